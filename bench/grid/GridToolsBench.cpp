@@ -1,0 +1,188 @@
+// The grid window's copy and export tools over a million rows of ten columns, and the print plan.
+// Goals: CSV export at least 1,000,000 rows a second from the action to the file closed; Export to
+// Clipboard of 1,000,000 rows at most 2 s; Copy Column Values over 1,000,000 rows at most 300 ms;
+// the print plan of 100,000 rows at most 2 s.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "fields/DescribeFields.h"
+#include "fields/MIntX.h"
+#include "fields/MRPString.h"
+#include "fields/MTitleFormat.h"
+#include "grid/BusinessObjectGrid.h"
+#include "grid/PrintReportPlan.h"
+#include "grid/TBaseGridForm.h"
+#include "grid/TExportDataToCSV.h"
+#include "grid/TitleManager.h"
+#include "store/TInterfaceView.h"
+#include "toolkit/QtCanvas.h"
+#include "toolkit/UiHost.h"
+
+namespace {
+
+struct Trade {
+    MLong Id;
+    MRPString<12, 32, MValAccept> Account;
+    MLong Quantity;
+    MLong Price;
+    MRPString<8, 32, MValAccept> Symbol;
+    MLong Extra1, Extra2, Extra3, Extra4, Extra5;
+
+    BaseKey GetKey() const { return BaseKey(0, Id.GetValue()); }
+    static const char* GetDisplayName() { return "Trades"; }
+    static constexpr auto Fields() {
+        return MFields(MField("Id", &Trade::Id), MField("Account", &Trade::Account),
+                       MField("Quantity", &Trade::Quantity), MField("Price", &Trade::Price),
+                       MField("Symbol", &Trade::Symbol), MField("Extra1", &Trade::Extra1),
+                       MField("Extra2", &Trade::Extra2), MField("Extra3", &Trade::Extra3),
+                       MField("Extra4", &Trade::Extra4), MField("Extra5", &Trade::Extra5));
+    }
+    static void DescribeClass(MStaticFormat& format) { DescribeFieldTypes<Trade>(format); }
+    void FormatObject(MObjectFormat& format) { DescribeFields(*this, format); }
+};
+
+using TradeView = TInterfaceView<Trade>;
+
+TradeView* MakeView(int rows) {
+    auto* view = new TradeView;
+    std::mt19937 random(7);
+    for (int id = 1; id <= rows; ++id) {
+        Trade t;
+        t.Id.SetValue(id);
+        t.Account.SetText(("ACC" + std::to_string(random() % 5000)).c_str());
+        t.Quantity.SetValue(static_cast<int32_t>(random() % 1000));
+        t.Price.SetValue(static_cast<int32_t>(random() % 100000));
+        t.Symbol.SetText(("S" + std::to_string(random() % 300)).c_str());
+        for (MLong* extra : {&t.Extra1, &t.Extra2, &t.Extra3, &t.Extra4, &t.Extra5})
+            extra->SetValue(static_cast<int32_t>(random() % 100000));
+        view->UpdateRow(&t);
+    }
+    return view;
+}
+
+TitleManager& Titles() {
+    static TitleManager titles = [] {
+        MTitleFormat format;
+        Trade::DescribeClass(format);
+        return TitleManager(format.GetTitles(), "TradeTitles");
+    }();
+    return titles;
+}
+
+QMdiArea& Area() {
+    static QMdiArea* area = [] {
+        auto* a = new QMdiArea;
+        a->resize(1200, 800);
+        a->show();
+        return a;
+    }();
+    return *area;
+}
+
+const std::string& ExportDirectory() {
+    static const std::string dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX").string();
+        return std::string(::mkdtemp(pattern.data()));
+    }();
+    return dir;
+}
+
+TBaseGridForm* OpenWindow(int rows) {
+    BaseGridConfig config;
+    config.WindowSection = "Trades1";
+    config.WindowTitle = "Trades";
+    config.WorkingDirectory = ExportDirectory();
+    auto* window = new TBaseGridForm(&Area(), nullptr, config, &Titles(), MakeView(rows));
+    window->Show();
+    QApplication::processEvents();
+    return window;
+}
+
+void BM_ExportToCSV(benchmark::State& state) {
+    TBaseGridForm* window = OpenWindow(1000000);
+    for (auto _ : state) {
+        window->ExportToCSV();
+        TExportDataToCSV::JoinAll();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000000);
+    delete window->SubWindow();
+    std::filesystem::remove_all(ExportDirectory());
+}
+BENCHMARK(BM_ExportToCSV)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_ExportToClipboard(benchmark::State& state) {
+    TBaseGridForm* window = OpenWindow(1000000);
+    for (auto _ : state) window->ExportActionExecute();
+    state.SetItemsProcessed(state.iterations() * 1000000);
+    delete window->SubWindow();
+}
+BENCHMARK(BM_ExportToClipboard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the text handed to a host that keeps it, without the platform clipboard's own
+// conversion of 70 MB into UTF-16.
+class KeepingHost : public UiHost {
+public:
+    int MessageBox(QWidget*, const std::string&, const std::string&, BoxIcon, BoxButtons) override {
+        return mrOk;
+    }
+    int RunModal(Form&) override { return mrCancel; }
+    bool OpenFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
+    bool SaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
+    bool ChooseFont(QWidget*, FontSpec&) override { return false; }
+    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
+    bool PrintSetup(QWidget*, QPrinter*) override { return false; }
+    bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
+    std::string ClipboardText() override { return text; }
+    void SetClipboardText(const std::string& t) override { text = t; }
+    void BeginBusy() override {}
+    void EndBusy() override {}
+    void ProcessMessages() override {}
+    void AlertSound(const std::string&) override {}
+    std::string text;
+};
+
+void BM_ExportToClipboardTextOnly(benchmark::State& state) {
+    TBaseGridForm* window = OpenWindow(1000000);
+    KeepingHost host;
+    UiHost* previous = SetUi(&host);
+    for (auto _ : state) window->ExportActionExecute();
+    SetUi(previous);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+    delete window->SubWindow();
+}
+BENCHMARK(BM_ExportToClipboardTextOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyColumnValues(benchmark::State& state) {
+    TBaseGridForm* window = OpenWindow(1000000);
+    window->Grid()->SelectCell(2, 1);  // Account: 5,000 distinct texts
+    for (auto _ : state) window->CopyColumnValuesActionExecute();
+    delete window->SubWindow();
+}
+BENCHMARK(BM_CopyColumnValues)->Unit(benchmark::kMillisecond);
+
+void BM_PrintPlan100kRows(benchmark::State& state) {
+    TBaseGridForm* window = OpenWindow(100000);
+    window->FillPrintTable();
+    // A 600 dpi landscape A4 page on an image.
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.setDotsPerMeterX(23622);
+    image.setDotsPerMeterY(23622);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        const PrintReportPlan plan(window->PrintTable, canvas, 7016, 4960, 600);
+        benchmark::DoNotOptimize(plan.Sheets());
+    }
+    delete window->SubWindow();
+}
+BENCHMARK(BM_PrintPlan100kRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
