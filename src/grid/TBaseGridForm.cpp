@@ -1,9 +1,11 @@
 // The grid window base: construction, actions and the popup menu. The other concerns of the class
 // live beside this file: TBaseGridFormOperations.cpp (the base behaviour of its virtual
-// operations), ...Config.cpp (configuration load and save), ...Messages.cpp (messages and refresh),
-// ...Drawing.cpp, ...Search.cpp (selection, mouse and search), ...Tools.cpp (import and dump, copy,
-// print and column tools, CSV export and its schedule), ...SortFilter.cpp (sort and filter tools)
-// and ...DynamicFilters.cpp.
+// operations), ...Window.cpp (caption, close and resize), ...Config.cpp (configuration load and
+// save), ...Messages.cpp (messages, refresh and the automation replies), ...Drawing.cpp,
+// ...Search.cpp (selection, mouse and search), ...Tools.cpp (import and dump, copy, print and
+// column tools, CSV export and its schedule), ...SortFilter.cpp (sort and filter tools) and
+// ...DynamicFilters.cpp.
+
 #include "grid/TBaseGridForm.h"
 
 #include <QMdiArea>
@@ -293,14 +295,4 @@ QAction* TBaseGridForm::AddPopupItem(QMenu* menu, Action* action, const char* sh
     }
     menu->addAction(entry);
     return entry;
-}
-
-bool TBaseGridForm::FormCloseQuery() {
-    // An open find dialog comes forward instead.
-    if (findDialogOpen_ || columnFindDialogOpen_) {
-        (findDialogOpen_ ? findDialog_ : columnFindDialog_)->Execute();
-        return false;
-    }
-    closingAgreed_ = CanCloseWindow();
-    return closingAgreed_;
 }

@@ -7,7 +7,6 @@
 #include "store/FilterData.h"
 #include "store/InterfaceView.h"
 #include "toolkit/Canvas.h"
-#include "toolkit/QtText.h"
 
 namespace {
 
@@ -138,38 +137,6 @@ void TBaseGridForm::BusinessObjectGridDrawCell(int col, int row, const CanvasRec
 
 void TBaseGridForm::SetRowHeaderWidth() {
     grid_->SetColWidth(0, grid_->TextWidth(kRowHeaderSample));
-}
-
-std::string TBaseGridForm::GetFilterCaptionSuffix() {
-    std::string suffix;
-    if (!view_) return suffix;
-    if (!view_->GetFilter().empty()) suffix += " - Filter applied";
-    if (!view_->GetDynamicFilter().empty()) suffix += " - LAF Active";
-    return suffix;
-}
-
-void TBaseGridForm::UpdateCaption() {
-    std::string caption = windowTitle_ + GetFilterCaptionSuffix() + GetCaptionSuffix();
-    if (!view_ || view_->GetDisplayedRowCount() < 2) caption += " - No data found";
-    setWindowTitle(ToQt(caption));
-}
-
-void TBaseGridForm::SetWindowTitle(const std::string& title) {
-    windowTitle_ = title;
-    UpdateCaption();
-}
-
-void TBaseGridForm::FormClose() {
-    // The links go with the window, and every window shows what is left of them.
-    if (GetDynamicLinkRegistry()) {
-        ClearDynamicFilters();
-        ForceGridRefreshActionExecute();
-    }
-    NotifyWorkspaceChanged();
-}
-
-std::string TBaseGridForm::Caption() const {
-    return FromQt(windowTitle());
 }
 
 void TBaseGridForm::ApplyColumnVisibility(const TitleVisibilityMap& visibility) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "grid/BusinessObjectGrid.h"
+#include "grid/GridAutomationReply.h"
 #include "grid/TBaseGridForm.h"
 #include "store/FilterData.h"
 #include "store/InterfaceView.h"
@@ -161,4 +162,12 @@ void TBaseGridForm::PlayAlert() {
     if (filter.SoundAlertEnabled) Ui().AlertSound(filter.SoundAlertFilename);
     if (filter.PopupAlertEnabled)
         Ui().MessageBox(this, filter.PopupAlertMessage, "Alert", BoxIcon::None, BoxButtons::Ok);
+}
+
+void TBaseGridForm::SendColumnNames(int32_t, int32_t) {
+    GridAutomationReply::SendColumnNames(*this);
+}
+
+void TBaseGridForm::SendCellText(int32_t, int32_t lParam) {
+    GridAutomationReply::SendCellText(*this, lParam);
 }

@@ -11,7 +11,6 @@
 #include "core/BaseIniFile.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/CSVExportFile.h"
-#include "grid/GridAutomationReply.h"
 #include "grid/GridTextCopy.h"
 #include "grid/PrintGridReport.h"
 #include "grid/TBaseGridForm.h"
@@ -218,23 +217,7 @@ void TBaseGridForm::RunScheduledExport() {
     exportManager_.Advance();
 }
 
-void TBaseGridForm::SendColumnNames(int32_t, int32_t) {
-    GridAutomationReply::SendColumnNames(*this);
-}
-
-void TBaseGridForm::SendCellText(int32_t, int32_t lParam) {
-    GridAutomationReply::SendCellText(*this, lParam);
-}
-
 void TBaseGridForm::ScheduleCSVExportActionExecute() {
     TScheduleCSVExportForm dialog(this, windowTitle_, ExportSchedule);
     if (dialog.ShowModal() == mrOk) exportManager_.ScheduleNext(ExportSchedule);
-}
-
-void TBaseGridForm::FormResize() {
-    // Resizes while the window is built and placed are not the user's.
-    if (!isVisible()) return;
-    RepaintGrid();
-    NotifyWorkspaceChanged();
-    WindowResized();
 }
