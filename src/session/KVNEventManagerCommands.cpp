@@ -1,0 +1,253 @@
+#include <algorithm>
+
+#include "brae/Brae_AD_AccountDelete.h"
+#include "brae/Brae_AL_BulkLinkAccount.h"
+#include "brae/Brae_AM_NonReportableAccountEntry.h"
+#include "brae/Brae_AN_AccountEntry.h"
+#include "brae/Brae_AR_HistoricalCommandHistoryAuditRequest.h"
+#include "brae/Brae_HV_HistoricalAccountRequest.h"
+#include "brae/Brae_IU_BroadcastDelimiterL2.h"
+#include "brae/Brae_MC_MonitoringAccount.h"
+#include "brae/Brae_OR_HistoricalPositionSubmissionOutcomeRequest.h"
+#include "brae/Brae_PD_PositionDelete.h"
+#include "brae/Brae_PN_PositionEntry.h"
+#include "brae/Brae_PQ_HistoricalPositionRequest.h"
+#include "brae/Brae_PU_PositionDelimiter.h"
+#include "brae/ReceivedMessage.h"
+#include "fields/MRPString.h"
+#include "session/KVNEventManager.h"
+#include "toolkit/UiHost.h"
+
+namespace {
+
+using T = EnumBraeMsgType;
+
+// The historical query kinds, in the order of the query slots: the request, the delimiters around
+// its rows and the caption of the box at its end.
+struct QueryKind {
+    EnumBraeMsgType Request;
+    EnumBraeDelimiterType Start;
+    EnumBraeDelimiterType End;
+    const char* Caption;
+};
+using D = EnumBraeDelimiterType;
+constexpr std::array<QueryKind, 4> kQueryKinds{{
+    {T::HV, D::StartOfHistoricalAccountData, D::EndOfHistoricalAccountData, "Historical Account Data"},
+    {T::PQ, D::StartOfHistoricalPositionData, D::EndOfHistoricalPositionData, "Historical Position Data"},
+    {T::OR, D::StartOfHistoricalPositionOutcomeData, D::EndOfHistoricalPositionOutcomeData,
+     "Historical Submission Outcome Data"},
+    {T::AR, D::StartOfHistoricalCommandHistoryData, D::EndOfHistoricalCommandHistoryData,
+     "Historical Command Data"},
+}};
+
+}  // namespace
+
+// ---- Commands with their outcomes, and historical queries.
+
+template <class M>
+void KVNEventManager::SendCommand(M& message, CommandDescription description) {
+    const uint32_t sequence = ++SequenceCounter;
+    BraeHeaderIncoming::SetUserSequenceID(message.UserSequenceID, static_cast<int32_t>(sequence));
+    if (!description.TextComplete) message.AppendDescription(description.Text);
+    RecordCommand(sequence, M::GetMsgType(), std::move(description));
+    MessageQueue.AddMessage(reinterpret_cast<const char*>(&message), message.GetMsgLength());
+}
+
+template void KVNEventManager::SendCommand(Brae_AN_AccountEntry&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_AM_NonReportableAccountEntry&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_AL_BulkLinkAccount&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_AD_AccountDelete&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_MC_MonitoringAccount&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_IU_BroadcastDelimiterL2&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_PN_PositionEntry&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_PD_PositionDelete&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_PU_PositionDelimiter&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_HV_HistoricalAccountRequest&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_PQ_HistoricalPositionRequest&, CommandDescription);
+template void KVNEventManager::SendCommand(Brae_OR_HistoricalPositionSubmissionOutcomeRequest&,
+                                           CommandDescription);
+template void KVNEventManager::SendCommand(Brae_AR_HistoricalCommandHistoryAuditRequest&, CommandDescription);
+
+void KVNEventManager::RecordCommand(uint32_t sequence, EnumBraeMsgType type, CommandDescription description) {
+    // The broadcast delimiter expects no answer.
+    if (type != EnumBraeMsgType::IU) PendingCommands.insert(PendingCommands.end(), sequence);
+    for (std::size_t slot = 0; slot < kQueryKinds.size(); ++slot)
+        if (kQueryKinds[slot].Request == type) QuerySlots[slot].PendingSequence = sequence;
+    if (description.Action == EnumActionType::Query) ShowHourglass();
+    CommandHistory entry;
+    entry.Init(static_cast<int32_t>(sequence), description.Action, description.BusinessItem);
+    entry.CommandStatus.Set(EnumActionStatusType::Sent);
+    entry.Description.Assign(description.Text);
+    CommandHistories.Store(entry, Loading);
+}
+
+uint32_t KVNEventManager::GetAnsweredSequence(const char* message, int32_t length) {
+    BraeNb8 answered;
+    ReadReceivedField(answered, message, length, 8);
+    return static_cast<uint32_t>(std::max(BraeHeaderIncoming::ReadUserSequenceID(answered), 0));
+}
+
+void KVNEventManager::CompleteCommand(const char* message, EnumActionStatusType status, const char* text,
+                                      int32_t length) {
+    CompleteCommand(GetAnsweredSequence(message, 16), status, text, length);
+}
+
+void KVNEventManager::CompleteCommand(uint32_t sequence, EnumActionStatusType status, const char* text,
+                                      int32_t length) {
+    if (Loading) return;
+    const BaseKey key = BaseKey::FromWide(0, sequence);
+    if (CommandHistory* entry = CommandHistories.Find(key)) {
+        entry->CommandStatus.Set(status);
+        if (text) entry->ErrorMessage.Assign(text, std::max(length, 0));
+        CommandHistories.ChangedKeys.push_back(key);
+        if (status == EnumActionStatusType::Failed) {
+            ErrorLines.push_back(std::to_string(entry->SequenceNumber.GetValue()) + ";" +
+                                 entry->ErrorMessage.ToString() + ";" + entry->Description.ToString() + ";");
+            CommandFailed = true;
+        }
+    }
+    PendingCommands.erase(sequence);
+}
+
+void KVNEventManager::FailPendingCommands(std::vector<std::string>& lines) {
+    for (const uint32_t sequence : PendingCommands) {
+        if (const CommandHistory* entry = CommandHistories.Find(BaseKey::FromWide(0, sequence)))
+            lines.push_back(std::to_string(entry->SequenceNumber.GetValue()) +
+                            ";Failure with the connection to the server;" + entry->Description.ToString() +
+                            ";");
+    }
+    PendingCommands.clear();
+}
+
+void KVNEventManager::OnStandardAcknowledgment(const char* message, int32_t length) {
+    CompleteCommand(GetAnsweredSequence(message, length), EnumActionStatusType::Done);
+}
+
+void KVNEventManager::OnErrorNotice(const char* message, int32_t length) {
+    if (Loading) return;
+    const uint32_t sequence = GetAnsweredSequence(message, length);
+    MRPString<100, 32, MValAccept> notice;
+    ReadReceivedField(notice, message, length, 28);
+    const std::string text = notice.ToString();
+    CompleteCommand(sequence, EnumActionStatusType::Failed, text.data(), static_cast<int32_t>(text.size()));
+    // No password reset is pending while its number is 0, whatever a notice names.
+    if (PasswordResetSequence != 0 && sequence == PasswordResetSequence) return OnPasswordResetRefused(text);
+    // An idle slot holds 0, which no query answered.
+    for (std::size_t slot = 0; slot < QuerySlots.size(); ++slot) {
+        QuerySlot& query = QuerySlots[slot];
+        if (query.PendingSequence == 0 || query.PendingSequence != sequence) continue;
+        query.ErrorText = text;
+        // Rejected before its data started: its end comes now. Otherwise the text waits for it.
+        if (query.RowCounter == -1) {
+            ++HourglassCount;
+            EndHistoricalQuery(static_cast<int32_t>(kQueryKinds[slot].End));
+        }
+        return;
+    }
+}
+
+void KVNEventManager::OnBroadcastDelimiter(const char* message, int32_t length) {
+    BraeDelimiterType delimiter;
+    ReadReceivedField(delimiter, message, length, 27);
+    EndHistoricalQuery(delimiter.IndexOfCode());
+}
+
+void KVNEventManager::EndHistoricalQuery(int32_t delimiter) {
+    for (std::size_t slot = 0; slot < kQueryKinds.size(); ++slot) {
+        const QueryKind& kind = kQueryKinds[slot];
+        if (delimiter == static_cast<int32_t>(kind.Start)) return StartHistoricalQuery(slot);
+        if (delimiter != static_cast<int32_t>(kind.End)) continue;
+        ReportHistoricalQueryEnd(slot, kind.Caption);
+        QuerySlot& query = QuerySlots[slot];
+        const uint32_t sequence = query.PendingSequence;
+        const std::string text = std::move(query.ErrorText);
+        query.RowCounter = -1;
+        query.PendingSequence = 0;
+        query.ErrorText.clear();
+        if (text.empty()) {
+            CompleteCommand(sequence, EnumActionStatusType::Done);
+        } else {
+            CompleteCommand(sequence, EnumActionStatusType::Failed, text.data(),
+                            static_cast<int32_t>(text.size()));
+        }
+        return;
+    }
+}
+
+void KVNEventManager::StartHistoricalQuery(std::size_t slot) {
+    ++HourglassCount;
+    QuerySlots[slot].RowCounter = 0;
+}
+
+void KVNEventManager::ReportHistoricalQueryEnd(std::size_t slot, const std::string& caption) {
+    // An end without its start does not take the count below 0, where the cursor would stay the
+    // hourglass for good.
+    if (HourglassCount > 0) --HourglassCount;
+    if (HourglassCount == 0) RestoreCursor();
+    const QuerySlot& query = QuerySlots[slot];
+    const std::string text = query.ErrorText;
+    if (query.RowCounter == 0) {
+        EnableProcessTimer();
+        if (text.empty()) {
+            Ui().MessageBox(nullptr, "No records found", caption, BoxIcon::Warning, BoxButtons::Ok);
+        } else {
+            Ui().MessageBox(nullptr, text, caption, BoxIcon::Error, BoxButtons::Ok);
+        }
+    } else if (!text.empty()) {
+        EnableProcessTimer();
+        Ui().MessageBox(nullptr, text, caption, BoxIcon::Error, BoxButtons::Ok);
+    }
+}
+
+void KVNEventManager::KeepFailureLines(std::vector<std::string> lines) {
+    if (lines.empty()) return;
+    ErrorLines.insert(ErrorLines.end(), std::make_move_iterator(lines.begin()),
+                      std::make_move_iterator(lines.end()));
+    CommandFailed = true;
+}
+
+void KVNEventManager::ResetQuerySlots() {
+    for (QuerySlot& slot : QuerySlots) {
+        slot.RowCounter = -1;
+        slot.PendingSequence = 0;
+        slot.ErrorText.clear();
+    }
+    HourglassCount = 0;
+    RestoreCursor();
+}
+
+void KVNEventManager::ShowHourglass() {
+    if (hourglassShown_) return;
+    Ui().BeginBusy();
+    hourglassShown_ = true;
+}
+
+void KVNEventManager::RestoreCursor() {
+    if (!hourglassShown_) return;
+    Ui().EndBusy();
+    hourglassShown_ = false;
+}
+
+template <class T>
+void KVNEventManager::StoreHistoricalRow(DataHandler<T>& store, QuerySlot& slot, const char* message,
+                                         int32_t length) {
+    T row(message, length);
+    row.RecordId.SetValue(++slot.RowCounter);
+    store.Store(row, Loading);
+}
+
+void KVNEventManager::OnHistoricalAccountAcknowledgment(const char* message, int32_t length) {
+    StoreHistoricalRow(HistoricalAccounts, QuerySlots[0], message, length);
+}
+
+void KVNEventManager::OnHistoricalPositionAcknowledgment(const char* message, int32_t length) {
+    StoreHistoricalRow(HistoricalPositions, QuerySlots[1], message, length);
+}
+
+void KVNEventManager::OnHistoricalSubmissionOutcomeAcknowledgment(const char* message, int32_t length) {
+    StoreHistoricalRow(HistoricalSubmissions, QuerySlots[2], message, length);
+}
+
+void KVNEventManager::OnHistoricalCommandAcknowledgment(const char* message, int32_t length) {
+    StoreHistoricalRow(HistoricalCommands, QuerySlots[3], message, length);
+}

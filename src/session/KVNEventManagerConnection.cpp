@@ -1,0 +1,82 @@
+#include "core/ProcessClock.h"
+#include "net/MSocketAddressList.h"
+#include "net/MSocketBufferIn.h"
+#include "net/MSocketBufferOut.h"
+#include "session/KVNEventManager.h"
+#include "toolkit/Timer.h"
+
+// ---- Connection and event pump.
+
+bool KVNEventManager::Connect() {
+    MIpServiceList services;
+    MIpHostList hosts;
+    if (!ReadServerAddresses(services, hosts, true, "PortList", "HostNameList", "Config", "Korvane.ini",
+                             "Korvane")) {
+        CollectErrors();
+        return false;
+    }
+    WindowMessageEvent = std::make_unique<MEventProcessWinMsg>(kWindowMessageEventId, &GetMediator());
+    GetMediator().AddInputEvent(WindowMessageEvent.get());
+    const MSocketAddressList addresses(hosts, services, nullptr);
+    ClientSocketEvent =
+        std::make_unique<ClientEvent>(kClientEventId, GetMediator(), new MSocketBufferIn(nullptr, 0x10000),
+                                      new MSocketBufferOut(&MessageQueue, nullptr, 0, 0x10000), addresses);
+    ClientSocketEvent->SetActive(false);
+    CollectErrors();
+    SetSetUp(true);
+    return true;
+}
+
+void KVNEventManager::Disconnect() {
+    ClientSocketEvent.reset();
+    if (WindowMessageEvent) {
+        GetMediator().RemoveInputEvent(WindowMessageEvent.get());
+        WindowMessageEvent.reset();
+    }
+}
+
+bool KVNEventManager::IsConnected() const {
+    return ClientSocketEvent && ClientSocketEvent->IsConnected();
+}
+
+void KVNEventManager::CollectErrors() {
+    GetPublisher().TakeErrors(GetErrorDetails());
+}
+
+void KVNEventManager::ProcessEvents() {
+    if (IsClosing() || !IsSetUp() || !WindowMessageEvent) return;
+    // A load cut short by a reconnection is logged in again as a running session is.
+    if (ClientSocketEvent && ClientSocketEvent->HasConnected() && (LoggedIn || Loading)) {
+        ResetSession();
+        SendUserConnection();
+    }
+    bool loadTimedOut = false;
+    for (;;) {
+        int32_t length = 0, eventId = 0, type = 0;
+        const char* data = GetMediator().GetNextMessage(length, eventId, type);
+        if (!data || IsClosing() || !WindowMessageEvent) break;
+        if (eventId == kClientEventId) {
+            // Connection records of the event are not server messages.
+            if (type == 'I') Dispatch(data, length);
+        } else if (eventId == kWindowMessageEventId) {
+            // While loading, window messages wait, unless the load's connection is gone (even
+            // when the socket has connected again) or the load ran out of time.
+            if (!Loading || !IsLoadConnectionUp()) break;
+            if (LoadDeadline != 0 && GetEventClockTime() >= LoadDeadline) {
+                loadTimedOut = true;
+                break;
+            }
+        }
+    }
+    if (loadTimedOut) EndUnfinishedLoad();
+    GetMediator().EndPass();
+    CollectErrors();
+}
+
+bool KVNEventManager::IsLoadConnectionUp() const {
+    return IsConnected() && ClientSocketEvent->GetConnectionCount() == LoadConnection;
+}
+
+void KVNEventManager::EnableProcessTimer() {
+    if (ProcessTimer) ProcessTimer->SetEnabled(true);
+}

@@ -1,0 +1,294 @@
+#include <QPointer>
+#include <algorithm>
+
+#include "brae/Brae_TC_UserConnection.h"
+#include "brae/Brae_TD_UserDisconnection.h"
+#include "brae/Brae_TF_ComponentNotice.h"
+#include "brae/Brae_TR_PasswordReset.h"
+#include "brae/ReceivedMessage.h"
+#include "core/IniFileLocation.h"
+#include "core/MError.h"
+#include "core/ProcessClock.h"
+#include "core/TimeUnits.h"
+#include "core/VersionInfo.h"
+#include "fields/NumericTextParsing.h"
+#include "grid/TModifyPasswordForm.h"
+#include "session/KVNEventManager.h"
+#include "session/TStartupScreen.h"
+#include "store/InterfaceView.h"
+#include "toolkit/MessageRouter.h"
+#include "toolkit/UiHost.h"
+
+namespace {
+
+// The longest user name and password the password dialog takes.
+constexpr int32_t kPasswordDialogLength = 8;
+// The heartbeat time-out goes out as two digits.
+constexpr uint32_t kMaxSentHeartbeatTimeout = 99;
+
+// The text of a notice: up to width bytes from offset, as far as the message holds them, without
+// its trailing blanks (a text of blanks is empty).
+std::string NoticeText(const char* message, int32_t length, int32_t offset, int32_t width) {
+    const int32_t held = std::clamp(length - offset, 0, width);
+    std::string text(held > 0 ? message + offset : "", std::size_t(held));
+    const auto last = text.find_last_not_of(' ');
+    text.resize(last == std::string::npos ? 0 : last + 1);
+    return text;
+}
+
+// A fixed-width text field of a received message, or its default when the message does not hold
+// it whole.
+std::string ReceivedText(const char* message, int32_t length, int32_t offset, int32_t width,
+                         const std::string& fallback) {
+    if (length < offset + width) return fallback;
+    return std::string(message + offset, std::size_t(width));
+}
+
+// The owner of the session's boxes and dialogs: the main window, when there is one.
+QWidget* MainWindow() {
+    return MessageRouter::Window(MessageRouter::MainWindow());
+}
+
+template <class M>
+void Queue(MComVectorMessageMaster& queue, const M& message) {
+    queue.AddMessage(reinterpret_cast<const char*>(&message), message.GetMsgLength());
+}
+
+}  // namespace
+
+// ---- Login, heartbeats and the initial load, password change, logout and reset.
+
+void KVNEventManager::Login(const std::string& userName, const std::string& password) {
+    UserName = userName;
+    Password = password;
+    SendUserConnection();
+}
+
+void KVNEventManager::SendUserConnection() {
+    if (!ClientSocketEvent) return;
+    ClientSocketEvent->SetActive(true);
+    Brae_TC_UserConnection message;
+    message.Prepare(UserName, Password, int(std::min(HeartbeatTimeout, kMaxSentHeartbeatTimeout)));
+    Queue(MessageQueue, message);
+}
+
+void KVNEventManager::Logout() {
+    Brae_TD_UserDisconnection message;
+    message.Prepare(UserName, DisconnectToken);
+    Queue(MessageQueue, message);
+    LastLoadCounter = 0;
+    LastHeartbeatTime = 0;
+    ResetSession();
+}
+
+void KVNEventManager::ResetSession() {
+    LeaveLoading();
+    // The socket may stay connected through a reset: the commands still unanswered are reported
+    // failed rather than left to look successful. Their lines are taken before the store is
+    // cleared and kept after it.
+    std::vector<std::string> unanswered;
+    FailPendingCommands(unanswered);
+    // The store first: a window that pulls its changes on the message finds nothing left over.
+    ClearAll();
+    KeepFailureLines(std::move(unanswered));
+    // A query cut short never ends: no stale number may take a later error notice, and the
+    // hourglass goes.
+    ResetQuerySlots();
+    std::vector<uint32_t> windows;
+    windows.reserve(GridClients.size());
+    for (const auto& [window, client] : GridClients) windows.push_back(window);
+    // A window may leave while it handles the message: each is looked up again.
+    for (uint32_t window : windows) {
+        const auto client = GridClients.find(window);
+        if (client == GridClients.end()) continue;
+        if (client->second.View) client->second.View->ClearRows();
+        client->second.IsNew = true;
+        MessageRouter::SendMessage(window, kDataChanged, 0, 0);
+    }
+    FirmNames.clear();
+    Loading = false;
+    LoggedIn = false;
+    PasswordResetSequence = 0;
+    UserTypeM = false;
+    UserTypeS = false;
+    UserTypeP = false;
+    UserTypeA = false;
+}
+
+void KVNEventManager::LeaveLoading() {
+    Loading = false;
+    PasswordChangeRequired = false;
+    CloseStartupScreen();
+}
+
+bool KVNEventManager::ChangePassword() {
+    const std::string proof = ComputePasswordProof(Password);
+    std::string newPassword;
+    std::string newProof;
+    // The dialog's modal loop pumps: the main window may go, and the dialog with it.
+    const QPointer<TModifyPasswordForm> form =
+        new TModifyPasswordForm(MainWindow(), kPasswordDialogLength, newPassword, newProof, proof, UserName);
+    const bool accepted = form->ShowModal() == mrOk;
+    delete form.data();
+    if (!accepted) return false;
+    SetNewPassword(newPassword);
+    // Nothing queued (logged): no reset is under way.
+    return SendPasswordReset();
+}
+
+void KVNEventManager::SetNewPassword(const std::string& password) {
+    NewPassword = password;
+}
+
+std::string KVNEventManager::ComputePasswordProof(const std::string& password) {
+    return Brae_TC_UserConnection::ComputePasswordDigest("", password);
+}
+
+bool KVNEventManager::SendPasswordReset() {
+    const uint32_t sequence = SequenceCounter + 1;
+    Brae_TR_PasswordReset message;
+    if (!message.Prepare(int32_t(sequence), UserName, Password, NewPassword, EncryptionKey)) {
+        MLOG(LOG_ERROR, "Password reset not sent: the passwords cannot be encrypted with the encryption key");
+        return false;
+    }
+    SequenceCounter = sequence;
+    PasswordResetSequence = sequence;
+    Queue(MessageQueue, message);
+    return true;
+}
+
+int32_t KVNEventManager::DecodeLoadCounter(const char* counter) {
+    constexpr int kWidth = 6;
+    int blanks = 0;
+    while (blanks < kWidth && counter[blanks] == ' ') ++blanks;
+    const int digits = kWidth - blanks - 1;
+    return digits < 1 ? 0 : int32_t(ParseBase62Digits(counter + 1, digits));
+}
+
+void KVNEventManager::ShowStartupScreen() {
+    CloseStartupScreen();
+    StartupScreen = new TStartupScreen();
+    StartupScreen->ShowCentredOn(MainWindow());
+    // Painted now: the pump keeps the GUI waiting until the load ends.
+    Ui().ProcessMessages();
+}
+
+void KVNEventManager::CloseStartupScreen() {
+    if (!StartupScreen) return;
+    TStartupScreen* screen = StartupScreen;
+    StartupScreen = nullptr;
+    screen->hide();
+    delete screen;
+}
+
+void KVNEventManager::OnConnectionAcknowledgment(const char* message, int32_t length) {
+    DisconnectToken = ReceivedText(message, length, 2, 4, "    ");
+    SequenceCounter = length >= 14 ? ParseDigitText(message + 6, 8) : 0;
+    const char userType = length >= 20 ? message[19] : ' ';
+    UserTypeM = userType == 'M';
+    UserTypeS = userType == 'S';
+    UserTypeA = userType == 'A';
+    UserTypeP = userType == 'P';
+
+    Brae_TF_ComponentNotice notice;
+    VersionInfo version(GetExecutableDirectory() + "korvane");
+    notice.Prepare(int32_t(++SequenceCounter), version);
+    Queue(MessageQueue, notice);
+
+    PasswordChangeRequired = length >= 19 && message[18] == 'Y';
+    DaysToPasswordExpiry = ReceivedText(message, length, 14, 4, "0000");
+    LoggedIn = !PasswordChangeRequired;
+    Loading = true;
+    LoadConnection = ClientSocketEvent ? ClientSocketEvent->GetConnectionCount() : 0;
+    LoadDeadline = LoadTimeout == 0 ? 0 : GetEventClockTime() + int64_t(LoadTimeout) * kNanosecondsPerSecond;
+    ShowStartupScreen();
+}
+
+void KVNEventManager::OnHeartbeatQuestion(const char* message, int32_t length) {
+    // The one response record, refilled: only what the question holds is echoed.
+    HeartbeatResponse = Brae_TI_HeartbeatResponse();
+    ReadReceivedField(HeartbeatResponse.HeartbeatId, message, length, 2);
+    ReadReceivedField(HeartbeatResponse.LoadCounter, message, length, 10);
+    ReadReceivedField(HeartbeatResponse.HeartbeatTime, message, length, 16);
+    Queue(MessageQueue, HeartbeatResponse);
+    LastHeartbeatTime = MGlobalDateTimeClock::Now(true);
+    if (!Loading) return;
+
+    const int32_t counter = DecodeLoadCounter(reinterpret_cast<const char*>(&HeartbeatResponse.LoadCounter));
+    if (counter != LastLoadCounter) {
+        LastLoadCounter = counter;
+        return;
+    }
+    Loading = false;
+    CloseStartupScreen();
+    if (!PasswordChangeRequired) return;
+    EnableProcessTimer();
+    if (!ChangePassword()) {
+        LoggedIn = false;
+        UserTypeS = false;
+        UserTypeA = false;
+    }
+}
+
+void KVNEventManager::OnTechnicalErrorNotice(const char* message, int32_t length) {
+    // Copied before the box: its modal loop pumps, and the pump reuses the message's buffer.
+    const std::string text = NoticeText(message, length, 20, 100);
+    EnableProcessTimer();
+    Ui().MessageBox(MainWindow(), text, "Connection Status", BoxIcon::Error, BoxButtons::Ok);
+}
+
+void KVNEventManager::OnPasswordResetRefused(const std::string& text) {
+    PasswordResetSequence = 0;
+    EnableProcessTimer();
+    Ui().MessageBox(MainWindow(), text, "Password Reset", BoxIcon::Error, BoxButtons::Ok);
+    ChangePassword();
+}
+
+void KVNEventManager::OnPasswordResetAcknowledgment(const char*, int32_t) {
+    if (PasswordResetSequence == 0) {
+        MLOG(LOG_ERROR, "Password reset acknowledgment received with no password reset pending: ignored");
+        return;
+    }
+    PasswordResetSequence = 0;
+    PasswordChangeRequired = false;
+    Password = NewPassword;
+    LoggedIn = true;
+    EnableProcessTimer();
+    Ui().MessageBox(MainWindow(), "Password was successfully changed.", "Password Change",
+                    BoxIcon::Information, BoxButtons::Ok);
+}
+
+void KVNEventManager::OnConnectionAcknowledgmentStep(const char* message, int32_t length) {
+    if (ClientSocketEvent) ClientSocketEvent->ClearHasConnected();
+    OnConnectionAcknowledgment(message, length);
+}
+
+void KVNEventManager::EndUnfinishedLoad() {
+    MLOG(LOG_ERROR,
+         "The initial load did not end within %u seconds: the connection is closed and the session reset",
+         LoadTimeout);
+    // Out of the load first: the box's modal loop may pump.
+    LeaveLoading();
+    // Ended as a lost connection ends: the server sees the connection go and stops sending the
+    // load, none of which reaches the store once it is emptied; the next login connects anew and
+    // its load starts from the first heartbeat.
+    if (ClientSocketEvent) ClientSocketEvent->SetActive(false);
+    LastLoadCounter = 0;
+    LastHeartbeatTime = 0;
+    Ui().MessageBox(MainWindow(), "The initial load did not end. You will be logged out.",
+                    "Server Connection", BoxIcon::Error, BoxButtons::Ok);
+    if (IsClosing()) return;
+    ResetSession();
+}
+
+void KVNEventManager::OnDisconnectionAcknowledgment(const char*, int32_t) {
+    if (ClientSocketEvent) {
+        ClientSocketEvent->Disconnect();
+        ClientSocketEvent->SetActive(false);
+    }
+    LoggedIn = false;
+    UserTypeS = false;
+    UserTypeA = false;
+    // A load or a password change that the server ended must not hold the pump or Login.
+    LeaveLoading();
+}

@@ -1,0 +1,373 @@
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "brae/ReadBulkElements.h"
+#include "brae/ReceivedMessage.h"
+#include "fields/MRPString.h"
+#include "fields/NumericTextParsing.h"
+#include "session/KVNEventManager.h"
+#include "toolkit/UiHost.h"
+
+namespace {
+
+using K = KVNEventManager;
+
+// The AccountId read as a decimal number, clamped to the key's range (the account part of a key).
+int32_t AccountIdNumber(const K::AccountText& id) {
+    return BaseKey::FromWide(0, static_cast<int64_t>(ParseDecimalDigits64(id.GetData(), id.Length())))
+        .Second.GetValue();
+}
+
+template <std::size_t N, class F>
+FixedTextKey<N> KeyOf(const F& field) {
+    static_assert(sizeof(F) == N);
+    FixedTextKey<N> key;
+    std::memcpy(key.data(), &field, N);
+    return key;
+}
+
+// The 8 digits of a report date as the number YYYYMMDD (a character that is no digit counts 0).
+int32_t DateNumber(const MDateYYYYMMDD& date) {
+    return static_cast<int32_t>(ParseEightDigits(date.GetChars()));
+}
+
+// The count of digits at offset, 0 when the message does not hold them, cut to the elements of
+// size bytes from elements that it holds whole.
+int32_t HeldCount(const char* message, int32_t length, int32_t offset, int32_t digits, int32_t elements,
+                  int32_t size) {
+    if (length < offset + digits) return 0;
+    const auto count = static_cast<int32_t>(ParseDecimalDigits(message + offset, digits));
+    return std::min(count, std::max(length - elements, 0) / size);
+}
+
+}  // namespace
+
+// ---- The data store: reference data and record handlers.
+
+int32_t KVNEventManager::FindAccountNumber(const AccountText& accountNumber) const {
+    if (accountNumber.IsBlank())
+        return EmptyAccountNumberPlaces.empty() ? 0 : *EmptyAccountNumberPlaces.begin();
+    return std::max(AccountNumberPlaces.Find(KeyOf<16>(accountNumber)), 0);
+}
+
+void KVNEventManager::ForgetAccountNumber(int32_t place) {
+    if (place <= 0 || static_cast<std::size_t>(place) > AccountNumbers.size()) return;
+    std::string& number = AccountNumbers[static_cast<std::size_t>(place - 1)];
+    if (!number.empty()) AccountNumberPlaces.Set(KeyOf<16>(AccountText(number)), -1);
+    number.clear();
+    EmptyAccountNumberPlaces.insert(place);
+}
+
+// Every instrument, known or not, is told apart by its group and instrument as received (the
+// bytes of both side by side, as a bulk instrument's key). Inline, and where the low byte of a
+// word comes first in memory put together in a register, so that the pair lands in memory in the
+// pieces its readers take (4 bytes, then 2) rather than byte by byte.
+inline PositionIdIndex::Instrument KVNEventManager::PositionInstrument(
+    const MRPString<2, 32, MValAccept>& group, const MRPString<4, 32, MValAccept>& instrument) {
+    PositionIdIndex::Instrument pair;
+    if constexpr (std::endian::native == std::endian::little) {
+        uint16_t groupBytes;
+        uint32_t instrumentBytes;
+        std::memcpy(&groupBytes, group.GetData(), 2);
+        std::memcpy(&instrumentBytes, instrument.GetData(), 4);
+        const uint64_t bytes = groupBytes | uint64_t(instrumentBytes) << 16;
+        std::memcpy(pair.data(), &bytes, pair.size());
+    } else {
+        std::memcpy(pair.data(), group.GetData(), 2);
+        std::memcpy(pair.data() + 2, instrument.GetData(), 4);
+    }
+    return pair;
+}
+
+int32_t KVNEventManager::GetPositionId(const MRPString<2, 32, MValAccept>& group,
+                                       const MRPString<4, 32, MValAccept>& instrument,
+                                       const AccountText& accountNumber, const AccountText& accountId) {
+    const auto [id, added] = PositionIds.Insert(PositionAccountPart(accountNumber, accountId),
+                                                PositionInstrument(group, instrument));
+    if (added) PositionIdCounter = id;
+    return id;
+}
+
+int32_t KVNEventManager::FindPositionId(const MRPString<2, 32, MValAccept>& group,
+                                        const MRPString<4, 32, MValAccept>& instrument,
+                                        const AccountText& accountNumber,
+                                        const AccountText& accountId) const {
+    return PositionIds.Find(PositionAccountPart(accountNumber, accountId),
+                            PositionInstrument(group, instrument));
+}
+
+int32_t KVNEventManager::PositionAccountPart(const AccountText& accountNumber,
+                                             const AccountText& accountId) const {
+    if (!accountId.IsBlank()) return AccountIdNumber(accountId);
+    const int32_t place = FindAccountNumber(accountNumber);
+    return place != 0 ? place : 1;
+}
+
+void KVNEventManager::SetFirmUnitMember(const ParticipantIdText& participantId,
+                                        FirmUnitMemberText& firmUnitMember) const {
+    firmUnitMember.Clear();
+    if (const int32_t place = ParticipantIdIndex.Find(KeyOf<4>(participantId)))
+        firmUnitMember = Participants[static_cast<std::size_t>(place - 1)].FirmUnitMember;
+}
+
+bool KVNEventManager::HasMasterAccount() const {
+    return std::any_of(Accounts.Records.begin(), Accounts.Records.end(), [](const auto& entry) {
+        return entry.second.InternalAccountType.Is(EnumBraeKTSInternalAccountType::MasterAccount);
+    });
+}
+
+bool KVNEventManager::HasPositionForAccount(AccountText accountNumber,
+                                            FirmUnitMemberText firmUnitMember) const {
+    return std::any_of(Positions.Records.begin(), Positions.Records.end(), [&](const auto& entry) {
+        const KB_Position& position = entry.second;
+        return std::memcmp(position.AccountNumber.GetData(), accountNumber.GetData(), 16) == 0 &&
+               std::memcmp(position.FirmUnitMember.GetData(), firmUnitMember.GetData(), 8) == 0;
+    });
+}
+
+bool KVNEventManager::CheckReportableDates() const {
+    if (!ReportableDates.empty()) return true;
+    Ui().MessageBox(nullptr, "  No reportable dates were configured\nContact QZK to get this issue resolved.",
+                    "Configuration Error", BoxIcon::Error, BoxButtons::Ok);
+    return false;
+}
+
+void KVNEventManager::ClearAll() {
+    ForEachStore([](auto& store) {
+        store.Records.clear();
+        store.ChangedKeys.clear();
+        store.RemovedKeys.clear();
+    });
+    Instruments.clear();
+    ++InstrumentsVersion;
+    Participants.clear();
+    InstrumentKeys.clear();
+    AccountNumbers.clear();
+    InstrumentIndex.Clear();
+    PositionIds.Clear();
+    PositionIdCounter = 0;
+    PendingCommands.clear();
+    ErrorLines.clear();
+    AccountNumberPlaces.Clear();
+    EmptyAccountNumberPlaces.clear();
+    ParticipantIdIndex.Clear();
+    ParticipantNameIndex.clear();
+}
+
+void KVNEventManager::CompleteAcknowledgment(const char* message, int32_t length) {
+    if (Loading) return;  // as CompleteCommand, without reading the number
+    // The answered sequence number lies in the header; a header cut short reads as blanks.
+    if (length >= 16) {
+        CompleteCommand(message, EnumActionStatusType::Done, nullptr, 0);
+        return;
+    }
+    char header[16];
+    std::memset(header, ' ', sizeof header);
+    if (length > 0) std::memcpy(header, message, static_cast<std::size_t>(length));
+    CompleteCommand(header, EnumActionStatusType::Done, nullptr, 0);
+}
+
+void KVNEventManager::StoreAccount(EnumBraeMsgType type, const char* message, int32_t length) {
+    KR_Account account(type, message, length);
+    SetFirmUnitMember(account.ApprovedParticipantId, account.FirmUnitMember);
+    int32_t place = FindAccountNumber(account.AccountNumber);
+    if (place == 0) {
+        AccountNumbers.push_back(account.AccountNumber.ToString());
+        place = static_cast<int32_t>(AccountNumbers.size());
+        if (account.AccountNumber.IsBlank()) {
+            EmptyAccountNumberPlaces.insert(place);
+        } else {
+            AccountNumberPlaces.Set(KeyOf<16>(account.AccountNumber), place);
+        }
+    }
+    account.SetAccountNumberList(&AccountNumbers);
+    // The record's key, with its number's place as found or given above rather than by a scan.
+    const BaseKey key(1, account.AccountId.IsBlank() ? place : AccountIdNumber(account.AccountId));
+    Accounts.Store(account, key, Loading);
+    CompleteAcknowledgment(message, length);
+}
+
+void KVNEventManager::OnAccountAcknowledgment(const char* message, int32_t length) {
+    StoreAccount(EnumBraeMsgType::KR, message, length);
+}
+
+void KVNEventManager::OnAccountSummary(const char* message, int32_t length) {
+    StoreAccount(EnumBraeMsgType::JY, message, length);
+}
+
+void KVNEventManager::OnNonReportableAccountAcknowledgment(const char* message, int32_t length) {
+    StoreAccount(EnumBraeMsgType::QR, message, length);
+}
+
+void KVNEventManager::OnPositionAcknowledgment(const char* message, int32_t length) {
+    KB_Position position(message, length);
+    position.Key = BaseKey(
+        GetPositionId(position.Group, position.Instrument, position.AccountNumber, position.AccountId),
+        DateNumber(position.ReportDate));
+    if (const int32_t place = InstrumentIndex.Find(PositionInstrument(position.Group, position.Instrument))) {
+        const BraeGroupInstrumentDefinition& definition = Instruments[static_cast<std::size_t>(place - 1)];
+        if (!definition.StrikePrice.IsNull()) position.CallPutCode = definition.CallPutCode;
+        position.StrikePrice = definition.StrikePrice;
+        position.ExpirationDate = definition.ExpirationDate;
+        position.ClassSymbol = definition.ClassSymbol;
+        position.ExternalSymbol = definition.ExternalSymbol;
+    }
+    SetFirmUnitMember(position.ApprovedParticipantId, position.FirmUnitMember);
+    Positions.Store(position, Loading);
+    CompleteAcknowledgment(message, length);
+}
+
+void KVNEventManager::OnAccountDeleteAcknowledgment(const char* message, int32_t length) {
+    AccountText number, id;
+    ReadReceivedField(number, message, length, 24);
+    ReadReceivedField(id, message, length, 40);
+    const int32_t place = FindAccountNumber(number);
+    ForgetAccountNumber(place);
+    Accounts.Remove(BaseKey(1, id.IsBlank() ? place : AccountIdNumber(id)), Loading);
+    CompleteAcknowledgment(message, length);
+}
+
+void KVNEventManager::OnPositionDeleteAcknowledgment(const char* message, int32_t length) {
+    AccountText number, id;
+    MRPString<2, 32, MValAccept> group;
+    MRPString<4, 32, MValAccept> instrument;
+    MDateYYYYMMDD date;
+    date.Clear();
+    ReadReceivedField(number, message, length, 24);
+    ReadReceivedField(group, message, length, 40);
+    ReadReceivedField(instrument, message, length, 42);
+    ReadReceivedField(id, message, length, 62);
+    ReadReceivedField(date, message, length, 82);
+    Positions.Remove(BaseKey(GetPositionId(group, instrument, number, id), DateNumber(date)), Loading);
+    CompleteAcknowledgment(message, length);
+}
+
+void KVNEventManager::OnBulkLinkAccountAcknowledgment(const char* message, int32_t length) {
+    AccountText master;
+    ReadReceivedField(master, message, length, 24);
+    if (length > 40 && message[40] == 'D') master.Clear();
+    const int32_t count = HeldCount(message, length, 41, 4, 45, 16);
+    for (int32_t i = 0; i < count; ++i) {
+        AccountText id;
+        id.SetChars(message + 45 + 16 * i, 16);
+        const BaseKey key(1, AccountIdNumber(id));
+        if (KR_Account* account = Accounts.Find(key)) {
+            account->MasterAccountId = master;
+            Accounts.ChangedKeys.push_back(key);
+        }
+        SetPositionsMaster(id, master);
+    }
+    CompleteAcknowledgment(message, length);
+}
+
+void KVNEventManager::SetPositionsMaster(const AccountText& accountId, const AccountText& master) {
+    const auto carries = [&](const KB_Position& position) {
+        return std::memcmp(position.AccountId.GetData(), accountId.GetData(), 16) == 0;
+    };
+    const auto set = [&](const BaseKey& key, KB_Position& position) {
+        position.MasterAccountId = master;
+        Positions.ChangedKeys.push_back(key);
+    };
+    if (accountId.IsBlank()) {
+        for (auto& [key, position] : Positions.Records) {
+            if (carries(position)) set(key, position);
+        }
+        return;
+    }
+    // A position that carries the id has a position id of the id's account part: walk those ids,
+    // in ascending order, and each one's report dates.
+    for (const int32_t id : PositionIds.IdsOf(AccountIdNumber(accountId))) {
+        for (auto at = Positions.Records.lower_bound(BaseKey(id, 0));
+             at != Positions.Records.end() && at->first.First.GetValue() == id; ++at) {
+            if (carries(at->second)) set(at->first, at->second);
+        }
+    }
+}
+
+void KVNEventManager::OnMonitoringAccountAcknowledgment(const char* message, int32_t length) {
+    AccountText number, id;
+    ReadReceivedField(number, message, length, 24);
+    ReadReceivedField(id, message, length, 40);
+    const BaseKey key(1, id.IsBlank() ? FindAccountNumber(number) : AccountIdNumber(id));
+    if (KR_Account* account = Accounts.Find(key)) {
+        // A flag text that the message does not hold reads as no flag.
+        std::array<char, 2> letters{'N', 'N'};
+        ReadReceivedField(letters, message, length, 61);
+        account->Flags.Clear();
+        for (unsigned i = 0; i < letters.size(); ++i) {
+            if (letters[i] == 'Y') account->Flags.Add(BraeKTSAccountFlagsSet::GetEnumAt(i));
+        }
+        Accounts.ChangedKeys.push_back(key);
+    }
+    CompleteAcknowledgment(message, length);
+}
+
+void KVNEventManager::OnBulkInstrument(const char* message, int32_t length) {
+    ++InstrumentsVersion;
+    for (const BraeGroupInstrumentDefinition& definition :
+         ReadBulkElements<BraeGroupInstrumentDefinition>(message, length)) {
+        FixedTextKey<6> key;
+        std::memcpy(key.data(), &definition, 6);
+        const auto [place, added] = InstrumentIndex.Insert(key, static_cast<int32_t>(Instruments.size()) + 1);
+        if (added) {
+            InstrumentKeys.emplace_back(key.data(), key.size());
+            Instruments.push_back(definition);
+        } else {
+            Instruments[static_cast<std::size_t>(place - 1)] = definition;
+        }
+    }
+}
+
+void KVNEventManager::RebuildParticipantIdIndex() {
+    ParticipantIdIndex.Clear();
+    for (std::size_t i = 0; i < Participants.size(); ++i)
+        ParticipantIdIndex.Insert(KeyOf<4>(Participants[i].ApprovedParticipantId),
+                                  static_cast<int32_t>(i) + 1);
+}
+
+void KVNEventManager::OnBulkParticipant(const char* message, int32_t length) {
+    for (const BraeParticipantDefinition& definition :
+         ReadBulkElements<BraeParticipantDefinition>(message, length)) {
+        const auto [at, added] = ParticipantNameIndex.try_emplace(KeyOf<25>(definition.ParticipantName),
+                                                                  static_cast<int32_t>(Participants.size()));
+        if (added) {
+            Participants.push_back(definition);
+            ParticipantIdIndex.Insert(KeyOf<4>(definition.ApprovedParticipantId), at->second + 1);
+        } else {
+            BraeParticipantDefinition& stored = Participants[static_cast<std::size_t>(at->second)];
+            const bool idChanged =
+                KeyOf<4>(stored.ApprovedParticipantId) != KeyOf<4>(definition.ApprovedParticipantId);
+            stored = definition;
+            if (idChanged) RebuildParticipantIdIndex();
+        }
+        FirmNames.insert(definition.FirmName.ToString());
+    }
+}
+
+void KVNEventManager::OnBulkDate(const char* message, int32_t length) {
+    ReportableDates.clear();
+    const int32_t count = HeldCount(message, length, 25, 3, 28, 8);
+    ReportableDates.resize(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        std::memcpy(static_cast<void*>(&ReportableDates[static_cast<std::size_t>(i)]), message + 28 + 8 * i,
+                    8);
+}
+
+template <class F>
+void KVNEventManager::ForEachStore(F&& visit) {
+    visit(Accounts);
+    visit(Positions);
+    visit(CommandHistories);
+    visit(HistoricalAccounts);
+    visit(HistoricalPositions);
+    visit(HistoricalSubmissions);
+    visit(HistoricalCommands);
+}
+
+void KVNEventManager::ClearChangeLists() {
+    ForEachStore([](auto& store) {
+        store.ChangedKeys.clear();
+        store.RemovedKeys.clear();
+    });
+}
