@@ -123,14 +123,15 @@ void TMainForm::LoginActionExecute() {
 }
 
 void TMainForm::LogoutActionExecute() {
-    // A named workspace whose changes were settled closes with its windows; otherwise (Cancel, or
-    // no workspace file) the data windows are closed here and the workspace keeps its name.
+    // Cancel in the save prompt (or a save that failed) keeps the session, its windows and the
+    // unsaved changes. Otherwise a named workspace closes with its windows; without a workspace
+    // file the data windows are closed here.
     const QPointer<TMainForm> self(this);
     const bool settled = workspace_->ConfirmSaveChanges();
-    if (!self || closing_) return;
+    if (!self || closing_ || !settled) return;
     session_.Logout();
     if (!self || closing_) return;
-    if (settled && !workspace_->IsUnnamed())
+    if (!workspace_->IsUnnamed())
         workspace_->CloseWorkspace();
     else
         CloseDataWindows();

@@ -2,15 +2,27 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "fields/MIntX.h"
 #include "toolkit/Action.h"
 #include "toolkit/Edit.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
+
+namespace {
+
+// The message's lines wrap at this width.
+constexpr int kMessageWidth = 320;
+
+}  // namespace
 
 TConfirmationForm::TConfirmationForm(QWidget* owner, int32_t expected, bool confirmationRequired,
                                      const std::string& caption, const std::string& message)
@@ -26,12 +38,18 @@ TConfirmationForm::TConfirmationForm(QWidget* owner, int32_t expected, bool conf
     confirmationEdit_ = new Edit(this, "ConfirmationEdit");
     confirmationLabel_->setBuddy(confirmationEdit_);
     auto* group = new QGroupBox(QStringLiteral("Action Details"), this);
-    messageLabel_ = new QLabel(group);
+    messageLabel_ = new QLabel(ToQt(message_));
     messageLabel_->setObjectName("MessageLabel");
+    messageLabel_->setTextFormat(Qt::PlainText);
     messageLabel_->setWordWrap(true);
-    messageLabel_->setFixedSize(320, 60);
+    messageArea_ = new QScrollArea(group);
+    messageArea_->setObjectName("MessageArea");
+    messageArea_->setFrameShape(QFrame::NoFrame);
+    messageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    messageArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    messageArea_->setWidget(messageLabel_);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(messageLabel_);
+    groupLayout->addWidget(messageArea_);
     auto* ok = new QPushButton(QStringLiteral("O&K"), this);
     ok->setObjectName("OKButton");
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -51,6 +69,7 @@ TConfirmationForm::TConfirmationForm(QWidget* owner, int32_t expected, bool conf
     layout->addWidget(group, 1, 0, 1, 2);
     layout->addWidget(ok, 2, 0);
     layout->addWidget(cancel, 2, 1);
+    FitMessage(owner);
     confirmationEdit_->onChange = [this] {
         changed_ = true;
         okAction_->Update();
@@ -67,6 +86,32 @@ TConfirmationForm::TConfirmationForm(QWidget* owner, int32_t expected, bool conf
         mayClose_ = true;
         return answer;
     };
+}
+
+void TConfirmationForm::FitMessage(QWidget* owner) {
+    // The label keeps the size of its whole text; the area around it shows all of it, unless the
+    // dialog would then be taller than the screen.
+    messageLabel_->ensurePolished();
+    const int textHeight = messageLabel_->heightForWidth(kMessageWidth);
+    messageLabel_->setFixedSize(kMessageWidth, textHeight);
+    messageArea_->setFixedSize(kMessageWidth, textHeight);
+    // The frame around the dialog: as around the owner's window, or room for a title bar.
+    const QWidget* top = owner ? owner->window() : nullptr;
+    const int frame = top && top->isVisible() ? top->frameGeometry().height() - top->height()
+                                              : 2 * fontMetrics().lineSpacing();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const int over = screen ? minimumSizeHint().height() + frame - screen->availableGeometry().height() : 0;
+    if (over <= 0) {
+        adjustSize();
+        return;
+    }
+    const int shown = std::max(textHeight - over, messageLabel_->fontMetrics().lineSpacing());
+    messageArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    messageArea_->setFixedSize(kMessageWidth + messageArea_->verticalScrollBar()->sizeHint().width(), shown);
+    // The group box around the area would keep the height it was asked for first until its layout
+    // runs again.
+    messageArea_->parentWidget()->updateGeometry();
+    adjustSize();
 }
 
 void TConfirmationForm::OkExecute() {

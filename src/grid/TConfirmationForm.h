@@ -2,6 +2,8 @@
 // Confirms an operation on many records: the user types their number. OK is enabled after a change
 // of the number, or from the start when no number is required; a wrong number shows the
 // validation box and refuses the close once. Cancel is the default button: Enter cancels.
+// The message is laid out whole, word-wrapped at a fixed width, and the dialog is as tall as its
+// lines need; on a screen too low for them the message scrolls.
 #include <cstdint>
 #include <string>
 
@@ -12,6 +14,7 @@ class Action;
 class Edit;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 class TConfirmationForm : public Form {
 public:
@@ -20,6 +23,8 @@ public:
 
 private:
     void OkExecute();
+    // Sizes the message's area to the height of its lines, within the owner's screen.
+    void FitMessage(QWidget* owner);
 
     std::string message_;
     std::string caption_;
@@ -30,6 +35,7 @@ private:
     QLabel* confirmationLabel_;
     Edit* confirmationEdit_;
     QLabel* messageLabel_;
+    QScrollArea* messageArea_;
     ActionList actions_;
     Action* okAction_;
 };

@@ -1,5 +1,7 @@
 #include "toolkit/MonthCalendar.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QTextCharFormat>
 
 MonthCalendar::MonthCalendar(QWidget* parent, const char* name) : QCalendarWidget(parent) {
@@ -9,6 +11,21 @@ MonthCalendar::MonthCalendar(QWidget* parent, const char* name) : QCalendarWidge
     connect(this, &QCalendarWidget::clicked, this, [this] {
         if (onClick) onClick();
     });
+    view_ = findChild<QAbstractItemView*>();
+    if (view_) view_->installEventFilter(this);
+}
+
+bool MonthCalendar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            // Left unaccepted, the key goes on to the parents, up to the dialog.
+            key->ignore();
+            return true;
+        }
+    }
+    return QCalendarWidget::eventFilter(watched, event);
 }
 
 void MonthCalendar::SetDate(const QDate& date) {

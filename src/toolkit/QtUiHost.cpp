@@ -13,6 +13,7 @@
 #include <QPrinter>
 
 #include "core/MError.h"
+#include "toolkit/CaptionWidth.h"
 #include "toolkit/Form.h"
 #include "toolkit/QtPaint.h"
 #include "toolkit/QtText.h"
@@ -28,6 +29,7 @@ int QtUiHost::MessageBox(QWidget* owner, const std::string& text, const std::str
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel};
     QMessageBox box(kIcons[int(icon)], ToQt(caption), ToQt(text), kButtons[int(buttons)], owner);
     box.setTextFormat(Qt::PlainText);
+    WidenForCaption(box);
     switch (box.exec()) {
         case QMessageBox::Ok:
             return mrOk;
@@ -106,6 +108,7 @@ bool QtUiHost::InputQuery(QWidget* owner, const std::string& caption, const std:
     dialog.setLabelText(ToQt(prompt));
     dialog.setTextValue(ToQt(text));
     if (QLineEdit* edit = dialog.findChild<QLineEdit*>()) edit->setValidator(new Win1252Validator(edit));
+    WidenForCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     text = FromQt(dialog.textValue());
     return true;

@@ -229,7 +229,8 @@ TEST_F(SessionActions, LogoutClosesEveryDataWindowThroughItsOwnClose) {
 
 // Logout with a named workspace: a settled one closes with its windows, each asked through its own
 // close, and is unnamed; the next login loads the default workspace again. A modified one whose
-// prompt is cancelled still logs out and closes every data window, and stays named.
+// prompt is cancelled (Ctrl+F9 at the keyboard) stays logged in with its windows and its unsaved
+// changes; answered No, it logs out as a settled one does, and the file is left as it was.
 TEST_F(SessionActions, LogoutWithANamedWorkspace) {
     const std::string daily = environment.File("daily.wrk");
     TestTempDir::Write(daily, "[Application]\nName=Korvane.exe\n[DataWindow]\n0=2\n");
@@ -265,13 +266,35 @@ TEST_F(SessionActions, LogoutWithANamedWorkspace) {
 
     Run(form->CommandHistoryAction);
     ASSERT_TRUE(form->Workspace().IsModified());
-    ui.ExpectBox("Saving Workspace Data",
-                 "The configuration of currently open workspace has been changed.\nDo you want to save it?",
-                 BoxIcon::Question, BoxButtons::YesNoCancel, mrCancel);
+    const auto expectPrompt = [&ui](int answer) {
+        ui.ExpectBox(
+            "Saving Workspace Data",
+            "The configuration of currently open workspace has been changed.\nDo you want to save it?",
+            BoxIcon::Question, BoxButtons::YesNoCancel, answer);
+    };
+    expectPrompt(mrCancel);
+    QApplication::setActiveWindow(form.get());
+    form->Actions().UpdateActions();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(ui.Pending(), 0u);
+    RunFor(300ms);  // time for a logout to reach the server
+    EXPECT_TRUE(form->Session().IsReady());
+    EXPECT_EQ(CountArrived(*server, "TD"), 1u);
+    EXPECT_EQ(form->MdiArea()->subWindowList().size(), 2);
+    EXPECT_FALSE(form->Session().GridClients.empty());
+    EXPECT_TRUE(form->Workspace().IsModified());
+    EXPECT_EQ(form->Workspace().GetFileName(), daily);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvane - Workspace: daily");
+    EXPECT_FALSE(form->ReloadWorkspace());
+
+    expectPrompt(mrNo);
     Run(form->LogoutAction);
     EXPECT_EQ(ui.Pending(), 0u);
-    EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
-    EXPECT_EQ(form->Workspace().GetFileName(), daily);
+    EXPECT_TRUE(RunUntil([&] { return form->MdiArea()->subWindowList().isEmpty(); }));
+    EXPECT_TRUE(form->Workspace().IsUnnamed());
+    EXPECT_TRUE(form->ReloadWorkspace());
     EXPECT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 2; }));
     EXPECT_EQ(TestTempDir::Read(daily), "[Application]\nName=Korvane.exe\n[DataWindow]\n0=2\n");
 }

@@ -294,6 +294,48 @@ TEST(BoldDateInputForm, AMonthWithoutBoldDatesNeverEnablesOk) {
     EXPECT_EQ(form.ShowModal(), mrCancel);
 }
 
+// Return in the focused calendar answers as the default button would: OK once a bold date is
+// clicked, nothing before a click or after a click on another date.
+TEST(BoldDateInputForm, ReturnInTheCalendarPressesOkOnlyWhenItIsEnabled) {
+    const struct {
+        const char* name;
+        QDate clicked;  // none when null
+        bool closes;
+    } cases[] = {
+        {"no click", QDate(), false},
+        {"a date that is not bold", QDate(2026, 3, 3), false},
+        {"a bold date", QDate(2026, 3, 4), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        TBoldDateInputForm form(nullptr, "Report Date", "Choose the report date");
+        form.AddBoldDate(FormDateTime::Date(2026, 3, 2));
+        form.AddBoldDate(FormDateTime::Date(2026, 3, 4));
+        form.SetDateRange(FormDateTime::Date(2026, 3, 1), FormDateTime::Date(2026, 3, 31));
+        ui.ExpectModal<TBoldDateInputForm>([&c](TBoldDateInputForm& f) {
+            auto* calendar = f.Control<MonthCalendar>("BoldMonthCalendar");
+            calendar->SetDate(QDate(2026, 3, 2));
+            if (c.clicked.isValid()) ClickDate(calendar, c.clicked);
+            calendar->setFocus();
+            QWidget* focused = f.focusWidget();
+            ASSERT_NE(focused, nullptr);
+            ASSERT_TRUE(calendar->isAncestorOf(focused));
+            EXPECT_EQ(f.Control<QPushButton>("OKButton")->isEnabled(), c.closes);
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(focused, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                EXPECT_EQ(f.isVisible(), !c.closes);
+                if (!f.isVisible()) return;
+            }
+            QTest::keyClick(focused, Qt::Key_Escape);
+        });
+        EXPECT_EQ(form.ShowModal(), c.closes ? mrOk : mrCancel);
+        if (c.closes) {
+            EXPECT_EQ(form.GetDate(), FormDateTime::Date(2026, 3, 4));
+        }
+    }
+}
+
 Lines Shown(const TFilteredListForm& form) {
     Lines lines;
     for (std::size_t i = 0; i < form.ShownCount(); ++i) lines.push_back(form.Shown(i));

@@ -11,8 +11,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <string>
 
 #include "guisupport/ModalResponder.h"
 #include "guisupport/QtPrinters.h"
@@ -98,6 +102,48 @@ TEST(QtUiHost, TheInputBoxTellsCancelFromAnEmptyText) {
         std::string text = "old";
         EXPECT_EQ(host.InputQuery(nullptr, "Rename", "Name", text), accept);
         EXPECT_EQ(text, accept ? "" : "old");
+    }
+}
+
+// A message or input box is at least as wide as a title bar needs for its whole caption: the
+// caption in the bold title font, and at least a bar's height for each of the window's icon and
+// its three buttons, and a line of room besides. A caption wider than the screen gets the screen.
+TEST(QtUiHost, BoxesAreAsWideAsTheirCaptionsNeed) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int bar =
+        std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), metrics.lineSpacing());
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const std::string longCaption(300, 'W');
+    const struct {
+        std::string caption;
+        bool input;
+    } cases[] = {
+        {"Search Account Number", false},
+        {"Window Title - Editing", true},
+        {longCaption, false},
+        {longCaption, true},
+    };
+    QtUiHost host;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const QString caption = QString::fromStdString(c.caption);
+        const int needs =
+            std::min(metrics.horizontalAdvance(caption) + 4 * bar + metrics.lineSpacing(), screenWidth);
+        int width = 0;
+        ModalResponder responder([&](QWidget* modal) {
+            EXPECT_EQ(modal->windowTitle(), caption);
+            width = modal->width();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        std::string text = "Positions 3";
+        if (c.input)
+            host.InputQuery(nullptr, c.caption, "Title", text);
+        else
+            host.MessageBox(nullptr, "12345 - not found.", c.caption, BoxIcon::Information, BoxButtons::Ok);
+        EXPECT_GE(width, needs);
+        EXPECT_LE(width, screenWidth);
     }
 }
 
