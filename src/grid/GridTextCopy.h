@@ -15,8 +15,10 @@ public:
     // line feeds, nothing after the last cell or row.
     static std::string AllCells(int colCount, int rowCount, const CellText& text);
     // What AllCells reserves, once, before it writes: the title row's length and, for every data
-    // row, that of the longest of up to kCapacitySamples rows spread over the grid, with an eighth
-    // to spare.
+    // row, the mean length of up to kCapacitySamples rows spread over the grid, with an eighth to
+    // spare. The longest eighth of the samples is left out of the mean, so that a few long rows
+    // cannot make the reservation many times the text; a text that outgrows it grows as any
+    // string does.
     static std::size_t AllCellsCapacity(int colCount, int rowCount, const CellText& text);
     static constexpr std::size_t kCapacitySamples = 64;
     // One grid row's cells separated by tabs.

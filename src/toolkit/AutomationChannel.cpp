@@ -41,6 +41,7 @@ struct AutomationChannel::Connection : ReplySink {
     bool serving = false;   // a request of this connection is being delivered
     bool peerGone = false;  // the client went meanwhile
     bool closed = false;
+    std::size_t undelivered = 0;  // requests that reached no window (the first few logged)
 
     void SendText(std::string_view text) override {
         if (closed || !socket) return;
@@ -161,6 +162,7 @@ void AutomationChannel::Close() {
     path_.clear();
     for (const auto& connection : std::exchange(connections_, {})) {
         connection->closed = true;
+        ReportUndelivered(*connection);
         if (QLocalSocket* socket = connection->socket) {
             socket->disconnect(this);
             socket->abort();
@@ -283,21 +285,35 @@ void AutomationChannel::Drop(const std::shared_ptr<Connection>& connection) {
 void AutomationChannel::Forget(const std::shared_ptr<Connection>& connection) {
     const std::shared_ptr<Connection> kept = connection;  // connection may live in the list alone
     connections_.erase(std::remove(connections_.begin(), connections_.end(), kept), connections_.end());
+    ReportUndelivered(*kept);
     if (QLocalSocket* socket = kept->socket) {
         socket->disconnect(this);
         socket->deleteLater();
     }
 }
 
+void AutomationChannel::ReportUndelivered(Connection& connection) {
+    // Reported once: a connection can be forgotten twice on its way out.
+    const std::size_t count = std::exchange(connection.undelivered, 0);
+    if (count > kLoggedUndelivered)
+        MLOG(LOG_ERROR,
+             "Automation channel: a connection closed after %zu requests that reached no grid window; "
+             "the first %zu were logged",
+             count, kLoggedUndelivered);
+}
+
 void AutomationChannel::Deliver(Connection& connection, uint32_t message, uint32_t wParam, uint32_t lParam,
                                 const std::string& title) {
+    // A client may send such requests without end: past the first few they are only counted.
+    const auto logUndelivered = [&connection] { return ++connection.undelivered <= kLoggedUndelivered; };
     if (!IsAccepted(message)) {
-        MLOG(LOG_ERROR, "Automation channel: message 0x%04X refused", message);
+        if (logUndelivered()) MLOG(LOG_ERROR, "Automation channel: message 0x%04X refused", message);
         return;
     }
     const uint32_t handle = lookup_ ? lookup_(title) : 0;
     if (handle == 0) {
-        MLOG(LOG_ERROR, "Automation channel: no grid window titled \"%s\"", title.c_str());
+        if (logUndelivered())
+            MLOG(LOG_ERROR, "Automation channel: no grid window titled \"%s\"", title.c_str());
         // A question gets the answer of a question about nothing, as a cell outside the grid
         // does: the asker never waits for a window that is not there. (A cell request with
         // lParam 0 asks nothing.)

@@ -15,7 +15,10 @@
 // names, cell text with a non-zero lParam) to an unknown title is answered with the empty text, as
 // a cell outside the grid is, so that no asker waits for ever; a malformed frame
 // (a title over 256 bytes, a frame cut short by the end of the connection) also closes its
-// connection, and the channel goes on serving the others.
+// connection, and the channel goes on serving the others. Of the requests that one connection
+// sends to no window (a refused message, an unknown title), only the first kLoggedUndelivered are
+// logged one by one: a client that sends them without end cannot fill the log. When there were
+// more, one level-3 line gives their number as the connection closes.
 //
 // Answers wait in memory until their client reads them: past kMaxUnreadBytes waiting on one
 // connection, it is logged at level 3 and closed.
@@ -45,6 +48,7 @@ public:
     static constexpr const char* kName = "korvane-automation";
     static constexpr std::size_t kMaxConnections = 64;
     static constexpr std::size_t kMaxUnreadBytes = 4 << 20;
+    static constexpr std::size_t kLoggedUndelivered = 10;
 
     explicit AutomationChannel(TitleLookup lookup, QObject* parent = nullptr);
     ~AutomationChannel() override;
@@ -79,6 +83,8 @@ private:
     void Drop(const std::shared_ptr<Connection>& connection);
     // Takes a closed connection out of the list; its socket goes once control is back in the loop.
     void Forget(const std::shared_ptr<Connection>& connection);
+    // Logs how many of a closing connection's requests reached no window, when not all were logged.
+    static void ReportUndelivered(Connection& connection);
     void Deliver(Connection& connection, uint32_t message, uint32_t wParam, uint32_t lParam,
                  const std::string& title);
 

@@ -34,6 +34,16 @@ struct Cells {
 
 const Cells kGrid{{{"", "Id", "Name", "Amount"}, {"1", "1", "b;x", "10"}, {"2", "2", "a", "10"}}};
 
+// The text of all cells as it should come out: titles, then the rows, over display columns 1 to 5.
+std::string ExpectedAllCells(int rows, const GridTextCopy::CellText& text) {
+    std::string expected;
+    for (int row = 0; row < rows; ++row) {
+        if (row) expected += '\n';
+        for (int col = 1; col < 6; ++col) expected += (col > 1 ? "\t" : "") + text(col, row);
+    }
+    return expected;
+}
+
 }  // namespace
 
 TEST(GridTextCopy, CopiesCellsRowsAndDistinctValuesWithoutTheRowNumberColumn) {
@@ -49,9 +59,10 @@ TEST(GridTextCopy, CopiesCellsRowsAndDistinctValuesWithoutTheRowNumberColumn) {
     EXPECT_EQ(GridTextCopy::DistinctValues(1, mixed.Rows(), mixed.Text()), "B;a;b");
 }
 
-// The text of all cells is reserved once and never grows, whether the data rows are longer than
-// the titles, vary in length or are empty; a longest row that the sample misses only costs growth.
-TEST(GridTextCopy, TheTextOfAllCellsIsReservedOnce) {
+// The text of all cells comes out whole and holds little more memory than its bytes, whether the
+// data rows are longer than the titles, vary in length or are empty; a longest row that the
+// sample misses only costs growth.
+TEST(GridTextCopy, TheTextOfAllCellsIsWholeAndHoldsLittleMoreThanItsBytes) {
     struct Case {
         const char* name;
         int rows;
@@ -69,20 +80,36 @@ TEST(GridTextCopy, TheTextOfAllCellsIsReservedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const GridTextCopy::CellText text = [&c](int col, int row) { return c.cell(col, row); };
-        std::string expected;
-        for (int row = 0; row < c.rows; ++row) {
-            if (row) expected += '\n';
-            for (int col = 1; col < 6; ++col) expected += (col > 1 ? "\t" : "") + c.cell(col, row);
-        }
         const std::string all = GridTextCopy::AllCells(6, c.rows, text);
-        EXPECT_EQ(all, expected);
-        std::string reserved;
-        reserved.reserve(GridTextCopy::AllCellsCapacity(6, c.rows, text));
-        EXPECT_EQ(all.capacity(), reserved.capacity());
+        EXPECT_EQ(all, ExpectedAllCells(c.rows, text));
         EXPECT_LE(all.capacity(), all.size() + all.size() / 4 + 64);
     }
     const GridTextCopy::CellText rare = [](int, int row) { return std::string(row == 999 ? 5000 : 3, 'r'); };
     EXPECT_EQ(GridTextCopy::AllCells(3, 1000, rare).size(), 999u * 7 + 10001 + 999);
+}
+
+// One long cell among a thousand short rows, wherever it stands (in a sampled row or not): the
+// text is whole, and what it holds stays within a small multiple of its bytes rather than every
+// row reserved at the long row's length.
+TEST(GridTextCopy, OneLongCellDoesNotInflateTheTextOfAllCells) {
+    struct Case {
+        int longRow;
+        std::size_t length;
+    };
+    for (const Case& c : {Case{1, 2000}, Case{16, 2000}, Case{500, 2000}, Case{999, 2000}, Case{1, 100000},
+                          Case{500, 100000}}) {
+        SCOPED_TRACE("row " + std::to_string(c.longRow) + ", " + std::to_string(c.length) + " bytes");
+        const GridTextCopy::CellText text = [&c](int col, int row) {
+            if (row == 0) return "Col" + std::to_string(col);
+            return std::string(row == c.longRow && col == 3 ? c.length : 3, 'a');
+        };
+        const std::string all = GridTextCopy::AllCells(6, 1000, text);
+        EXPECT_EQ(all, ExpectedAllCells(1000, text));
+        EXPECT_EQ(all.size(), 24u + 999 * 20 + c.length - 3);
+        EXPECT_LE(all.capacity(), 2 * all.size());
+        // Short of the text's own growth, the reservation alone is smaller still.
+        EXPECT_LE(GridTextCopy::AllCellsCapacity(6, 1000, text), all.size() + all.size() / 4);
+    }
 }
 
 TEST(CSVExportFile, NamesTheFileFromDirectoryTitleAndStamp) {

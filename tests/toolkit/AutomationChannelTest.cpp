@@ -176,6 +176,57 @@ TEST_F(AutomationChannelTest, RefusedMessagesUnknownTitlesAndMalformedFramesAreL
     EXPECT_TRUE(log.Has(3, "malformed request: frame cut short (16 bytes)"));
 }
 
+// A client that sends requests to no window without end: the first few of its connection are
+// logged one by one, the rest only counted, and their number logged once as the connection
+// closes. Each connection has its own first few.
+TEST_F(AutomationChannelTest, RequestsToNoWindowPastTheFirstFewOfAConnectionAreCountedNotLogged) {
+    LogRecorder log;
+    ASSERT_TRUE(log.installed);
+    ASSERT_TRUE(channel.Open(dir.Path()));
+    const auto lines = [&log](const std::string& text) {
+        return std::count_if(log.messages.begin(), log.messages.end(),
+                             [&](const LoggedMessage& m) { return m.text.find(text) != std::string::npos; });
+    };
+    TestClient flood(channel.Path()), few(channel.Path()), open(channel.Path());
+    ASSERT_TRUE(flood.connected && few.connected && open.connected);
+    // 10,000: refused messages and questions and reloads to unknown titles, in turns.
+    std::string requests;
+    for (int i = 0; i < 10000; ++i)
+        requests +=
+            i % 2 ? Request(0x8001, 0, 0, "Lots") : Request(0x8012, 0, 0, "Nowhere " + std::to_string(i));
+    flood.Send(requests);
+    flood.Send(Request(0x804B, 0, 0, "Lots"));  // still served, after all of them
+    EXPECT_EQ(flood.Receive(20).substr(8), "L\x00o\x00t\x00s\x00;\x00\x00\x00"s);
+    ASSERT_EQ(log.messages.size(), 10u);
+    EXPECT_EQ(lines("message 0x8001 refused"), 5);
+    EXPECT_TRUE(log.Has(3, "no grid window titled \"Nowhere 0\""));
+    EXPECT_TRUE(log.Has(3, "no grid window titled \"Nowhere 8\""));
+    EXPECT_FALSE(log.Has(3, "Nowhere 10\""));
+
+    // Another connection meanwhile: its own are logged, and being all logged, not counted.
+    few.Send(Request(0x804D, 0, 0, "Lots") + Request(0x804B, 0, 0, "Gone"));
+    EXPECT_EQ(few.Receive(10).size(), 10u);
+    EXPECT_TRUE(log.Has(3, "message 0x804D refused"));
+    EXPECT_TRUE(log.Has(3, "no grid window titled \"Gone\""));
+
+    flood.Close();
+    few.Close();
+    ASSERT_TRUE(WaitUntil([&] { return channel.ConnectionCount() == 1; }));
+    EXPECT_EQ(log.messages.size(), 13u);
+    EXPECT_EQ(lines("a connection closed after"), 1);
+    EXPECT_TRUE(log.Has(
+        3, "a connection closed after 10000 requests that reached no grid window; the first 10 were logged"));
+
+    // A connection that the channel closes counts as well.
+    std::string eleven;
+    for (int i = 0; i < 11; ++i) eleven += Request(0x8001, 0, 0, "Lots");
+    open.Send(eleven + Request(0x804B, 0, 0, "Fees"));
+    EXPECT_EQ(open.Receive(20).size(), 20u);
+    channel.Close();
+    EXPECT_TRUE(log.Has(3, "a connection closed after 11 requests that reached no grid window"));
+    EXPECT_EQ(lines("a connection closed after"), 2);
+}
+
 TEST_F(AutomationChannelTest, PastSixtyFourConnectionsANewOneIsClosedAndOnceSomeWentANewOneIsServed) {
     LogRecorder log;
     ASSERT_TRUE(log.installed);
