@@ -11,12 +11,12 @@
 #include <optional>
 #include <unordered_set>
 
+#include "core/TemporaryFile.h"
 #include "core/Win1252Case.h"
 
 namespace {
 
 constexpr int kMaxLinks = 40;
-constexpr size_t kTemporarySuffix = 6;  // the characters mkstemp puts in place of XXXXXX
 
 std::string Fold(std::string_view name) {
     std::string folded(name.size(), '\0');
@@ -80,7 +80,8 @@ void RemoveTemporaries(const std::string& target) {
     if (!listing) return;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view found = entry->d_name;
-        if (found.size() == name.size() + kTemporarySuffix && found.substr(0, name.size()) == name)
+        if (found.size() == name.size() + TemporaryFile::kRandomLength &&
+            found.substr(0, name.size()) == name)
             ::unlink((directory + "/" + std::string(found)).c_str());
     }
     ::closedir(listing);
@@ -187,7 +188,7 @@ std::string MIniStore::FollowLinks(const std::string& path) {
 }
 
 std::string MIniStore::TemporaryPrefix(const std::string& target) {
-    return target + ".tmp-";
+    return TemporaryFile::Prefix(target, ".tmp-");
 }
 
 bool MIniStore::SaveToFile(const std::string& path, std::string& error) const {
@@ -211,8 +212,8 @@ bool MIniStore::SaveTextToFile(const std::string& path, const std::string& text,
         mode = old.st_mode & 07777;
     }
     RemoveTemporaries(target);
-    std::string temporary = TemporaryPrefix(target) + std::string(kTemporarySuffix, 'X');
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = TemporaryFile::Create(target, ".tmp-", 0600, temporary);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;

@@ -50,7 +50,8 @@ public:
     // The final target of a chain of symbolic links (at most 40); path itself when it is not a
     // link, also when it does not exist. A relative link is read from the link's directory.
     static std::string FollowLinks(const std::string& path);
-    // What the names of the temporary files of a save of target begin with.
+    // What the names of the temporary files of a save of target begin with: the target's name and
+    // ".tmp-", the name cut where the directory's limit on a name needs it (see TemporaryFile).
     static std::string TemporaryPrefix(const std::string& target);
 
     bool SectionExists(std::string_view section) const;

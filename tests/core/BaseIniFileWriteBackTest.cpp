@@ -368,6 +368,40 @@ TEST_F(BaseIniFileWriteBack, AnInterruptedWriteLeavesAPrivateTemporaryThatTheNex
     EXPECT_EQ(Mode(path), 0600u);
 }
 
+// Names as long as the system allows: the temporary keeps within the limit on a name too. One that
+// an interrupted write left is removed by the next write; one of another file whose name begins
+// alike is not.
+TEST_F(BaseIniFileWriteBack, ANameAsLongAsTheSystemAllowsIsWrittenBack) {
+    for (std::size_t length = 230; length <= 255; ++length) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'k') + ".ini";
+        const std::string file = dir.File(name);
+        TestTempDir::Write(file, "; kept\r\n[S]\r\nOld=1\r\n");
+        {
+            BaseIniFile ini(file);
+            ini.WriteString("S", "New", "2");
+            EXPECT_TRUE(ini.Flush()) << ini.FlushError();
+        }
+        EXPECT_EQ(TestTempDir::Read(file), "; kept\r\n[S]\r\nOld=1\r\nNew=2\n");
+        EXPECT_EQ(Names(dir.Path()), std::set<std::string>{name});
+        std::filesystem::remove(file);
+    }
+
+    const std::string mine = dir.File(std::string(251, 'k') + ".ini");
+    const std::string other = dir.File(std::string(251, 'k') + ".INI");
+    const std::string stale = MIniStore::TemporaryPrefix(mine) + "abcdef";
+    const std::string others = MIniStore::TemporaryPrefix(other) + "abcdef";
+    TestTempDir::Write(stale, "[S]\nHalf");
+    TestTempDir::Write(others, "[S]\nHalf");
+    {
+        BaseIniFile ini(mine);
+        ini.WriteString("S", "K", "1");
+    }
+    EXPECT_EQ(TestTempDir::Read(mine), "[S]\nK=1\n\n");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{std::filesystem::path(mine).filename(),
+                                                        std::filesystem::path(others).filename()}));
+}
+
 TEST_F(BaseIniFileWriteBack, ANewFileIsReadableByItsOwnerOnly) {
     const mode_t saved = ::umask(0);
     WriteKey("Config", "EncryptionKey", "k");
