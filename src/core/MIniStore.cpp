@@ -11,12 +11,12 @@
 #include <optional>
 #include <unordered_set>
 
+#include "core/TemporaryFile.h"
 #include "core/Win1252Case.h"
 
 namespace {
 
 constexpr int kMaxLinks = 40;
-constexpr size_t kTemporarySuffix = 6;  // the characters mkstemp puts in place of XXXXXX
 
 std::string Fold(std::string_view name) {
     std::string folded(name.size(), '\0');
@@ -80,7 +80,8 @@ void RemoveTemporaries(const std::string& target) {
     if (!listing) return;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view found = entry->d_name;
-        if (found.size() == name.size() + kTemporarySuffix && found.substr(0, name.size()) == name)
+        if (found.size() == name.size() + TemporaryFile::kRandomLength &&
+            found.substr(0, name.size()) == name)
             ::unlink((directory + "/" + std::string(found)).c_str());
     }
     ::closedir(listing);
@@ -142,16 +143,16 @@ void MIniStore::LoadFromText(std::string_view text) {
         const std::string_view trimmed = TrimBlanks(line);
         if (trimmed.empty() || trimmed.front() == ';') continue;
         if (trimmed.front() == '[' && trimmed.back() == ']') {
-            const std::string_view name = TrimBlanks(trimmed.substr(1, trimmed.size() - 2));
+            const std::string name = SectionName(trimmed.substr(1, trimmed.size() - 2));
             const auto found = index_.find(Fold(name));
             current = found != index_.end() ? &sections_[found->second] : AddSection(name);
             continue;
         }
         const size_t equals = line.find('=');
         if (!current || equals == std::string_view::npos) continue;
-        const std::string_view key = TrimBlanks(line.substr(0, equals));
+        std::string key = KeyName(line.substr(0, equals));
         if (current->index.emplace(Fold(key), current->entries.size()).second)
-            current->entries.push_back({std::string(key), std::string(line.substr(equals + 1))});
+            current->entries.push_back({std::move(key), std::string(line.substr(equals + 1))});
     }
 }
 
@@ -187,7 +188,7 @@ std::string MIniStore::FollowLinks(const std::string& path) {
 }
 
 std::string MIniStore::TemporaryPrefix(const std::string& target) {
-    return target + ".tmp-";
+    return TemporaryFile::Prefix(target, ".tmp-");
 }
 
 bool MIniStore::SaveToFile(const std::string& path, std::string& error) const {
@@ -211,8 +212,8 @@ bool MIniStore::SaveTextToFile(const std::string& path, const std::string& text,
         mode = old.st_mode & 07777;
     }
     RemoveTemporaries(target);
-    std::string temporary = TemporaryPrefix(target) + std::string(kTemporarySuffix, 'X');
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = TemporaryFile::Create(target, ".tmp-", 0600, temporary);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
@@ -256,12 +257,12 @@ std::vector<TextLine> SplitLines(std::string_view text) {
     return lines;
 }
 
-// The section a "[name]" line opens, or null for any other line.
-std::optional<std::string_view> SectionOfLine(std::string_view body) {
+// The name of the section a "[name]" line opens, as a load stores it, or null for any other line.
+std::optional<std::string> SectionOfLine(std::string_view body) {
     const std::string_view trimmed = TrimBlanks(body);
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() != '[' || trimmed.back() != ']')
         return std::nullopt;
-    return TrimBlanks(trimmed.substr(1, trimmed.size() - 2));
+    return SectionName(trimmed.substr(1, trimmed.size() - 2));
 }
 
 // The place of the '=' of a key line (npos for blank, comment and other lines).
@@ -319,7 +320,7 @@ std::string MIniStore::EditText(std::string_view text, const MIniStore& written,
     std::string result;
     result.reserve(text.size() + 256);
     std::string section;
-    std::string_view sectionName;
+    std::string sectionName;
     bool inSection = false;
     std::unordered_set<std::string> seen;  // folded section and key of the key lines met
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -331,15 +332,14 @@ std::string MIniStore::EditText(std::string_view text, const MIniStore& written,
             inSection = true;
         } else if (const size_t equals = EqualsOfKeyLine(line.body);
                    inSection && equals != std::string_view::npos) {
-            const std::string_view key = TrimBlanks(line.body.substr(0, equals));
+            // The key as a load stores it; the line keeps its own spelling up to the '='.
+            const std::string key = KeyName(line.body.substr(0, equals));
             const bool first = seen.insert(section + '\0' + Fold(key)).second;
-            // A key that lookups cannot name (one that starts with '[') is never changed.
-            const bool named = KeyName(key) == key;
-            const std::string* value = named ? written.Find(sectionName, key) : nullptr;
+            const std::string* value = written.Find(sectionName, key);
             if (value && first) {
                 result.append(line.body.substr(0, equals + 1)).append(*value).append(line.end);
                 keep = false;
-            } else if (!value && named && deleted.Find(sectionName, key)) {
+            } else if (!value && deleted.Find(sectionName, key)) {
                 keep = false;
             }
         }

@@ -17,10 +17,12 @@ public:
     bool LoadFromFile(const std::string& path, std::string& error);
     // Replaces the content with the parsed text. A line ends at a line feed; the carriage returns
     // just before it (any number of them) belong to the line's end, also at the end of the text
-    // without a line feed. "[section]" lines open a section, "key=value" lines fill it (the key
-    // trimmed of blanks, the value kept as it is); blank lines, lines starting with ';', lines
-    // without '=' and lines before the first section are skipped. Of two equal keys in one
-    // section the first counts.
+    // without a line feed. "[section]" lines open a section, "key=value" lines fill it (the value
+    // kept as it is); blank lines, lines starting with ';', lines without '=' and lines before
+    // the first section are skipped. Section and key names are kept as Write keeps them (a
+    // carriage return in a name becomes a blank, a key's leading '[' and ';' go), so that every
+    // name loaded is found, changed and deleted under the name a read of the store gives. Of two
+    // equal keys in one section the first counts.
     void LoadFromText(std::string_view text);
     // The content as text, lines ending with LF, a blank line after each section. Loading the text
     // gives the same sections, keys and values again.
@@ -39,18 +41,19 @@ public:
     // but cannot be read gives false and the reason in error.
     static bool ReadTextOfFile(const std::string& path, std::string& text, std::string& error);
     // The text with changes applied line by line, as LoadFromText reads it: the line of each key
-    // that written holds gets the new value after its '=' (the rest of the line, its line end
-    // included, stays), every line of a key that deleted holds goes, a key the text lacks is
-    // added after the last key of its section, and a section the text lacks is added at the end
-    // as ToText writes it. Every other line, comments and blank lines included, stays as it is,
-    // byte for byte. Loading the result gives what applying the deletes and then the writes to a
-    // store loaded from text gives.
+    // that written holds (found by its name as a load keeps it) gets the new value after its '='
+    // (the line up to the '=' and its line end stay as they are), every line of a key that deleted holds
+    // goes, a key the text lacks is added after the last key of its section, and a section the text lacks is
+    // added at the end as ToText writes it. Every other line, comments and blank lines included, stays as it
+    // is, byte for byte. Loading the result gives what applying the deletes and then the writes to a store
+    // loaded from text gives.
     static std::string EditText(std::string_view text, const MIniStore& written, const MIniStore& deleted);
 
     // The final target of a chain of symbolic links (at most 40); path itself when it is not a
     // link, also when it does not exist. A relative link is read from the link's directory.
     static std::string FollowLinks(const std::string& path);
-    // What the names of the temporary files of a save of target begin with.
+    // What the names of the temporary files of a save of target begin with: the target's name and
+    // ".tmp-", the name cut where the directory's limit on a name needs it (see TemporaryFile).
     static std::string TemporaryPrefix(const std::string& target);
 
     bool SectionExists(std::string_view section) const;
@@ -60,7 +63,7 @@ public:
     // of the file will find them: line breaks become blanks and the outer blanks go; a key's '='
     // becomes a blank and its leading '[' and ';' go, so that its line never reads as a section,
     // a comment or another key. Line breaks in the value are stored as blanks, so that a value can
-    // never add lines to the file. Lookups take names the same way.
+    // never add lines to the file. Loads, lookups and deletes take names the same way.
     void Write(std::string_view section, std::string_view key, std::string_view value);
     // Removes the key when present; the section stays, even when it becomes empty.
     void Delete(std::string_view section, std::string_view key);

@@ -1,6 +1,5 @@
 #include "grid/WorkspaceManager.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "core/BaseIniFile.h"
 #include "core/MError.h"
 #include "core/MIniStore.h"
+#include "core/TemporaryFile.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/FileDialogSpec.h"
 #include "toolkit/UiHost.h"
@@ -177,8 +177,8 @@ bool WorkspaceManager::SaveWindowAsFile() {
 bool WorkspaceManager::WriteReplacing(const std::string& fileName,
                                       const std::function<void(BaseIniFile&)>& write) {
     const std::string target = MIniStore::FollowLinks(fileName);
-    std::string temporary = target + ".new-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = TemporaryFile::Create(target, ".new-", 0600, temporary);
     if (fd < 0) {
         MLOG(LOG_ERROR, "Unable to write the file %s: %s", fileName.c_str(), std::strerror(errno));
         return false;

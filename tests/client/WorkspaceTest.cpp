@@ -348,6 +348,35 @@ TEST_F(WorkspaceForm, TheActiveWindowBecomesItsKindsTemplate) {
     EXPECT_TRUE(Workspace().GetTemplateManager(ChildType::CommandHistory)->GetLines().empty());
 }
 
+// Workspace files with names as long as the system allows: the template goes into the file, whose
+// other lines stay as they were, and the save leaves no temporary beside it.
+TEST_F(WorkspaceForm, ATemplateIsSavedIntoAWorkspaceWhoseNameIsAsLongAsTheSystemAllows) {
+    const std::string directory = environment.File("long");
+    std::filesystem::create_directory(directory);
+    form->CommandHistoryActionExecute();
+    TKVNGrid* window = Windows().back();
+    window->SortCriteria = {{"SequenceNumber", false}};
+    for (std::size_t length = 230; length <= 255; ++length) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'w') + ".wrk";
+        const std::string file = directory + "/" + name;
+        TestTempDir::Write(file, "[Application]\r\nName=Korvane.exe\r\n");
+        Workspace().LoadWorkspace(file);
+        ASSERT_EQ(Workspace().GetFileName(), file);
+        form->SaveWindowAsTemplateActionExecute();
+        const std::string saved = TestTempDir::Read(file);
+        EXPECT_EQ(saved.rfind("[Application]\r\nName=Korvane.exe\r\n\n[CommandHistoryTemplate]\n", 0), 0u)
+            << saved;
+        Texts lines;
+        BaseIniFile(file).ReadSectionValues("CommandHistoryTemplate", lines);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Sort=SequenceNumber(0);"), lines.end());
+        EXPECT_EQ(Workspace().GetTemplateManager(ChildType::CommandHistory)->GetLines(), lines);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
+        std::filesystem::remove(file);
+    }
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
 // A template that cannot be written into the workspace file gives the failed workspace save's box
 // and a log line with the system's reason.
 TEST_F(WorkspaceForm, AFailedTemplateSaveIsShownAndLoggedWithItsCause) {

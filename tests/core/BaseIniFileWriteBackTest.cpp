@@ -247,6 +247,65 @@ TEST_F(BaseIniFileWriteBack, AWrittenKeyComesBackAsTheSameKey) {
     }
 }
 
+// Names in a file that writes would never make: a load keeps them as a write would, so what is
+// loaded is found, changed and deleted under the name a read gives and under the file's spelling,
+// and a file written from scratch brings it back under the same name. A changed line keeps its
+// spelling up to the '='.
+TEST_F(BaseIniFileWriteBack, ANameLoadedIsFoundChangedAndDeletedUnderTheNameAReadGives) {
+    const struct {
+        std::string file;
+        std::string section, key, value;   // as reads give them
+        std::string fileSection, fileKey;  // as the file spells them
+        std::string written;               // after the key was written as spelt
+        std::string deleted;               // after the key was deleted as spelt
+    } cases[] = {
+        {"[\x01]\n[=", "\x01", "", "", "\x01", "[", "[\x01]\n[=v", "[\x01]\n"},
+        {"\n[\r]\n=", "", "", "", "\r", "", "\n[\r]\n=v", "\n[\r]\n"},
+        {"[AccountTemplate]\r\n[AGa=2\r\nSort=Name(Up);\r\n", "AccountTemplate", "AGa", "2",
+         "AccountTemplate", "[AGa", "[AccountTemplate]\r\n[AGa=v\r\nSort=Name(Up);\r\n",
+         "[AccountTemplate]\r\nSort=Name(Up);\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.file));
+        TestTempDir::Write(path, c.file);
+        std::vector<std::string> keys;
+        {
+            BaseIniFile ini(path);
+            for (const std::string& section : {c.section, c.fileSection}) {
+                EXPECT_TRUE(ini.SectionExists(section));
+                ini.ReadSection(section, keys);
+                EXPECT_EQ(keys.front(), c.key);
+                for (const std::string& key : {c.key, c.fileKey})
+                    EXPECT_EQ(ini.ReadString(section, key, "absent"), c.value);
+            }
+            ini.WriteString(c.fileSection, c.fileKey, c.value);  // the same value: no line changes
+        }
+        EXPECT_EQ(TestTempDir::Read(path), c.file);
+        const std::vector<Triple> loaded = Content(path);
+        ASSERT_FALSE(loaded.empty());
+        EXPECT_EQ(loaded.front(), Triple(c.section, c.key, c.value));
+
+        // Written from scratch, it comes back under the same names.
+        MIniStore store;
+        store.LoadFromText(c.file);
+        const std::string copy = dir.File("copy.ini");
+        std::string error;
+        ASSERT_TRUE(store.SaveToFile(copy, error)) << error;
+        EXPECT_EQ(Content(copy), loaded);
+        std::filesystem::remove(copy);
+
+        WriteKey(c.fileSection, c.fileKey, "v");
+        EXPECT_EQ(TestTempDir::Read(path), c.written);
+        EXPECT_EQ(BaseIniFile(path).ReadString(c.section, c.key, "absent"), "v");
+        {
+            BaseIniFile ini(path);
+            ini.DeleteKey(c.fileSection, c.fileKey);
+            EXPECT_EQ(ini.ReadString(c.section, c.key, "absent"), "absent");
+        }
+        EXPECT_EQ(TestTempDir::Read(path), c.deleted);
+    }
+}
+
 TEST_F(BaseIniFileWriteBack, ProcessesWritingAtOnceLoseNoKey) {
     constexpr int kProcesses = 6, kRounds = 30;
     std::vector<pid_t> children;
@@ -366,6 +425,40 @@ TEST_F(BaseIniFileWriteBack, AnInterruptedWriteLeavesAPrivateTemporaryThatTheNex
               (std::set<std::string>{"Korvane.ini", "Korvane.ini.tmp-old", "Korvane.ini.bak"}));
     EXPECT_EQ(TestTempDir::Read(path), original + "Other=1\n");
     EXPECT_EQ(Mode(path), 0600u);
+}
+
+// Names as long as the system allows: the temporary keeps within the limit on a name too. One that
+// an interrupted write left is removed by the next write; one of another file whose name begins
+// alike is not.
+TEST_F(BaseIniFileWriteBack, ANameAsLongAsTheSystemAllowsIsWrittenBack) {
+    for (std::size_t length = 230; length <= 255; ++length) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'k') + ".ini";
+        const std::string file = dir.File(name);
+        TestTempDir::Write(file, "; kept\r\n[S]\r\nOld=1\r\n");
+        {
+            BaseIniFile ini(file);
+            ini.WriteString("S", "New", "2");
+            EXPECT_TRUE(ini.Flush()) << ini.FlushError();
+        }
+        EXPECT_EQ(TestTempDir::Read(file), "; kept\r\n[S]\r\nOld=1\r\nNew=2\n");
+        EXPECT_EQ(Names(dir.Path()), std::set<std::string>{name});
+        std::filesystem::remove(file);
+    }
+
+    const std::string mine = dir.File(std::string(251, 'k') + ".ini");
+    const std::string other = dir.File(std::string(251, 'k') + ".INI");
+    const std::string stale = MIniStore::TemporaryPrefix(mine) + "abcdef";
+    const std::string others = MIniStore::TemporaryPrefix(other) + "abcdef";
+    TestTempDir::Write(stale, "[S]\nHalf");
+    TestTempDir::Write(others, "[S]\nHalf");
+    {
+        BaseIniFile ini(mine);
+        ini.WriteString("S", "K", "1");
+    }
+    EXPECT_EQ(TestTempDir::Read(mine), "[S]\nK=1\n\n");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{std::filesystem::path(mine).filename(),
+                                                        std::filesystem::path(others).filename()}));
 }
 
 TEST_F(BaseIniFileWriteBack, ANewFileIsReadableByItsOwnerOnly) {

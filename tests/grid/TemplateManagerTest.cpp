@@ -70,4 +70,32 @@ TEST(TemplateManager, LoadsTheSectionInFileOrderAndWritesItIntoAnotherFileWhole)
     EXPECT_FALSE(std::filesystem::exists(dir.File("empty.wrk")));  // nothing was written
 }
 
+// A line that the file spells with a key no write would make ("[AGa") is the key as every read of
+// the file has it ("AGa"): saved into the file it came from, the line stays as it was; saved into
+// another file and loaded from there, the template has the same lines again.
+TEST(TemplateManager, ALineSpeltAsNoWriteWouldSpellItComesBackAsItWasLoaded) {
+    TestTempDir dir;
+    const std::string source = dir.File("source.wrk");
+    const std::string text = "[AccountTemplate]\n[AGa=2\nSort=Name(Up);\n";
+    TestTempDir::Write(source, text);
+    TemplateManager accounts("AccountTemplate");
+    accounts.LoadFromFile(BaseIniFile(source));
+    EXPECT_EQ(accounts.GetLines(), (std::vector<std::string>{"AGa=2", "Sort=Name(Up);"}));
+    {
+        BaseIniFile file(source);
+        accounts.SaveToFile(file);
+    }
+    EXPECT_EQ(TestTempDir::Read(source), text);
+
+    const std::string saved = dir.File("saved.wrk");
+    {
+        BaseIniFile file(saved);
+        accounts.SaveToFile(file);
+    }
+    EXPECT_EQ(TestTempDir::Read(saved), "[AccountTemplate]\nAGa=2\nSort=Name(Up);\n\n");
+    TemplateManager again("AccountTemplate");
+    again.LoadFromFile(BaseIniFile(saved));
+    EXPECT_EQ(again.GetLines(), accounts.GetLines());
+}
+
 }  // namespace

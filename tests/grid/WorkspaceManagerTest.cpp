@@ -332,6 +332,43 @@ TEST_F(WorkspaceManagerTest, AFailedSaveKeepsTheOldFileTheNameAndTheModifiedFlag
     EXPECT_EQ(Listing(), before);
 }
 
+// Names as long as the system allows: a workspace saved as a new file and saved again over it, and
+// a window configuration; each save keeps its temporary names within the limit on a name.
+TEST_F(WorkspaceManagerTest, NamesAsLongAsTheSystemAllowsAreSaved) {
+    ScriptedUi ui;
+    AddWindow("History");
+    const std::vector<std::string> before = Listing();
+    for (std::size_t length = 230; length <= 255; ++length) {
+        SCOPED_TRACE(length);
+        const std::string wrkName = std::string(length - 4, 'w') + ".wrk";
+        const std::string cfgName = std::string(length - 4, 'c') + ".cfg";
+        ui.ExpectSaveFile(dir.File(wrkName));
+        EXPECT_TRUE(workspace.SaveAs());
+        EXPECT_EQ(workspace.GetFileName(), dir.File(wrkName));
+        TestTempDir::Write(dir.File(wrkName), "[Stale]\nKey=1\n");
+        workspace.SetModified();
+        EXPECT_TRUE(workspace.Save());
+        EXPECT_FALSE(workspace.IsModified());
+        EXPECT_EQ(
+            TestTempDir::Read(dir.File(wrkName)),
+            "[AccountTemplate]\nSort=Name(Up);\n\n[Application]\nName=Korvane.exe\n\n[DataWindow]\n0=2\n\n"
+            "[0]\nTitle=History\n\n");
+        ui.ExpectSaveFile(dir.File(cfgName));
+        EXPECT_TRUE(workspace.SaveWindowAsFile());
+        EXPECT_EQ(TestTempDir::Read(dir.File(cfgName)),
+                  "[Application]\nName=Korvane.exe\n\n[DataWindow]\n2026121161635123=2\n\n"
+                  "[2026121161635123]\nTitle=Command History\n\n");
+        std::vector<std::string> expected = before;
+        expected.push_back(cfgName);
+        expected.push_back(wrkName);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Listing(), expected);
+        std::filesystem::remove(dir.File(wrkName));
+        std::filesystem::remove(dir.File(cfgName));
+    }
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
 TEST_F(WorkspaceManagerTest, CloseAsksEveryWindowFromTheLastAndForgetsTheWorkspace) {
     ScriptedUi ui;
     workspace.LoadWorkspace(a);

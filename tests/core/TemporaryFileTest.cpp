@@ -1,0 +1,86 @@
+// Temporary files beside a target: their names keep within the directory's limit on a name, two
+// targets never share a prefix, and every file is new and made with the mode less the umask.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/TemporaryFile.h"
+#include "support/TestTempDir.h"
+
+namespace {
+
+TEST(TemporaryFile, ANameKeepsWithinTheLimitOfItsDirectory) {
+    TestTempDir dir;
+    for (const std::string tag : {".", ".tmp-", ".new-"}) {
+        for (std::size_t length = 230; length <= 255; ++length) {
+            SCOPED_TRACE(tag + " " + std::to_string(length));
+            const std::string name(length, 'n');
+            std::string temporary;
+            const int fd = TemporaryFile::Create(dir.File(name), tag, 0600, temporary);
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            ::close(fd);
+            const std::filesystem::path made(temporary);
+            EXPECT_EQ(made.parent_path(), dir.Path());
+            EXPECT_TRUE(std::filesystem::is_regular_file(made));
+            const std::string madeName = made.filename();
+            EXPECT_EQ(temporary.rfind(TemporaryFile::Prefix(dir.File(name), tag), 0), 0u);
+            // Cut where needed, to leave room for '~', eight digits, the tag and six characters.
+            const bool fits = length + tag.size() + 6 <= 255;
+            const std::size_t kept = fits ? length : 255 - 15 - tag.size();
+            EXPECT_EQ(madeName.size(), fits ? length + tag.size() + 6 : 255u);
+            EXPECT_EQ(madeName.substr(0, kept), name.substr(0, kept));
+            EXPECT_EQ(madeName.substr(madeName.size() - 6 - tag.size(), tag.size()), tag);
+            std::filesystem::remove(made);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// The cut name ends in '~' and the hash of the whole name, so that names that begin alike get
+// prefixes of their own; a name that fits is kept whole.
+TEST(TemporaryFile, TargetsWhoseNamesBeginAlikeGetPrefixesOfTheirOwn) {
+    TestTempDir dir;
+    const std::string n250(250, 'n');
+    EXPECT_EQ(TemporaryFile::Prefix(dir.File(n250 + ".ini"), ".tmp-"),
+              dir.File(std::string(235, 'n') + "~95134ee9.tmp-"));
+    EXPECT_EQ(TemporaryFile::Prefix(dir.File(n250), "."), dir.File(std::string(239, 'n') + "~a4ba52ed."));
+    EXPECT_EQ(TemporaryFile::Prefix(dir.File("Korvane.ini"), ".tmp-"), dir.File("Korvane.ini.tmp-"));
+    EXPECT_EQ(TemporaryFile::Prefix("Korvane.ini", ".new-"), "Korvane.ini.new-");
+    EXPECT_NE(TemporaryFile::Prefix(dir.File(n250 + ".ini"), ".tmp-"),
+              TemporaryFile::Prefix(dir.File(n250 + ".INI"), ".tmp-"));
+}
+
+TEST(TemporaryFile, EachFileIsNewAndMadeWithTheModeLessTheUmask) {
+    TestTempDir dir;
+    const struct {
+        mode_t mode;
+        mode_t umask;
+        mode_t made;
+    } cases[] = {{0666, 022, 0644}, {0666, 027, 0640}, {0600, 0, 0600}, {0600, 077, 0600}};
+    const std::string target = dir.File("Lots.csv");
+    TestTempDir::Write(target, "old");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        const mode_t saved = ::umask(c.umask);
+        std::string temporary;
+        const int fd = TemporaryFile::Create(target, ".", c.mode, temporary);
+        ::umask(saved);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        struct stat status {};
+        ASSERT_EQ(::fstat(fd, &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.made);
+        EXPECT_EQ(status.st_size, 0);
+        ::close(fd);
+        EXPECT_EQ(temporary.rfind(target + ".", 0), 0u);
+    }
+    EXPECT_EQ(TestTempDir::Read(target), "old");
+    // Every file made is kept: each was a new one beside the others.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1 + 4);
+}
+
+}  // namespace
