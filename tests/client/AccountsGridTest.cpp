@@ -21,6 +21,7 @@
 #include "store/KR_Account.h"
 #include "toolkit/Action.h"
 #include "toolkit/CheckBox.h"
+#include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
 
 namespace {
@@ -126,6 +127,53 @@ TEST_F(AccountsGridTest, EditCopyAndNewOpenTheScreenInTheRowsMode) {
     ExpectScreen(Mode::CreateNewAccount);
     window.NewRowAction->Execute();
     EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// Every account the demo ships can be modified on the account screen as it comes, by a firm's own
+// user: the screen shows the risk the grid shows and the province or state it needs; OK sends
+// the entry and the server accepts it. The account keeps its number, id and participant, and no
+// other account appears.
+TEST_F(AccountsGridTest, EveryShippedAccountIsModifiedOnTheScreen) {
+    TAccountsGridForm& window = OpenAccounts("part");
+    const int risk = window.View()->FindColumn("HedgeSpec");
+    for (const std::string number : {"NW-100", "NW-101", "NW-M1", "HB-200", "HB-M1"}) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(Select(window, number));
+        const std::string shown = window.GetCellText(risk, window.Grid()->Row());
+        ASSERT_NE(Stored(number), nullptr);
+        const KR_Account before = *Stored(number);
+        const bool master = number.find("-M") != std::string::npos;
+        std::string error = "not shown";
+        ui.ExpectModal<TAccountScreenForm>([&](TAccountScreenForm& f) {
+            EXPECT_EQ(f.Control<ComboBox>("mpRiskComboBox")->Text(), shown);
+            EXPECT_NE(f.Control<Edit>("mpProvinceEdit")->Text(), "");
+            f.Control<Edit>("mpPhoneEdit")->SetText("555-0100");
+            f.Control<QPushButton>("mpOkButton")->click();
+            error = f.Control<QLabel>("mErrorMessageLabel")->text().toStdString();
+        });
+        ui.ExpectBox(
+            master ? "Modify Master Account Profile" : "Modify Account Profile",
+            "You are about to change the record\n\nPress OK button to proceed with the modification.",
+            BoxIcon::Information, BoxButtons::OkCancel, mrOk);
+        window.EditRowAction->Execute();
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_EQ(error, "");
+        const CommandHistory* command =
+            session->CommandHistories.Find(BaseKey(0, int32_t(session->SequenceCounter)));
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(AllAnswered());
+        EXPECT_EQ(command->CommandStatus.ToEnum(), EnumActionStatusType::Done);
+        EXPECT_EQ(command->ErrorMessage.ToString(), "");
+        Refresh();
+        const KR_Account* after = Stored(number);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->Phone.ToString(), "555-0100");
+        EXPECT_EQ(after->AccountId.ToString(), before.AccountId.ToString());
+        EXPECT_EQ(after->ApprovedParticipantId.ToString(), before.ApprovedParticipantId.ToString());
+        EXPECT_EQ(after->State.ToString(), before.State.ToString());
+        EXPECT_EQ(after->HedgeSpec.Get(), before.HedgeSpec.Get());
+        EXPECT_EQ(Numbers(window).size(), 5u);
+    }
 }
 
 TEST_F(AccountsGridTest, JekUsersCreateMasterAndNonReportableAccounts) {

@@ -129,10 +129,12 @@ protected:
 
 // Each kind, for a participant: the request of the last criteria with the user and no firm, the
 // title and description of one day, the hourglass and Select Date disabled in that window only
-// until the answer; the rows, numbered from 1, after the next refresh. The audit has no rows
-// before any command: the session's warning box.
+// until the answer; the rows, numbered from 1, after the next refresh. The audit answers the
+// commands of that day of the demo's history, and not the one sent today.
 TEST_F(HistoricalGridTest, EachKindSendsItsRequestAndShowsTheAnswerNumberedFromOne) {
     ASSERT_TRUE(LogInNow("part"));
+    SendPositionEntry("NW-100");
+    ASSERT_TRUE(AllAnswered());
     const struct {
         ChildType kind;
         const char* code;
@@ -147,7 +149,7 @@ TEST_F(HistoricalGridTest, EachKindSendsItsRequestAndShowsTheAnswerNumberedFromO
         {ChildType::HistoricalSubmissions, "OR", EnumBusinessItemType::HistoricalPositionSubmission,
          "Select Historical Submission for ", 2},
         {ChildType::HistoricalCommands, "AR", EnumBusinessItemType::HistoricalCommand,
-         "Select Historical Command for ", 0},
+         "Select Historical Command for ", 3},
     };
     std::vector<THistoricalGridForm*> all;
     for (const auto& c : cases) all.push_back(&Open(c.kind));
@@ -172,9 +174,6 @@ TEST_F(HistoricalGridTest, EachKindSendsItsRequestAndShowsTheAnswerNumberedFromO
         EXPECT_EQ(Received(c.code, sequence), std::string(c.code) + Padded("", 14) + Sequence(sequence) +
                                                   Padded("part", 25) + day + day + "    ");
 
-        if (c.rows == 0)
-            ui.ExpectBox("Historical Command Data", "No records found", BoxIcon::Warning, BoxButtons::Ok,
-                         mrOk);
         ASSERT_TRUE(Answered());
         Refresh();
         EXPECT_EQ(ui.Pending(), 0u);
@@ -182,10 +181,13 @@ TEST_F(HistoricalGridTest, EachKindSendsItsRequestAndShowsTheAnswerNumberedFromO
         EXPECT_EQ(ui.busyDepth, 0);
         EXPECT_TRUE(SelectDateEnabled(window));
     }
+    for (const auto& [key, row] : session->HistoricalCommands.Records)
+        EXPECT_EQ(row.ExecutionDate.ToString(), Yesterday());
 }
 
-// A supervisor asks for all firms, then for one: the window empties at once (a repaint then reads
-// only the view's own rows), and the second answer's fewer rows are all it shows. Reopening the
+// A supervisor asks for all firms, then for one, over three days (the accounts of each day): the
+// window empties at once (a repaint then reads only the view's own rows), and the second answer's
+// fewer rows are all it shows. Reopening the
 // dialog selects the firm again; Cancel keeps rows and caption. No record action is enabled.
 TEST_F(HistoricalGridTest, ASecondQueryShowsOnlyItsOwnRowsAndTheDialogSelectsTheFirmAgain) {
     ASSERT_TRUE(LogInNow("jsup"));
@@ -208,7 +210,7 @@ TEST_F(HistoricalGridTest, ASecondQueryShowsOnlyItsOwnRowsAndTheDialogSelectsThe
               Padded("jsup", 25) + slot.StartDate + slot.EndDate + "    ");
     ASSERT_TRUE(Answered());
     Refresh();
-    ASSERT_EQ(Rows(window), 5);
+    ASSERT_EQ(Rows(window), 15);
     window.Grid()->SetRow(1);
 
     SelectDate(window, [](THistoricalQueryForm& f) {
@@ -227,7 +229,7 @@ TEST_F(HistoricalGridTest, ASecondQueryShowsOnlyItsOwnRowsAndTheDialogSelectsThe
     ASSERT_TRUE(Answered());
     window.Grid()->repaint();
     Refresh();
-    EXPECT_EQ(Keys(window), Numbered(3));
+    EXPECT_EQ(Keys(window), Numbered(9));
     EXPECT_EQ(Column(window, "AccountNumber"), (std::set<std::string>{"NW-100", "NW-101", "NW-M1"}));
 
     const std::string caption = window.Caption();
@@ -236,9 +238,9 @@ TEST_F(HistoricalGridTest, ASecondQueryShowsOnlyItsOwnRowsAndTheDialogSelectsThe
         EXPECT_EQ(f.Control<DateTimePicker>("StartDateTimePicker")->Date(), QDate::currentDate().addDays(-3));
         Click(f, "mpCancelButton");
     });
-    EXPECT_EQ(Rows(window), 3);
+    EXPECT_EQ(Rows(window), 9);
     EXPECT_EQ(window.Caption(), caption);
-    EXPECT_EQ(session->HistoricalAccounts.Records.size(), 3u);
+    EXPECT_EQ(session->HistoricalAccounts.Records.size(), 9u);
 
     window.Grid()->SetRow(1);
     for (Action* action :

@@ -30,20 +30,25 @@ std::vector<BaseKey> KeysOf(const DataHandler<T>& store) {
     return keys;
 }
 
-// One historical query: how it is sent for a firm, its caption and the rows it stored.
+// One historical query: how it is sent for a firm and a day (empty: blank dates), its caption and
+// the rows it stored.
 struct QueryCase {
     const char* code;
-    std::function<void(KVNEventManager&, const std::string& firm)> send;
+    std::function<void(KVNEventManager&, const std::string& firm, const std::string& day)> send;
     std::string caption;
     std::function<std::vector<BaseKey>(const KVNEventManager&)> rows;
 };
 
 template <class M>
-std::function<void(KVNEventManager&, const std::string&)> Sender(EnumBusinessItemType item,
-                                                                 const char* text) {
-    return [item, text](KVNEventManager& session, const std::string& firm) {
+std::function<void(KVNEventManager&, const std::string&, const std::string&)> Sender(
+    EnumBusinessItemType item, const char* text) {
+    return [item, text](KVNEventManager& session, const std::string& firm, const std::string& day) {
         M request;
         request.Firm.SetText(firm.c_str());
+        if (!day.empty()) {
+            request.StartDate.SetText(day.c_str());
+            request.EndDate.SetText(day.c_str());
+        }
         session.SendCommand(request, {EnumActionType::Query, item, text, true});
     };
 }
@@ -116,16 +121,18 @@ protected:
     }
 };
 
-// After one position entry the demo data answers every query with rows: five accounts, three
-// positions, two participants' outcomes and the one audited command. No box comes at the end.
+// After one position entry of the day before, the demo data answers every query for that day with
+// rows: five accounts, three positions, two participants' outcomes and the three commands of that
+// day's history. No box comes at the end.
 TEST_F(HistoricalQueryServer, EachQueryStoresItsRowsNumberedFromOneAndEndsDone) {
     SendPosition("NW-101");
     ASSERT_EQ(Settled().CommandStatus.ToEnum(), Status::Done);
-    const int32_t counts[] = {5, 3, 2, 1};
+    const std::string yesterday = session->ReportableDates[0].ToString();
+    const int32_t counts[] = {5, 3, 2, 3};
     for (std::size_t i = 0; i < std::size(kQueries); ++i) {
         const QueryCase& query = kQueries[i];
         SCOPED_TRACE(query.code);
-        query.send(*session, "    ");
+        query.send(*session, "    ", yesterday);
         EXPECT_EQ(ui.busyDepth, 1);
         const CommandHistory& entry = Settled();
         EXPECT_EQ(entry.CommandStatus.ToEnum(), Status::Done);
@@ -158,7 +165,7 @@ TEST_F(HistoricalQueryServer, AFirmIsChosenByTheFirstFourCharactersOfItsName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firm);
         session->HistoricalAccounts.DeleteAll();
-        kQueries[0].send(*session, c.firm);
+        kQueries[0].send(*session, c.firm, "");
         EXPECT_EQ(Settled().CommandStatus.ToEnum(), Status::Done);
         std::set<std::string> numbers;
         for (const auto& [key, row] : session->HistoricalAccounts.Records)
@@ -167,19 +174,19 @@ TEST_F(HistoricalQueryServer, AFirmIsChosenByTheFirstFourCharactersOfItsName) {
     }
     ui.ExpectBox(kQueries[0].caption, "No records found", BoxIcon::Warning, BoxButtons::Ok, mrOk);
     session->HistoricalAccounts.DeleteAll();
-    kQueries[0].send(*session, "NWT1");
+    kQueries[0].send(*session, "NWT1", "");
     EXPECT_EQ(Settled().CommandStatus.ToEnum(), Status::Done);
     EXPECT_TRUE(session->HistoricalAccounts.Records.empty());
     EXPECT_EQ(ui.Pending(), 0u);
 }
 
-// A firm the server does not know gets no rows, as does the audit before any command: the end
-// shows the kind's warning.
+// A firm the server does not know gets no rows, as does the audit of a day without commands: the
+// end shows the kind's warning.
 TEST_F(HistoricalQueryServer, AQueryWithoutRowsEndsDoneAfterTheWarning) {
     for (const QueryCase& query : kQueries) {
         SCOPED_TRACE(query.code);
         ui.ExpectBox(query.caption, "No records found", BoxIcon::Warning, BoxButtons::Ok, mrOk);
-        query.send(*session, "ZZZZ");
+        query.send(*session, "ZZZZ", query.code == std::string("AR") ? "20000103" : "");
         EXPECT_EQ(Settled().CommandStatus.ToEnum(), Status::Done);
         EXPECT_EQ(ui.Pending(), 0u);
         EXPECT_TRUE(query.rows(*session).empty());
@@ -200,7 +207,7 @@ TEST_F(HistoricalQueryServer, ARefusedCommandFailsWithTheServersText) {
         {"AN", [&] { SendAccount("ZZ-1"); }, "New account - ZZ-1", 1},
         {"PN", [&] { SendPosition("NW-100"); },
          "New position - " + session->ReportableDates[0].ToString() + " - ABP1 - NW-100", 1},
-        {"HV", [&] { kQueries[0].send(*session, "    "); }, "Accounts", 2},
+        {"HV", [&] { kQueries[0].send(*session, "    ", ""); }, "Accounts", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -374,26 +374,29 @@ TEST_F(TestServerTest, HistoricalQueriesGetTheirRowsBetweenDelimitersOrAnError) 
     std::strftime(yesterday, sizeof yesterday, "%Y%m%d", std::localtime(&before));
     // A query: 24-byte header with the sequence number at 16, user 25, dates 8 and 8, firm 4: 69
     // bytes, end byte, 2 blanks.
-    const auto query = [&](const char* type, const char* sequence, const char* firm) {
+    const auto query = [&](const char* type, const char* sequence, const char* firm,
+                           const char* from = nullptr, const char* to = nullptr) {
         return Bytes("\x45\x00\x00\x00", 4) + type + std::string(14, ' ') + sequence + std::string(25, ' ') +
-               yesterday + today + firm + "\x03  ";
+               (from ? from : yesterday) + (to ? to : today) + firm + "\x03  ";
     };
     // Delimiter: 29 bytes of message, end byte, 2 blanks.
     const auto delimiter = [](const char* sequence, const char* code) {
         return Bytes("\x1d\x00\x00\x00", 4) + "IU      " + sequence + "        " + "   " + code + "\x03  ";
     };
 
-    // Accounts of one firm, named by the first four characters of its firm name: JZ of 433 bytes
-    // (frame 440), the KR layout then date and firm unit member.
+    // Accounts of one firm, named by the first four characters of its firm name, on each day: JZ of
+    // 433 bytes (frame 440), the KR layout then date and firm unit member.
     client.Send(query("HV", "00000050", "HARB"));
     EXPECT_EQ(client.Read(36), delimiter("00000050", "SH"));
-    for (const char* number : {"HB-200          ", "HB-M1           "}) {
-        const std::string jz = client.Read(440);
-        ASSERT_EQ(jz.size(), 440u);
-        EXPECT_EQ(jz.substr(0, 28), Bytes("\xb1\x01\x00\x00", 4) + "JZ      00000050        ");
-        EXPECT_EQ(jz.substr(4 + 49, 16), number);
-        EXPECT_EQ(jz.substr(4 + 347, 4), "HBS1");
-        EXPECT_EQ(jz.substr(4 + 417), std::string(today) + "HBS00001" + "\x03  ");
+    for (const char* day : {yesterday, today}) {
+        for (const char* number : {"HB-200          ", "HB-M1           "}) {
+            const std::string jz = client.Read(440);
+            ASSERT_EQ(jz.size(), 440u);
+            EXPECT_EQ(jz.substr(0, 28), Bytes("\xb1\x01\x00\x00", 4) + "JZ      00000050        ");
+            EXPECT_EQ(jz.substr(4 + 49, 16), number);
+            EXPECT_EQ(jz.substr(4 + 347, 4), "HBS1");
+            EXPECT_EQ(jz.substr(4 + 417), std::string(day) + "HBS00001" + "\x03  ");
+        }
     }
     EXPECT_EQ(client.Read(36), delimiter("00000050", "EH"));
 
@@ -411,21 +414,24 @@ TEST_F(TestServerTest, HistoricalQueriesGetTheirRowsBetweenDelimitersOrAnError) 
                                       "\x03");
     EXPECT_EQ(client.Read(36), delimiter("00000051", "EO"));
 
-    // Submission outcomes: OH of 81 bytes (frame 88), written out whole.
+    // Submission outcomes of each day: OH of 81 bytes (frame 88), written out whole.
     client.Send(query("OR", "00000052", "HARB"));
-    const std::string oh = Bytes("\x51\x00\x00\x00", 4) + "OH      00000052        " + today +
-                           "Harbour Securities      " + "HBS00001" + "HARBOUR " + "S" + "00000001" + "\x03  ";
-    const std::string outcomes = delimiter("00000052", "SU") + oh + delimiter("00000052", "EU");
+    const auto oh = [](const char* day, const char* outcome) {
+        return Bytes("\x51\x00\x00\x00", 4) + "OH      00000052        " + day + "Harbour Securities      " +
+               "HBS00001" + "HARBOUR " + outcome + "\x03  ";
+    };
+    const std::string outcomes = delimiter("00000052", "SU") + oh(yesterday, "S00000001") +
+                                 oh(today, "N00000000") + delimiter("00000052", "EU");
     EXPECT_EQ(client.Read(outcomes.size()), outcomes);
 
-    // The command history: none yet, then one RA of 360 bytes (frame 368) for the command sent.
-    client.Send(query("AR", "00000053", "    "));
+    // Today's command history: none yet, then one RA of 360 bytes (frame 368) for the command sent.
+    client.Send(query("AR", "00000053", "    ", today, today));
     const std::string empty = delimiter("00000053", "SC") + delimiter("00000053", "EC");
     EXPECT_EQ(client.Read(empty.size()), empty);
     client.Send(Bytes("\x22\x00\x00\x00", 4) + "PU" + std::string(14, ' ') + "00000055" + "EP" + today +
                 "\x03 ");
     EXPECT_EQ(client.Read(32), Bytes("\x18\x00\x00\x00", 4) + "KO      00000055        " + "\x03   ");
-    client.Send(query("AR", "00000056", "    "));
+    client.Send(query("AR", "00000056", "    ", today, today));
     EXPECT_EQ(client.Read(36), delimiter("00000056", "SC"));
     const std::string ra = client.Read(368);
     ASSERT_EQ(ra.size(), 368u);
@@ -438,6 +444,126 @@ TEST_F(TestServerTest, HistoricalQueriesGetTheirRowsBetweenDelimitersOrAnError) 
                            "No data for the period" + std::string(78, ' ') + "\x03   ";
     client.Send(query("HV", "00000054", "    "));
     EXPECT_EQ(client.Read(er.size()), er);
+}
+
+// The dates of the historical queries against the demo data of a server whose clock stands at
+// noon on 11 March 2026: its history begins on the 8th, when the accounts were entered; two were
+// modified on the 9th; the positions of the 10th were entered that day. Positions and commands are
+// those dated within the dates (a blank date leaves its side open); accounts and outcomes are
+// answered for each day of the dates from the history's first day to today.
+TEST(TestServerDataTest, HistoricalQueriesAnswerTheRowsOfTheirDates) {
+    std::tm noon{};
+    noon.tm_year = 2026 - 1900;
+    noon.tm_mon = 2;
+    noon.tm_mday = 11;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    TestServer::Options options;
+    options.now = std::mktime(&noon);
+    TestServer server(options);
+    server.AddDemoUsers();
+    server.StopHeartbeats(true);
+    ASSERT_TRUE(server.Start());
+    RawClient client(server.GetPort());
+    client.Send(kGoodLogin);
+    ASSERT_EQ(client.Read(kTK.size()), kTK);
+
+    const std::string blank(8, ' ');
+    // Each row as its date, then an account's or a position's account number, an outcome's firm
+    // unit member, outcome and count, or a command's description.
+    const struct {
+        const char* type;
+        std::string start, end;
+        const char* firm;
+        std::vector<std::string> rows;
+    } cases[] = {
+        // Yesterday's commands only, not those of the days before nor today's.
+        {"AR",
+         "20260310",
+         "20260310",
+         "    ",
+         {"20260310 PN 00000008", "20260310 PN 00000009", "20260310 PU 00000010"}},
+        {"AR",
+         "20260308",
+         "20260309",
+         "    ",
+         {"20260308 AN 00000001", "20260308 AN 00000002", "20260308 AN 00000003", "20260308 AN 00000004",
+          "20260308 AN 00000005", "20260309 AN 00000006", "20260309 AN 00000007"}},
+        {"AR",
+         blank,
+         "20260309",
+         "    ",
+         {"20260308 AN 00000001", "20260308 AN 00000002", "20260308 AN 00000003", "20260308 AN 00000004",
+          "20260308 AN 00000005", "20260309 AN 00000006", "20260309 AN 00000007"}},
+        {"AR",
+         "20260310",
+         blank,
+         "    ",
+         {"20260310 PN 00000008", "20260310 PN 00000009", "20260310 PU 00000010"}},
+        {"AR", "20260311", "20260311", "    ", {}},
+        {"AR", "20260301", "20260307", "    ", {}},
+        {"PQ", "20260310", "20260310", "    ", {"20260310 HB-200", "20260310 NW-100"}},
+        {"PQ", "20260301", "20260309", "    ", {}},
+        {"PQ", "20260311", blank, "    ", {}},
+        {"HV",
+         "20260309",
+         "20260310",
+         "HARB",
+         {"20260309 HB-200", "20260309 HB-M1", "20260310 HB-200", "20260310 HB-M1"}},
+        // From the history's first day, up to today.
+        {"HV", "20260101", "20260308", "HARB", {"20260308 HB-200", "20260308 HB-M1"}},
+        {"HV", "20260311", "20260320", "HARB", {"20260311 HB-200", "20260311 HB-M1"}},
+        {"HV",
+         blank,
+         blank,
+         "HARB",
+         {"20260308 HB-200", "20260308 HB-M1", "20260309 HB-200", "20260309 HB-M1", "20260310 HB-200",
+          "20260310 HB-M1", "20260311 HB-200", "20260311 HB-M1"}},
+        {"HV", "20260301", "20260307", "HARB", {}},
+        {"HV", "20260310", "20260309", "HARB", {}},
+        {"HV", "20260230", "20260310", "HARB", {}},
+        {"OR",
+         "20260309",
+         "20260310",
+         "    ",
+         {"20260309 NWT00001N00000000", "20260309 HBS00001N00000000", "20260310 NWT00001S00000001",
+          "20260310 HBS00001S00000001"}},
+        {"OR", "20260310", "20260310", "NORT", {"20260310 NWT00001S00000001"}},
+        {"OR", "20260301", "20260307", "    ", {}},
+    };
+    const auto trimmed = [](const std::string& text) {
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    int sequence = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.start + "-" + c.end + " " + c.firm);
+        char number[16];
+        std::snprintf(number, sizeof number, "%08d", ++sequence);
+        client.Send(Bytes("\x45\x00\x00\x00", 4) + c.type + std::string(14, ' ') + number +
+                    std::string(25, ' ') + c.start + c.end + c.firm + "\x03  ");
+        std::vector<std::string> rows;
+        for (;;) {
+            // A frame: the length in 4 bytes, the message, its end byte and blanks to a multiple of 4.
+            const std::string length = client.Read(4);
+            ASSERT_EQ(length.size(), 4u);
+            const std::size_t size = std::size_t(uint8_t(length[0])) | std::size_t(uint8_t(length[1])) << 8;
+            const std::string message = client.Read(((size + 8) & ~std::size_t(3)) - 4).substr(0, size);
+            ASSERT_EQ(message.substr(8, 8), number);
+            const std::string type = message.substr(0, 2);
+            if (type == "IU") {
+                if (message.substr(27, 2) == "SC" || message.substr(27, 2) == "SH" ||
+                    message.substr(27, 2) == "SO" || message.substr(27, 2) == "SU")
+                    continue;
+                break;
+            }
+            if (type == "JZ") rows.push_back(message.substr(417, 8) + " " + trimmed(message.substr(49, 16)));
+            if (type == "PH") rows.push_back(message.substr(24, 8) + " " + trimmed(message.substr(33, 16)));
+            if (type == "OH")
+                rows.push_back(message.substr(24, 8) + " " + message.substr(56, 8) + message.substr(72, 9));
+            if (type == "RA") rows.push_back(message.substr(24, 8) + " " + trimmed(message.substr(41, 300)));
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 TEST_F(TestServerTest, LateAnswersComeAfterLaterOnes) {
@@ -482,6 +608,23 @@ TEST_F(TestServerTest, RecordCommandsGetTheirAcknowledgmentsAndChangeTheData) {
     const std::string kr = Bytes("\xa1\x01\x00\x00", 4) + "KR      00000070        " + fields + " " +
                            "1006            " + "C" + b16 + std::string(32, 'N') + "\x03  ";
     EXPECT_EQ(client.Read(kr.size()), kr);
+
+    // The screen of a firm's own user sends no participant, and a master account's entry no number
+    // (the master account is the one of its owner id): the stored ones stay.
+    const std::string noParticipant = fields.substr(0, 323) + "    ";
+    client.Send(Bytes("\x5f\x01\x00\x00", 4) + "AN" + std::string(14, ' ') + "00000074" + noParticipant +
+                "\x03");
+    EXPECT_EQ(client.Read(kr.size()), kr.substr(0, 12) + "00000074" + kr.substr(20));
+    const std::string master = " " + std::string(24, ' ') + b16 + "IA" + "NW-MASTER-1" +
+                               std::string(13, ' ') + std::string(24, ' ') + "H" + "Northwind Master" +
+                               std::string(9, ' ') + std::string(48 + 24 + 24 + 12 + 24 + 24 + 48, ' ') +
+                               "US" + "    ";
+    ASSERT_EQ(master.size(), 327u);
+    client.Send(Bytes("\x5f\x01\x00\x00", 4) + "AN" + std::string(14, ' ') + "00000075" + master + "\x03");
+    const std::string masterKr = Bytes("\xa1\x01\x00\x00", 4) + "KR      00000075        " +
+                                 master.substr(0, 25) + "NW-M1           " + master.substr(41, 282) + "NWT1" +
+                                 " " + "1003            " + "M" + b16 + std::string(32, 'N') + "\x03  ";
+    EXPECT_EQ(client.Read(masterKr.size()), masterKr);
 
     // Monitoring flags: AccountNumber, AccountId, participant, type, flags 32: 93 bytes -> 100.
     const std::string flags = "YN" + std::string(30, 'N');

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -65,8 +66,7 @@ struct HistoricalQuery {
 constexpr HistoricalQuery kQueries[] = {
     {"HV", "SH", "EH"}, {"PQ", "SO", "EO"}, {"OR", "SU", "EU"}, {"AR", "SC", "EC"}};
 
-std::string TimeOfDay() {
-    const std::time_t now = std::time(nullptr);
+std::string TimeOfDay(std::time_t now) {
     std::tm local{};
     localtime_r(&now, &local);
     char text[16];
@@ -82,12 +82,12 @@ std::string DateText(const std::tm& local) {
     return text;
 }
 
-// The demo's reportable dates now: yesterday, then today.
-std::string Yesterday() {
-    return TestServer::ReportableDates(std::time(nullptr))[0];
+// The demo's reportable dates at now: yesterday, then today.
+std::string Yesterday(std::time_t now) {
+    return TestServer::ReportableDates(now)[0];
 }
-std::string Today() {
-    return TestServer::ReportableDates(std::time(nullptr))[1];
+std::string Today(std::time_t now) {
+    return TestServer::ReportableDates(now)[1];
 }
 
 // The demo reference data: two instruments (a call and a put) and one participant of type 'P'
@@ -106,6 +106,58 @@ std::string Trim(const std::string& text) {
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
+
+// A YYYYMMDD text as a calendar day; false when it is not one.
+bool ParseDay(const std::string& text, std::chrono::sys_days& day) {
+    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const std::chrono::year_month_day date{std::chrono::year(std::stoi(text.substr(0, 4))),
+                                           std::chrono::month(unsigned(std::stoi(text.substr(4, 2)))),
+                                           std::chrono::day(unsigned(std::stoi(text.substr(6, 2))))};
+    if (!date.ok()) return false;
+    day = date;
+    return true;
+}
+
+std::string DayText(std::chrono::sys_days day) {
+    const std::chrono::year_month_day date(day);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d%02u%02u", int(date.year()), unsigned(date.month()),
+                  unsigned(date.day()));
+    return text;
+}
+
+// The first day of the demo's history: three days before today.
+std::string HistoryStart(std::time_t now) {
+    std::chrono::sys_days today;
+    if (!ParseDay(Today(now), today)) return Today(now);
+    return DayText(today - std::chrono::days(3));
+}
+
+// An audit row, bytes 24 to 359 of an RA: date, time, command type ('D' for a deletion, else 'E'),
+// business item ('P' for a position command, else 'A'), status 'C', the command's type and
+// sequence number as its description, the user, a blank firm unit member.
+std::string AuditRow(const std::string& date, const std::string& time, const std::string& type,
+                     const std::string& sequence, const std::string& user) {
+    const bool deletion = type == "AD" || type == "PD";
+    const bool position = type == "PN" || type == "PD" || type == "PU";
+    return date + time + (deletion ? 'D' : 'E') + (position ? 'P' : 'A') + 'C' +
+           Left(type + " " + sequence, 300) + Left(user, 11) + std::string(8, ' ');
+}
+
+// The commands of the demo's history, as the audit answers them: the accounts entered on the
+// history's first day, two of them modified the day after, the positions of the day before
+// today's start entered that day.
+const struct {
+    int daysBefore;
+    const char* time;
+    const char* type;
+    const char* user;
+} kDemoHistory[] = {
+    {3, "091205", "AN", "part"}, {3, "091440", "AN", "part"}, {3, "092013", "AN", "psup"},
+    {3, "100251", "AN", "jek"},  {3, "100509", "AN", "jsup"}, {2, "113000", "AN", "part"},
+    {2, "154512", "AN", "jek"},  {1, "160512", "PN", "part"}, {1, "162037", "PN", "jek"},
+    {1, "163102", "PU", "part"},
+};
 
 }  // namespace
 
@@ -146,46 +198,54 @@ std::string AccountKey(const std::string& number) {
 
 }  // namespace
 
-void TestServer::AddAccount(const std::string& number, const std::string& name,
-                            const std::string& participant, char kind) {
-    // An AN message, then the fields the server adds.
-    const std::string entry = std::string(24, ' ') + " " + Left("Demo", 24) + Left(number, 16) + "1A" +
-                              Left("OWNER", 24) + std::string(24, ' ') + " " + Left(name, 25) +
-                              Left("1 Demo Street", 48) + Left("Springfield", 24) + std::string(24, ' ') +
-                              Left("12345", 12) + std::string(48, ' ') + Left("demo@example.com", 48) + "US" +
-                              Left(participant, 4);
-    const std::string body = ApplyCommand("AN", entry, Digits(0, 8)).substr(24);
-    accounts_[AccountKey(number)] = body.substr(0, 344) + kind + body.substr(345);
+void TestServer::AddAccount(const AccountSeed& seed) {
+    // An AN message, its type Client or (a master account) InternalMaster, owner type CanadianBank;
+    // the server adds the rest.
+    const std::string entry =
+        std::string(24, ' ') + " " + Left("Demo", 24) + Left(seed.number, 16) +
+        (seed.kind == 'M' ? 'I' : '1') + 'A' + Left(seed.ownerId, 24) + std::string(24, ' ') +
+        seed.hedgeSpec + Left(seed.name, 25) + Left("1 Demo Street", 48) + Left(seed.city, 24) +
+        Left(seed.state, 24) + Left(seed.postalCode, 12) + std::string(48, ' ') +
+        Left("demo@example.com", 48) + Left(seed.country, 2) + Left(seed.participant, 4);
+    ApplyCommand("AN", entry, Digits(0, 8));
 }
 
 void TestServer::AddPosition(const std::string& number) {
     const std::string entry =
-        std::string(24, ' ') + Yesterday() + " " + Left(number, 16) + "OPABC1" + "00000010" + "00000000";
+        std::string(24, ' ') + Yesterday(Now()) + " " + Left(number, 16) + "OPABC1" + "00000010" + "00000000";
     ApplyCommand("PN", entry, Digits(0, 8));
 }
 
 void TestServer::AddDemoData() {
+    historyStart_ = HistoryStart(Now());
     if (options_.generatedAccounts > 0) {
         for (std::size_t i = 0; i < options_.generatedAccounts; ++i) {
             const std::string number = "GN-" + std::to_string(i);
-            AddAccount(number, "Generated " + std::to_string(i), "NWT1", 'C');
+            AddAccount({number, "Generated " + std::to_string(i), "NWT1", 'C', 'S', "OWNER", "Springfield",
+                        "IL", "62701", "US"});
             AddPosition(number);
         }
         return;
     }
-    // Client accounts and one master account per demo firm; positions on two client accounts.
-    const struct {
-        const char* number;
-        const char* name;
-        const char* participant;
-        char kind;
-    } accounts[] = {{"NW-100", "Northwind Client A", "NWT1", 'C'},
-                    {"NW-101", "Northwind Client B", "NWT1", 'C'},
-                    {"NW-M1", "Northwind Master", "NWT1", 'M'},
-                    {"HB-200", "Harbour Client A", "HBS1", 'C'},
-                    {"HB-M1", "Harbour Master", "HBS1", 'M'}};
-    for (const auto& a : accounts) AddAccount(a.number, a.name, a.participant, a.kind);
+    // Client accounts and one master account per demo firm, each of its own owner, with a
+    // province or state of its country; positions on two client accounts.
+    const AccountSeed accounts[] = {
+        {"NW-100", "Northwind Client A", "NWT1", 'C', 'S', "NW-OWNER-100", "Springfield", "IL", "62701",
+         "US"},
+        {"NW-101", "Northwind Client B", "NWT1", 'C', 'H', "NW-OWNER-101", "Springfield", "IL", "62701",
+         "US"},
+        {"NW-M1", "Northwind Master", "NWT1", 'M', 'S', "NW-MASTER-1", "Springfield", "IL", "62701", "US"},
+        {"HB-200", "Harbour Client A", "HBS1", 'C', 'H', "HB-OWNER-200", "Halifax", "NS", "B3J 1A1", "CA"},
+        {"HB-M1", "Harbour Master", "HBS1", 'M', 'S', "HB-MASTER-1", "Halifax", "NS", "B3J 1A1", "CA"}};
+    for (const AccountSeed& account : accounts) AddAccount(account);
     for (const char* number : {"NW-100", "HB-200"}) AddPosition(number);
+    // The history's commands, each on its day.
+    std::chrono::sys_days today;
+    if (!ParseDay(Today(Now()), today)) return;
+    std::size_t sequence = 0;
+    for (const auto& command : kDemoHistory)
+        audit_.push_back(AuditRow(DayText(today - std::chrono::days(command.daysBefore)), command.time,
+                                  command.type, Digits(++sequence, 8), command.user));
 }
 
 std::string TestServer::ApplyCommand(const std::string& type, const std::string& message,
@@ -193,12 +253,22 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
     if (type == "AN" || type == "AM") {
         // AM lacks the entry action letter and ends with its flags.
         const bool am = type == "AM";
-        const std::string fields = am ? " " + BytesAt(message, 24, 326) : BytesAt(message, 24, 327);
-        const std::string key = AccountKey(fields.substr(25, 16));
+        std::string fields = am ? " " + BytesAt(message, 24, 326) : BytesAt(message, 24, 327);
+        // A master account's entry (type InternalMaster) comes without a number: it names the
+        // master account by its owner id.
+        const bool masterEntry = fields[41] == 'I';
+        std::string key = AccountKey(fields.substr(25, 16));
+        if (masterEntry && key.empty()) key = MasterKey(fields.substr(43, 24));
         std::string& body = accounts_[key];
+        if (!body.empty()) {
+            // What the entry leaves blank of a stored account stays: a master account's number, and
+            // the participant, which the screen of a firm's own user does not send.
+            if (fields.compare(25, 16, std::string(16, ' ')) == 0) fields.replace(25, 16, body, 25, 16);
+            if (fields.compare(323, 4, std::string(4, ' ')) == 0) fields.replace(323, 4, body, 323, 4);
+        }
         const std::string accountId =
             body.empty() ? Left(std::to_string(nextAccountId_++), 16) : body.substr(328, 16);
-        const std::string kind = body.empty() ? "C" : body.substr(344, 1);
+        const std::string kind = body.empty() ? (masterEntry ? "M" : "C") : body.substr(344, 1);
         const std::string master = body.empty() ? std::string(16, ' ') : body.substr(345, 16);
         const std::string flags = am             ? BytesAt(message, 350, 32)
                                   : body.empty() ? std::string(32, 'N')
@@ -231,10 +301,10 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
         const std::string account = BytesAt(message, 33, 16);
         const auto found = accounts_.find(AccountKey(account));
         const std::string& a = found == accounts_.end() ? std::string() : found->second;
-        std::string body = BytesAt(message, 24, 47) + " " +
-                           (a.empty() ? std::string(16, ' ') : a.substr(345, 16)) +
-                           (a.empty() ? std::string(16, ' ') : a.substr(328, 16)) +
-                           (a.empty() ? std::string(4, ' ') : a.substr(323, 4)) + Today() + TimeOfDay();
+        std::string body =
+            BytesAt(message, 24, 47) + " " + (a.empty() ? std::string(16, ' ') : a.substr(345, 16)) +
+            (a.empty() ? std::string(16, ' ') : a.substr(328, 16)) +
+            (a.empty() ? std::string(4, ' ') : a.substr(323, 4)) + Today(Now()) + TimeOfDay(Now());
         positions_[AccountKey(account) + "|" + body.substr(25, 6) + "|" + body.substr(0, 8)] = body;
         return Header("KB", sequence) + body;
     }
@@ -248,6 +318,17 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
                date;
     }
     return Header("KO", sequence);
+}
+
+std::string TestServer::MasterKey(const std::string& ownerId) const {
+    for (const auto& [key, body] : accounts_)
+        if (body[344] == 'M' && body.compare(43, 24, ownerId) == 0) return key;
+    // A key that no account number gives (those are trimmed): the account id it is about to get.
+    return " " + std::to_string(nextAccountId_);
+}
+
+std::time_t TestServer::Now() const {
+    return options_.now != 0 ? options_.now : std::time(nullptr);
 }
 
 TestServer::~TestServer() {
@@ -428,7 +509,7 @@ bool TestServer::WaitForReceived(std::size_t count, std::chrono::milliseconds wa
 }
 
 std::string TestServer::HeartbeatQuestion() {
-    return MakeHeartbeatQuestion(++heartbeatNumber_, LoadCounterText(loadCounter_), TimeOfDay());
+    return MakeHeartbeatQuestion(++heartbeatNumber_, LoadCounterText(loadCounter_), TimeOfDay(Now()));
 }
 
 void TestServer::Send(Session& session, const std::string& message) {
@@ -622,10 +703,21 @@ void TestServer::Handle(Session& session, const std::string& message) {
 }
 
 void TestServer::Audit(const Session& session, const std::string& type, const std::string& sequence) {
-    const bool deletion = type == "AD" || type == "PD";
-    const bool position = type == "PN" || type == "PD" || type == "PU";
-    audit_.push_back(Today() + TimeOfDay() + (deletion ? 'D' : 'E') + (position ? 'P' : 'A') + 'C' +
-                     Left(type + " " + sequence, 300) + Left(session.user, 11) + std::string(8, ' '));
+    const std::time_t now = Now();
+    audit_.push_back(AuditRow(Today(now), TimeOfDay(now), type, sequence, session.user));
+}
+
+std::vector<std::string> TestServer::HistoryDays(const std::string& start, const std::string& end) const {
+    const std::string blank(8, ' ');
+    std::chrono::sys_days first, today, from, to;
+    if (!ParseDay(historyStart_, first) || !ParseDay(Today(Now()), today)) return {};
+    from = first;
+    to = today;
+    if ((start != blank && !ParseDay(start, from)) || (end != blank && !ParseDay(end, to))) return {};
+    std::vector<std::string> days;
+    for (auto day = std::max(from, first); day <= std::min(to, today); day += std::chrono::days(1))
+        days.push_back(DayText(day));
+    return days;
 }
 
 std::vector<std::string> TestServer::HistoricalRows(const std::string& type, const std::string& message,
@@ -633,7 +725,10 @@ std::vector<std::string> TestServer::HistoricalRows(const std::string& type, con
     const std::string start = BytesAt(message, 49, 8);
     const std::string end = BytesAt(message, 57, 8);
     const std::string firm = BytesAt(message, 65, 4);
-    const std::string day = end == std::string(8, ' ') ? Today() : end;
+    const std::string blank(8, ' ');
+    const auto within = [&](const std::string& date) {
+        return (start == blank || date >= start) && (end == blank || date <= end);
+    };
     // The client names a firm by the first four characters of its firm name.
     const auto wanted = [&](const std::string& participant) {
         if (firm == "    ") return true;
@@ -649,30 +744,34 @@ std::vector<std::string> TestServer::HistoricalRows(const std::string& type, con
     };
     std::vector<std::string> rows;
     if (type == "HV") {
-        for (const auto& [number, body] : accounts_)
-            if (wanted(body.substr(323, 4)))
-                rows.push_back(Header("JZ", sequence) + body + day + member(body.substr(323, 4)));
+        // The server keeps no history of its accounts: each day has the accounts as they are.
+        for (const std::string& day : HistoryDays(start, end))
+            for (const auto& [number, body] : accounts_)
+                if (wanted(body.substr(323, 4)))
+                    rows.push_back(Header("JZ", sequence) + body + day + member(body.substr(323, 4)));
     } else if (type == "PQ") {
         for (const auto& [key, body] : positions_) {
-            const std::string date = body.substr(0, 8);
-            if (!wanted(body.substr(80, 4)) || (start != std::string(8, ' ') && date < start) ||
-                (end != std::string(8, ' ') && date > end))
-                continue;
+            if (!wanted(body.substr(80, 4)) || !within(body.substr(0, 8))) continue;
             std::string instrument(69, ' ');
             for (const std::string& i : kDemoInstruments)
                 if (i.compare(0, 6, body, 25, 6) == 0) instrument = i.substr(6);
             rows.push_back(Header("PH", sequence) + body + member(body.substr(80, 4)) + instrument);
         }
     } else if (type == "OR") {
-        for (const std::string& p : kDemoParticipants) {
-            if (!wanted(p.substr(25, 4))) continue;
-            std::size_t count = 0;
-            for (const auto& [key, body] : positions_) count += body.compare(80, 4, p, 25, 4) == 0;
-            rows.push_back(Header("OH", sequence) + day + Left(p.substr(0, 25), 24) + p.substr(29, 8) +
-                           p.substr(38, 8) + (count > 0 ? 'S' : 'N') + Digits(count, 8));
+        // Each day, each firm's positions of that report date.
+        for (const std::string& day : HistoryDays(start, end)) {
+            for (const std::string& p : kDemoParticipants) {
+                if (!wanted(p.substr(25, 4))) continue;
+                std::size_t count = 0;
+                for (const auto& [key, body] : positions_)
+                    count += body.compare(80, 4, p, 25, 4) == 0 && body.compare(0, 8, day) == 0;
+                rows.push_back(Header("OH", sequence) + day + Left(p.substr(0, 25), 24) + p.substr(29, 8) +
+                               p.substr(38, 8) + (count > 0 ? 'S' : 'N') + Digits(count, 8));
+            }
         }
     } else {
-        for (const std::string& row : audit_) rows.push_back(Header("RA", sequence) + row);
+        for (const std::string& row : audit_)
+            if (within(row.substr(0, 8))) rows.push_back(Header("RA", sequence) + row);
     }
     return rows;
 }
@@ -733,7 +832,7 @@ void TestServer::SendLoad(Session& session) {
     Send(session, MakeBulk("BP", kDemoParticipants));
     ++loadCounter_;
     Send(session, HeartbeatQuestion());
-    Send(session, MakeBulk("NF", ReportableDates(std::time(nullptr))));
+    Send(session, MakeBulk("NF", ReportableDates(Now())));
     for (const auto& [number, body] : accounts_) Send(session, Header("KR", Digits(0, 8)) + body);
     for (const auto& [key, body] : positions_) Send(session, Header("KB", Digits(0, 8)) + body);
     session.nextHeartbeat = Clock::now() + options_.heartbeatInterval;
@@ -772,7 +871,7 @@ void TestServer::StartGeneratedLoad(Session& session) {
     Send(session, MakeBulk("BP", kDemoParticipants));
     ++loadCounter_;
     Send(session, HeartbeatQuestion());
-    Send(session, MakeBulk("NF", ReportableDates(std::time(nullptr))));
+    Send(session, MakeBulk("NF", ReportableDates(Now())));
     session.nextAccount = accounts_.begin();
     session.nextPosition = positions_.begin();
     session.streaming = true;

@@ -46,6 +46,8 @@ public:
         // loadHeartbeatEvery of them (for benchmarks).
         std::size_t loadRecords = 0;
         std::size_t loadHeartbeatEvery = 10000;
+        // Not 0: the moment the server takes for now, whatever the time (for tests of its dates).
+        std::time_t now = 0;
     };
 
     TestServer();
@@ -128,6 +130,7 @@ private:
     void SendEndlessRecords(Session& session, std::chrono::steady_clock::time_point now);
     void Send(Session& session, const std::string& message);
     std::string HeartbeatQuestion();
+    std::time_t Now() const;
 
     Options options_;
     int listener_ = -1;
@@ -160,21 +163,46 @@ private:
     };
     void AddRule(Rule rule);
     void Answer(Session& session, const std::vector<std::string>& messages, std::chrono::milliseconds delay);
-    // The server's data: account bodies (bytes 24 to 417 of a KR) by account number, position
-    // bodies (bytes 24 to 122 of a KB) by account number, group, instrument and report date.
+    // The server's data: account bodies (bytes 24 to 417 of a KR) by account number (a master
+    // account entered without one: by a key of its own), position bodies (bytes 24 to 122 of a KB)
+    // by account number, group, instrument and report date.
     void AddDemoData();
-    void AddAccount(const std::string& number, const std::string& name, const std::string& participant,
-                    char kind);
+    // The fields of an account that the data set chooses; the others are the same for every one.
+    struct AccountSeed {
+        std::string number;
+        std::string name;
+        std::string participant;
+        char kind;       // 'C' client, 'M' master
+        char hedgeSpec;  // 'S' speculator, 'H' hedger
+        std::string ownerId;
+        std::string city;
+        std::string state;  // province or state
+        std::string postalCode;
+        std::string country;
+    };
+    void AddAccount(const AccountSeed& seed);
     void AddPosition(const std::string& number);
     std::string ApplyCommand(const std::string& type, const std::string& message,
                              const std::string& sequence);
+    // The key of the stored master account of that owner id (24 characters), or a new key.
+    std::string MasterKey(const std::string& ownerId) const;
     // The rows answering a historical query (JZ, PH, OH or RA), for the firm of bytes 65 to 68
-    // (blanks: every firm) and, for positions, the report dates of bytes 49 to 64.
+    // (blanks: every firm) and the dates of bytes 49 to 64. Positions and audit rows are those
+    // dated within the dates (a blank date leaves its side open); accounts and outcomes are
+    // answered for each day of the dates that lies in the server's history (HistoryDays).
     std::vector<std::string> HistoricalRows(const std::string& type, const std::string& message,
                                             const std::string& sequence) const;
-    // One audit row per command applied for a session: bytes 24 to 359 of an RA.
+    // The days from start to end (YYYYMMDD; a blank start is the first day of the history, a
+    // blank end today) that lie between the first day of the history and today; none when a date
+    // is not a calendar day.
+    std::vector<std::string> HistoryDays(const std::string& start, const std::string& end) const;
+    // One audit row per command applied for a session: bytes 24 to 359 of an RA. The demo data set
+    // starts with the rows of the commands of its history, the oldest first.
     void Audit(const Session& session, const std::string& type, const std::string& sequence);
     std::vector<std::string> audit_;
+    // The first day the server answers historical accounts and outcomes for: the demo's history
+    // begins three days before the server's start.
+    std::string historyStart_;
     std::map<std::string, std::string> accounts_;
     std::map<std::string, std::string> positions_;
     uint32_t nextAccountId_ = 1001;
