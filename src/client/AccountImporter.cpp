@@ -1,10 +1,9 @@
 #include "client/AccountImporter.h"
 
-#include <exception>
+#include <optional>
 
 #include "brae/Brae_IU_BroadcastDelimiterL2.h"
 #include "core/MError.h"
-#include "core/MException.h"
 #include "fields/WindowTools.h"
 #include "session/KVNEventManager.h"
 
@@ -136,28 +135,25 @@ bool AccountImporter::Run(const std::string& fileName, const std::string& logFil
         MLOG(LOG_ERROR, "Unable to create log file: '%s'", logFileName.c_str());
         return false;
     }
-    bool result = false;
-    try {
+    bool loaded = true;
+    const std::optional<bool> result = CommandCSVData::RunImportSteps(log, [&] {
         WriteText(log, "Start of loading data ...\n\n");
         std::string error;
         if (!data.LoadFile(fileName, error)) {
             WriteText(log, error);
             WriteText(log, "Failure of loading data ...\n\n");
-            CommandCSVData::CloseImportLog(log, logFileName);
+            loaded = false;
             return false;
         }
         for (const std::string& line : data.GetErrorLines()) WriteText(log, line);
         WriteText(log, "\n\nStart of processing loaded data ...\n\n");
-        result = ValidateRecords(data, log);
-    } catch (const MException&) {
-        // The framework's own exception ends the import as a standard one does.
-        WriteGeneralError(log, "import failed", 0);
-        result = false;
-    } catch (const std::exception&) {
-        WriteGeneralError(log, "import failed", 0);
-        result = false;
+        return ValidateRecords(data, log);
+    });
+    if (!loaded) {
+        CommandCSVData::CloseImportLog(log, logFileName);
+        return false;
     }
     data.WriteImportSummary(log, imported_, true);
     // A log that could not be written whole fails the import, whatever was sent.
-    return CommandCSVData::CloseImportLog(log, logFileName) && result;
+    return CommandCSVData::CloseImportLog(log, logFileName) && result.value_or(false);
 }

@@ -173,10 +173,18 @@ bool TMainForm::StoreEncryptionKey() {
         key = form.GetKey();
     }
     SetEncryptionKey(key);
-    // Stored now, not at the program's end, so that a crash or a kill cannot lose it.
+    // Stored now, not at the program's end, so that a crash or a kill cannot lose it. A failed
+    // write is shown; the settings object keeps the key, and its write-back at the program's end
+    // tries again.
     if (settingsFile_) {
         settingsFile_->WriteString("Config", "EncryptionKey", key);
-        settingsFile_->Flush();
+        if (!settingsFile_->Flush())
+            Ui().MessageBox(this,
+                            "Unable to store the encryption key in the file " + settingsFilePath_ + ":\n" +
+                                settingsFile_->FlushError() +
+                                "\n\nThe key is used for this session; its write is tried again when "
+                                "the program ends.",
+                            "Error - Saving Encryption Key", BoxIcon::Error, BoxButtons::Ok);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "client/TPositionsGridForm.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,20 +49,24 @@ bool TPositionsGridForm::ImportData(const std::string& fileName) {
         return false;
     }
     TCommandCSVData<PositionImport> data;
-    if (!PositionImporter::Load(data, fileName, log)) {
+    bool loaded = true;
+    const std::optional<bool> result = CommandCSVData::RunImportSteps(log, [&] {
+        loaded = PositionImporter::Load(data, fileName, log);
+        return loaded && ValidateImportRecord(data, log, fileName);
+    });
+    if (!loaded) {
         CloseImportLog(log, ImportLogFileName());
         return false;
     }
-    const bool result = ValidateImportRecord(data, log, fileName);
     data.WriteImportSummary(log, ImportCounter, true);
     // A log that could not be written whole fails the import, whatever was sent.
     const bool written = CloseImportLog(log, ImportLogFileName());
     // The log is whole before the warning, which sends the user to it. The only box of an import
-    // comes when nothing was sent, so no answer meanwhile is missed.
-    if (ImportCounter == 0)
+    // comes when the checks ran through and sent nothing, so no answer meanwhile is missed.
+    if (result && ImportCounter == 0)
         Ui().MessageBox(this, PositionImporter::kNoRowMessage, PositionImporter::kNoRowCaption,
                         BoxIcon::Warning, BoxButtons::Ok);
-    return written && result;
+    return written && result.value_or(false);
 }
 
 bool TPositionsGridForm::ValidateImportRecord(CommandCSVData& data, std::FILE* log, const std::string&) {

@@ -214,10 +214,13 @@ bool BaseIniFile::Flush() {
         flushError_ = e.what();
         MLOG(LOG_ERROR, "Unable to write the file %s: %s", fileName_.c_str(), e.what());
     }
+    // A failed write-back keeps the changes, so that the next one (the destructor's at the latest)
+    // tries them again.
+    if (!written) return false;
     written_ = MIniStore();
     deleted_ = MIniStore();
     modified_ = false;
-    return written;
+    return true;
 }
 
 bool BaseIniFile::WriteBack() {
@@ -229,7 +232,12 @@ bool BaseIniFile::WriteBack() {
             break;
         case FileLock::TIMED_OUT:
             error = "the file is locked by another writer";
+            // The changes go with the next write-back of the file, whichever object makes it, in
+            // their order among the others; this object keeps none of them.
             AddChanges(Pending()[target], written_, deleted_);
+            written_ = MIniStore();
+            deleted_ = MIniStore();
+            modified_ = false;
             MLOG(LOG_ERROR, "Unable to lock the file %s within %lld ms, changes kept for the next write",
                  fileName_.c_str(), static_cast<long long>(LockTimeout().count()));
             return false;

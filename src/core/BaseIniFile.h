@@ -9,8 +9,9 @@
 // replacement hold an exclusive flock on the file, which every write-back of every process takes, so no
 // process loses another's keys. When the lock cannot be had within the lock timeout the write-back is logged
 // and its changes are kept in the process, to go with the next write-back of the same file. Failures are
-// logged at level 3; a file that nobody may write is not replaced. An empty file name gives an in-memory file
-// that is never written. Owned by its user; not copyable; GUI thread only.
+// logged at level 3; a file that nobody may write is not replaced. A write-back that fails otherwise leaves
+// the object its changes for its next one. An empty file name gives an in-memory file that is never
+// written. Owned by its user; not copyable; GUI thread only.
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -78,9 +79,10 @@ public:
 
     // Writes back now what the destructor would (nothing when nothing was written or deleted, or
     // without a file name) and says whether the file now holds it: false when the file could not
-    // be locked, read or replaced (logged as in the destructor). Either way this object has
-    // nothing left to write afterwards; its copy in memory stays as it is. Changes whose lock
-    // timed out still go with the next write-back of the file.
+    // be locked, read or replaced (logged as in the destructor). After a write-back that read or
+    // replaced nothing the object keeps its changes, which its next write-back (the destructor's
+    // at the latest) tries again; changes whose lock timed out go with the next write-back of the
+    // file, whichever object makes it. Its copy in memory stays as it is.
     bool Flush();
     // Why the last Flush failed (the system's error text where the system gave one); empty after
     // one that succeeded.

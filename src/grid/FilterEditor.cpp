@@ -72,7 +72,10 @@ bool FilterEditor::ApplyEdit(const std::string& name, uint32_t message, const Ed
             filter->MatchEmpty = value.checked;
             break;
         case kCompareColumnChosen:
+            // Choosing a column to compare with drops the empty-field match: the saved form of a
+            // comparison has no room for it, so the filter would mean something else once reloaded.
             filter->CompareColumnName = value.text;
+            filter->MatchEmpty = false;
             break;
         case kSearchOperatorChanged:
             filter->MatchAny = value.item == 0;

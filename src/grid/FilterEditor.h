@@ -80,7 +80,8 @@ public:
     void AddColumn(const std::string& name);
     void RemoveColumn(const std::string& name);
     // Applies an editor notification to the field's first condition; false (nothing changed) when
-    // the field has none or the message is no editor notification.
+    // the field has none or the message is no editor notification. Choosing a column to compare
+    // with clears the match-empty flag, which a saved comparison cannot hold.
     bool ApplyEdit(const std::string& name, uint32_t message, const EditValue& value);
     // Removes from every "=" condition on the field the values that `offered` (sorted in byte
     // order) does not hold.

@@ -126,8 +126,6 @@ void WindowConfigText::ReadFilters(const Key1ValueDataVector& conditions, const 
     for (ColumnFilter& filter : filters) {
         filter.Column = findField(filter.ColumnName);
         if (filter.CompareColumn) filter.CompareColumnIndex = findField(filter.CompareColumnName);
-        // A filter compared with a column saves no match-empty flag, so it loads none either.
-        if (filter.CompareColumn) filter.MatchEmpty = false;
         if (filter.Condition == 2) std::sort(filter.Values.begin(), filter.Values.end());
     }
 }

@@ -41,8 +41,8 @@ public:
     // Adds the filters of the condition, value and delta-time lists to filters: a condition entry
     // whose code is not a number is passed over, a later one for the same column replaces the
     // earlier, one for a column findField does not know (-1) is dropped; the values go to the
-    // filter of their column by its condition. Then sets each filter's field indexes by findField,
-    // clears the match-empty flag of a filter compared with a column (its saved form has none) and
+    // filter of their column by its condition ("+" sets the match-empty flag of a "Having" filter,
+    // also one compared with a column). Then sets each filter's field indexes by findField and
     // sorts the values of the list conditions.
     static void ReadFilters(const Key1ValueDataVector& conditions, const Key1ValueDataVector& values,
                             const Key1ValueDataVector& deltas,

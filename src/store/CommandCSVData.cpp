@@ -117,3 +117,14 @@ void CommandCSVData::WriteImportLogLine(std::FILE* log, const std::string& kind,
     WriteImportLogText(
         log, (line == 0 ? std::string() : std::to_string(line)) + ";" + kind + ";" + message + ";\n");
 }
+
+std::optional<bool> CommandCSVData::RunImportSteps(std::FILE* log, const std::function<bool()>& steps) {
+    try {
+        return steps();
+    } catch (const MException&) {
+        // The framework's own exception ends the import as a standard one does.
+    } catch (const std::exception&) {
+    }
+    WriteImportLogLine(log, "GeneralError", 0, "import failed");
+    return std::nullopt;
+}

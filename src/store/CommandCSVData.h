@@ -6,7 +6,9 @@
 // whatever its length. Owns its file while one is open; one thread.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,11 @@ public:
     // The log line "line;kind;message;" (without the number when it is 0), ended by a line feed.
     static void WriteImportLogLine(std::FILE* log, const std::string& kind, int32_t line,
                                    const std::string& message);
+    // Runs the steps of an import that write into its open log (loading, checks, sends) and gives
+    // their result. An exception they raise, standard or the framework's, ends them: the log gets
+    // the line ";GeneralError;import failed;" and there is no result, so that the caller still
+    // writes the summary and closes the log.
+    static std::optional<bool> RunImportSteps(std::FILE* log, const std::function<bool()>& steps);
     bool IsModified() const { return Modified; }
 
 protected:

@@ -230,7 +230,9 @@ TEST_F(AccountImportTest, AnExceptionInsideTheImportIsLoggedWithTheSummaryAndFai
                                                    session.get(), new TInterfaceView<KR_Account>));
         const std::size_t before = Queued().size();
         FailingAccountData data(c.fail);
+        const std::ptrdiff_t descriptors = OpenDescriptorCount();
         EXPECT_FALSE(window.RunAccountImport(DataFile("accounts.csv"), data));
+        EXPECT_EQ(OpenDescriptorCount(), descriptors);  // the log is closed
         EXPECT_EQ(window.ImportCounter, 0);
         EXPECT_TRUE(QueuedSince(before).empty());
         EXPECT_EQ(TestTempDir::Read(window.ImportLogFileName()), expected);

@@ -63,3 +63,9 @@ inline bool RunUntil(const std::function<bool()>& done,
 inline void RunFor(std::chrono::milliseconds time) {
     RunUntil([] { return false; }, time);
 }
+
+// How many file descriptors the process holds open.
+inline std::ptrdiff_t OpenDescriptorCount() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+}

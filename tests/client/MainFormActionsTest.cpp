@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -436,6 +438,42 @@ TEST_F(MainFormActions, SaveEncryptionKeyWritesTheSettingsAndTheSession) {
     EXPECT_EQ(environment.ReadSettings(), settings + "EncryptionKey=ABCDEFGHIJKLMNOP\n");
     EXPECT_EQ(form->EncryptionKey(), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(form->Session().EncryptionKey, "ABCDEFGHIJKLMNOP");
+    form->show();
+    EXPECT_TRUE(form->close());
+    form.reset();
+    EXPECT_EQ(BaseIniFile(environment.SettingsPath()).ReadString("Config", "EncryptionKey", ""),
+              "ABCDEFGHIJKLMNOP");
+}
+
+// A key that cannot be written is shown with the file and the system's reason; the window and the
+// session use it all the same, and the settings write-back at the program's end writes it once the
+// file can be written again.
+TEST_F(MainFormActions, SaveEncryptionKeyThatCannotBeWrittenIsShownAndWrittenAtTheEnd) {
+    Start("");
+    const std::string settings = environment.ReadSettings();
+    const std::string folder = environment.File("bin");
+    std::filesystem::rename(folder, folder + ".away");
+    TestTempDir::Write(folder, "");  // the settings' directory a regular file stops root too
+    ScriptedUi ui;
+    ui.ExpectModal<TEncryptionKeyForm>([](TEncryptionKeyForm& f) {
+        Edit* edit = f.Control<Edit>("EncryptionKeyEdit");
+        edit->setFocus();
+        TypeText(edit, "ABCDEFGHIJKLMNOP");
+        f.Control<QPushButton>("OkButton")->click();
+    });
+    ui.ExpectBox("Error - Saving Encryption Key",
+                 "Unable to store the encryption key in the file " + environment.SettingsPath() + ":\n" +
+                     std::strerror(ENOTDIR) +
+                     "\n\nThe key is used for this session; its write is tried again when the program ends.",
+                 BoxIcon::Error, BoxButtons::Ok, mrOk);
+    form->StoreEncryptionKeyAction->trigger();
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(form->EncryptionKey(), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(form->Session().EncryptionKey, "ABCDEFGHIJKLMNOP");
+
+    std::filesystem::remove(folder);
+    std::filesystem::rename(folder + ".away", folder);
+    EXPECT_EQ(environment.ReadSettings(), settings);
     form->show();
     EXPECT_TRUE(form->close());
     form.reset();

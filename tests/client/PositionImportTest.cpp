@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 #include "ClientGridFixture.h"
 #include "ClientTestSupport.h"
 #include "client/PositionImporter.h"
 #include "client/TPositionsGridForm.h"
+#include "core/MException.h"
 #include "store/KB_Position.h"
 #include "support/TestTempDir.h"
 #include "toolkit/Action.h"
@@ -250,4 +253,68 @@ TEST_F(PositionImportTest, AFieldHoldingAZeroByteIsRefusedWithItsLine) {
     EXPECT_NE(text.find(expected), std::string::npos) << text;
     ASSERT_EQ(QueuedTypes(before), (std::vector<std::string>{"IU", "PN", "IU"}));
     EXPECT_EQ(Queued()[before + 1].find('\0'), std::string::npos);
+}
+
+namespace {
+
+// A positions window whose row checks fail with the given call before they check anything.
+class FailingPositionsWindow : public TPositionsGridForm {
+public:
+    FailingPositionsWindow(QMdiArea* owner, const BaseGridConfig& config, TitleManager* titles,
+                           KVNEventManager* session, std::function<void()> fail)
+        : TPositionsGridForm(owner, config, titles, session, new PositionView), fail_(std::move(fail)) {}
+    bool ValidateImportRecord(CommandCSVData&, std::FILE*, const std::string&) override {
+        fail_();
+        return true;
+    }
+
+private:
+    std::function<void()> fail_;
+};
+
+}  // namespace
+
+// A standard exception and the framework's own alike, raised while the rows are checked: the
+// failure line and the summary in the log, which is closed; the import failed and sent nothing;
+// from the import action, the failure's dialog and no warning of an empty file.
+TEST_F(PositionImportTest, AnExceptionWhileTheRowsAreCheckedIsLoggedWithTheSummaryAndFailsTheImport) {
+    WriteSettings(dir.Path());
+    const std::string expected =
+        "Start of loading data ...\n\n\n\nStart of processing loaded data ...\n\n"
+        ";GeneralError;import failed;\n"
+        "\n\nImport summary ...\n\n"
+        "Numbers of lines processed: 15\n"
+        "Number of lines imported: 0\n"
+        "Number of syntax errors: 0\n"
+        "Number of business errors: 15\n";
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+    } cases[] = {
+        {"standard", [] { throw std::runtime_error("instrument table lost"); }},
+        {"framework", [] { ThrowMException(2, "Array index %d outside of the %d elements in use", 3, 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& window = Track(new FailingPositionsWindow(&area, Config(std::string("Failing") + c.name),
+                                                        &titles, session.get(), c.fail));
+        const std::size_t before = Queued().size();
+        const std::ptrdiff_t descriptors = OpenDescriptorCount();
+        EXPECT_FALSE(window.ImportData(DataFile("positions.csv")));
+        EXPECT_EQ(OpenDescriptorCount(), descriptors);  // the log is closed
+        EXPECT_EQ(window.ImportCounter, 0);
+        EXPECT_EQ(TestTempDir::Read(window.ImportLogFileName()), expected);
+
+        ui.ExpectOpenFile(DataFile("positions.csv"));
+        ClientGridFixture::Shown shown;
+        std::string whileUp;  // the log as the user finds it while the dialog names it
+        ExpectPendingOperations(shown, window,
+                                [&] { whileUp = TestTempDir::Read(window.ImportLogFileName()); });
+        window.ImportAction->trigger();
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_EQ(shown.result, "Failure.");
+        EXPECT_EQ(shown.logEdit, window.ImportLogFileName());
+        EXPECT_EQ(whileUp, expected);
+        EXPECT_EQ(Queued().size(), before);
+    }
 }

@@ -392,10 +392,14 @@ TEST_F(WorkspaceForm, AFailedTemplateSaveIsShownAndLoggedWithItsCause) {
                  BoxButtons::Ok, mrOk);
     form->SaveWindowAsTemplateActionExecute();
     EXPECT_EQ(ui.Pending(), 0u);
-    EXPECT_NE(std::string(GetLastLogLine(3))
-                  .find("Unable to save the window template into " + daily + ": " + std::strerror(EISDIR)),
-              std::string::npos)
-        << GetLastLogLine(3);
+    // The file object tries its kept change once more as it goes, which logs the cause again.
+    form->Session().CollectErrors();
+    const std::string line =
+        "Unable to save the window template into " + daily + ": " + std::strerror(EISDIR);
+    const auto& errors = form->Session().GetErrorDetails();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const auto& entry) {
+        return entry.GetLevel() == LOG_ERROR && std::string(entry.GetText()).find(line) != std::string::npos;
+    })) << GetLastLogLine(3);
     EXPECT_TRUE(std::filesystem::is_directory(daily));
 }
 

@@ -341,6 +341,38 @@ TEST_F(BaseIniFileTest, FlushWritesBackNowAndReportsWhetherTheFileHoldsTheChange
     EXPECT_EQ(TestTempDir::Read(path), "[S]\nA=other\n");
 }
 
+// A write-back that could not replace the file keeps the object's changes: once the cause is gone
+// its next write-back, a Flush or the destructor's, puts them into the file, and only once. (A
+// directory that is a regular file stops root too.)
+TEST_F(BaseIniFileTest, AFailedFlushKeepsTheChangesForTheNextWriteBack) {
+    LogRecorder receiver;
+    const std::string expected = "; kept\n[Config]\nHost=a\nEncryptionKey=0123456789abcdef\n";
+    for (const bool byDestructor : {false, true}) {
+        SCOPED_TRACE(byDestructor ? "the destructor" : "a second Flush");
+        const std::string folder = dir.File(byDestructor ? "late" : "soon");
+        const std::string target = folder + "/Korvane.ini";
+        TestTempDir::Write(folder, "not a directory");
+        {
+            BaseIniFile ini(target);
+            ini.WriteString("Config", "EncryptionKey", "0123456789abcdef");
+            ini.DeleteKey("Config", "Stale");
+            EXPECT_FALSE(ini.Flush());
+            EXPECT_EQ(ini.FlushError(), std::strerror(ENOTDIR));
+            std::filesystem::remove(folder);
+            std::filesystem::create_directory(folder);
+            TestTempDir::Write(target, "; kept\n[Config]\nStale=1\nHost=a\n");
+            if (byDestructor) continue;
+            EXPECT_TRUE(ini.Flush());
+            EXPECT_EQ(ini.FlushError(), "");
+            EXPECT_EQ(TestTempDir::Read(target), expected);
+            TestTempDir::Write(target, "[Config]\nHost=b\n");
+        }
+        // Written by the Flush, the changes are not written again.
+        EXPECT_EQ(TestTempDir::Read(target), "[Config]\nHost=b\n");
+    }
+    EXPECT_EQ(TestTempDir::Read(dir.File("late/Korvane.ini")), expected);
+}
+
 TEST_F(BaseIniFileTest, TheWriteBackKeepsTheFilePermissions) {
     TestTempDir::Write(path, "[S]\nK=1\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read |

@@ -76,15 +76,19 @@ TEST(AboutBox, ShowsTheVersionBlockAndTheLogo) {
         TAboutBox box(nullptr);
         ui.ExpectModal<TAboutBox>([](TAboutBox& f) {
             EXPECT_EQ(FromQt(f.windowTitle()), "About");
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-            EXPECT_EQ(QApplication::focusWidget(), f.Control<QPushButton>("OKButton"));
             EXPECT_EQ(Text(f, "ProductNameLabel"), "Korvane");
             EXPECT_EQ(Text(f, "VersionLabel"), "Version 1.2.3.4");
             EXPECT_EQ(Text(f, "CopyrightLabel"), "Copyright 2026 Example");
             EXPECT_EQ(Text(f, "FileDescriptionStaticText"), "Position reporting client");
             EXPECT_EQ(Text(f, "ClientNameStaticText"), TAboutBox::kFirstClientLine);
             EXPECT_FALSE(f.Control<QLabel>("LogoImage")->pixmap().isNull());
-            f.Control<QPushButton>("OKButton")->click();
+            // The keyboard is on OK: the space bar, which only a focused button answers (unlike
+            // Return and Escape), closes the box with OK.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, Qt::Key_Space);
+            EXPECT_EQ(f.ModalResult(), mrOk);
         });
         EXPECT_EQ(box.ShowModal(), mrOk);
         VersionInfo::RestoreVersionBlock();

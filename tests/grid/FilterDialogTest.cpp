@@ -185,12 +185,14 @@ TEST_F(FilterEditorViewTest, EditsGoToTheFirstConditionOfTheColumn) {
     EXPECT_TRUE(editor.ApplyEdit("Amount", E::kMaxIncludedChanged, {"", true}));
     EXPECT_TRUE(editor.ApplyEdit("Amount", E::kAcceptNullChanged, {"", true}));
     EXPECT_TRUE(editor.ApplyEdit("Amount", E::kSearchOperatorChanged, {"", false, 1}));
-    EXPECT_TRUE(editor.ApplyEdit("Amount", E::kCompareColumnChosen, {"Id"}));
     const ColumnFilter& f = editor.Copy()[0];
     EXPECT_EQ(f.Values, (StringVector{{"20"}}));
     EXPECT_EQ(f.MinValue, "1");
     EXPECT_TRUE(f.MaxIncluded && f.MatchEmpty && !f.MatchAny);
+    // A column to compare with takes the empty-field match away, which its saved form cannot hold.
+    EXPECT_TRUE(editor.ApplyEdit("Amount", E::kCompareColumnChosen, {"Id"}));
     EXPECT_EQ(f.CompareColumnName, "Id");
+    EXPECT_FALSE(f.MatchEmpty);
 
     editor.Copy()[0].Values = {"5", "20", "7"};
     editor.DropMissingValues("Amount", {{"10", "20", "30"}});
@@ -471,6 +473,50 @@ TEST_F(FilterDialogTest, TheComparisonListIsBuiltByKindAndOnlyAChosenColumnEnabl
     EXPECT_TRUE(view->GetFilter()[0].CompareColumn);
     EXPECT_EQ(view->GetFilter()[0].CompareColumnIndex, 0);
     EXPECT_EQ(view->GetDisplayedRowCount(), 1);  // no amount is below its id
+}
+
+// Choosing the column to compare with leaves no empty-field match behind, whether the condition
+// was switched to a comparison in the dialog or loaded with both flags from a file an earlier build
+// wrote: what the window filters by is what its saved form says.
+TEST_F(FilterDialogTest, ChoosingAComparisonColumnClearsTheEmptyFieldMatch) {
+    ColumnFilter switched = Condition("Amount", 6, "1");
+    switched.MatchEmpty = true;
+    ColumnFilter loaded = Condition("Amount", 6);
+    loaded.MatchEmpty = true;
+    loaded.CompareColumn = true;
+    loaded.CompareColumnName = "Amount";
+    const struct {
+        const char* name;
+        ColumnFilter filter;
+        bool tickCompare;
+    } cases[] = {
+        {"having with accept null switched to a comparison", switched, true},
+        {"comparison loaded with accept null", loaded, false},
+    };
+    Open(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->GetFilter().clear();
+        view->GetFilter().push_back(c.filter);
+        ScriptedUi ui;
+        ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
+            TFilterToolsForm& tools = *dialog.ToolsForm();
+            Click(dialog, "Amount");
+            if (c.tickCompare) dialog.CompareWithColumnValueCheckBox->click();
+            ASSERT_EQ(Items(tools.ColumnListBox), (std::vector<std::string>{"Amount", "Id"}));
+            ClickItem(tools.ColumnListBox, 1);
+            dialog.buttons().OkButton()->click();
+        });
+        window->FilterAction->Execute();
+        ASSERT_EQ(view->GetFilter().size(), 1u);
+        const ColumnFilter& live = view->GetFilter()[0];
+        EXPECT_TRUE(live.CompareColumn);
+        EXPECT_EQ(live.CompareColumnName, "Id");
+        EXPECT_FALSE(live.MatchEmpty);
+        BaseIniFile file("");
+        window->SaveFilterConfig(file);
+        EXPECT_EQ(file.ReadString("Lots1", "Filter", "?"), "Amount(@);Amount(Id);");
+    }
 }
 
 TEST_F(FilterDialogTest, AComparisonWithAColumnOutsideTheFieldsMatchesNothing) {

@@ -325,11 +325,14 @@ std::string ConfigurationOf(TestGridWindow& window, InterfaceView& view, Busines
 }  // namespace
 
 // Load, save, load: the window comes back as it was, for the fixture files and for the filter
-// conditions, flags and sorts that saving once wrote differently from what loading reads.
+// conditions, flags and sorts that saving once wrote differently from what loading reads. The one
+// thing a save may drop is named by its case.
 TEST_F(WindowConfigTest, ASavedConfigurationLoadsBackAsItWas) {
     struct Case {
         const char* name;
         std::string text;
+        // A part of the first load's description that the second load shows otherwise.
+        std::pair<std::string, std::string> dropped{};
     };
     const Case cases[] = {
         {"full", TestTempDir::Read(Folder("config-full") + "/input.ini")},
@@ -337,9 +340,12 @@ TEST_F(WindowConfigTest, ASavedConfigurationLoadsBackAsItWas) {
         {"workspace file", TestTempDir::Read(Folder("config-workspace") + "/input.ini")},
         {"range compared with a column",
          "[Lots1]\nFilterCondition=Id(5);\nFilter=Id(@);Id(<1>{9});\nFilterUseDeltaTime=Id(1);\n"},
+        // An earlier build wrote the match-empty flag beside the compare flag; such a filter loads
+        // with both, and is saved with the compare flag alone, which takes the place of "+".
         {"compare and match empty",
          "[Lots1]\nFilterCondition=Name(!6);Amount(2);Id(0);\n"
-         "Filter=Name(@);Name(+);Name(Id);Amount(@);Amount(Id);Id(7);\n"},
+         "Filter=Name(@);Name(+);Name(Id);Amount(@);Amount(Id);Id(7);\n",
+         {"Name c6 n1 v[] e1", "Name c6 n1 v[] e0"}},
         {"every single-value condition",
          "[Lots1]\nFilterCondition=Id(1);Name(3);Amount(4);\nFilter=Id(5);Name(N*);Amount(@);Amount(Id);\n"},
         {"values and a negated set",
@@ -359,7 +365,13 @@ TEST_F(WindowConfigTest, ASavedConfigurationLoadsBackAsItWas) {
         const std::string saved = TestTempDir::Read(SettingsPath());
         delete window->SubWindow();
         Open(5);
-        EXPECT_EQ(ConfigurationOf(*window, *view, Grid()), loaded) << saved;
+        std::string expected = loaded;
+        if (const auto& [before, after] = c.dropped; !before.empty()) {
+            const std::size_t at = expected.find(before);
+            ASSERT_NE(at, std::string::npos) << loaded;
+            expected.replace(at, before.size(), after);
+        }
+        EXPECT_EQ(ConfigurationOf(*window, *view, Grid()), expected) << saved;
         delete window->SubWindow();
     }
 }

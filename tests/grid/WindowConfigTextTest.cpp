@@ -111,8 +111,9 @@ TEST(WindowConfigText, FiltersReadFromTheirListsByCondition) {
     for (const ColumnFilter& f : filters) described.push_back(Describe(f));
     EXPECT_EQ(described, (std::vector<std::string>{
                              // A later condition entry replaces the earlier one (its negation too);
-                             // "+" marks empty matches only for condition 6, and not beside "@".
-                             "Name@1 c6 n0 v[] e0 [,0,,0] cmp1[Amount@2] d0 values",
+                             // "+" marks empty matches only for condition 6, beside "@" too (as
+                             // files written before the compare flag replaced it hold them).
+                             "Name@1 c6 n0 v[] e1 [,0,,0] cmp1[Amount@2] d0 values",
                              "Id@0 c5 n0 v[] e0 [1,1,9,0] cmp0[@0] d1 values",
                              // The non-numeric code is passed over; the list values come sorted.
                              "Amount@2 c2 n1 v[] e0 [,0,,0] cmp0[@0] d0 values a;c b",
