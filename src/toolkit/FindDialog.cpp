@@ -10,6 +10,7 @@
 #include <QShowEvent>
 
 #include "toolkit/DialogFocus.h"
+#include "toolkit/DialogInput.h"
 #include "toolkit/Edit.h"
 
 FindDialog::FindDialog(QWidget* owner) : QDialog(owner) {
@@ -59,6 +60,9 @@ void FindDialog::Execute() {
     show();
     raise();
     activateWindow();
+    // What the user types next is the text to find, also before the window system gives the
+    // dialog the keyboard.
+    DialogInput::HoldUntilActive(this);
 }
 
 void FindDialog::CloseDialog() {

@@ -1,6 +1,7 @@
 #include "toolkit/Form.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 
 #include "toolkit/Action.h"
 #include "toolkit/DialogFocus.h"
+#include "toolkit/DialogInput.h"
 #include "toolkit/MessageRouter.h"
 #include "toolkit/UiHost.h"
 
@@ -18,6 +20,7 @@ Form::Form(QWidget* owner) : QDialog(owner) {
 }
 
 Form::~Form() {
+    if (modalLoop_) modalLoop_->exit();
     MessageRouter::Unregister(handle_);
 }
 
@@ -29,8 +32,27 @@ int Form::ExecModal() {
     modalResult_ = mrNone;
     if (centre_) CentreOnOwner();
     NoAutoDefaults();
-    exec();
+    if (QGuiApplication::modalWindow()) {
+        // Above a message box: the box is modal the platform's way, and so is the form.
+        exec();
+        return modalResult_;
+    }
+    const QPointer<Form> self(this);
+    QEventLoop loop;
+    {
+        const DialogInput input(this);
+        modalLoop_ = &loop;
+        show();
+        if (isVisible()) loop.exec(QEventLoop::DialogExec);
+    }
+    if (!self) return mrCancel;
+    modalLoop_ = nullptr;
     return modalResult_;
+}
+
+void Form::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (!visible && modalLoop_) modalLoop_->exit();
 }
 
 void Form::ShowModeless() {

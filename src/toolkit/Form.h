@@ -12,6 +12,10 @@
 //   the first control of its tab order, where the buttons bound to a modal result come last
 //   (DialogFocus); the show hook may put it elsewhere. A form without a control that takes the
 //   focus leaves the focus where it is.
+// - The modal loop blocks the program's other windows through DialogInput rather than the
+//   platform's modality: what the user types after the key that opened the form reaches the form,
+//   in order, even before the window system makes it the active window. A form opened while a
+//   platform-modal window (a message box) is up is modal the platform's way.
 // - Every form has a window handle (MessageRouter) whose messages go to onMessage.
 // Controls carry the names the windows give them as objectName, for Control<T>(name).
 #include <QDialog>
@@ -24,6 +28,7 @@
 
 class Action;
 class QAbstractButton;
+class QEventLoop;
 class QPushButton;
 
 class Form : public QDialog {
@@ -66,6 +71,8 @@ public:
     void done(int result) override;
     void accept() override;
     void reject() override;
+    // Hiding the form, however asked, ends its modal loop.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,6 +91,7 @@ private:
     bool closing_ = false;
     bool deferClose_ = false;
     bool centre_ = false;
+    QEventLoop* modalLoop_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
     QAbstractButton* cancelButton_ = nullptr;
     QPointer<QWidget> activeControl_;

@@ -22,6 +22,7 @@
 #include "grid/TModifyPasswordForm.h"
 #include "grid/TitleManager.h"
 #include "guisupport/AutomationTestClient.h"
+#include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
 #include "store/CommandHistory.h"
 #include "store/TInterfaceView.h"
@@ -152,6 +153,72 @@ TEST_F(SessionActions, ACancelledOrRefusedLoginLeavesLoginEnabled) {
     EXPECT_FALSE(form->Session().LoggedIn);
     form->Actions().UpdateActions();
     EXPECT_TRUE(form->LoginAction->Enabled());
+}
+
+// F9 and the credentials typed at once, as a display delivers them, through the program's own
+// modal loop: the first keys still come for the main window before the login dialog is active
+// (with F9 again and the Log Client Activity key among them), and reach the user name all the
+// same; no action of the main window runs meanwhile; the automation channel answers while the
+// dialog is up; Return logs in as the user typed.
+TEST_F(SessionActions, CredentialsTypedAtOnceAfterF9AllReachTheLoginDialog) {
+    Start("");
+    OpenWindow(2);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+    bool counting = false;
+    int ran = 0;
+    for (QAction* each : form->findChildren<QAction*>()) {
+        auto* action = dynamic_cast<Action*>(each);
+        if (!action) continue;
+        action->onExecute = [&counting, &ran, run = action->onExecute](Action& a) {
+            if (counting) {
+                ++ran;
+                return;
+            }
+            if (run) run(a);
+        };
+    }
+    AutomationTestClient client(form->Automation().Path());
+    ASSERT_TRUE(client.connected);
+    QWindow* main = form->windowHandle();
+    bool activeAtFirst = true;
+    std::string userName, password, reply;
+    QMetaObject::invokeMethod(
+        form.get(),
+        [&] {
+            auto* login = dynamic_cast<TLoginForm*>(form->findChild<QWidget*>("LoginForm"));
+            if (!login) return;
+            activeAtFirst = login->isActiveWindow();
+            counting = true;
+            PlatformType(main, "p");
+            PlatformKey(main, Qt::Key_F9);
+            PlatformKey(main, Qt::Key_Asterisk, Qt::ControlModifier | Qt::KeypadModifier, "*");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == login; }));
+            client.Ask(0x804C, AutomationTestClient::Cell(1, 2), "Window1");
+            reply = client.Receive(12);
+            PlatformType(login->windowHandle(), "art");
+            PlatformKey(login->windowHandle(), Qt::Key_Tab);
+            PlatformType(login->windowHandle(), "secret");
+            userName = login->Control<Edit>("UserNameEdit")->Text();
+            password = login->Control<Edit>("PasswordEdit")->Text();
+            counting = false;
+            // Only what the user meant is sent: a refusal would wait in a real box.
+            if (userName == "part" && password == "secret")
+                PlatformKey(login->windowHandle(), Qt::Key_Return);
+            if (login->isVisible()) login->reject();
+        },
+        Qt::QueuedConnection);
+    PlatformKey(main, Qt::Key_F9);
+    EXPECT_FALSE(activeAtFirst);
+    ASSERT_EQ(userName, "part");
+    EXPECT_EQ(password, "secret");
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(reply, std::string("\x01\0\0\0\x04\0\0\0"
+                                 "2\0\0\0",
+                                 12));
+    ASSERT_TRUE(WaitReady());
+    EXPECT_NE(Received("TC").find("    part"), std::string::npos);
 }
 
 // The automation channel opens with the main window, in the runtime directory: an outside client

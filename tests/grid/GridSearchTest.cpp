@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "GridWindowFixture.h"
+#include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
 #include "toolkit/Action.h"
 #include "toolkit/FindDialog.h"
@@ -399,6 +400,49 @@ TEST_F(GridSearchTest, TheFindDialogsOpenWithTheFocusInTheirEdit) {
             c.dialog->findChild<QWidget*>("MatchCaseCheck")->setFocus();
             c.dialog->CloseDialog();
         }
+    }
+}
+
+// The shortcut and the text typed at once, as a display delivers them: the keys that still come
+// for the main window before the find dialog is active reach its edit in order, not the grid's
+// type-ahead. Once the dialog was active and the main window has the keyboard again, its keys are
+// the grid's once more.
+TEST_F(GridSearchTest, TextTypedAtOnceAfterTheShortcutReachesTheFindDialog) {
+    Open(60);
+    struct Case {
+        const char* keys;
+        Qt::Key key;
+        FindDialog* dialog;
+    };
+    for (const Case& c : {Case{"Ctrl+F", Qt::Key_F, &Find()}, Case{"Ctrl+F3", Qt::Key_F3, &ColumnFind()}}) {
+        SCOPED_TRACE(c.keys);
+        Grid().keyboardSearch(QString());  // the grid's type-ahead starts anew
+        Grid().SetRow(2);
+        Grid().SetCol(NameCol());
+        QApplication::setActiveWindow(&area);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &area; }));
+        Grid().setFocus();
+        QWindow* main = area.windowHandle();
+        PlatformKey(main, c.key, Qt::ControlModifier);
+        ASSERT_TRUE(c.dialog->isVisible());
+        EXPECT_FALSE(c.dialog->isActiveWindow());
+        PlatformType(main, "N5");
+        PlatformKey(main, Qt::Key_Backspace);
+        PlatformType(main, "4");
+        EXPECT_EQ(c.dialog->FindText(), "N4");
+        EXPECT_EQ(Selected(), 2);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.dialog; }));
+        PlatformType(c.dialog->windowHandle(), "2");
+        EXPECT_EQ(c.dialog->FindText(), "N42");
+        QApplication::setActiveWindow(&area);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &area; }));
+        Grid().setFocus();
+        PlatformType(main, "N5");
+        EXPECT_EQ(c.dialog->FindText(), "N42");
+        EXPECT_EQ(IdAt(Selected()), 5);
+        c.dialog->SetFindText("");
+        c.dialog->CloseDialog();
     }
 }
 

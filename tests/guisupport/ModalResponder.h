@@ -1,6 +1,6 @@
 #pragma once
-// Answers the real modal loops of QtUiHost in tests: polls for the active modal widget and hands
-// each one that appears to the answer callback once.
+// Answers the real modal loops of QtUiHost in tests: polls for the active modal widget (a form's
+// modal dialog included) and hands each one that appears to the answer callback once.
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>

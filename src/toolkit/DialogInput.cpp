@@ -1,0 +1,196 @@
+#include "toolkit/DialogInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The holders alive, innermost last.
+std::vector<DialogInput*>& Holders() {
+    static std::vector<DialogInput*> holders;
+    return holders;
+}
+
+bool IsPopup(Qt::WindowType type) {
+    return type == Qt::Popup || type == Qt::ToolTip;
+}
+
+// What the platform's modality refuses a blocked window, besides its keys and its close box.
+bool IsPointerInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::NativeGesture:
+        case QEvent::ToolTip:
+        case QEvent::WhatsThis:
+        case QEvent::QueryWhatsThis:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+DialogInput::DialogInput(QWidget* dialog) : DialogInput(dialog, Kind::Modal, nullptr) {}
+
+DialogInput::DialogInput(QWidget* dialog, Kind kind, QObject* parent)
+    : QObject(parent), dialog_(dialog), kind_(kind) {
+    Holders().push_back(this);
+    qApp->installEventFilter(this);
+}
+
+DialogInput::~DialogInput() {
+    if (!finished_) {
+        finished_ = true;
+        std::erase(Holders(), this);
+        qApp->removeEventFilter(this);
+    }
+}
+
+void DialogInput::HoldUntilActive(QWidget* dialog) {
+    if (!dialog || dialog->isActiveWindow()) return;
+    for (const DialogInput* holder : Holders())
+        if (holder->dialog_ == dialog && holder->kind_ == Kind::UntilActive) return;
+    new DialogInput(dialog, Kind::UntilActive, dialog);
+}
+
+QWidget* DialogInput::ModalDialog() {
+    for (auto it = Holders().rbegin(); it != Holders().rend(); ++it)
+        if ((*it)->kind_ == Kind::Modal && (*it)->dialog_) return (*it)->dialog_;
+    return nullptr;
+}
+
+void DialogInput::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    std::erase(Holders(), this);
+    qApp->removeEventFilter(this);
+    deleteLater();
+}
+
+bool DialogInput::Owns(const QWidget* widget) const {
+    for (; widget; widget = widget->parentWidget())
+        if (widget == dialog_) return true;
+    return false;
+}
+
+bool DialogInput::HoldsWindow(const QWindow* window) const {
+    if (IsPopup(window->type())) return true;
+    const QWindow* own = dialog_->windowHandle();
+    return own && (window == own || own->isAncestorOf(window, QWindow::IncludeTransients));
+}
+
+bool DialogInput::Holds(const QObject* receiver) const {
+    if (receiver->isWidgetType()) {
+        const QWidget* window = static_cast<const QWidget*>(receiver)->window();
+        return IsPopup(window->windowType()) || Owns(window);
+    }
+    if (receiver->isWindowType()) return HoldsWindow(static_cast<const QWindow*>(receiver));
+    return true;
+}
+
+bool DialogInput::OwnsShortcut(QObject* receiver) const {
+    if (auto* action = qobject_cast<QAction*>(receiver)) {
+        // An action's shortcut is its widgets': the window that holds it, its menus.
+        bool placed = false;
+        for (QObject* owner : action->associatedObjects()) {
+            if (!owner->isWidgetType()) continue;
+            if (Owns(static_cast<QWidget*>(owner))) return true;
+            placed = true;
+        }
+        if (placed) return false;
+    }
+    for (QObject* o = receiver; o; o = o->parent())
+        if (o->isWidgetType()) return Owns(static_cast<QWidget*>(o));
+    return true;
+}
+
+void DialogInput::HandOver(QEvent* event) {
+    // The dialog's window gives the key to its focused control (or to an open popup of its own),
+    // whether or not the window system has made it active yet.
+    QObject* target = dialog_->windowHandle();
+    if (!target) target = dialog_->focusWidget() ? dialog_->focusWidget() : dialog_.data();
+    QCoreApplication::sendEvent(target, event);
+}
+
+void DialogInput::BringForward() {
+    dialog_->raise();
+    dialog_->activateWindow();
+}
+
+bool DialogInput::eventFilter(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (kind_ == Kind::UntilActive && receiver == dialog_ &&
+        (type == QEvent::WindowActivate || type == QEvent::Hide)) {
+        Finish();
+        return false;
+    }
+    if (finished_ || !dialog_ || Holders().back() != this || QGuiApplication::modalWindow()) return false;
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (Holds(receiver)) return false;
+            HandOver(event);
+            return true;
+        case QEvent::ShortcutOverride:
+            if (Holds(receiver)) return false;
+            // Taken as typing, so that no shortcut of that window is looked up: the key then comes
+            // as a key press and is handed over.
+            event->accept();
+            return true;
+        case QEvent::Shortcut:
+            // A key handed over is looked up as a shortcut again, while that window may still be
+            // the active one: only the dialog's own shortcuts fire.
+            return !OwnsShortcut(receiver);
+        case QEvent::InputMethod:
+            if (Holds(receiver)) return false;
+            if (QWidget* focus = dialog_->focusWidget()) QCoreApplication::sendEvent(focus, event);
+            return true;
+        case QEvent::Close:
+            // The close box reaches the widget as a spontaneous close; the program's own close
+            // does not, and goes through.
+            if (kind_ != Kind::Modal || !receiver->isWidgetType() || !event->spontaneous() || Holds(receiver))
+                return false;
+            event->ignore();
+            return true;
+        default:
+            break;
+    }
+    if (!IsPointerInput(type) || Holds(receiver)) return false;
+    if (kind_ == Kind::UntilActive) {
+        // The user went to another window: what is typed next is meant for it.
+        if (type == QEvent::MouseButtonPress) Finish();
+        return false;
+    }
+    // While a popup is open the platform hands a press on another window to the popup, which
+    // closes; the widgets of a blocked window still get nothing.
+    if (receiver->isWindowType() && QApplication::activePopupWidget()) return false;
+    if (type == QEvent::MouseButtonPress) BringForward();
+    return true;
+}

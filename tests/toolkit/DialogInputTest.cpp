@@ -1,0 +1,231 @@
+// A form opened by a key takes the keys typed after that key, in order, also those the window
+// system still addresses to the owner window before it makes the form active; nothing acts on the
+// owner meanwhile, a form opened from a form behaves the same, and the owner comes back to its
+// own input when the forms close. Keys and mouse input go through the platform's path, as a
+// display would deliver them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <string>
+
+#include "guisupport/Keyboard.h"
+#include "guisupport/ModalResponder.h"
+#include "toolkit/Action.h"
+#include "toolkit/Edit.h"
+#include "toolkit/Form.h"
+#include "toolkit/QtUiHost.h"
+
+namespace {
+
+// The owner: an edit with the focus, a button with a mnemonic, a shortcut, and the key that opens
+// a form; what reached it is counted.
+class OwnerWindow : public QWidget {
+public:
+    OwnerWindow() {
+        resize(400, 300);
+        edit = new Edit(this, "OwnerEdit");
+        edit->setGeometry(10, 10, 200, 24);
+        button = new QPushButton("&Go", this);
+        button->setGeometry(10, 50, 100, 30);
+        connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
+        auto* log = new Action(this, "&Log");
+        log->SetShortcut("Ctrl+K");
+        log->onExecute = [this](Action&) { ++shortcuts; };
+        open = new Action(this, "&Open");
+        open->SetShortcut("F2");
+    }
+    void closeEvent(QCloseEvent* event) override {
+        ++closes;
+        QWidget::closeEvent(event);
+    }
+
+    Edit* edit;
+    QPushButton* button;
+    Action* open;
+    int clicks = 0, shortcuts = 0, closes = 0;
+};
+
+// A form with two edits and Cancel (Esc); F3 runs its own action.
+class TypingForm : public Form {
+public:
+    explicit TypingForm(QWidget* owner) : Form(owner) {
+        resize(300, 150);
+        first = new Edit(this, "FirstEdit");
+        first->setGeometry(10, 10, 200, 24);
+        second = new Edit(this, "SecondEdit");
+        second->setGeometry(10, 40, 200, 24);
+        cancel = new QPushButton("&Cancel", this);
+        cancel->setGeometry(10, 80, 100, 30);
+        connect(cancel, &QPushButton::clicked, this, [this] { ++cancels; });
+        BindButton(cancel, mrCancel);
+        SetCancelButton(cancel);
+        inner = new Action(this, "&Inner");
+        inner->SetShortcut("F3");
+        onClose = [this] { ++closes; };
+    }
+
+    Edit* first;
+    Edit* second;
+    QPushButton* cancel;
+    Action* inner;
+    int cancels = 0, closes = 0;
+};
+
+// Whether the window system made the window the active one (shortcuts follow the active window).
+bool WaitActive(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+void Activate(QWidget* window) {
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(WaitActive(window));
+}
+
+// Runs `inLoop` inside the next modal loop, before the window system has handled anything since.
+template <class F>
+void InNextLoop(QObject* context, F inLoop) {
+    QMetaObject::invokeMethod(context, inLoop, Qt::QueuedConnection);
+}
+
+// A press and release of the left button at the centre of a widget, through the platform's path.
+void PlatformClick(QWidget* widget) {
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+// The close box as the platform hands it to a window that its own modality does not block.
+void CloseBox(QWidget* window) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+TEST(DialogInput, KeysTypedBeforeTheFormIsActiveReachItInOrderAndNothingOfTheOwnerActs) {
+    OwnerWindow owner;
+    Activate(&owner);
+    owner.edit->setFocus();
+    QWindow* ownerWindow = owner.windowHandle();
+    TypingForm form(&owner);
+    int result = -1;
+    owner.open->onExecute = [&](Action&) { result = form.ShowModal(); };
+    bool activeAtFirst = true;
+    std::string first, second;
+    InNextLoop(&form, [&] {
+        activeAtFirst = form.isActiveWindow();
+        // F2, then at once: two letters, the owner's shortcut and mnemonic, Tab, a letter.
+        PlatformType(ownerWindow, "ab");
+        PlatformKey(ownerWindow, Qt::Key_K, Qt::ControlModifier, "\x0b");
+        PlatformKey(ownerWindow, Qt::Key_G, Qt::AltModifier, "g");
+        PlatformKey(ownerWindow, Qt::Key_Tab);
+        PlatformType(ownerWindow, "c");
+        EXPECT_TRUE(WaitActive(&form));
+        PlatformType(form.windowHandle(), "d");
+        first = form.first->Text();
+        second = form.second->Text();
+        PlatformKey(form.windowHandle(), Qt::Key_Escape);
+        if (form.isVisible()) form.reject();
+    });
+    PlatformKey(ownerWindow, Qt::Key_F2);
+    QTest::qWait(150);  // a mnemonic clicks its button after a moment
+    EXPECT_FALSE(activeAtFirst);
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(first, "ab");
+    EXPECT_EQ(second, "cd");
+    EXPECT_EQ(owner.edit->Text(), "");
+    EXPECT_EQ(owner.shortcuts, 0);
+    EXPECT_EQ(owner.clicks, 0);
+
+    // The form gone and the owner given the keyboard back, the owner's keys are its own again.
+    Activate(&owner);
+    PlatformType(ownerWindow, "e");
+    PlatformKey(ownerWindow, Qt::Key_K, Qt::ControlModifier, "\x0b");
+    PlatformKey(ownerWindow, Qt::Key_G, Qt::AltModifier, "g");
+    QTest::qWait(150);
+    EXPECT_EQ(owner.edit->Text(), "e");
+    EXPECT_EQ(owner.shortcuts, 1);
+    EXPECT_EQ(owner.clicks, 1);
+}
+
+// A form opened from a form: the keys addressed to the owner and to the outer form go to the
+// innermost; mouse input and the close box of both stay refused; when the inner form closes the
+// outer one takes the keys again, and when that closes the owner does.
+TEST(DialogInput, ANestedFormTakesTheKeysOfEveryWindowBelowItAndTheOuterFormTakesThemBack) {
+    OwnerWindow owner;
+    Activate(&owner);
+    owner.edit->setFocus();
+    QWindow* ownerWindow = owner.windowHandle();
+    TypingForm outer(&owner);
+    TypingForm inner(&outer);
+    owner.open->onExecute = [&](Action&) { outer.ShowModal(); };
+    outer.inner->onExecute = [&](Action&) { inner.ShowModal(); };
+    std::string innerFirst, outerWhileInner;
+    bool outerOpen = false, ownerOpen = false;
+    InNextLoop(&outer, [&] {
+        PlatformType(ownerWindow, "a");
+        EXPECT_TRUE(WaitActive(&outer));
+        InNextLoop(&inner, [&] {
+            PlatformType(ownerWindow, "b");
+            PlatformType(outer.windowHandle(), "c");
+            EXPECT_TRUE(WaitActive(&inner));
+            PlatformType(inner.windowHandle(), "d");
+            PlatformClick(outer.cancel);
+            PlatformClick(owner.button);
+            CloseBox(&outer);
+            CloseBox(&owner);
+            outerOpen = outer.isVisible();
+            ownerOpen = owner.isVisible();
+            innerFirst = inner.first->Text();
+            outerWhileInner = outer.first->Text();
+            PlatformKey(inner.windowHandle(), Qt::Key_Escape);
+            if (inner.isVisible()) inner.reject();
+        });
+        PlatformKey(outer.windowHandle(), Qt::Key_F3);
+        PlatformType(ownerWindow, "e");
+        if (outer.isVisible()) outer.reject();
+    });
+    PlatformKey(ownerWindow, Qt::Key_F2);
+    EXPECT_EQ(innerFirst, "bcd");
+    EXPECT_EQ(outerWhileInner, "a");
+    EXPECT_EQ(outer.first->Text(), "ae");
+    EXPECT_TRUE(outerOpen);
+    EXPECT_TRUE(ownerOpen);
+    EXPECT_EQ(outer.cancels, 0);
+    EXPECT_EQ(outer.closes, 1);  // by its reject alone
+    EXPECT_EQ(inner.closes, 1);
+    EXPECT_EQ(owner.clicks, 0);
+    EXPECT_EQ(owner.closes, 0);
+    EXPECT_EQ(owner.edit->Text(), "");
+
+    Activate(&owner);
+    PlatformType(ownerWindow, "f");
+    EXPECT_EQ(owner.edit->Text(), "f");
+}
+
+// A form that something opens while a message box is up (a timer of the session, say) is modal
+// the platform's way, as the box is: it is above the box, not blocked by it.
+TEST(DialogInput, AFormOpenedWhileABoxIsUpIsModalThePlatformsWay) {
+    QtUiHost host;
+    TypingForm form(nullptr);
+    QWidget* modalInForm = nullptr;
+    int formResult = -1;
+    ModalResponder responder([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return;
+        InNextLoop(&form, [&] {
+            modalInForm = QApplication::activeModalWidget();
+            form.reject();
+        });
+        formResult = form.ShowModal();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(host.MessageBox(nullptr, "Connection lost", "Session", BoxIcon::Error, BoxButtons::Ok), mrOk);
+    EXPECT_EQ(formResult, mrCancel);
+    EXPECT_EQ(modalInForm, &form);
+}
+
+}  // namespace
