@@ -149,7 +149,10 @@ public:
     void HelpAboutActionExecute();
     void DSTSupportActionExecute();
     void ExitActionExecute();
-    // Window arrangement over the MDI area.
+    // Window arrangement over the MDI area. The cascade staggers the shown windows by a title
+    // bar's height from the area's top-left corner, each as large as the area less the pile's
+    // stagger (CascadeLayout), the active window on top.
+    void Cascade();
     void TileHorizontally();
     void TileVertically();
     void MinimizeAll();

@@ -239,7 +239,7 @@ void TMainForm::CreateActions() {
     on(
         HelpAboutAction, [this] { HelpAboutActionExecute(); }, always);
     on(
-        WindowCascadeAction, [this] { mdiArea_->cascadeSubWindows(); }, windows);
+        WindowCascadeAction, [this] { Cascade(); }, windows);
     on(
         WindowTileHorizontalAction, [this] { TileHorizontally(); }, windows);
     on(

@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolBar>
 #include <filesystem>
@@ -587,8 +589,26 @@ TEST_F(MainFormActions, WindowActionsArrangeTheDataWindows) {
         EXPECT_EQ(children[i]->geometry().height(), area.height());
         EXPECT_EQ(children[i]->geometry().left(), i * (area.width() / 3));
     }
+    // The cascade: a title bar's height between the windows from the top-left corner, each as
+    // large as the area less the pile's stagger, the active window on top at the bottom-right.
+    QMdiSubWindow* active = form->MdiArea()->currentSubWindow();
     form->WindowCascadeAction->trigger();
-    EXPECT_LT(children[0]->geometry().top(), children[1]->geometry().top());
+    QStyleOptionTitleBar titleBar;
+    titleBar.initFrom(children[0]);
+    titleBar.titleBarFlags = children[0]->windowFlags();
+    const int step = children[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, &titleBar, children[0]);
+    ASSERT_GT(step, 0);
+    const QList<QMdiSubWindow*> stacked = form->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stacked.size(), 3);
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) +
+               "x" + std::to_string(r.height());
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(text(stacked[i]->geometry()),
+                  text(QRect(i * step, i * step, area.width() - 2 * step, area.height() - 2 * step)));
+    EXPECT_EQ(stacked.back(), active);
+    EXPECT_EQ(form->MdiArea()->currentSubWindow(), active);
     form->WindowMinimizeAllAction->trigger();
     for (QMdiSubWindow* child : children) {
         EXPECT_TRUE(child->isMinimized());
@@ -604,3 +624,4 @@ TEST_F(MainFormActions, WindowActionsArrangeTheDataWindows) {
     form->WindowMenu->actions()[7]->trigger();
     EXPECT_EQ(form->MdiArea()->currentSubWindow(), children[1]);
 }
+
