@@ -157,6 +157,8 @@ public:
     void TileVertically();
     void MinimizeAll();
     void ArrangeAll();
+    // Ctrl+F4: the active data window closes through its close query (which may refuse).
+    void CloseActiveChild();
     // The data window the grid tools act on (null when none is open).
     TBaseGridForm* ActiveDataWindow() const;
     // Whether a key event is the zero key pressed with Shift alone, whatever the layout makes of it.

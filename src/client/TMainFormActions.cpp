@@ -262,6 +262,13 @@ void TMainForm::ExitActionExecute() {
     close();
 }
 
+void TMainForm::CloseActiveChild() {
+    if (closing_) return;
+    QMdiSubWindow* child = mdiArea_->currentSubWindow();
+    if (!child) child = mdiArea_->activeSubWindow();
+    if (child) child->close();
+}
+
 void TMainForm::Cascade() {
     // In stacking order, so that the window on top (the active one) stays on top, at the
     // bottom-right of the pile.

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -39,6 +40,7 @@
 #include "store/TInterfaceView.h"
 #include "toolkit/Action.h"
 #include "toolkit/Edit.h"
+#include "toolkit/FindDialog.h"
 #include "toolkit/Memo.h"
 #include "toolkit/QtText.h"
 
@@ -625,3 +627,43 @@ TEST_F(MainFormActions, WindowActionsArrangeTheDataWindows) {
     EXPECT_EQ(form->MdiArea()->currentSubWindow(), children[1]);
 }
 
+// Ctrl+F4 closes the active data window through its close query, wherever the focus is in the
+// main window: a window whose find dialog is open refuses and stays, its find dialog up.
+TEST_F(MainFormActions, CtrlF4ClosesTheActiveDataWindow) {
+    Start();
+    form->show();
+    TKVNGrid& first = OpenWindow();
+    TKVNGrid& second = OpenWindow();
+    const QPointer<QMdiSubWindow> firstFrame(first.SubWindow());
+    const QPointer<QMdiSubWindow> secondFrame(second.SubWindow());
+    const auto deleted = [] { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+
+    Press(second.Grid(), Qt::Key_F4, Qt::ControlModifier);
+    deleted();
+    EXPECT_TRUE(secondFrame.isNull());
+    ASSERT_FALSE(firstFrame.isNull());
+    EXPECT_EQ(form->MdiArea()->currentSubWindow(), firstFrame.data());
+
+    first.SearchAction->trigger();
+    FindDialog* find = first.GetFindDialog();
+    ASSERT_TRUE(find && find->isVisible());
+    int queries = 0;
+    first.onCloseQuery = [&, query = first.onCloseQuery] {
+        ++queries;
+        return query();
+    };
+    Press(first.Grid(), Qt::Key_F4, Qt::ControlModifier);
+    deleted();
+    EXPECT_EQ(queries, 1);
+    ASSERT_FALSE(firstFrame.isNull());
+    EXPECT_TRUE(firstFrame->isVisible());
+    EXPECT_TRUE(find->isVisible());
+
+    // Closed, the find dialog lets the window go, the focus on the main window's MDI area.
+    find->CloseDialog();
+    Press(form->MdiArea(), Qt::Key_F4, Qt::ControlModifier);
+    deleted();
+    EXPECT_TRUE(firstFrame.isNull());
+    Press(form->MdiArea(), Qt::Key_F4, Qt::ControlModifier);  // no window left: nothing happens
+    EXPECT_TRUE(form->isVisible());
+}
