@@ -154,8 +154,8 @@ public:
         return mrOk;
     }
     int RunModal(Form&) override { return mrCancel; }
-    bool OpenFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-    bool SaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
+    bool ShowOpenFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
+    bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
     bool ChooseFont(QWidget*, FontSpec&) override { return false; }
     bool ChooseColor(QWidget*, ColorValue&) override { return false; }
     bool PrintSetup(QWidget*, QPrinter*) override { return false; }

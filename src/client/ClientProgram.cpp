@@ -1,6 +1,7 @@
 #include "client/ClientProgram.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <utility>
 
 #include "client/TMainForm.h"
@@ -18,8 +19,13 @@ ClientProgram::ClientProgram(std::string hostName)
 
 ClientProgram::~ClientProgram() = default;
 
+QIcon ClientProgram::Icon() {
+    return QIcon(QStringLiteral(":/korvane/korvane.png"));
+}
+
 int ClientProgram::Run() {
     QApplication::setApplicationName(QStringLiteral("Korvane"));
+    QApplication::setWindowIcon(Icon());
     TMainForm mainForm;
     mainForm.show();
     QApplication::exec();

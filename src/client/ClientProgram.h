@@ -2,12 +2,14 @@
 // The run of the program, bracketed by the framework's logging. Made before the GUI application:
 // it reads the local host name (empty when it cannot be read), switches logging on ("Logging
 // enabled in KELP, Korvane on Host ...") and fills the far-future time limits. Run, once the GUI
-// application exists, titles it, shows the main window and runs the loop until that window has
+// application exists, titles it, gives it the program's icon (so that the main window, every data
+// window and every dialog show it), shows the main window and runs the loop until that window has
 // closed; the window is freed when the loop has ended. Destroying the object switches logging off.
 #include <memory>
 #include <string>
 
 class MErrorInit;
+class QIcon;
 
 class ClientProgram {
 public:
@@ -21,6 +23,8 @@ public:
     // The exit code: 0.
     int Run();
     const std::string& HostName() const { return hostName_; }
+    // The program's icon, from the resources compiled into the client.
+    static QIcon Icon();
 
 private:
     std::string hostName_;

@@ -22,6 +22,7 @@
 #include "toolkit/Action.h"
 #include "toolkit/Application.h"
 #include "toolkit/AutomationChannel.h"
+#include "toolkit/FileDialogPlace.h"
 #include "toolkit/MessageRouter.h"
 #include "toolkit/QtText.h"
 #include "toolkit/StatusPanels.h"
@@ -63,6 +64,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     // Numbers are written and read with a point, whatever the user's locale says.
     Application::Init();
     OpenSettingsFile();
+    fileDialogPlace_ =
+        std::make_unique<FileDialogPlace>(settingsFile_->ReadString("Config", "WorkingDir", ""));
     SetEncryptionKey(settingsFile_->ReadString("Config", "EncryptionKey", ""));
     session_.OpenHistoricalWindows.fill(0);
     // The session is declared lost after five times the inactivity interval without a heartbeat

@@ -14,7 +14,8 @@
 //
 // Data windows are opened through OpenDataWindow, from the Business Item menu (on the open
 // workspace's file, with its kind's template) and by the workspace when it loads a file; the
-// File menu runs the workspace's flows.
+// File menu runs the workspace's flows. Every file dialog of the run opens where the last one was
+// left, the first in the settings' working directory.
 //
 // Timers and messages keep running inside modal loops (boxes shown from inside the pump), so
 // after every call that may run one, the handlers go on only while the window still exists and
@@ -37,6 +38,7 @@
 class Action;
 class AutomationChannel;
 class BaseIniFile;
+class FileDialogPlace;
 class QKeyEvent;
 class QMdiArea;
 class QMenu;
@@ -147,11 +149,16 @@ public:
     void HelpAboutActionExecute();
     void DSTSupportActionExecute();
     void ExitActionExecute();
-    // Window arrangement over the MDI area.
+    // Window arrangement over the MDI area. The cascade staggers the shown windows by a title
+    // bar's height from the area's top-left corner, each as large as the area less the pile's
+    // stagger (CascadeLayout), the active window on top.
+    void Cascade();
     void TileHorizontally();
     void TileVertically();
     void MinimizeAll();
     void ArrangeAll();
+    // Ctrl+F4: the active data window closes through its close query (which may refuse).
+    void CloseActiveChild();
     // The data window the grid tools act on (null when none is open).
     TBaseGridForm* ActiveDataWindow() const;
     // Whether a key event is the zero key pressed with Shift alone, whatever the layout makes of it.
@@ -271,4 +278,6 @@ private:
     ActionList actions_;
     std::vector<QAction*> windowItems_;
     std::unique_ptr<AutomationChannel> automation_;
+    // Where the file dialogs of the run open: first in [Config] WorkingDir.
+    std::unique_ptr<FileDialogPlace> fileDialogPlace_;
 };

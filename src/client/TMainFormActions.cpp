@@ -3,6 +3,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "store/AccountImport.h"
 #include "store/PositionImport.h"
 #include "toolkit/Action.h"
+#include "toolkit/CascadeLayout.h"
 #include "toolkit/FindDialog.h"
 #include "toolkit/MdiForm.h"
 #include "toolkit/UiHost.h"
@@ -44,6 +47,15 @@ QList<QMdiSubWindow*> NormalChildren(const QMdiArea& area) {
     for (QMdiSubWindow* child : area.subWindowList())
         if (child->isVisible() && !child->isMinimized()) children.push_back(child);
     return children;
+}
+
+// The height of a window's title bar in its style.
+int TitleBarHeight(const QMdiSubWindow& child) {
+    QStyleOptionTitleBar option;
+    option.initFrom(&child);
+    option.titleBarFlags = child.windowFlags();
+    option.titleBarState = int(child.windowState());
+    return child.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &child);
 }
 
 // The field names of an import record, one a line.
@@ -257,6 +269,31 @@ void TMainForm::DSTSupportActionExecute() {
 
 void TMainForm::ExitActionExecute() {
     close();
+}
+
+void TMainForm::CloseActiveChild() {
+    if (closing_) return;
+    QMdiSubWindow* child = mdiArea_->currentSubWindow();
+    if (!child) child = mdiArea_->activeSubWindow();
+    if (child) child->close();
+}
+
+void TMainForm::Cascade() {
+    // In stacking order, so that the window on top (the active one) stays on top, at the
+    // bottom-right of the pile.
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* child : mdiArea_->subWindowList(QMdiArea::StackingOrder))
+        if (child->isVisible() && !child->isMinimized()) shown.push_back(child);
+    if (shown.isEmpty()) return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const std::vector<CascadeLayout::Place> places =
+        CascadeLayout::Places(area.width(), area.height(), int(shown.size()), TitleBarHeight(*shown.front()));
+    for (int i = 0; i < shown.size(); ++i) {
+        const CascadeLayout::Place& place = places[size_t(i)];
+        shown[i]->showNormal();
+        shown[i]->setGeometry(place.left, place.top, place.width, place.height);
+        shown[i]->raise();
+    }
 }
 
 void TMainForm::TileHorizontally() {

@@ -239,7 +239,7 @@ void TMainForm::CreateActions() {
     on(
         HelpAboutAction, [this] { HelpAboutActionExecute(); }, always);
     on(
-        WindowCascadeAction, [this] { mdiArea_->cascadeSubWindows(); }, windows);
+        WindowCascadeAction, [this] { Cascade(); }, windows);
     on(
         WindowTileHorizontalAction, [this] { TileHorizontally(); }, windows);
     on(
@@ -248,6 +248,14 @@ void TMainForm::CreateActions() {
         WindowMinimizeAllAction, [this] { MinimizeAll(); }, windows);
     on(
         WindowArrangeAllAction, [this] { ArrangeAll(); }, windows);
+    // Ctrl+F4 closes the active data window through its own close query, wherever the focus is
+    // in the main window; on no menu, as on every MDI frame.
+    auto* closeChild = new QAction(this);
+    closeChild->setObjectName("CloseChildKey");
+    closeChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    closeChild->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeChild);
+    connect(closeChild, &QAction::triggered, this, [this] { CloseActiveChild(); });
 
     // The grid tools run the active data window's action, under that window's own rule.
     for (const GridTool& tool : kGridTools) {

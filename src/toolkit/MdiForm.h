@@ -1,7 +1,8 @@
 #pragma once
 // The content of an MDI child window. The child closes through its close query and frees itself
-// (and its frame) on close. Never ask it for a native window id: that would make the MDI child a
-// native window.
+// (and its frame) on close. Its frame takes no key of its own: the keys of the MDI frame (Ctrl+F4
+// for the active child) are the main window's. Never ask it for a native window id: that would
+// make the MDI child a native window.
 #include <QWidget>
 #include <cstdint>
 #include <functional>

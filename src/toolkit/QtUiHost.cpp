@@ -46,7 +46,7 @@ int QtUiHost::RunModal(Form& form) {
     return form.ExecModal();
 }
 
-bool QtUiHost::FileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, std::string& path) {
+bool QtUiHost::RunFileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, std::string& path) {
     QFileDialog dialog(owner, ToQt(spec.title), ToQt(spec.initialDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -70,12 +70,12 @@ bool QtUiHost::FileDialog(QWidget* owner, const FileDialogSpec& spec, bool save,
     }
 }
 
-bool QtUiHost::OpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) {
-    return FileDialog(owner, spec, false, path);
+bool QtUiHost::ShowOpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) {
+    return RunFileDialog(owner, spec, false, path);
 }
 
-bool QtUiHost::SaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) {
-    return FileDialog(owner, spec, true, path);
+bool QtUiHost::ShowSaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) {
+    return RunFileDialog(owner, spec, true, path);
 }
 
 bool QtUiHost::ChooseFont(QWidget* owner, FontSpec& font) {

@@ -8,8 +8,6 @@ public:
     int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, BoxIcon icon,
                    BoxButtons buttons) override;
     int RunModal(Form& form) override;
-    bool OpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
-    bool SaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
     bool ChooseFont(QWidget* owner, FontSpec& font) override;
     bool ChooseColor(QWidget* owner, ColorValue& color) override;
     bool PrintSetup(QWidget* owner, QPrinter* printer) override;
@@ -22,6 +20,10 @@ public:
     void ProcessMessages() override;
     void AlertSound(const std::string& fileName) override;
 
+protected:
+    bool ShowOpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
+    bool ShowSaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
+
 private:
-    bool FileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, std::string& path);
+    bool RunFileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, std::string& path);
 };

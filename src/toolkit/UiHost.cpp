@@ -1,5 +1,6 @@
 #include "toolkit/UiHost.h"
 
+#include "toolkit/FileDialogPlace.h"
 #include "toolkit/QtUiHost.h"
 
 namespace {
@@ -16,4 +17,22 @@ UiHost* SetUi(UiHost* host) {
     UiHost* previous = installed;
     installed = host;
     return previous;
+}
+
+bool UiHost::OpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) {
+    return FileDialog(owner, spec, false, path);
+}
+
+bool UiHost::SaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) {
+    return FileDialog(owner, spec, true, path);
+}
+
+bool UiHost::FileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, std::string& path) {
+    FileDialogPlace* place = FileDialogPlace::Installed();
+    FileDialogSpec placed = spec;
+    if (placed.initialDir.empty() && place) placed.initialDir = place->StartDirectory();
+    const bool chosen = save ? ShowSaveFile(owner, placed, path) : ShowOpenFile(owner, placed, path);
+    // Looked up again: the dialog's own loop may have ended the run that held the place.
+    if (chosen && (place = FileDialogPlace::Installed())) place->Chosen(path);
+    return chosen;
 }

@@ -27,9 +27,11 @@ public:
     // Runs the form's modal loop and returns its modal result.
     virtual int RunModal(Form& form) = 0;
 
-    // File dialogs: true with the chosen path, false on Cancel.
-    virtual bool OpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) = 0;
-    virtual bool SaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) = 0;
+    // File dialogs: true with the chosen path, false on Cancel. A spec without a start directory
+    // opens where the installed FileDialogPlace says, and a chosen file moves that place; every
+    // file dialog of the program goes through these two.
+    bool OpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path);
+    bool SaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path);
     // Font and colour dialogs edit the value in place; false on Cancel leaves it as it was.
     virtual bool ChooseFont(QWidget* owner, FontSpec& font) = 0;
     virtual bool ChooseColor(QWidget* owner, ColorValue& color) = 0;
@@ -49,6 +51,14 @@ public:
     virtual void ProcessMessages() = 0;
     // Plays the alert sound of a sound file.
     virtual void AlertSound(const std::string& fileName) = 0;
+
+protected:
+    // The file dialogs themselves, given the spec with its start directory.
+    virtual bool ShowOpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) = 0;
+    virtual bool ShowSaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) = 0;
+
+private:
+    bool FileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, std::string& path);
 };
 
 // The installed host; a QtUiHost when none was installed.

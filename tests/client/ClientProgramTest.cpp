@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <algorithm>
 
@@ -8,6 +12,7 @@
 #include "client/ClientProgram.h"
 #include "client/TMainForm.h"
 #include "core/ProcessClock.h"
+#include "grid/TAboutBox.h"
 #include "support/LogRecorder.h"
 #include "support/ProcessStateGuard.h"
 
@@ -60,4 +65,44 @@ TEST(ClientProgramFreshProcess, HostWithoutANameStartsWithAnEmptyHost) {
               texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Logging disabled in KELP, Korvane on Host "),
               texts.end());
+}
+
+// The program's own icon, set once for the application: the main window, a data window and a
+// dialog show it.
+TEST(ClientProgramFreshProcess, EveryWindowShowsTheProgramsIcon) {
+    ProcessStateGuard state;
+    ClientEnvironment environment;
+    const QImage icon =
+        QImage(QStringLiteral(":/korvane/korvane.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(icon.isNull());
+    const auto shows = [&](const QWidget& window) {
+        const QImage shown = window.windowIcon()
+                                 .pixmap(icon.size())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return shown == icon;
+    };
+    int looked = 0;
+    {
+        ClientProgram program("");
+        QTimer::singleShot(50, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* form = dynamic_cast<TMainForm*>(window);
+                if (!form || !form->isVisible()) continue;
+                EXPECT_TRUE(shows(*form));
+                form->OpenDataWindow(environment.File("windows.ini"), "Window1", false,
+                                     ChildType::CommandHistory);
+                const QList<QMdiSubWindow*> children = form->MdiArea()->subWindowList();
+                EXPECT_EQ(children.size(), 1);
+                for (const QMdiSubWindow* child : children) EXPECT_TRUE(shows(*child));
+                TAboutBox about(form);
+                EXPECT_TRUE(shows(about));
+                ++looked;
+                // Without the close query, which might ask about the workspace.
+                QCoreApplication::exit(0);
+            }
+        });
+        program.Run();
+    }
+    EXPECT_EQ(looked, 1);
 }

@@ -9,8 +9,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolBar>
 #include <cerrno>
@@ -39,6 +42,7 @@
 #include "store/TInterfaceView.h"
 #include "toolkit/Action.h"
 #include "toolkit/Edit.h"
+#include "toolkit/FindDialog.h"
 #include "toolkit/Memo.h"
 #include "toolkit/QtText.h"
 
@@ -625,8 +629,26 @@ TEST_F(MainFormActions, WindowActionsArrangeTheDataWindows) {
         EXPECT_EQ(children[i]->geometry().height(), area.height());
         EXPECT_EQ(children[i]->geometry().left(), i * (area.width() / 3));
     }
+    // The cascade: a title bar's height between the windows from the top-left corner, each as
+    // large as the area less the pile's stagger, the active window on top at the bottom-right.
+    QMdiSubWindow* active = form->MdiArea()->currentSubWindow();
     form->WindowCascadeAction->trigger();
-    EXPECT_LT(children[0]->geometry().top(), children[1]->geometry().top());
+    QStyleOptionTitleBar titleBar;
+    titleBar.initFrom(children[0]);
+    titleBar.titleBarFlags = children[0]->windowFlags();
+    const int step = children[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, &titleBar, children[0]);
+    ASSERT_GT(step, 0);
+    const QList<QMdiSubWindow*> stacked = form->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stacked.size(), 3);
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) +
+               "x" + std::to_string(r.height());
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(text(stacked[i]->geometry()),
+                  text(QRect(i * step, i * step, area.width() - 2 * step, area.height() - 2 * step)));
+    EXPECT_EQ(stacked.back(), active);
+    EXPECT_EQ(form->MdiArea()->currentSubWindow(), active);
     form->WindowMinimizeAllAction->trigger();
     for (QMdiSubWindow* child : children) {
         EXPECT_TRUE(child->isMinimized());
@@ -641,4 +663,45 @@ TEST_F(MainFormActions, WindowActionsArrangeTheDataWindows) {
     EXPECT_EQ(items[6], "&1 " + FromQt(children[0]->windowTitle()));
     form->WindowMenu->actions()[7]->trigger();
     EXPECT_EQ(form->MdiArea()->currentSubWindow(), children[1]);
+}
+
+// Ctrl+F4 closes the active data window through its close query, wherever the focus is in the
+// main window: a window whose find dialog is open refuses and stays, its find dialog up.
+TEST_F(MainFormActions, CtrlF4ClosesTheActiveDataWindow) {
+    Start();
+    form->show();
+    TKVNGrid& first = OpenWindow();
+    TKVNGrid& second = OpenWindow();
+    const QPointer<QMdiSubWindow> firstFrame(first.SubWindow());
+    const QPointer<QMdiSubWindow> secondFrame(second.SubWindow());
+    const auto deleted = [] { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+
+    Press(second.Grid(), Qt::Key_F4, Qt::ControlModifier);
+    deleted();
+    EXPECT_TRUE(secondFrame.isNull());
+    ASSERT_FALSE(firstFrame.isNull());
+    EXPECT_EQ(form->MdiArea()->currentSubWindow(), firstFrame.data());
+
+    first.SearchAction->trigger();
+    FindDialog* find = first.GetFindDialog();
+    ASSERT_TRUE(find && find->isVisible());
+    int queries = 0;
+    first.onCloseQuery = [&, query = first.onCloseQuery] {
+        ++queries;
+        return query();
+    };
+    Press(first.Grid(), Qt::Key_F4, Qt::ControlModifier);
+    deleted();
+    EXPECT_EQ(queries, 1);
+    ASSERT_FALSE(firstFrame.isNull());
+    EXPECT_TRUE(firstFrame->isVisible());
+    EXPECT_TRUE(find->isVisible());
+
+    // Closed, the find dialog lets the window go, the focus on the main window's MDI area.
+    find->CloseDialog();
+    Press(form->MdiArea(), Qt::Key_F4, Qt::ControlModifier);
+    deleted();
+    EXPECT_TRUE(firstFrame.isNull());
+    Press(form->MdiArea(), Qt::Key_F4, Qt::ControlModifier);  // no window left: nothing happens
+    EXPECT_TRUE(form->isVisible());
 }

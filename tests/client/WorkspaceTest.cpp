@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -433,4 +434,32 @@ TEST_F(WorkspaceForm, TheDefaultWorkspaceOfASessionStart) {
     const BaseIniFile written(environment.SettingsPath());
     EXPECT_EQ(written.ReadString("Config", "DefaultWorkspace", ""), daily);
     EXPECT_EQ(written.ReadString("Config", "EncryptionKey", ""), "fedcba9876543210");
+}
+
+// The file dialogs of a run: the first opens in the settings' working directory; each later one
+// where the file last chosen lies, whichever dialog it is (workspace, window configuration,
+// import), a cancelled one moving nothing.
+TEST_F(WorkspaceForm, FileDialogsOpenWhereTheLastOneWasLeft) {
+    const std::string work = environment.File("work");
+    const std::string daily = environment.File("daily");
+    std::filesystem::create_directory(work);
+    std::filesystem::create_directory(daily);
+    Start("EncryptionKey=0123456789abcdef\nWorkingDir=" + work + "\n");
+    form->CommandHistoryActionExecute();
+    ui.ExpectSaveFile(daily + "/monday.wrk").ExpectOpenFile(std::nullopt).ExpectOpenFile(std::nullopt);
+    form->SaveWorkspaceAsActionExecute();
+    form->OpenWindowActionExecute();
+    Windows().back()->ImportFromDialog();
+    ASSERT_EQ(ui.fileDialogs.size(), 3u);
+    EXPECT_EQ(ui.fileDialogs[0].initialDir, work);
+    EXPECT_EQ(ui.fileDialogs[1].title, "Load Configuration");
+    EXPECT_EQ(ui.fileDialogs[1].initialDir, daily);
+    EXPECT_EQ(ui.fileDialogs[2].title, "Import Data");
+    EXPECT_EQ(ui.fileDialogs[2].initialDir, daily);
+
+    // A new run starts again in the working directory.
+    Start("EncryptionKey=0123456789abcdef\nWorkingDir=" + work + "\n");
+    ui.ExpectOpenFile(std::nullopt);
+    form->OpenWorkspaceActionExecute();
+    EXPECT_EQ(ui.fileDialogs.back().initialDir, work);
 }

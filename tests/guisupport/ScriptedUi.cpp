@@ -168,11 +168,11 @@ bool ScriptedUi::FileAnswer(Kind kind, const FileDialogSpec& spec, std::string& 
     return true;
 }
 
-bool ScriptedUi::OpenFile(QWidget*, const FileDialogSpec& spec, std::string& path) {
+bool ScriptedUi::ShowOpenFile(QWidget*, const FileDialogSpec& spec, std::string& path) {
     return FileAnswer(Kind::OpenFile, spec, path);
 }
 
-bool ScriptedUi::SaveFile(QWidget*, const FileDialogSpec& spec, std::string& path) {
+bool ScriptedUi::ShowSaveFile(QWidget*, const FileDialogSpec& spec, std::string& path) {
     return FileAnswer(Kind::SaveFile, spec, path);
 }
 

@@ -52,8 +52,6 @@ public:
     int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, BoxIcon icon,
                    BoxButtons buttons) override;
     int RunModal(Form& form) override;
-    bool OpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
-    bool SaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
     bool ChooseFont(QWidget* owner, FontSpec& font) override;
     bool ChooseColor(QWidget* owner, ColorValue& color) override;
     bool PrintSetup(QWidget* owner, QPrinter* printer) override;
@@ -66,13 +64,18 @@ public:
     void ProcessMessages() override;
     void AlertSound(const std::string& fileName) override { alerts.push_back(fileName); }
 
-    // What the program asked for, to check in tests.
+    // What the program asked for, to check in tests (a file dialog's spec with the start
+    // directory it was given).
     std::vector<FileDialogSpec> fileDialogs;
     std::vector<std::string> prompts;  // input boxes: "caption|prompt"
     std::vector<std::string> alerts;
     std::string clipboard;
     int busyDepth = 0;
     int busyCalls = 0;
+
+protected:
+    bool ShowOpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
+    bool ShowSaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
 
 private:
     enum class Kind { Box, Form, OpenFile, SaveFile, Font, Color, Input, PrintSetup };
