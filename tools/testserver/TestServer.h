@@ -46,6 +46,9 @@ public:
         // loadHeartbeatEvery of them (for benchmarks).
         std::size_t loadRecords = 0;
         std::size_t loadHeartbeatEvery = 10000;
+        // A connection whose first message is not a user connection (TC) is closed at once, as a
+        // server that admits nothing before the login does.
+        bool loginFirst = false;
     };
 
     TestServer();
@@ -70,6 +73,8 @@ public:
 
     // Scenario controls.
     void SendRaw(const std::string& message);  // to every open session
+    // Bytes as they are, unframed, to every open session: for frames a client cannot read.
+    void SendBytes(const std::string& bytes);
     // count copies of one message, framed once ahead (for benchmarks).
     void SendRawRepeated(const std::string& message, std::size_t count);
     void SendTechnicalError(const std::string& text);
