@@ -313,6 +313,12 @@ private:
     // Calls visit with each of the seven stores.
     template <class F>
     void ForEachStore(F&& visit);
+    // Takes the messages not sent yet out of the outgoing queue and answers them, oldest first.
+    std::vector<std::string> TakeUnsentMessages();
+    // The disconnection record of the client socket: what the connection left unsent went with it,
+    // and what was queued since answers messages it read (a heartbeat response, a component
+    // notice) and goes too, except the latest login, which opens the next connection.
+    void OnConnectionGone();
     // Re-enables the process timer before a box shown from inside the pump, so that heartbeats
     // keep being answered inside the box's modal loop.
     void EnableProcessTimer();
