@@ -75,6 +75,7 @@ void KVNEventManager::ProcessEvents() {
         }
     }
     if (loadTimedOut) EndUnfinishedLoad();
+    if (LoginDeadline != 0 && GetEventClockTime() >= LoginDeadline && !IsClosing()) EndUnansweredLogin();
     GetMediator().EndPass();
     CollectErrors();
 }

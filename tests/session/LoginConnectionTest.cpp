@@ -1,6 +1,11 @@
-// The login against a server that admits nothing before it: every new connection opens with the
-// login, whatever the old one left behind.
+// The login against a server that is away, that never answers, or that admits nothing before the
+// login: an unanswered login ends in a box and is never sent later, only the latest login goes
+// out, and every new connection opens with the login, whatever the old one left behind.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -15,11 +20,27 @@ using namespace std::chrono_literals;
 
 namespace {
 
+const char kUnreachedText[] = "The server could not be reached. Please log in again later.";
+
 // The session against a server that closes a connection whose first message is not the login.
 class StrictServer : public SessionFixture {
 protected:
     bool LoginFirst() const override { return true; }
 
+    // Nothing listens on the server's port until StartServerAgain.
+    void StopServer() {
+        port = server->GetPort();
+        server->Stop();
+    }
+    void StartServerAgain() {
+        testserver::TestServer::Options options;
+        options.port = port;
+        options.heartbeatInterval = HeartbeatInterval();
+        options.loginFirst = true;
+        server = std::make_unique<testserver::TestServer>(options);
+        server->AddDemoUsers();
+        ASSERT_TRUE(server->Start());
+    }
     // The type of the first message of each connection the server served, in order.
     std::vector<std::string> FirstMessages() const {
         std::map<int, std::string> first;
@@ -32,9 +53,100 @@ protected:
     static std::string HeartbeatQuestion(uint32_t number) {
         return testserver::MakeHeartbeatQuestion(number, "000009", "120000");
     }
+
+    uint16_t port = 0;
+};
+
+// A socket that listens on the loopback port and never accepts: connections open, and nothing
+// they send is ever answered.
+class SilentListener {
+public:
+    explicit SilentListener(uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        listening_ =
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0;
+    }
+    ~SilentListener() { ::close(fd_); }
+    bool IsListening() const { return listening_; }
+
+private:
+    int fd_ = -1;
+    bool listening_ = false;
 };
 
 }  // namespace
+
+// With no server on the port, or one that takes the connection and never answers the login, the
+// login ends after its time-out: the box, one line in the log, the socket inactive and nothing
+// left to send. A server that comes up on the port later receives nothing; the user's next login
+// reaches it.
+TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
+    EXPECT_EQ(session->LoginTimeout, 15u);
+    session->LoginTimeout = 1;
+    StopServer();
+    for (const bool listening : {false, true}) {
+        SCOPED_TRACE(listening ? "a server that never answers" : "no server listening");
+        std::unique_ptr<SilentListener> listener;
+        if (listening) {
+            listener = std::make_unique<SilentListener>(port);
+            ASSERT_TRUE(listener->IsListening());
+        }
+        ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
+        const std::size_t lines =
+            CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds");
+        const auto start = std::chrono::steady_clock::now();
+        session->Login("part", "secret");
+        if (listening) {
+            EXPECT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }, 5000ms));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+        EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds"),
+                  lines + 1);
+        EXPECT_FALSE(session->IsConnected());
+        EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+        EXPECT_EQ(session->LoginDeadline, 0);
+        // The box once: the pump goes on without another, and the socket stays inactive.
+        PumpUntil([] { return false; }, 300ms);
+        EXPECT_EQ(session->ClientSocketEvent->GetActivity(), 0);
+    }
+
+    StartServerAgain();
+    // Past the socket's spacing between connection attempts.
+    PumpUntil([] { return false; }, 2500ms);
+    EXPECT_EQ(server->GetConnectionCount(), 0);
+    EXPECT_TRUE(server->GetReceived().empty());
+    session->LoginTimeout = 15;
+    ASSERT_TRUE(LogInNow());
+    EXPECT_EQ(Received("TC").size(), 1u);
+}
+
+// Two logins while no server listens, the first of them mistyped: a server that comes up on the
+// port meanwhile receives the latest only, and the session it opens stays.
+TEST_F(StrictServer, OnlyTheLatestOfTwoUnsentLoginsReachesAServerThatComesUpLater) {
+    StopServer();
+    session->Login("part", "mistyped");
+    PumpUntil([] { return false; }, 300ms);
+    session->Login("part", "secret");
+    const std::string latest = Queued().back();
+    ASSERT_EQ(latest.substr(0, 12), "TCL2    part");
+    EXPECT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 1u);
+    PumpUntil([] { return false; }, 300ms);
+
+    StartServerAgain();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 5000ms));
+    // Whatever a refusal of the first would have sent comes in this time.
+    PumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(Received("TC"), std::vector<std::string>{latest});
+    EXPECT_TRUE(session->IsReady());
+    EXPECT_EQ(session->LoginDeadline, 0);
+}
 
 // The server's disconnection is handled before the pump hands out the record of the connection's
 // end: a heartbeat answered and a login made in between are both queued after the connection went.
