@@ -1,6 +1,7 @@
 #include "session/ClientEvent.h"
 
 #include "net/MEventMediatorLegacy.h"
+#include "net/MSocketBufferingOut.h"
 
 ClientEvent::ClientEvent(int32_t id, MEventMediatorLegacy& mediator, MSocketBufferingIn* input,
                          MSocketBufferingOut* output, const MSocketAddressList& addresses)
@@ -13,5 +14,15 @@ bool ClientEvent::Connect(bool block) {
         hasConnected_ = true;
         ++connectionCount_;
     }
+    return result;
+}
+
+bool ClientEvent::Disconnect() {
+    const bool wasConnected = IsConnected();
+    const bool result = MEventActiveTcpSocketWithTime::Disconnect();
+    MSocketBufferingOut* output = GetOutputBuffering();
+    MComVectorMessageMaster* queue = output ? output->GetVector() : nullptr;
+    // The unsent messages are the last ones of the queue.
+    if (wasConnected && queue) queue->RemoveLast(int(queue->GetCount() - queue->GetNextToSend()));
     return result;
 }

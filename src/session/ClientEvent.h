@@ -1,7 +1,9 @@
 #pragma once
 // The session's TCP client event: the framework's timed client connection, which also notes that
 // it has connected, so that the pump can tell a reconnection inside a running session. The flag
-// is cleared only by the session, when the server acknowledges the new connection.
+// is cleared only by the session, when the server acknowledges the new connection. A connection
+// that goes down takes with it the messages it left unsent: they are dropped from the outgoing
+// queue, so that a new connection never opens with an old connection's messages.
 #include "net/MEventActiveTcpSocketWithTime.h"
 
 class MEventMediatorLegacy;
@@ -12,6 +14,7 @@ public:
                 MSocketBufferingOut* output, const MSocketAddressList& addresses);
 
     bool Connect(bool block) override;
+    bool Disconnect() override;
     bool HasConnected() const { return hasConnected_; }
     void ClearHasConnected() { hasConnected_ = false; }
     // How many connections the event has made: a new number is a new connection.

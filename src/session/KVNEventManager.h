@@ -116,9 +116,14 @@ public:
     // Session protocol.
     // Keeps the credentials and sends the user connection.
     void Login(const std::string& userName, const std::string& password);
-    // Activates the client socket and queues the user connection (TC) with the kept credentials;
-    // nothing without a client socket event (no address lists).
+    // Activates the client socket and queues the user connection (TC) with the kept credentials,
+    // in place of one still unsent, and starts the wait for its acknowledgment; nothing without a
+    // client socket event (no address lists).
     void SendUserConnection();
+    // The server did not acknowledge the login in time: the client socket is made inactive,
+    // nothing of the login is left to send, and the "Server Connection" box asks the user to log
+    // in again later.
+    void EndUnansweredLogin();
     // Queues the user disconnection (TD), forgets the heartbeats and resets the session; the
     // client socket stays active.
     void Logout();
@@ -238,6 +243,10 @@ public:
     uint32_t LoadTimeout = 300;
     int64_t LoadDeadline = 0;     // event clock count; 0: none
     uint32_t LoadConnection = 0;  // the client socket's connection the load comes on
+    // A login ends, as EndUnansweredLogin says, when the server has not acknowledged it this many
+    // seconds after it was made; 0: no limit.
+    uint32_t LoginTimeout = 15;
+    int64_t LoginDeadline = 0;  // event clock count; 0: no login waits for its acknowledgment
     std::array<int32_t, 4> OpenHistoricalWindows{};
     std::array<QuerySlot, 4> QuerySlots;  // HV, PQ, OR, AR
     int16_t HourglassCount = 0;           // the toolkit's busy cursor keeps the cursor to restore
@@ -313,6 +322,12 @@ private:
     // Calls visit with each of the seven stores.
     template <class F>
     void ForEachStore(F&& visit);
+    // Takes the messages not sent yet out of the outgoing queue and answers them, oldest first.
+    std::vector<std::string> TakeUnsentMessages();
+    // The disconnection record of the client socket: what the connection left unsent went with it,
+    // and what was queued since answers messages it read (a heartbeat response, a component
+    // notice) and goes too, except the latest login, which opens the next connection.
+    void OnConnectionGone();
     // Re-enables the process timer before a box shown from inside the pump, so that heartbeats
     // keep being answered inside the box's modal loop.
     void EnableProcessTimer();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/ProcessClock.h"
 #include "net/MSocketAddressList.h"
 #include "net/MSocketBufferIn.h"
@@ -56,8 +58,12 @@ void KVNEventManager::ProcessEvents() {
         const char* data = GetMediator().GetNextMessage(length, eventId, type);
         if (!data || IsClosing() || !WindowMessageEvent) break;
         if (eventId == kClientEventId) {
-            // Connection records of the event are not server messages.
-            if (type == 'I') Dispatch(data, length);
+            // Connection records of the event are not server messages; the messages read before
+            // a disconnection record all came on the connection it ends.
+            if (type == 'I')
+                Dispatch(data, length);
+            else if (length > 0 && data[0] == 'D')
+                OnConnectionGone();
         } else if (eventId == kWindowMessageEventId) {
             // While loading, window messages wait, unless the load's connection is gone (even
             // when the socket has connected again) or the load ran out of time.
@@ -69,8 +75,29 @@ void KVNEventManager::ProcessEvents() {
         }
     }
     if (loadTimedOut) EndUnfinishedLoad();
+    if (LoginDeadline != 0 && GetEventClockTime() >= LoginDeadline && !IsClosing()) EndUnansweredLogin();
     GetMediator().EndPass();
     CollectErrors();
+}
+
+std::vector<std::string> KVNEventManager::TakeUnsentMessages() {
+    std::vector<std::string> unsent;
+    const uint32_t count = MessageQueue.GetCount();
+    for (uint32_t i = MessageQueue.GetNextToSend(); i < count; ++i) {
+        int length = 0;
+        const char* data = MessageQueue.GetMessage(&length, i);
+        unsent.emplace_back(data ? data : "", data ? std::size_t(length) : 0);
+    }
+    MessageQueue.RemoveLast(int(unsent.size()));
+    return unsent;
+}
+
+void KVNEventManager::OnConnectionGone() {
+    std::vector<std::string> unsent = TakeUnsentMessages();
+    const auto login = std::find_if(unsent.rbegin(), unsent.rend(), [](const std::string& message) {
+        return message.compare(0, 2, "TC") == 0;
+    });
+    if (login != unsent.rend()) MessageQueue.AddString(*login);
 }
 
 bool KVNEventManager::IsLoadConnectionUp() const {

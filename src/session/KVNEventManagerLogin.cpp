@@ -67,9 +67,26 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
 void KVNEventManager::SendUserConnection() {
     if (!ClientSocketEvent) return;
     ClientSocketEvent->SetActive(true);
+    // Only the latest login goes out: one still waiting to be sent is taken back.
+    for (const std::string& unsent : TakeUnsentMessages())
+        if (unsent.compare(0, 2, "TC") != 0) MessageQueue.AddString(unsent);
     Brae_TC_UserConnection message;
     message.Prepare(UserName, Password, int(std::min(HeartbeatTimeout, kMaxSentHeartbeatTimeout)));
     Queue(MessageQueue, message);
+    LoginDeadline =
+        LoginTimeout == 0 ? 0 : MGlobalEventClock::Now(true) + int64_t(LoginTimeout) * kNanosecondsPerSecond;
+}
+
+void KVNEventManager::EndUnansweredLogin() {
+    MLOG(LOG_ERROR, "The server did not answer the login within %u seconds: the login is given up",
+         LoginTimeout);
+    LoginDeadline = 0;
+    // Ended before the box, whose modal loop may pump: the socket stops connecting, and the login
+    // is not sent to a server that comes up later; the next login connects anew.
+    if (ClientSocketEvent) ClientSocketEvent->SetActive(false);
+    TakeUnsentMessages();
+    Ui().MessageBox(MainWindow(), "The server could not be reached. Please log in again later.",
+                    "Server Connection", BoxIcon::Error, BoxButtons::Ok);
 }
 
 void KVNEventManager::Logout() {
@@ -182,6 +199,7 @@ void KVNEventManager::CloseStartupScreen() {
 }
 
 void KVNEventManager::OnConnectionAcknowledgment(const char* message, int32_t length) {
+    LoginDeadline = 0;
     DisconnectToken = ReceivedText(message, length, 2, 4, "    ");
     SequenceCounter = length >= 14 ? ParseDigitText(message + 6, 8) : 0;
     const char userType = length >= 20 ? message[19] : ' ';
@@ -282,6 +300,8 @@ void KVNEventManager::EndUnfinishedLoad() {
 }
 
 void KVNEventManager::OnDisconnectionAcknowledgment(const char*, int32_t) {
+    // A refused login ends here, as a logged-in session does.
+    LoginDeadline = 0;
     if (ClientSocketEvent) {
         ClientSocketEvent->Disconnect();
         ClientSocketEvent->SetActive(false);

@@ -589,6 +589,41 @@ TEST_F(PositionsGridTest, ModifyKeepsTheRowsInstrumentWhenNoDefinitionHasItsSymb
     EXPECT_EQ(entries[0].substr(55, 16), "0000001000000004");
 }
 
+// A new login while the screen is open brings as many instruments as before, in another order,
+// and nothing is typed between the reset and its load: the lookup built before the reset must not
+// be taken for the new list's, though the list has the same size.
+TEST_F(PositionsGridTest, AfterANewLoginWithAsManyInstrumentsATypedSymbolFindsItsOwnInstrument) {
+    ASSERT_TRUE(LogInNow("part"));
+    TPositionsGridForm& window = OpenPositions();
+    const std::string call = "ABC 20301220 C 125.00";
+    const std::string put = "ABC 20301220 P 110.00";
+    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+        const auto type = [&form](const std::string& symbol) {
+            form.mpExternalSymbolEdit->SetText("");
+            form.mpExternalSymbolEdit->SetText(symbol);
+            return form.mEntry.Group.ToString() + form.mEntry.Instrument.ToString() + " " +
+                   form.mpCallPutCodeComboBox->Text();
+        };
+        ASSERT_EQ(type(put), "OPABP1 Put");
+        ASSERT_EQ(type(call), "OPABC1 Call");
+
+        // The reset of a lost connection, then the new login's reference data.
+        const std::size_t count = session->Instruments.size();
+        session->ResetSession();
+        const std::string reversed = testserver::MakeBulk(
+            "BI", {testserver::MakeInstrument("OP", "ABP1", 'P', "2000011000", "20301220", "ABC", put),
+                   testserver::MakeInstrument("OP", "ABC1", 'C', "2000012500", "20301220", "ABC", call)});
+        session->Dispatch(reversed.data(), static_cast<int32_t>(reversed.size()));
+        ASSERT_EQ(session->Instruments.size(), count);
+
+        EXPECT_EQ(type(call), "OPABC1 Call");
+        EXPECT_EQ(type(put), "OPABP1 Put");
+        form.reject();
+    });
+    window.NewRecord(-1);
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
 TEST_F(PositionsGridTest, TheReportDateChooserOffersTheReportableDaysUpToTheEndOfTheLastMonth) {
     ASSERT_TRUE(LogInNow("part"));
     TPositionsGridForm& window = OpenPositions();

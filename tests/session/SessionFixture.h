@@ -34,10 +34,13 @@ class SessionFixture : public ::testing::Test {
 protected:
     // The server's heartbeat interval once a load ended.
     virtual std::chrono::milliseconds HeartbeatInterval() const { return std::chrono::milliseconds(10000); }
+    // Whether the server closes a connection whose first message is not the login.
+    virtual bool LoginFirst() const { return false; }
 
     void SetUp() override {
         testserver::TestServer::Options options;
         options.heartbeatInterval = HeartbeatInterval();
+        options.loginFirst = LoginFirst();
         server = std::make_unique<testserver::TestServer>(options);
         server->AddDemoUsers();
         ASSERT_TRUE(server->Start());

@@ -737,6 +737,40 @@ TEST_F(TestServerTest, LastMessageBeforeTheCloseIsTaken) {
     EXPECT_EQ(server->GetReceived().at(0).bytes, "TD    partTOK1");
 }
 
+// A server that admits nothing before the login closes a connection that opens with anything
+// else (the message is still recorded); one that opens with the login is served, and its later
+// messages are answered as usual.
+TEST(TestServerLoginFirstTest, AConnectionThatDoesNotOpenWithTheLoginIsClosed) {
+    LogRecorder log;
+    TestServer::Options options;
+    options.loginFirst = true;
+    options.heartbeatInterval = 3600s;
+    TestServer server(options);
+    server.AddDemoUsers();
+    ASSERT_TRUE(server.Start());
+    const std::string heartbeatResponse = Bytes("\x16\x00\x00\x00", 4) + "TI00000001000001120000" + "\x03 ";
+    {
+        RawClient client(server.GetPort());
+        ASSERT_TRUE(client.IsConnected());
+        client.Send(heartbeatResponse + kGoodLogin);
+        EXPECT_TRUE(client.WaitForClose());
+    }
+    EXPECT_TRUE(
+        log.Has(LOG_ERROR, "Test server closes session 1: its first message is not a user connection"));
+    ASSERT_TRUE(server.WaitForReceived(1));
+    EXPECT_EQ(server.GetReceived().at(0).bytes.substr(0, 2), "TI");
+
+    RawClient client(server.GetPort());
+    ASSERT_TRUE(client.IsConnected());
+    client.Send(kGoodLogin);
+    EXPECT_EQ(client.Read(kTK.size()), kTK);
+    client.Send(heartbeatResponse + Bytes("\x0e\x00\x00\x00", 4) + "TD    partTOK1" + "\x03 ");
+    const std::string tl = Bytes("\x18\x00\x00\x00", 4) + "TL" + std::string(22, ' ') + "\x03   ";
+    EXPECT_EQ(client.Read(tl.size()), tl);
+    EXPECT_FALSE(log.Has(LOG_ERROR, "closes session 2"));
+    server.Stop();
+}
+
 // A record load: a heartbeat of a new counter before every group of position acknowledgments,
 // then the end-of-load heartbeat repeating the last counter.
 TEST(TestServerDataTest, ARecordLoadSendsItsRecordsBetweenHeartbeats) {

@@ -38,6 +38,7 @@ struct TestServer::Session {
         pieces.emplace_back(pieceTexts.back().data(), pieceTexts.back().size());
     }
     bool loggedIn = false;
+    bool anyReceived = false;
     std::string user;
     bool loading = false;
     bool loaded = false;  // heartbeats run once the initial load ended
@@ -398,6 +399,12 @@ void TestServer::SendRaw(const std::string& message) {
     });
 }
 
+void TestServer::SendBytes(const std::string& bytes) {
+    Post([this, bytes] {
+        for (Session* session : sessions_) session->out += bytes;
+    });
+}
+
 void TestServer::SendRawRepeated(const std::string& message, std::size_t count) {
     Post([this, frame = FrameMessage(message), count] {
         for (Session* session : sessions_) {
@@ -631,6 +638,15 @@ void TestServer::Serve(Session& session) {
             received_.push_back({message, Clock::now(), session.id});
         }
         arrived_.notify_all();
+        const bool first = !session.anyReceived;
+        session.anyReceived = true;
+        if (first && options_.loginFirst && message.compare(0, 2, "TC") != 0) {
+            MLOG(LOG_ERROR, "Test server closes session %d: its first message is not a user connection",
+                 session.id);
+            ::close(session.fd);
+            session.fd = -1;
+            return;
+        }
         Handle(session, message);
     }
     if (ended) {

@@ -48,6 +48,9 @@ public:
         std::size_t loadHeartbeatEvery = 10000;
         // Not 0: the moment the server takes for now, whatever the time (for tests of its dates).
         std::time_t now = 0;
+        // A connection whose first message is not a user connection (TC) is closed at once, as a
+        // server that admits nothing before the login does.
+        bool loginFirst = false;
     };
 
     TestServer();
@@ -72,6 +75,8 @@ public:
 
     // Scenario controls.
     void SendRaw(const std::string& message);  // to every open session
+    // Bytes as they are, unframed, to every open session: for frames a client cannot read.
+    void SendBytes(const std::string& bytes);
     // count copies of one message, framed once ahead (for benchmarks).
     void SendRawRepeated(const std::string& message, std::size_t count);
     void SendTechnicalError(const std::string& text);

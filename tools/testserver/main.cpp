@@ -1,6 +1,7 @@
-// korvane-test-server [--port N] [--heartbeat MS] [--accounts N]: serves the demo users on
-// 127.0.0.1 until interrupted, and prints the port it listens on. --accounts replaces the demo data
-// set by a generated one of N accounts with one position each.
+// korvane-test-server [--port N] [--heartbeat MS] [--accounts N] [--login-first]: serves the demo
+// users on 127.0.0.1 until interrupted, and prints the port it listens on. --accounts replaces the
+// demo data set by a generated one of N accounts with one position each; --login-first closes a
+// connection whose first message is not the user connection (TC).
 // --client-settings DIR [--config-home DIR2]: also writes the client's settings for the port it
 // listens on into DIR, and the registry stand-in naming DIR into DIR2 (default DIR/config).
 // With --servers HOST:PORT[,HOST:PORT...] it writes the settings for those servers and exits
@@ -26,7 +27,13 @@ void OnSignal(int) {
 int main(int argc, char** argv) {
     testserver::TestServer::Options options;
     std::string settingsDirectory, configHome, servers;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--login-first") == 0) {
+            options.loginFirst = true;
+            --i;  // a flag: no value follows it
+            continue;
+        }
+        if (i + 1 == argc) break;  // a last option without its value is left out
         if (std::strcmp(argv[i], "--port") == 0)
             options.port = uint16_t(std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--heartbeat") == 0)
@@ -41,8 +48,8 @@ int main(int argc, char** argv) {
             servers = argv[i + 1];
         else {
             std::fprintf(stderr,
-                         "usage: %s [--port N] [--heartbeat MS] [--accounts N] [--client-settings DIR "
-                         "[--config-home DIR] [--servers HOST:PORT,...]]\n",
+                         "usage: %s [--port N] [--heartbeat MS] [--accounts N] [--login-first] "
+                         "[--client-settings DIR [--config-home DIR] [--servers HOST:PORT,...]]\n",
                          argv[0]);
             return 2;
         }

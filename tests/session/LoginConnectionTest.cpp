@@ -1,0 +1,252 @@
+// The login against a server that is away, that never answers, or that admits nothing before the
+// login: an unanswered login ends in a box and is never sent later, only the latest login goes
+// out, and every new connection opens with the login, whatever the old one left behind.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SessionFixture.h"
+#include "testserver/ServerMessages.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char kUnreachedText[] = "The server could not be reached. Please log in again later.";
+
+// The session against a server that closes a connection whose first message is not the login.
+class StrictServer : public SessionFixture {
+protected:
+    bool LoginFirst() const override { return true; }
+
+    // Nothing listens on the server's port until StartServerAgain.
+    void StopServer() {
+        port = server->GetPort();
+        server->Stop();
+    }
+    void StartServerAgain() {
+        testserver::TestServer::Options options;
+        options.port = port;
+        options.heartbeatInterval = HeartbeatInterval();
+        options.loginFirst = true;
+        server = std::make_unique<testserver::TestServer>(options);
+        server->AddDemoUsers();
+        ASSERT_TRUE(server->Start());
+    }
+    // The type of the first message of each connection the server served, in order.
+    std::vector<std::string> FirstMessages() const {
+        std::map<int, std::string> first;
+        for (const testserver::Arrival& arrival : server->GetReceived())
+            first.try_emplace(arrival.session, arrival.bytes.substr(0, 2));
+        std::vector<std::string> types;
+        for (const auto& [session, type] : first) types.push_back(type);
+        return types;
+    }
+    static std::string HeartbeatQuestion(uint32_t number) {
+        return testserver::MakeHeartbeatQuestion(number, "000009", "120000");
+    }
+
+    uint16_t port = 0;
+};
+
+// A socket that listens on the loopback port and never accepts: connections open, and nothing
+// they send is ever answered.
+class SilentListener {
+public:
+    explicit SilentListener(uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        listening_ =
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0;
+    }
+    ~SilentListener() { ::close(fd_); }
+    bool IsListening() const { return listening_; }
+
+private:
+    int fd_ = -1;
+    bool listening_ = false;
+};
+
+}  // namespace
+
+// With no server on the port, or one that takes the connection and never answers the login, the
+// login ends after its time-out: the box, one line in the log, the socket inactive and nothing
+// left to send. A server that comes up on the port later receives nothing; the user's next login
+// reaches it.
+TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
+    EXPECT_EQ(session->LoginTimeout, 15u);
+    session->LoginTimeout = 1;
+    StopServer();
+    for (const bool listening : {false, true}) {
+        SCOPED_TRACE(listening ? "a server that never answers" : "no server listening");
+        std::unique_ptr<SilentListener> listener;
+        if (listening) {
+            listener = std::make_unique<SilentListener>(port);
+            ASSERT_TRUE(listener->IsListening());
+        }
+        ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
+        const std::size_t lines =
+            CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds");
+        const auto start = std::chrono::steady_clock::now();
+        session->Login("part", "secret");
+        if (listening) {
+            EXPECT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }, 5000ms));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+        EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds"),
+                  lines + 1);
+        EXPECT_FALSE(session->IsConnected());
+        EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+        EXPECT_EQ(session->LoginDeadline, 0);
+        // The box once: the pump goes on without another, and the socket stays inactive.
+        PumpUntil([] { return false; }, 300ms);
+        EXPECT_EQ(session->ClientSocketEvent->GetActivity(), 0);
+    }
+
+    StartServerAgain();
+    // Past the socket's spacing between connection attempts.
+    PumpUntil([] { return false; }, 2500ms);
+    EXPECT_EQ(server->GetConnectionCount(), 0);
+    EXPECT_TRUE(server->GetReceived().empty());
+    session->LoginTimeout = 15;
+    ASSERT_TRUE(LogInNow());
+    EXPECT_EQ(Received("TC").size(), 1u);
+}
+
+// Two logins while no server listens, the first of them mistyped: a server that comes up on the
+// port meanwhile receives the latest only, and the session it opens stays.
+TEST_F(StrictServer, OnlyTheLatestOfTwoUnsentLoginsReachesAServerThatComesUpLater) {
+    StopServer();
+    session->Login("part", "mistyped");
+    PumpUntil([] { return false; }, 300ms);
+    session->Login("part", "secret");
+    const std::string latest = Queued().back();
+    ASSERT_EQ(latest.substr(0, 12), "TCL2    part");
+    EXPECT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 1u);
+    PumpUntil([] { return false; }, 300ms);
+
+    StartServerAgain();
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 5000ms));
+    // Whatever a refusal of the first would have sent comes in this time.
+    PumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(Received("TC"), std::vector<std::string>{latest});
+    EXPECT_TRUE(session->IsReady());
+    EXPECT_EQ(session->LoginDeadline, 0);
+}
+
+// The server's disconnection is handled before the pump hands out the record of the connection's
+// end: a heartbeat answered and a login made in between are both queued after the connection went.
+// The answer goes with the connection; the login survives and opens the next one.
+TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnection) {
+    ASSERT_TRUE(LogInNow());
+    const std::string disconnection = "TL" + std::string(22, ' ');
+    session->Dispatch(disconnection.data(), int32_t(disconnection.size()));
+    ASSERT_FALSE(session->IsConnected());
+    const std::string question = HeartbeatQuestion(900);
+    session->Dispatch(question.data(), int32_t(question.size()));
+    session->Login("part", "secret");
+    const std::string login = Queued().back();
+    ASSERT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 2u);
+
+    ASSERT_TRUE(PumpUntil([&] { return Received("TF").size() == 2 && session->IsReady(); }, 5000ms));
+    EXPECT_EQ(server->GetConnectionCount(), 2);
+    EXPECT_EQ(FirstMessages(), (std::vector<std::string>{"TC", "TC"}));
+    EXPECT_EQ(Received("TC").back(), login);
+    for (const std::string& answer : Received("TI")) EXPECT_NE(answer.substr(2, 8), "00000900");
+}
+
+namespace {
+
+enum class Fault { LostDuringHeartbeats, BadFrameInTheLoad, LoadTimeout };
+
+class ConnectionFault : public StrictServer, public ::testing::WithParamInterface<Fault> {};
+
+}  // namespace
+
+// Answers to messages read on a connection that has gone (heartbeat responses) never go out on
+// the next one: each relogin opens its connection with the login, which the server admits, and
+// the session logs in again; by itself when it was logged in or loading, as the user does after
+// the load's time-out.
+TEST_P(ConnectionFault, ARelogInOpensItsConnectionWithTheLogin) {
+    switch (GetParam()) {
+        case Fault::LostDuringHeartbeats: {
+            ASSERT_TRUE(LogInNow());
+            server->StopHeartbeats(true);
+            // Heartbeat questions read together with the end of the connection: the answers to the
+            // later ones are made once the connection is gone.
+            for (uint32_t number = 100; number < 105; ++number) server->SendRaw(HeartbeatQuestion(number));
+            server->DropConnections(false);
+            const auto end = std::chrono::steady_clock::now() + 2s;
+            while (server->GetOpenSessionCount() != 0 && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(5ms);
+            ASSERT_EQ(server->GetOpenSessionCount(), 0);
+            server->StopHeartbeats(false);
+            break;
+        }
+        case Fault::BadFrameInTheLoad: {
+            // Should the fault never come, the held load still ends.
+            session->LoadTimeout = 10;
+            server->HoldEndOfLoad(true);
+            // Once the load is under way, a heartbeat question and, in the same piece, a frame
+            // whose length no frame may have.
+            std::thread fault([this] {
+                if (server->WaitForReceived(2, 3000ms))
+                    server->SendBytes(testserver::FrameMessage(HeartbeatQuestion(100)) +
+                                      std::string("\x00\x00\x01\x00", 4));
+            });
+            session->Login("part", "secret");
+            const bool lost = PumpUntil([&] { return !Received("TF").empty() && !session->IsConnected(); });
+            fault.join();
+            ASSERT_TRUE(lost);
+            EXPECT_EQ(Received("TF").size(), 1u);
+            server->HoldEndOfLoad(false);
+            break;
+        }
+        case Fault::LoadTimeout:
+            session->LoadTimeout = 1;
+            server->HoldEndOfLoad(true);
+            ui.ExpectBox("Server Connection", "The initial load did not end. You will be logged out.",
+                         BoxIcon::Error, BoxButtons::Ok, mrOk);
+            session->Login("part", "secret");
+            ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }, 5000ms));
+            server->HoldEndOfLoad(false);
+            session->Login("part", "secret");
+            break;
+    }
+    // The second component notice answers the second acknowledgment; that load then ends.
+    ASSERT_TRUE(PumpUntil([&] { return Received("TF").size() == 2 && session->IsReady(); }, 6000ms))
+        << "connections " << server->GetConnectionCount();
+    EXPECT_EQ(server->GetConnectionCount(), 2);
+    EXPECT_EQ(FirstMessages(), (std::vector<std::string>{"TC", "TC"}));
+    EXPECT_EQ(server->GetOpenSessionCount(), 1);
+    EXPECT_FALSE(session->Accounts.Records.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ConnectionFault,
+                         ::testing::Values(Fault::LostDuringHeartbeats, Fault::BadFrameInTheLoad,
+                                           Fault::LoadTimeout),
+                         [](const ::testing::TestParamInfo<Fault>& info) {
+                             switch (info.param) {
+                                 case Fault::LostDuringHeartbeats:
+                                     return "LostDuringHeartbeats";
+                                 case Fault::BadFrameInTheLoad:
+                                     return "BadFrameInTheLoad";
+                                 case Fault::LoadTimeout:
+                                     return "LoadTimeout";
+                             }
+                             return "";
+                         });
