@@ -685,6 +685,10 @@ TEST_F(MainFormActions, CtrlF4ClosesTheActiveDataWindow) {
     first.SearchAction->trigger();
     FindDialog* find = first.GetFindDialog();
     ASSERT_TRUE(find && find->isVisible());
+    // The user reads the dialog, then goes back to the main window: the keys are the window's
+    // again (typed at once after Ctrl+F, they would go to the dialog).
+    QApplication::setActiveWindow(find);
+    QApplication::setActiveWindow(form.get());
     int queries = 0;
     first.onCloseQuery = [&, query = first.onCloseQuery] {
         ++queries;
