@@ -53,7 +53,7 @@ public:
     virtual void AlertSound(const std::string& fileName) = 0;
 
 protected:
-    // The file dialogs themselves, given the spec with its start directory.
+    // The file dialogs themselves, given their FileDialogSpec with the start directory filled in.
     virtual bool ShowOpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) = 0;
     virtual bool ShowSaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) = 0;
 
