@@ -235,6 +235,8 @@ void KVNWorkspaceManager::SaveWindowAsTemplate() {
     if (auto* grid = dynamic_cast<TKVNGrid*>(window))
         if (TemplateManager* manager = GetTemplateManager(grid->GetKind())) manager->LoadFromFile(file);
     if (file.Flush()) return;
+    // Reported as failed, the save is not tried again behind the user's back.
+    file.DiscardChanges();
     MLOG(LOG_ERROR, "Unable to save the window template into %s: %s", GetFileName().c_str(),
          file.FlushError().c_str());
     Ui().MessageBox(Owner(), "Unable to overwrite the workspace file!\n", "Error - Saving Workspace",

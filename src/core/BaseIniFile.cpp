@@ -217,10 +217,14 @@ bool BaseIniFile::Flush() {
     // A failed write-back keeps the changes, so that the next one (the destructor's at the latest)
     // tries them again.
     if (!written) return false;
+    DiscardChanges();
+    return true;
+}
+
+void BaseIniFile::DiscardChanges() {
     written_ = MIniStore();
     deleted_ = MIniStore();
     modified_ = false;
-    return true;
 }
 
 bool BaseIniFile::WriteBack() {
@@ -235,9 +239,7 @@ bool BaseIniFile::WriteBack() {
             // The changes go with the next write-back of the file, whichever object makes it, in
             // their order among the others; this object keeps none of them.
             AddChanges(Pending()[target], written_, deleted_);
-            written_ = MIniStore();
-            deleted_ = MIniStore();
-            modified_ = false;
+            DiscardChanges();
             MLOG(LOG_ERROR, "Unable to lock the file %s within %lld ms, changes kept for the next write",
                  fileName_.c_str(), static_cast<long long>(LockTimeout().count()));
             return false;

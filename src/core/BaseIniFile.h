@@ -87,6 +87,10 @@ public:
     // Why the last Flush failed (the system's error text where the system gave one); empty after
     // one that succeeded.
     const std::string& FlushError() const { return flushError_; }
+    // Forgets what this object wrote and deleted since its last write-back, so that its
+    // destruction writes nothing: for a caller that reported a failed Flush and gives up the
+    // write. Its copy in memory stays as it is.
+    void DiscardChanges();
 
 private:
     bool WriteBack();

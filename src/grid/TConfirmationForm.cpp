@@ -26,11 +26,7 @@ constexpr int kMessageWidth = 320;
 
 TConfirmationForm::TConfirmationForm(QWidget* owner, int32_t expected, bool confirmationRequired,
                                      const std::string& caption, const std::string& message)
-    : Form(owner),
-      message_(message),
-      caption_(caption),
-      confirmationRequired_(confirmationRequired),
-      expected_(expected) {
+    : Form(owner), caption_(caption), confirmationRequired_(confirmationRequired), expected_(expected) {
     setObjectName("ConfirmationForm");
     SetCentreOnOwner(true);
     confirmationLabel_ = new QLabel(QStringLiteral("&Total number of records"), this);
@@ -38,7 +34,7 @@ TConfirmationForm::TConfirmationForm(QWidget* owner, int32_t expected, bool conf
     confirmationEdit_ = new Edit(this, "ConfirmationEdit");
     confirmationLabel_->setBuddy(confirmationEdit_);
     auto* group = new QGroupBox(QStringLiteral("Action Details"), this);
-    messageLabel_ = new QLabel(ToQt(message_));
+    messageLabel_ = new QLabel(ToQt(message));
     messageLabel_->setObjectName("MessageLabel");
     messageLabel_->setTextFormat(Qt::PlainText);
     messageLabel_->setWordWrap(true);
@@ -78,7 +74,6 @@ TConfirmationForm::TConfirmationForm(QWidget* owner, int32_t expected, bool conf
         confirmationLabel_->setEnabled(confirmationRequired_);
         confirmationEdit_->setEnabled(confirmationRequired_);
         setWindowTitle(ToQt(caption_));
-        messageLabel_->setText(ToQt(message_));
         okAction_->Update();
     };
     onCloseQuery = [this] {

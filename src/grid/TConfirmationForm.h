@@ -26,7 +26,6 @@ private:
     // Sizes the message's area to the height of its lines, within the owner's screen.
     void FitMessage(QWidget* owner);
 
-    std::string message_;
     std::string caption_;
     bool changed_ = false;
     bool mayClose_ = true;

@@ -193,6 +193,8 @@ bool WorkspaceManager::WriteReplacing(const std::string& fileName,
         BaseIniFile file(temporary);
         write(file);
         written = file.Flush();
+        // The temporary file is removed below: its write is not tried again.
+        if (!written) file.DiscardChanges();
     }
     if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
         MLOG(LOG_ERROR, "Unable to replace the file %s: %s", fileName.c_str(), std::strerror(errno));
