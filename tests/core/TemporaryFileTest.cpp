@@ -55,6 +55,41 @@ TEST(TemporaryFile, TargetsWhoseNamesBeginAlikeGetPrefixesOfTheirOwn) {
               TemporaryFile::Prefix(dir.File(n250 + ".INI"), ".tmp-"));
 }
 
+// A UTF-8 name is cut between two characters, so that the temporary's name is UTF-8 too; bytes of
+// another encoding are cut where the limit falls.
+TEST(TemporaryFile, ALongUtf8NameIsCutBetweenCharacters) {
+    TestTempDir dir;
+    std::string euros, clefs = "x", latin1(250, '\xE9');
+    for (int i = 0; i < 85; ++i) euros += "\xE2\x82\xAC";
+    for (int i = 0; i < 63; ++i) clefs += "\xF0\x9D\x84\x9E";
+    std::string acutes;
+    for (int i = 0; i < 128; ++i) acutes += "\xC3\xA9";
+    const struct {
+        const char* what;
+        std::string name;
+        const char* tag;
+        std::size_t kept;  // bytes of the name before the '~'
+    } cases[] = {
+        {"two-byte characters", acutes, ".tmp-", 234},  // room for 235 bytes
+        {"three-byte characters", euros, ".", 237},     // room for 239
+        {"four-byte characters", clefs, ".new-", 233},  // room for 235
+        {"Windows-1252", latin1, ".tmp-", 235},
+        {"last character incomplete", euros.substr(0, 252) + "\xE2\x82", ".tmp-", 235},
+        {"a surrogate", euros.substr(0, 249) + "\xED\xA0\x80", ".tmp-", 235},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string temporary;
+        const int fd = TemporaryFile::Create(dir.File(c.name), c.tag, 0600, temporary);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        const std::string madeName = std::filesystem::path(temporary).filename();
+        EXPECT_EQ(madeName.substr(0, c.kept + 1), c.name.substr(0, c.kept) + "~");
+        EXPECT_EQ(madeName.size(), c.kept + 9 + std::strlen(c.tag) + 6);
+        std::filesystem::remove(temporary);
+    }
+}
+
 TEST(TemporaryFile, EachFileIsNewAndMadeWithTheModeLessTheUmask) {
     TestTempDir dir;
     const struct {
