@@ -14,6 +14,7 @@ namespace {
 constexpr int kAttempts = 100;
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kHashLength = 9;  // '~' and eight hexadecimal digits
+constexpr char kDigits[] = "0123456789abcdef";
 
 // FNV-1a over the bytes of the name: the same in every process and run.
 uint32_t Hash(std::string_view name) {
@@ -58,6 +59,13 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+// Whether the name ends as a cut name does: '~' and eight hexadecimal digits.
+bool LooksCut(std::string_view name) {
+    if (name.size() < kHashLength) return false;
+    const std::string_view end = name.substr(name.size() - kHashLength);
+    return end.front() == '~' && end.find_first_not_of(kDigits, 1) == std::string_view::npos;
+}
+
 std::size_t NameMax(const std::string& directory) {
     const long limit = ::pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
     return limit > 0 ? static_cast<std::size_t>(limit) : std::size_t{NAME_MAX};
@@ -90,13 +98,15 @@ std::string TemporaryFile::Prefix(const std::string& target, std::string_view ta
     const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string_view name = std::string_view(target).substr(directory.size());
     const std::size_t nameMax = NameMax(directory);
-    if (name.size() + tag.size() + kRandomLength <= nameMax) return std::string(target).append(tag);
+    // A name that looks cut is hashed too, so that its prefix is never that of the target it looks
+    // like the cut name of.
+    if (name.size() + tag.size() + kRandomLength <= nameMax && !LooksCut(name))
+        return std::string(target).append(tag);
     const std::size_t fixed = kHashLength + tag.size() + kRandomLength;
     std::size_t kept = nameMax > fixed ? nameMax - fixed : 0;
     // A UTF-8 name is cut before the character that the limit falls in.
     if (kept < name.size() && IsUtf8(name))
         while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string prefix = directory;
     prefix.append(name.substr(0, kept)).append(1, '~');
     const uint32_t hash = Hash(name);

@@ -457,19 +457,25 @@ TEST_F(BaseIniFileWriteBack, ANameAsLongAsTheSystemAllowsIsWrittenBack) {
         std::filesystem::remove(file);
     }
 
+    // Nor is one of a file named as this one's cut name.
     const std::string mine = dir.File(std::string(251, 'k') + ".ini");
     const std::string other = dir.File(std::string(251, 'k') + ".INI");
-    const std::string stale = MIniStore::TemporaryPrefix(mine) + "abcdef";
+    const std::string minePrefix = MIniStore::TemporaryPrefix(mine);
+    const std::string cutName = minePrefix.substr(0, minePrefix.size() - std::string(".tmp-").size());
+    const std::string stale = minePrefix + "abcdef";
     const std::string others = MIniStore::TemporaryPrefix(other) + "abcdef";
+    const std::string cutNames = MIniStore::TemporaryPrefix(cutName) + "abcdef";
     TestTempDir::Write(stale, "[S]\nHalf");
     TestTempDir::Write(others, "[S]\nHalf");
+    TestTempDir::Write(cutNames, "[S]\nHalf");
     {
         BaseIniFile ini(mine);
         ini.WriteString("S", "K", "1");
     }
     EXPECT_EQ(TestTempDir::Read(mine), "[S]\nK=1\n\n");
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{std::filesystem::path(mine).filename(),
-                                                        std::filesystem::path(others).filename()}));
+                                                        std::filesystem::path(others).filename(),
+                                                        std::filesystem::path(cutNames).filename()}));
 }
 
 TEST_F(BaseIniFileWriteBack, ANewFileIsReadableByItsOwnerOnly) {

@@ -55,6 +55,41 @@ TEST(TemporaryFile, TargetsWhoseNamesBeginAlikeGetPrefixesOfTheirOwn) {
               TemporaryFile::Prefix(dir.File(n250 + ".INI"), ".tmp-"));
 }
 
+// A name that ends as a cut one does ('~' and eight hexadecimal digits) is cut and hashed itself, so
+// that a target named as another's cut name never shares its prefix; other names that fit keep
+// theirs.
+TEST(TemporaryFile, ANameLikeACutOneGetsAPrefixOfItsOwn) {
+    TestTempDir dir;
+    const std::string n235(235, 'n'), n239(239, 'n');
+    const struct {
+        std::string name;
+        const char* tag;
+        std::string prefix;  // the prefix's name in the directory
+        std::string other;   // a target whose prefix it must not share; empty for none
+    } cases[] = {
+        {n235 + "~95134ee9", ".tmp-", n235 + "~6cad3c56.tmp-", std::string(250, 'n') + ".ini"},
+        {n239 + "~a4ba52ed", ".", n239 + "~f7f7c71f.", std::string(250, 'n')},
+        {"Korvane.ini~0123abcd", ".tmp-", "Korvane.ini~0123abcd~7a361033.tmp-", ""},
+        {"Korvane.ini~0123ABCD", ".tmp-", "Korvane.ini~0123ABCD.tmp-", ""},
+        {"Korvane.ini~0123abc", ".new-", "Korvane.ini~0123abc.new-", ""},
+        {"Korvane.ini0123abcd", ".", "Korvane.ini0123abcd.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = TemporaryFile::Prefix(dir.File(c.name), c.tag);
+        EXPECT_EQ(prefix, dir.File(c.prefix));
+        if (!c.other.empty()) {
+            EXPECT_NE(prefix, TemporaryFile::Prefix(dir.File(c.other), c.tag));
+        }
+        std::string temporary;
+        const int fd = TemporaryFile::Create(dir.File(c.name), c.tag, 0600, temporary);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        EXPECT_EQ(temporary.rfind(prefix, 0), 0u);
+        std::filesystem::remove(temporary);
+    }
+}
+
 // A UTF-8 name is cut between two characters, so that the temporary's name is UTF-8 too; bytes of
 // another encoding are cut where the limit falls.
 TEST(TemporaryFile, ALongUtf8NameIsCutBetweenCharacters) {
