@@ -337,7 +337,11 @@ std::string MIniStore::EditText(std::string_view text, const MIniStore& written,
             const bool first = seen.insert(section + '\0' + Fold(key)).second;
             const std::string* value = written.Find(sectionName, key);
             if (value && first) {
-                result.append(line.body.substr(0, equals + 1)).append(*value).append(line.end);
+                std::string changed = std::string(line.body.substr(0, equals + 1)).append(*value);
+                // A value ending in ']' after a spelling that begins with '[' would make the line
+                // a section: such a line is spelt as a new file spells the key.
+                if (SectionOfLine(changed)) changed = key + "=" + *value;
+                result.append(changed).append(line.end);
                 keep = false;
             } else if (!value && deleted.Find(sectionName, key)) {
                 keep = false;

@@ -42,7 +42,8 @@ public:
     static bool ReadTextOfFile(const std::string& path, std::string& text, std::string& error);
     // The text with changes applied line by line, as LoadFromText reads it: the line of each key
     // that written holds (found by its name as a load keeps it) gets the new value after its '='
-    // (the line up to the '=' and its line end stay as they are), every line of a key that deleted holds
+    // (the line up to the '=' and its line end stay as they are; where that would read as a section,
+    // the line up to the '=' is the key as ToText writes it), every line of a key that deleted holds
     // goes, a key the text lacks is added after the last key of its section, and a section the text lacks is
     // added at the end as ToText writes it. Every other line, comments and blank lines included, stays as it
     // is, byte for byte. Loading the result gives what applying the deletes and then the writes to a store

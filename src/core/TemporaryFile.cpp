@@ -14,6 +14,7 @@ namespace {
 constexpr int kAttempts = 100;
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kHashLength = 9;  // '~' and eight hexadecimal digits
+constexpr char kDigits[] = "0123456789abcdef";
 
 // FNV-1a over the bytes of the name: the same in every process and run.
 uint32_t Hash(std::string_view name) {
@@ -23,6 +24,46 @@ uint32_t Hash(std::string_view name) {
         hash *= 16777619u;
     }
     return hash;
+}
+
+// Whether the bytes are well-formed UTF-8: no overlong form, surrogate or code point past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) return false;
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (second < low || second > high) return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+// Whether the name ends as a cut name does: '~' and eight hexadecimal digits.
+bool LooksCut(std::string_view name) {
+    if (name.size() < kHashLength) return false;
+    const std::string_view end = name.substr(name.size() - kHashLength);
+    return end.front() == '~' && end.find_first_not_of(kDigits, 1) == std::string_view::npos;
 }
 
 std::size_t NameMax(const std::string& directory) {
@@ -57,10 +98,15 @@ std::string TemporaryFile::Prefix(const std::string& target, std::string_view ta
     const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string_view name = std::string_view(target).substr(directory.size());
     const std::size_t nameMax = NameMax(directory);
-    if (name.size() + tag.size() + kRandomLength <= nameMax) return std::string(target).append(tag);
+    // A name that looks cut is hashed too, so that its prefix is never that of the target it looks
+    // like the cut name of.
+    if (name.size() + tag.size() + kRandomLength <= nameMax && !LooksCut(name))
+        return std::string(target).append(tag);
     const std::size_t fixed = kHashLength + tag.size() + kRandomLength;
-    const std::size_t kept = nameMax > fixed ? nameMax - fixed : 0;
-    static constexpr char kDigits[] = "0123456789abcdef";
+    std::size_t kept = nameMax > fixed ? nameMax - fixed : 0;
+    // A UTF-8 name is cut before the character that the limit falls in.
+    if (kept < name.size() && IsUtf8(name))
+        while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
     std::string prefix = directory;
     prefix.append(name.substr(0, kept)).append(1, '~');
     const uint32_t hash = Hash(name);

@@ -2,9 +2,13 @@
 // A new file beside a target, written in full and then renamed over the target, so that the target
 // is replaced whole or not at all. Its name is the target's name, a tag (".", ".tmp-", ...) and six
 // random letters and digits. Where that would pass the directory's limit on the length of a name
-// (pathconf _PC_NAME_MAX, else 255), the target's name is cut to fit and ends in '~' and the eight
+// (pathconf _PC_NAME_MAX, else 255), the target's name is cut to fit (between two characters when
+// the name is well-formed UTF-8, else at the limit's byte) and ends in '~' and the eight
 // hexadecimal digits of a hash of the whole name, so that temporaries of two targets whose names
-// begin alike still begin differently. Static functions only; safe on any thread.
+// begin alike still begin differently. A name that already ends so ('~' and eight lower-case
+// hexadecimal digits) is cut (where needed) and hashed the same way, so that a target named as
+// another's cut name has a prefix of its own; every other name that fits is kept whole. Static functions
+// only; safe on any thread.
 #include <sys/types.h>
 
 #include <cstddef>

@@ -250,20 +250,26 @@ TEST_F(BaseIniFileWriteBack, AWrittenKeyComesBackAsTheSameKey) {
 // Names in a file that writes would never make: a load keeps them as a write would, so what is
 // loaded is found, changed and deleted under the name a read gives and under the file's spelling,
 // and a file written from scratch brings it back under the same name. A changed line keeps its
-// spelling up to the '='.
+// spelling up to the '=', unless the new value would make it read as a section: it is then spelt
+// as a new file spells the key, so that the key and the keys after it stay where they were.
 TEST_F(BaseIniFileWriteBack, ANameLoadedIsFoundChangedAndDeletedUnderTheNameAReadGives) {
     const struct {
         std::string file;
         std::string section, key, value;   // as reads give them
         std::string fileSection, fileKey;  // as the file spells them
-        std::string written;               // after the key was written as spelt
+        std::string newValue;              // written to the key as spelt
+        std::string written;               // after that write
         std::string deleted;               // after the key was deleted as spelt
     } cases[] = {
-        {"[\x01]\n[=", "\x01", "", "", "\x01", "[", "[\x01]\n[=v", "[\x01]\n"},
-        {"\n[\r]\n=", "", "", "", "\r", "", "\n[\r]\n=v", "\n[\r]\n"},
+        {"[\x01]\n[=", "\x01", "", "", "\x01", "[", "v", "[\x01]\n[=v", "[\x01]\n"},
+        {"\n[\r]\n=", "", "", "", "\r", "", "v", "\n[\r]\n=v", "\n[\r]\n"},
         {"[AccountTemplate]\r\n[AGa=2\r\nSort=Name(Up);\r\n", "AccountTemplate", "AGa", "2",
-         "AccountTemplate", "[AGa", "[AccountTemplate]\r\n[AGa=v\r\nSort=Name(Up);\r\n",
+         "AccountTemplate", "[AGa", "v", "[AccountTemplate]\r\n[AGa=v\r\nSort=Name(Up);\r\n",
          "[AccountTemplate]\r\nSort=Name(Up);\r\n"},
+        {"[S]\r\n[k=1\r\nL=2\r\n[T]\r\nM=3\r\n", "S", "k", "1", "S", "[k", "x]",
+         "[S]\r\nk=x]\r\nL=2\r\n[T]\r\nM=3\r\n", "[S]\r\nL=2\r\n[T]\r\nM=3\r\n"},
+        {"[S]\n \t[ [k =1\nL=2\n", "S", "k", "1", "S", "[k", "x] ", "[S]\nk=x] \nL=2\n", "[S]\nL=2\n"},
+        {"[\x01]\n[=\nL=2\n", "\x01", "", "", "\x01", "[", "]", "[\x01]\n=]\nL=2\n", "[\x01]\nL=2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.file));
@@ -294,15 +300,20 @@ TEST_F(BaseIniFileWriteBack, ANameLoadedIsFoundChangedAndDeletedUnderTheNameARea
         EXPECT_EQ(Content(copy), loaded);
         std::filesystem::remove(copy);
 
-        WriteKey(c.fileSection, c.fileKey, "v");
+        // A second load finds every key where the first found it, with the new value.
+        WriteKey(c.fileSection, c.fileKey, c.newValue);
         EXPECT_EQ(TestTempDir::Read(path), c.written);
-        EXPECT_EQ(BaseIniFile(path).ReadString(c.section, c.key, "absent"), "v");
+        EXPECT_EQ(BaseIniFile(path).ReadString(c.section, c.key, "absent"), c.newValue);
+        std::vector<Triple> changed = loaded;
+        std::get<2>(changed.front()) = c.newValue;
+        EXPECT_EQ(Content(path), changed);
         {
             BaseIniFile ini(path);
             ini.DeleteKey(c.fileSection, c.fileKey);
             EXPECT_EQ(ini.ReadString(c.section, c.key, "absent"), "absent");
         }
         EXPECT_EQ(TestTempDir::Read(path), c.deleted);
+        EXPECT_EQ(Content(path), std::vector<Triple>(loaded.begin() + 1, loaded.end()));
     }
 }
 
@@ -446,19 +457,25 @@ TEST_F(BaseIniFileWriteBack, ANameAsLongAsTheSystemAllowsIsWrittenBack) {
         std::filesystem::remove(file);
     }
 
+    // Nor is one of a file named as this one's cut name.
     const std::string mine = dir.File(std::string(251, 'k') + ".ini");
     const std::string other = dir.File(std::string(251, 'k') + ".INI");
-    const std::string stale = MIniStore::TemporaryPrefix(mine) + "abcdef";
+    const std::string minePrefix = MIniStore::TemporaryPrefix(mine);
+    const std::string cutName = minePrefix.substr(0, minePrefix.size() - std::string(".tmp-").size());
+    const std::string stale = minePrefix + "abcdef";
     const std::string others = MIniStore::TemporaryPrefix(other) + "abcdef";
+    const std::string cutNames = MIniStore::TemporaryPrefix(cutName) + "abcdef";
     TestTempDir::Write(stale, "[S]\nHalf");
     TestTempDir::Write(others, "[S]\nHalf");
+    TestTempDir::Write(cutNames, "[S]\nHalf");
     {
         BaseIniFile ini(mine);
         ini.WriteString("S", "K", "1");
     }
     EXPECT_EQ(TestTempDir::Read(mine), "[S]\nK=1\n\n");
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{std::filesystem::path(mine).filename(),
-                                                        std::filesystem::path(others).filename()}));
+                                                        std::filesystem::path(others).filename(),
+                                                        std::filesystem::path(cutNames).filename()}));
 }
 
 TEST_F(BaseIniFileWriteBack, ANewFileIsReadableByItsOwnerOnly) {

@@ -55,6 +55,76 @@ TEST(TemporaryFile, TargetsWhoseNamesBeginAlikeGetPrefixesOfTheirOwn) {
               TemporaryFile::Prefix(dir.File(n250 + ".INI"), ".tmp-"));
 }
 
+// A name that ends as a cut one does ('~' and eight hexadecimal digits) is cut and hashed itself, so
+// that a target named as another's cut name never shares its prefix; other names that fit keep
+// theirs.
+TEST(TemporaryFile, ANameLikeACutOneGetsAPrefixOfItsOwn) {
+    TestTempDir dir;
+    const std::string n235(235, 'n'), n239(239, 'n');
+    const struct {
+        std::string name;
+        const char* tag;
+        std::string prefix;  // the prefix's name in the directory
+        std::string other;   // a target whose prefix it must not share; empty for none
+    } cases[] = {
+        {n235 + "~95134ee9", ".tmp-", n235 + "~6cad3c56.tmp-", std::string(250, 'n') + ".ini"},
+        {n239 + "~a4ba52ed", ".", n239 + "~f7f7c71f.", std::string(250, 'n')},
+        {"Korvane.ini~0123abcd", ".tmp-", "Korvane.ini~0123abcd~7a361033.tmp-", ""},
+        {"Korvane.ini~0123ABCD", ".tmp-", "Korvane.ini~0123ABCD.tmp-", ""},
+        {"Korvane.ini~0123abc", ".new-", "Korvane.ini~0123abc.new-", ""},
+        {"Korvane.ini0123abcd", ".", "Korvane.ini0123abcd.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = TemporaryFile::Prefix(dir.File(c.name), c.tag);
+        EXPECT_EQ(prefix, dir.File(c.prefix));
+        if (!c.other.empty()) {
+            EXPECT_NE(prefix, TemporaryFile::Prefix(dir.File(c.other), c.tag));
+        }
+        std::string temporary;
+        const int fd = TemporaryFile::Create(dir.File(c.name), c.tag, 0600, temporary);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        EXPECT_EQ(temporary.rfind(prefix, 0), 0u);
+        std::filesystem::remove(temporary);
+    }
+}
+
+// A UTF-8 name is cut between two characters, so that the temporary's name is UTF-8 too; bytes of
+// another encoding are cut where the limit falls.
+TEST(TemporaryFile, ALongUtf8NameIsCutBetweenCharacters) {
+    TestTempDir dir;
+    std::string euros, clefs = "x", latin1(250, '\xE9');
+    for (int i = 0; i < 85; ++i) euros += "\xE2\x82\xAC";
+    for (int i = 0; i < 63; ++i) clefs += "\xF0\x9D\x84\x9E";
+    std::string acutes;
+    for (int i = 0; i < 128; ++i) acutes += "\xC3\xA9";
+    const struct {
+        const char* what;
+        std::string name;
+        const char* tag;
+        std::size_t kept;  // bytes of the name before the '~'
+    } cases[] = {
+        {"two-byte characters", acutes, ".tmp-", 234},  // room for 235 bytes
+        {"three-byte characters", euros, ".", 237},     // room for 239
+        {"four-byte characters", clefs, ".new-", 233},  // room for 235
+        {"Windows-1252", latin1, ".tmp-", 235},
+        {"last character incomplete", euros.substr(0, 252) + "\xE2\x82", ".tmp-", 235},
+        {"a surrogate", euros.substr(0, 249) + "\xED\xA0\x80", ".tmp-", 235},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string temporary;
+        const int fd = TemporaryFile::Create(dir.File(c.name), c.tag, 0600, temporary);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        const std::string madeName = std::filesystem::path(temporary).filename();
+        EXPECT_EQ(madeName.substr(0, c.kept + 1), c.name.substr(0, c.kept) + "~");
+        EXPECT_EQ(madeName.size(), c.kept + 9 + std::strlen(c.tag) + 6);
+        std::filesystem::remove(temporary);
+    }
+}
+
 TEST(TemporaryFile, EachFileIsNewAndMadeWithTheModeLessTheUmask) {
     TestTempDir dir;
     const struct {
