@@ -83,6 +83,15 @@ QWidget* DialogInput::ModalDialog() {
     return nullptr;
 }
 
+QWidget* DialogInput::BoxOwner(QWidget* owner) {
+    // Above a window modal the platform's way the platform governs, as for the keys.
+    if (!owner || QGuiApplication::modalWindow()) return owner;
+    for (auto it = Holders().rbegin(); it != Holders().rend(); ++it)
+        if ((*it)->kind_ == Kind::Modal && (*it)->dialog_)
+            return (*it)->Holds(owner) ? owner : (*it)->dialog_.data();
+    return owner;
+}
+
 void DialogInput::Finish() {
     End();
     if (kind_ == Kind::UntilActive) deleteLater();

@@ -13,6 +13,8 @@
 //   - Their mouse input is refused, a press bringing the dialog forward; their close box is refused
 //     (a close the program asks for itself goes through, as under the platform's modality). When
 //     the window system activates one of them, the dialog is brought forward and made active.
+//   - A box or standard dialog asked for with one of them as its owner is owned by the dialog
+//     (BoxOwner): it stays above the dialog, which has the keyboard again when it closes.
 //   The rule ends the moment the dialog is hidden (or this object goes): what is typed or clicked
 //   after the closing key is the other windows' own. A modal dialog opened from the dialog, or
 //   while it runs, takes over until it ends: the rule follows the innermost one. While a window
@@ -44,6 +46,9 @@ public:
     static void HoldUntilActive(QWidget* dialog);
     // The innermost dialog under the modal rule; null without one.
     static QWidget* ModalDialog();
+    // The owner for a box or standard dialog asked for with `owner`: the innermost dialog under
+    // the modal rule when `owner` is one of the windows it blocks, else `owner` itself.
+    static QWidget* BoxOwner(QWidget* owner);
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;

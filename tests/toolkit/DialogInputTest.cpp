@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <string>
 
 #include "guisupport/Keyboard.h"
@@ -214,25 +216,31 @@ TEST(DialogInput, ANestedFormTakesTheKeysOfEveryWindowBelowItAndTheOuterFormTake
 }
 
 // A form that something opens while a message box is up (a timer of the session, say) is modal
-// the platform's way, as the box is: it is above the box, not blocked by it.
+// the platform's way, as the box is: it is above the box, not blocked by it, and what is typed at
+// it reaches it.
 TEST(DialogInput, AFormOpenedWhileABoxIsUpIsModalThePlatformsWay) {
     QtUiHost host;
     TypingForm form(nullptr);
-    QWidget* modalInForm = nullptr;
+    std::string typed;
     int formResult = -1;
     ModalResponder responder([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) return;
         InNextLoop(&form, [&] {
-            modalInForm = QApplication::activeModalWidget();
-            form.reject();
+            PlatformType(form.windowHandle(), "ab");
+            PlatformKey(form.windowHandle(), Qt::Key_Tab);
+            PlatformType(form.windowHandle(), "c");
+            typed = form.first->Text() + "|" + form.second->Text();
+            PlatformKey(form.windowHandle(), Qt::Key_Escape);
+            if (form.isVisible()) form.reject();
         });
         formResult = form.ShowModal();
         box->button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(host.MessageBox(nullptr, "Connection lost", "Session", BoxIcon::Error, BoxButtons::Ok), mrOk);
     EXPECT_EQ(formResult, mrCancel);
-    EXPECT_EQ(modalInForm, &form);
+    EXPECT_EQ(typed, "ab|c");
+    EXPECT_EQ(form.cancels, 1);
 }
 
 // The window system activates the owner while the form runs (a box over the form closed, a click
@@ -295,6 +303,59 @@ TEST(DialogInput, KeysAndAClickAtOnceAfterTheClosingKeyReachTheOwner) {
     EXPECT_EQ(form.cancels, 1);
     EXPECT_EQ(owner.edit->Text(), "x");
     EXPECT_EQ(owner.clicks, 1);
+}
+
+// A box, an input box or a file dialog asked for with the owner as its owner while a form runs
+// belongs to the form, and the form has the keyboard again when it closes.
+TEST(DialogInput, ABoxForTheOwnerWhileAFormRunsBelongsToTheForm) {
+    const struct {
+        const char* what;
+        std::function<void(UiHost&, QWidget*)> show;
+    } cases[] = {
+        {"message box",
+         [](UiHost& host, QWidget* owner) {
+             host.MessageBox(owner, "Not found.", "Search", BoxIcon::Information, BoxButtons::Ok);
+         }},
+        {"input box",
+         [](UiHost& host, QWidget* owner) {
+             std::string text;
+             host.InputQuery(owner, "Rename", "Title", text);
+         }},
+        {"file dialog",
+         [](UiHost& host, QWidget* owner) {
+             FileDialogSpec spec;
+             spec.title = "Open";
+             std::string path;
+             host.OpenFile(owner, spec, path);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtUiHost host;
+        OwnerWindow owner;
+        Activate(&owner);
+        TypingForm form(&owner);
+        QWidget* boxOwner = nullptr;
+        ModalResponder responder([&](QWidget* modal) {
+            if (modal == &form) return;
+            boxOwner = modal->parentWidget();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        bool activeAfter = false;
+        std::string typed;
+        InNextLoop(&form, [&] {
+            EXPECT_TRUE(WaitActive(&form));
+            c.show(host, &owner);
+            activeAfter = WaitActive(&form);
+            PlatformType(QGuiApplication::focusWindow(), "ab");
+            typed = form.first->Text();
+            form.reject();
+        });
+        form.ShowModal();
+        EXPECT_EQ(boxOwner, &form);
+        EXPECT_TRUE(activeAfter);
+        EXPECT_EQ(typed, "ab");
+    }
 }
 
 }  // namespace
