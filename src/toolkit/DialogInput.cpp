@@ -62,6 +62,10 @@ DialogInput::DialogInput(QWidget* dialog) : DialogInput(dialog, Kind::Modal, nul
 
 DialogInput::DialogInput(QWidget* dialog, Kind kind, QObject* parent)
     : QObject(parent), dialog_(dialog), kind_(kind) {
+    if (kind == Kind::Modal && dialog && !dialog->parentWidget()) {
+        QWidget* blocked = ModalDialog();
+        StayAbove(blocked ? blocked : QApplication::activeWindow());
+    }
     Holders().push_back(this);
     qApp->installEventFilter(this);
 }
@@ -92,6 +96,19 @@ QWidget* DialogInput::BoxOwner(QWidget* owner) {
     return owner;
 }
 
+void DialogInput::StayAbove(QWidget* blocked) {
+    if (!blocked || blocked == dialog_ || !blocked->isWindow() || IsPopup(blocked->windowType())) return;
+    QWindow* window = blocked->windowHandle();
+    if (!window) return;
+    // The window system reads the relation when the dialog's window is shown; the window is made
+    // now to carry it.
+    dialog_->winId();
+    if (QWindow* own = dialog_->windowHandle(); own && !own->transientParent()) {
+        own->setTransientParent(window);
+        transientFor_ = window;
+    }
+}
+
 void DialogInput::Finish() {
     End();
     if (kind_ == Kind::UntilActive) deleteLater();
@@ -102,6 +119,9 @@ void DialogInput::End() {
     finished_ = true;
     std::erase(Holders(), this);
     qApp->removeEventFilter(this);
+    if (transientFor_ && dialog_ && dialog_->windowHandle() &&
+        dialog_->windowHandle()->transientParent() == transientFor_)
+        dialog_->windowHandle()->setTransientParent(nullptr);
 }
 
 bool DialogInput::Owns(const QWidget* widget) const {

@@ -15,6 +15,8 @@
 //     the window system activates one of them, the dialog is brought forward and made active.
 //   - A box or standard dialog asked for with one of them as its owner is owned by the dialog
 //     (BoxOwner): it stays above the dialog, which has the keyboard again when it closes.
+//   - A dialog without a parent is transient for the window it blocks (the innermost running form,
+//     else the active window), so that it stays above it.
 //   The rule ends the moment the dialog is hidden (or this object goes): what is typed or clicked
 //   after the closing key is the other windows' own. A modal dialog opened from the dialog, or
 //   while it runs, takes over until it ends: the rule follows the innermost one. While a window
@@ -71,6 +73,8 @@ private:
     void HandOver(QKeyEvent* key);
     // Raises the dialog, asks the window system to activate it, and makes it the active window.
     void BringForward();
+    // A dialog without a parent stays above the window it blocks while the rule lasts.
+    void StayAbove(QWidget* blocked);
     // Ends the rule.
     void End();
     // Ends the rule; a holder until active goes as well.
@@ -79,4 +83,5 @@ private:
     QPointer<QWidget> dialog_;
     Kind kind_;
     bool finished_ = false;
+    QPointer<QWindow> transientFor_;
 };

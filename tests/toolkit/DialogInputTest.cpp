@@ -358,4 +358,29 @@ TEST(DialogInput, ABoxForTheOwnerWhileAFormRunsBelongsToTheForm) {
     }
 }
 
+// A form made without an owner stays above the window it blocks while it runs: the active window,
+// or the form it was opened from.
+TEST(DialogInput, AFormWithoutAnOwnerIsTransientForTheWindowItBlocksWhileItRuns) {
+    OwnerWindow owner;
+    Activate(&owner);
+    TypingForm outer(nullptr);
+    TypingForm inner(nullptr);
+    QWindow* outerAbove = nullptr;
+    QWindow* innerAbove = nullptr;
+    InNextLoop(&outer, [&] {
+        outerAbove = outer.windowHandle()->transientParent();
+        InNextLoop(&inner, [&] {
+            innerAbove = inner.windowHandle()->transientParent();
+            inner.reject();
+        });
+        inner.ShowModal();
+        outer.reject();
+    });
+    outer.ShowModal();
+    EXPECT_EQ(outerAbove, owner.windowHandle());
+    EXPECT_EQ(innerAbove, outer.windowHandle());
+    EXPECT_EQ(outer.windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(inner.windowHandle()->transientParent(), nullptr);
+}
+
 }  // namespace
