@@ -196,10 +196,15 @@ void DialogInput::BringForward() {
 
 bool DialogInput::eventFilter(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (kind_ == Kind::UntilActive && receiver == dialog_ &&
-        (type == QEvent::WindowActivate || type == QEvent::Hide)) {
-        Finish();
-        return false;
+    if (kind_ == Kind::UntilActive) {
+        // The dialog has the keyboard, or is gone; or the window system activated another window,
+        // and what is typed next is meant for that one.
+        const bool activated =
+            type == QEvent::WindowActivate && (receiver == dialog_ || IsOtherWindow(receiver));
+        if (activated || (type == QEvent::Hide && receiver == dialog_)) {
+            Finish();
+            return false;
+        }
     }
     if (kind_ == Kind::Modal && type == QEvent::Hide && receiver == dialog_ && !event->spontaneous()) {
         // Hidden by the program, the dialog stands for the other windows no longer, though its

@@ -23,8 +23,8 @@
 //   modal the platform's way is up (a message box, a file dialog) the platform governs and the rule
 //   stands aside.
 // - Until active (HoldUntilActive, for a modeless dialog such as the find dialog): only the keys
-//   are taken, and only until the dialog becomes the active window, is hidden, or the user presses
-//   a mouse button on another window.
+//   are taken, and only until the dialog becomes the active window or is hidden, the user presses
+//   a mouse button on another window, or the window system activates another window.
 // Events other than the user's input (timers, sockets such as the automation channel, window
 // messages) are never touched. Each holder is an application event filter for its life, and only
 // the innermost holder acts. GUI thread only.

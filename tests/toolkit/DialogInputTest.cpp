@@ -20,6 +20,7 @@
 #include "guisupport/ModalResponder.h"
 #include "toolkit/Action.h"
 #include "toolkit/Edit.h"
+#include "toolkit/FindDialog.h"
 #include "toolkit/Form.h"
 #include "toolkit/QtUiHost.h"
 
@@ -381,6 +382,22 @@ TEST(DialogInput, AFormWithoutAnOwnerIsTransientForTheWindowItBlocksWhileItRuns)
     EXPECT_EQ(innerAbove, outer.windowHandle());
     EXPECT_EQ(outer.windowHandle()->transientParent(), nullptr);
     EXPECT_EQ(inner.windowHandle()->transientParent(), nullptr);
+}
+
+// The find dialog takes the keys typed at once after it is brought forward; when the window system
+// never activates it and the user goes back to the owner, the owner's keys are its own again.
+TEST(DialogInput, TheFindDialogsHoldEndsWhenTheOwnerIsActivatedAgain) {
+    OwnerWindow owner;
+    Activate(&owner);
+    owner.edit->setFocus();
+    FindDialog find(&owner);
+    find.Execute();
+    PlatformType(owner.windowHandle(), "ab");
+    QApplication::setActiveWindow(nullptr);  // another program's window
+    QApplication::setActiveWindow(&owner);
+    PlatformType(owner.windowHandle(), "c");
+    EXPECT_EQ(find.FindText(), "ab");
+    EXPECT_EQ(owner.edit->Text(), "c");
 }
 
 }  // namespace
