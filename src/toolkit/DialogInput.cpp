@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -61,16 +62,16 @@ DialogInput::DialogInput(QWidget* dialog) : DialogInput(dialog, Kind::Modal, nul
 
 DialogInput::DialogInput(QWidget* dialog, Kind kind, QObject* parent)
     : QObject(parent), dialog_(dialog), kind_(kind) {
+    if (kind == Kind::Modal && dialog && !dialog->parentWidget()) {
+        QWidget* blocked = ModalDialog();
+        StayAbove(blocked ? blocked : QApplication::activeWindow());
+    }
     Holders().push_back(this);
     qApp->installEventFilter(this);
 }
 
 DialogInput::~DialogInput() {
-    if (!finished_) {
-        finished_ = true;
-        std::erase(Holders(), this);
-        qApp->removeEventFilter(this);
-    }
+    End();
 }
 
 void DialogInput::HoldUntilActive(QWidget* dialog) {
@@ -86,12 +87,41 @@ QWidget* DialogInput::ModalDialog() {
     return nullptr;
 }
 
+QWidget* DialogInput::BoxOwner(QWidget* owner) {
+    // Above a window modal the platform's way the platform governs, as for the keys.
+    if (!owner || QGuiApplication::modalWindow()) return owner;
+    for (auto it = Holders().rbegin(); it != Holders().rend(); ++it)
+        if ((*it)->kind_ == Kind::Modal && (*it)->dialog_)
+            return (*it)->Holds(owner) ? owner : (*it)->dialog_.data();
+    return owner;
+}
+
+void DialogInput::StayAbove(QWidget* blocked) {
+    if (!blocked || blocked == dialog_ || !blocked->isWindow() || IsPopup(blocked->windowType())) return;
+    QWindow* window = blocked->windowHandle();
+    if (!window) return;
+    // The window system reads the relation when the dialog's window is shown; the window is made
+    // now to carry it.
+    dialog_->winId();
+    if (QWindow* own = dialog_->windowHandle(); own && !own->transientParent()) {
+        own->setTransientParent(window);
+        transientFor_ = window;
+    }
+}
+
 void DialogInput::Finish() {
+    End();
+    if (kind_ == Kind::UntilActive) deleteLater();
+}
+
+void DialogInput::End() {
     if (finished_) return;
     finished_ = true;
     std::erase(Holders(), this);
     qApp->removeEventFilter(this);
-    deleteLater();
+    if (transientFor_ && dialog_ && dialog_->windowHandle() &&
+        dialog_->windowHandle()->transientParent() == transientFor_)
+        dialog_->windowHandle()->setTransientParent(nullptr);
 }
 
 bool DialogInput::Owns(const QWidget* widget) const {
@@ -104,6 +134,10 @@ bool DialogInput::HoldsWindow(const QWindow* window) const {
     if (IsPopup(window->type())) return true;
     const QWindow* own = dialog_->windowHandle();
     return own && (window == own || own->isAncestorOf(window, QWindow::IncludeTransients));
+}
+
+bool DialogInput::IsOtherWindow(const QObject* receiver) const {
+    return receiver->isWidgetType() && static_cast<const QWidget*>(receiver)->isWindow() && !Holds(receiver);
 }
 
 bool DialogInput::Holds(const QObject* receiver) const {
@@ -131,24 +165,51 @@ bool DialogInput::OwnsShortcut(QObject* receiver) const {
     return true;
 }
 
-void DialogInput::HandOver(QEvent* event) {
+void DialogInput::HandOver(QKeyEvent* key) {
     // The dialog's window gives the key to its focused control (or to an open popup of its own),
     // whether or not the window system has made it active yet.
     QObject* target = dialog_->windowHandle();
     if (!target) target = dialog_->focusWidget() ? dialog_->focusWidget() : dialog_.data();
-    QCoreApplication::sendEvent(target, event);
+    if (kind_ != Kind::Modal || !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        QCoreApplication::sendEvent(target, key);
+        return;
+    }
+    // A key with Alt or Ctrl is a mnemonic or a shortcut, and shortcuts are looked up in the active
+    // window: the dialog, standing for the blocked window, is made the active one ahead of the
+    // window system. The key goes without its text, so that one matching none of the dialog's
+    // mnemonics and shortcuts is never typed.
+    if (QApplication::activeWindow() != dialog_) QApplication::setActiveWindow(dialog_);
+    QKeyEvent command(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                      key->nativeVirtualKey(), key->nativeModifiers(), QString(), key->isAutoRepeat(),
+                      key->count());
+    QCoreApplication::sendEvent(target, &command);
+    key->setAccepted(command.isAccepted());
 }
 
 void DialogInput::BringForward() {
     dialog_->raise();
     dialog_->activateWindow();
+    // The window system may take its time, or already count the dialog active while the toolkit
+    // does not: the dialog is the active window from here on.
+    if (QApplication::activeWindow() != dialog_) QApplication::setActiveWindow(dialog_);
 }
 
 bool DialogInput::eventFilter(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (kind_ == Kind::UntilActive && receiver == dialog_ &&
-        (type == QEvent::WindowActivate || type == QEvent::Hide)) {
-        Finish();
+    if (kind_ == Kind::UntilActive) {
+        // The dialog has the keyboard, or is gone; or the window system activated another window,
+        // and what is typed next is meant for that one.
+        const bool activated =
+            type == QEvent::WindowActivate && (receiver == dialog_ || IsOtherWindow(receiver));
+        if (activated || (type == QEvent::Hide && receiver == dialog_)) {
+            Finish();
+            return false;
+        }
+    }
+    if (kind_ == Kind::Modal && type == QEvent::Hide && receiver == dialog_ && !event->spontaneous()) {
+        // Hidden by the program, the dialog stands for the other windows no longer, though its
+        // loop has yet to return (a dialog that the window system only minimised still runs).
+        End();
         return false;
     }
     if (finished_ || !dialog_ || Holders().back() != this || QGuiApplication::modalWindow()) return false;
@@ -156,7 +217,7 @@ bool DialogInput::eventFilter(QObject* receiver, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             if (Holds(receiver)) return false;
-            HandOver(event);
+            HandOver(static_cast<QKeyEvent*>(event));
             return true;
         case QEvent::ShortcutOverride:
             if (Holds(receiver)) return false;
@@ -179,6 +240,20 @@ bool DialogInput::eventFilter(QObject* receiver, QEvent* event) {
                 return false;
             event->ignore();
             return true;
+        case QEvent::WindowActivate:
+            // The window system activated a blocked window (a box over the dialog closed, a click
+            // on a title bar, a window switch): the activation goes on to the dialog, once the
+            // toolkit is done with this one.
+            if (kind_ == Kind::Modal && IsOtherWindow(receiver))
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!finished_ && dialog_ && Holders().back() == this &&
+                            !QGuiApplication::modalWindow())
+                            BringForward();
+                    },
+                    Qt::QueuedConnection);
+            return false;
         default:
             break;
     }

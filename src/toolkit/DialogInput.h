@@ -6,21 +6,32 @@
 //
 // - Modal (a DialogInput object, for the length of Form::ExecModal): the program's other windows
 //   are blocked by this rule rather than by the platform's modality, which drops their keys before
-//   anyone sees them. Their keys (presses and releases) go to the dialog; none of their shortcuts
-//   fires; their mouse input is refused, a press bringing the dialog forward; their close box is
-//   refused (a close the program asks for itself goes through, as under the platform's modality).
-//   A modal dialog opened from the dialog, or while it runs, takes over until it ends: the rule
-//   follows the innermost one. While a window modal the platform's way is up (a message box, a
-//   file dialog) the platform governs and the rule stands aside.
+//   anyone sees them. The dialog stands for them:
+//   - Their keys (presses and releases) go to the dialog. A key with Alt or Ctrl is looked up among
+//     the dialog's own mnemonics and shortcuts, the dialog being made the active window for it, and
+//     is never typed as text; none of their shortcuts fires.
+//   - Their mouse input is refused, a press bringing the dialog forward; their close box is refused
+//     (a close the program asks for itself goes through, as under the platform's modality). When
+//     the window system activates one of them, the dialog is brought forward and made active.
+//   - A box or standard dialog asked for with one of them as its owner is owned by the dialog
+//     (BoxOwner): it stays above the dialog, which has the keyboard again when it closes.
+//   - A dialog without a parent is transient for the window it blocks (the innermost running form,
+//     else the active window), so that it stays above it.
+//   The rule ends the moment the dialog is hidden (or this object goes): what is typed or clicked
+//   after the closing key is the other windows' own. A modal dialog opened from the dialog, or
+//   while it runs, takes over until it ends: the rule follows the innermost one. While a window
+//   modal the platform's way is up (a message box, a file dialog) the platform governs and the rule
+//   stands aside.
 // - Until active (HoldUntilActive, for a modeless dialog such as the find dialog): only the keys
-//   are taken, and only until the dialog becomes the active window, is hidden, or the user presses
-//   a mouse button on another window.
+//   are taken, and only until the dialog becomes the active window or is hidden, the user presses
+//   a mouse button on another window, or the window system activates another window.
 // Events other than the user's input (timers, sockets such as the automation channel, window
 // messages) are never touched. Each holder is an application event filter for its life, and only
 // the innermost holder acts. GUI thread only.
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QWidget;
 class QWindow;
 
@@ -37,6 +48,9 @@ public:
     static void HoldUntilActive(QWidget* dialog);
     // The innermost dialog under the modal rule; null without one.
     static QWidget* ModalDialog();
+    // The owner for a box or standard dialog asked for with `owner`: the innermost dialog under
+    // the modal rule when `owner` is one of the windows it blocks, else `owner` itself.
+    static QWidget* BoxOwner(QWidget* owner);
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
@@ -49,16 +63,25 @@ private:
     // children, a popup, or no window at all.
     bool Holds(const QObject* receiver) const;
     bool HoldsWindow(const QWindow* window) const;
+    // Whether the receiver is a window of the program's that the dialog does not hold.
+    bool IsOtherWindow(const QObject* receiver) const;
     // Whether the dialog is the widget or one of its parents (across windows).
     bool Owns(const QWidget* widget) const;
     // Whether a shortcut event's receiver (an action, a widget's mnemonic) is the dialog's.
     bool OwnsShortcut(QObject* receiver) const;
     // Delivers a key addressed to another window as the dialog's window would take it.
-    void HandOver(QEvent* event);
+    void HandOver(QKeyEvent* key);
+    // Raises the dialog, asks the window system to activate it, and makes it the active window.
     void BringForward();
+    // A dialog without a parent stays above the window it blocks while the rule lasts.
+    void StayAbove(QWidget* blocked);
+    // Ends the rule.
+    void End();
+    // Ends the rule; a holder until active goes as well.
     void Finish();
 
     QPointer<QWidget> dialog_;
     Kind kind_;
     bool finished_ = false;
+    QPointer<QWindow> transientFor_;
 };

@@ -3,7 +3,8 @@
 // Events when it shows, when it closes and when the user asks to find. Controls: "FindEdit",
 // "DownRadio", "UpRadio", "MatchCaseCheck", "WholeWordCheck", "FindButton", "CancelButton".
 // It opens with the focus in its edit and takes the keyboard when it is brought forward; the keys
-// typed until the window system makes it active reach it too (DialogInput).
+// typed until the window system makes it active reach it too (DialogInput), unless the window
+// system activates another window first.
 #include <QDialog>
 #include <functional>
 #include <string>

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include "toolkit/Action.h"
@@ -39,15 +40,18 @@ int Form::ExecModal() {
     }
     const QPointer<Form> self(this);
     QEventLoop loop;
+    // Cleared however the loop ends, by an exception from the show handler too; a form deleted in
+    // its loop took the pointer with it.
+    const auto forget = qScopeGuard([&] {
+        if (self) modalLoop_ = nullptr;
+    });
     {
         const DialogInput input(this);
         modalLoop_ = &loop;
         show();
         if (isVisible()) loop.exec(QEventLoop::DialogExec);
     }
-    if (!self) return mrCancel;
-    modalLoop_ = nullptr;
-    return modalResult_;
+    return self ? modalResult_ : mrCancel;
 }
 
 void Form::setVisible(bool visible) {

@@ -9,15 +9,40 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include "core/MError.h"
 #include "toolkit/CaptionWidth.h"
+#include "toolkit/DialogInput.h"
 #include "toolkit/Form.h"
 #include "toolkit/QtPaint.h"
 #include "toolkit/QtText.h"
 #include "toolkit/Win1252Validator.h"
+
+namespace {
+
+// The window a box or standard dialog is shown over: the owner the caller names, or the running
+// form when that owner is a window the form blocks (DialogInput::BoxOwner). When the box has closed
+// its owner is the active window again: the window system of most displays does so on its own, not
+// all of them, and the keys typed next belong to the owner.
+class ShownOver {
+public:
+    explicit ShownOver(QWidget* owner) : owner_(DialogInput::BoxOwner(owner)) {}
+    ~ShownOver() {
+        if (owner_ && owner_->isVisible()) owner_->activateWindow();
+    }
+    ShownOver(const ShownOver&) = delete;
+    ShownOver& operator=(const ShownOver&) = delete;
+
+    QWidget* Owner() const { return owner_; }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+}  // namespace
 
 int QtUiHost::MessageBox(QWidget* owner, const std::string& text, const std::string& caption, BoxIcon icon,
                          BoxButtons buttons) {
@@ -27,7 +52,8 @@ int QtUiHost::MessageBox(QWidget* owner, const std::string& text, const std::str
     static constexpr QMessageBox::StandardButtons kButtons[] = {
         QMessageBox::Ok, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Yes | QMessageBox::No,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel};
-    QMessageBox box(kIcons[int(icon)], ToQt(caption), ToQt(text), kButtons[int(buttons)], owner);
+    const ShownOver over(owner);
+    QMessageBox box(kIcons[int(icon)], ToQt(caption), ToQt(text), kButtons[int(buttons)], over.Owner());
     box.setTextFormat(Qt::PlainText);
     WidenForCaption(box);
     switch (box.exec()) {
@@ -47,7 +73,8 @@ int QtUiHost::RunModal(Form& form) {
 }
 
 bool QtUiHost::RunFileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, std::string& path) {
-    QFileDialog dialog(owner, ToQt(spec.title), ToQt(spec.initialDir));
+    const ShownOver over(owner);
+    QFileDialog dialog(over.Owner(), ToQt(spec.title), ToQt(spec.initialDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -79,31 +106,35 @@ bool QtUiHost::ShowSaveFile(QWidget* owner, const FileDialogSpec& spec, std::str
 }
 
 bool QtUiHost::ChooseFont(QWidget* owner, FontSpec& font) {
+    const ShownOver over(owner);
     bool ok = false;
     QFont chosen =
-        QFontDialog::getFont(&ok, ToQFont(font), owner, QString(), QFontDialog::DontUseNativeDialog);
+        QFontDialog::getFont(&ok, ToQFont(font), over.Owner(), QString(), QFontDialog::DontUseNativeDialog);
     if (ok) font = FromQFont(chosen, font);
     return ok;
 }
 
 bool QtUiHost::ChooseColor(QWidget* owner, ColorValue& color) {
+    const ShownOver over(owner);
     QColor chosen =
-        QColorDialog::getColor(ToQColor(color), owner, QString(), QColorDialog::DontUseNativeDialog);
+        QColorDialog::getColor(ToQColor(color), over.Owner(), QString(), QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid()) return false;
     color = FromQColor(chosen);
     return true;
 }
 
 bool QtUiHost::PrintSetup(QWidget* owner, QPrinter* printer) {
+    const ShownOver over(owner);
     QPrinter fallback;
-    QPrintDialog dialog(printer ? printer : &fallback, owner);
+    QPrintDialog dialog(printer ? printer : &fallback, over.Owner());
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtUiHost::InputQuery(QWidget* owner, const std::string& caption, const std::string& prompt,
                           std::string& text) {
     // The dialog's own exec result, not its text, tells Cancel from an empty answer.
-    QInputDialog dialog(owner);
+    const ShownOver over(owner);
+    QInputDialog dialog(over.Owner());
     dialog.setWindowTitle(ToQt(caption));
     dialog.setLabelText(ToQt(prompt));
     dialog.setTextValue(ToQt(text));

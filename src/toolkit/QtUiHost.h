@@ -1,6 +1,8 @@
 #pragma once
 // The UiHost of the program: Qt's message box, the form's own modal loop, non-native standard
-// dialogs, the application clipboard, the override cursor and the system beep.
+// dialogs, the application clipboard, the override cursor and the system beep. A box or standard
+// dialog is shown over its owner, or over the running form when that owner is a window the form
+// blocks (DialogInput::BoxOwner); when it closes, the window it was shown over is active again.
 #include "toolkit/UiHost.h"
 
 class QtUiHost : public UiHost {

@@ -7,16 +7,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <string>
 
 #include "guisupport/Keyboard.h"
 #include "guisupport/ModalResponder.h"
 #include "toolkit/Action.h"
 #include "toolkit/Edit.h"
+#include "toolkit/FindDialog.h"
 #include "toolkit/Form.h"
 #include "toolkit/QtUiHost.h"
 
@@ -32,6 +36,7 @@ public:
         edit->setGeometry(10, 10, 200, 24);
         button = new QPushButton("&Go", this);
         button->setGeometry(10, 50, 100, 30);
+        connect(button, &QPushButton::pressed, this, [this] { ++presses; });
         connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
         auto* log = new Action(this, "&Log");
         log->SetShortcut("Ctrl+K");
@@ -47,10 +52,11 @@ public:
     Edit* edit;
     QPushButton* button;
     Action* open;
-    int clicks = 0, shortcuts = 0, closes = 0;
+    int presses = 0, clicks = 0, shortcuts = 0, closes = 0;
 };
 
-// A form with two edits and Cancel (Esc); F3 runs its own action.
+// A form with two edits, the second one labelled "&Unit", and Cancel (Esc); F3 and Ctrl+L run its
+// own actions.
 class TypingForm : public Form {
 public:
     explicit TypingForm(QWidget* owner) : Form(owner) {
@@ -58,7 +64,10 @@ public:
         first = new Edit(this, "FirstEdit");
         first->setGeometry(10, 10, 200, 24);
         second = new Edit(this, "SecondEdit");
-        second->setGeometry(10, 40, 200, 24);
+        second->setGeometry(90, 40, 120, 24);
+        auto* unit = new QLabel("&Unit", this);
+        unit->setGeometry(10, 40, 70, 24);
+        unit->setBuddy(second);
         cancel = new QPushButton("&Cancel", this);
         cancel->setGeometry(10, 80, 100, 30);
         connect(cancel, &QPushButton::clicked, this, [this] { ++cancels; });
@@ -66,6 +75,9 @@ public:
         SetCancelButton(cancel);
         inner = new Action(this, "&Inner");
         inner->SetShortcut("F3");
+        auto* lookUp = new Action(this, "&Look up");
+        lookUp->SetShortcut("Ctrl+L");
+        lookUp->onExecute = [this](Action&) { ++lookUps; };
         onClose = [this] { ++closes; };
     }
 
@@ -73,7 +85,7 @@ public:
     Edit* second;
     QPushButton* cancel;
     Action* inner;
-    int cancels = 0, closes = 0;
+    int cancels = 0, closes = 0, lookUps = 0;
 };
 
 // Whether the window system made the window the active one (shortcuts follow the active window).
@@ -131,24 +143,22 @@ TEST(DialogInput, KeysTypedBeforeTheFormIsActiveReachItInOrderAndNothingOfTheOwn
         if (form.isVisible()) form.reject();
     });
     PlatformKey(ownerWindow, Qt::Key_F2);
-    QTest::qWait(150);  // a mnemonic clicks its button after a moment
     EXPECT_FALSE(activeAtFirst);
     EXPECT_EQ(result, mrCancel);
     EXPECT_EQ(first, "ab");
     EXPECT_EQ(second, "cd");
     EXPECT_EQ(owner.edit->Text(), "");
     EXPECT_EQ(owner.shortcuts, 0);
-    EXPECT_EQ(owner.clicks, 0);
+    EXPECT_EQ(owner.presses, 0);  // a mnemonic presses its button at once, and clicks it a moment later
 
     // The form gone and the owner given the keyboard back, the owner's keys are its own again.
     Activate(&owner);
     PlatformType(ownerWindow, "e");
     PlatformKey(ownerWindow, Qt::Key_K, Qt::ControlModifier, "\x0b");
     PlatformKey(ownerWindow, Qt::Key_G, Qt::AltModifier, "g");
-    QTest::qWait(150);
     EXPECT_EQ(owner.edit->Text(), "e");
     EXPECT_EQ(owner.shortcuts, 1);
-    EXPECT_EQ(owner.clicks, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return owner.clicks == 1; }));
 }
 
 // A form opened from a form: the keys addressed to the owner and to the outer form go to the
@@ -207,25 +217,187 @@ TEST(DialogInput, ANestedFormTakesTheKeysOfEveryWindowBelowItAndTheOuterFormTake
 }
 
 // A form that something opens while a message box is up (a timer of the session, say) is modal
-// the platform's way, as the box is: it is above the box, not blocked by it.
+// the platform's way, as the box is: it is above the box, not blocked by it, and what is typed at
+// it reaches it.
 TEST(DialogInput, AFormOpenedWhileABoxIsUpIsModalThePlatformsWay) {
     QtUiHost host;
     TypingForm form(nullptr);
-    QWidget* modalInForm = nullptr;
+    std::string typed;
     int formResult = -1;
     ModalResponder responder([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) return;
         InNextLoop(&form, [&] {
-            modalInForm = QApplication::activeModalWidget();
-            form.reject();
+            PlatformType(form.windowHandle(), "ab");
+            PlatformKey(form.windowHandle(), Qt::Key_Tab);
+            PlatformType(form.windowHandle(), "c");
+            typed = form.first->Text() + "|" + form.second->Text();
+            PlatformKey(form.windowHandle(), Qt::Key_Escape);
+            if (form.isVisible()) form.reject();
         });
         formResult = form.ShowModal();
         box->button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(host.MessageBox(nullptr, "Connection lost", "Session", BoxIcon::Error, BoxButtons::Ok), mrOk);
     EXPECT_EQ(formResult, mrCancel);
-    EXPECT_EQ(modalInForm, &form);
+    EXPECT_EQ(typed, "ab|c");
+    EXPECT_EQ(form.cancels, 1);
+}
+
+// The window system activates the owner while the form runs (a box over the form closed, a click
+// on the owner's title bar): the activation goes on to the form. Alt and Ctrl keys typed at the
+// owner before it has act as the form's own mnemonics and shortcuts, never as text, and none of the
+// owner's fires.
+TEST(DialogInput, AnActivatedOwnerHandsTheActivationAndItsAltAndCtrlKeysToTheForm) {
+    OwnerWindow owner;
+    Activate(&owner);
+    owner.edit->setFocus();
+    QWindow* ownerWindow = owner.windowHandle();
+    TypingForm form(&owner);
+    bool handedOn = false, ownerActive = false, formActiveAgain = false;
+    std::string first, second, focused;
+    InNextLoop(&form, [&] {
+        EXPECT_TRUE(WaitActive(&form));
+        QApplication::setActiveWindow(&owner);
+        handedOn = WaitActive(&form);
+        QApplication::setActiveWindow(&owner);
+        ownerActive = QApplication::activeWindow() == &owner;
+        PlatformKey(ownerWindow, Qt::Key_U, Qt::AltModifier, "u");
+        PlatformType(ownerWindow, "LT-1");
+        PlatformKey(ownerWindow, Qt::Key_G, Qt::AltModifier, "g");
+        PlatformKey(ownerWindow, Qt::Key_L, Qt::ControlModifier, "\x0c");
+        PlatformKey(ownerWindow, Qt::Key_K, Qt::ControlModifier, "\x0b");
+        first = form.first->Text();
+        second = form.second->Text();
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
+        formActiveAgain = WaitActive(&form);
+        form.reject();
+    });
+    form.ShowModal();
+    EXPECT_TRUE(handedOn);
+    EXPECT_TRUE(ownerActive);
+    EXPECT_EQ(focused, "SecondEdit");
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(second, "LT-1");
+    EXPECT_EQ(form.lookUps, 1);
+    EXPECT_EQ(owner.presses, 0);
+    EXPECT_EQ(owner.shortcuts, 0);
+    EXPECT_EQ(owner.edit->Text(), "");
+    EXPECT_TRUE(formActiveAgain);
+}
+
+// The rule ends the moment the form is hidden: the key and the click that come at once after the
+// closing key, before the form's loop has returned, are the owner's.
+TEST(DialogInput, KeysAndAClickAtOnceAfterTheClosingKeyReachTheOwner) {
+    OwnerWindow owner;
+    Activate(&owner);
+    owner.edit->setFocus();
+    TypingForm form(&owner);
+    InNextLoop(&form, [&] {
+        EXPECT_TRUE(WaitActive(&form));
+        PlatformKey(form.windowHandle(), Qt::Key_Escape);
+        PlatformType(owner.windowHandle(), "x");
+        PlatformClick(owner.button);
+        if (form.isVisible()) form.reject();
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(form.cancels, 1);
+    EXPECT_EQ(owner.edit->Text(), "x");
+    EXPECT_EQ(owner.clicks, 1);
+}
+
+// A box, an input box or a file dialog asked for with the owner as its owner while a form runs
+// belongs to the form, and the form has the keyboard again when it closes.
+TEST(DialogInput, ABoxForTheOwnerWhileAFormRunsBelongsToTheForm) {
+    const struct {
+        const char* what;
+        std::function<void(UiHost&, QWidget*)> show;
+    } cases[] = {
+        {"message box",
+         [](UiHost& host, QWidget* owner) {
+             host.MessageBox(owner, "Not found.", "Search", BoxIcon::Information, BoxButtons::Ok);
+         }},
+        {"input box",
+         [](UiHost& host, QWidget* owner) {
+             std::string text;
+             host.InputQuery(owner, "Rename", "Title", text);
+         }},
+        {"file dialog",
+         [](UiHost& host, QWidget* owner) {
+             FileDialogSpec spec;
+             spec.title = "Open";
+             std::string path;
+             host.OpenFile(owner, spec, path);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtUiHost host;
+        OwnerWindow owner;
+        Activate(&owner);
+        TypingForm form(&owner);
+        QWidget* boxOwner = nullptr;
+        ModalResponder responder([&](QWidget* modal) {
+            if (modal == &form) return;
+            boxOwner = modal->parentWidget();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        bool activeAfter = false;
+        std::string typed;
+        InNextLoop(&form, [&] {
+            EXPECT_TRUE(WaitActive(&form));
+            c.show(host, &owner);
+            activeAfter = WaitActive(&form);
+            PlatformType(QGuiApplication::focusWindow(), "ab");
+            typed = form.first->Text();
+            form.reject();
+        });
+        form.ShowModal();
+        EXPECT_EQ(boxOwner, &form);
+        EXPECT_TRUE(activeAfter);
+        EXPECT_EQ(typed, "ab");
+    }
+}
+
+// A form made without an owner stays above the window it blocks while it runs: the active window,
+// or the form it was opened from.
+TEST(DialogInput, AFormWithoutAnOwnerIsTransientForTheWindowItBlocksWhileItRuns) {
+    OwnerWindow owner;
+    Activate(&owner);
+    TypingForm outer(nullptr);
+    TypingForm inner(nullptr);
+    QWindow* outerAbove = nullptr;
+    QWindow* innerAbove = nullptr;
+    InNextLoop(&outer, [&] {
+        outerAbove = outer.windowHandle()->transientParent();
+        InNextLoop(&inner, [&] {
+            innerAbove = inner.windowHandle()->transientParent();
+            inner.reject();
+        });
+        inner.ShowModal();
+        outer.reject();
+    });
+    outer.ShowModal();
+    EXPECT_EQ(outerAbove, owner.windowHandle());
+    EXPECT_EQ(innerAbove, outer.windowHandle());
+    EXPECT_EQ(outer.windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(inner.windowHandle()->transientParent(), nullptr);
+}
+
+// The find dialog takes the keys typed at once after it is brought forward; when the window system
+// never activates it and the user goes back to the owner, the owner's keys are its own again.
+TEST(DialogInput, TheFindDialogsHoldEndsWhenTheOwnerIsActivatedAgain) {
+    OwnerWindow owner;
+    Activate(&owner);
+    owner.edit->setFocus();
+    FindDialog find(&owner);
+    find.Execute();
+    PlatformType(owner.windowHandle(), "ab");
+    QApplication::setActiveWindow(nullptr);  // another program's window
+    QApplication::setActiveWindow(&owner);
+    PlatformType(owner.windowHandle(), "c");
+    EXPECT_EQ(find.FindText(), "ab");
+    EXPECT_EQ(owner.edit->Text(), "c");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,19 @@ TEST(Form, AButtonSetsTheResultRunsTheActionAndThenAsksTheCloseQuery) {
     form.ok->click();
     EXPECT_EQ(order, (std::vector<std::string>{"action, result 1", "query"}));
     EXPECT_EQ(form.ModalResult(), mrOk);
+}
+
+// A show handler that throws leaves no modal loop behind: the form can be hidden and run again.
+TEST(Form, AShowHandlerThatThrowsLeavesNoModalLoopBehind) {
+    AskForm form;
+    form.onShow = [] { throw std::runtime_error("no data"); };
+    EXPECT_THROW(form.ExecModal(), std::runtime_error);
+    form.onShow = nullptr;
+    form.hide();
+    QMetaObject::invokeMethod(
+        &form, [&] { form.cancel->click(); }, Qt::QueuedConnection);
+    EXPECT_EQ(form.ExecModal(), mrCancel);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST(Form, ADisabledActionKeepsItsButtonDisabledAndTheFormOpen) {
