@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -126,6 +127,25 @@ TEST_F(AccountsGridTest, EditCopyAndNewOpenTheScreenInTheRowsMode) {
     window.CopyAction->Execute();
     ExpectScreen(Mode::CreateNewAccount);
     window.NewRowAction->Execute();
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// The master-account screen, the tallest mode, opens whole on the screen (wider and almost as
+// tall as the test's screen), its OK and Cancel in reach.
+TEST_F(AccountsGridTest, TheMasterAccountScreenOpensOnTheScreenOverTheAccountsWindow) {
+    TAccountsGridForm& window = OpenAccounts("part");
+    ASSERT_TRUE(Select(window, "NW-M1"));
+    const QRect screen = area.screen()->availableGeometry();
+    ui.ExpectModal<TAccountScreenForm>([&](TAccountScreenForm& f) {
+        EXPECT_EQ(f.GetMode(), Mode::UpdateExistingMasterAccount);
+        EXPECT_TRUE(screen.contains(f.frameGeometry()));
+        for (const char* button : {"mpOkButton", "mpCancelButton"}) {
+            auto* b = f.Control<QPushButton>(button);
+            EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint()), b->size()))) << button;
+        }
+        f.Control<QPushButton>("mpCancelButton")->click();
+    });
+    window.EditRowAction->Execute();
     EXPECT_EQ(ui.Pending(), 0u);
 }
 
