@@ -12,6 +12,7 @@
 #include <QTest>
 #include <clocale>
 #include <cstdio>
+#include <vector>
 
 #include "toolkit/Application.h"
 #include "toolkit/Edit.h"
@@ -51,6 +52,45 @@ TEST(MdiForm, ClosesThroughItsCloseQueryAndFreesItselfAndItsFrame) {
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(MessageRouter::IsWindow(handle));
     EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+// New children one title bar apart, each whole inside the area, back at the top-left corner
+// before one would leave it; a child the program placed stays where it was put.
+TEST(MdiForm, ANewChildIsStaggeredFromTheLastNewOneInsideTheArea) {
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.show();
+    const auto open = [area](QSize size) {
+        auto* child = new MdiForm(area);
+        child->SubWindow()->resize(size);
+        child->Show();
+        return child->SubWindow();
+    };
+    QMdiSubWindow* first = open({400, 330});
+    const int step = MdiForm::TitleBarHeight(*first);
+    ASSERT_GT(step, 0);
+    // Room for three windows down the area, not for a fourth.
+    area->viewport()->setFixedSize(700, 330 + 2 * step + step / 2);
+    QCoreApplication::processEvents();
+    const QRect inside(QPoint(), area->viewport()->size());
+    std::vector<QPoint> places{first->pos()};
+    for (int i = 1; i < 5; ++i) {
+        QMdiSubWindow* frame = open({400, 330});
+        EXPECT_TRUE(inside.contains(frame->geometry())) << i;
+        places.push_back(frame->pos());
+    }
+    EXPECT_EQ(places,
+              (std::vector<QPoint>{{0, 0}, {step, step}, {2 * step, 2 * step}, {0, 0}, {step, step}}));
+
+    auto* placed = new MdiForm(area);
+    placed->SubWindow()->setGeometry(250, 40, 300, 200);
+    placed->Show();
+    EXPECT_EQ(placed->SubWindow()->pos(), QPoint(250, 40));
+    // The next new one follows the last new one, not the placed one; one larger than the area
+    // starts at the corner.
+    EXPECT_EQ(open({400, 330})->pos(), QPoint(2 * step, 2 * step));
+    EXPECT_EQ(open({800, 330})->pos(), QPoint(0, 0));
 }
 
 TEST(MdiForm, StaysAnAlienWidget) {
