@@ -81,6 +81,9 @@ void MdiForm::closeEvent(QCloseEvent* event) {
     }
     if (onClose) onClose();
     event->accept();
+    // Closed by itself rather than through its frame: the frame goes with it (closing a frame
+    // that is closing already does nothing).
+    frame_->close();
 }
 
 void MdiForm::resizeEvent(QResizeEvent* event) {

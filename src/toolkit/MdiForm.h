@@ -1,10 +1,11 @@
 #pragma once
 // The content of an MDI child window. The child closes through its close query and frees itself
-// (and its frame) on close. Its frame takes no key of its own: the keys of the MDI frame (Ctrl+F4 for the
-// active child) are the main window's. A child that nothing has placed when it first shows is a new window
-// placed as by default: one title bar down and right of the last such window of its area, or at the area's
-// top-left corner (WindowPlace::Staggered). Never ask it for a native window id: that would make the MDI
-// child a native window.
+// and its frame on close, whether through its frame (the close box, Ctrl+F4) or by itself.
+// Its frame takes no key of its own: the keys of the MDI frame (Ctrl+F4 for the active child) are
+// the main window's. A child that nothing has placed when it first shows is a new window placed
+// as by default: one title bar down and right of the last such window of its area, or at the
+// area's top-left corner (WindowPlace::Staggered). Never ask it for a native window id: that would
+// make the MDI child a native window.
 #include <QWidget>
 #include <cstdint>
 #include <functional>

@@ -322,10 +322,14 @@ TEST_F(AccountsGridTest, LinkThroughTheMasterChooser) {
     chooser->LinkWithThisAccountItem()->trigger();
     EXPECT_EQ(chooser->LinkList().size(), 1u);
     ui.ExpectBox(chooser->Caption(), text, BoxIcon::Information, BoxButtons::OkCancel, mrOk);
+    const QPointer<QMdiSubWindow> chooserFrame = chooser->SubWindow();
     chooser->LinkWithThisAccountItem()->trigger();
     EXPECT_TRUE(chooser->LinkList().empty());
-    QApplication::processEvents();
-    EXPECT_FALSE(chooser && chooser->isVisible());
+    // The chooser's window, frame and all, has left the area (and the Window menu's list).
+    EXPECT_FALSE(area.subWindowList().contains(chooserFrame));
+    EXPECT_EQ(area.subWindowList().size(), static_cast<qsizetype>(before));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chooserFrame.isNull());
     // The chooser has no settings file of its own: closing it wrote none.
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),

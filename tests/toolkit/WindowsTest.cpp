@@ -12,6 +12,7 @@
 #include <QTest>
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "toolkit/Application.h"
@@ -23,35 +24,48 @@
 
 namespace {
 
+// However it is closed, through its frame's close box or by itself, the child asks its close query
+// and goes with its frame.
 TEST(MdiForm, ClosesThroughItsCloseQueryAndFreesItselfAndItsFrame) {
-    QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.show();
-    QPointer<MdiForm> child = new MdiForm(area);
-    QPointer<QMdiSubWindow> frame = child->SubWindow();
-    uint32_t handle = child->Handle();
-    bool mayClose = false;
-    int closes = 0;
-    child->onCloseQuery = [&] { return mayClose; };
-    child->onClose = [&] { ++closes; };
-    child->setWindowTitle("Accounts");
-    child->Show();
-    EXPECT_EQ(MessageRouter::WindowTitle(handle), "Accounts");
-    EXPECT_EQ(area->activeSubWindow(), frame.data());
+    const struct Case {
+        const char* how;
+        std::function<void(MdiForm&)> close;
+    } cases[] = {
+        {"the frame's close box", [](MdiForm& child) { child.SubWindow()->close(); }},
+        {"the child's own close", [](MdiForm& child) { child.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.show();
+        QPointer<MdiForm> child = new MdiForm(area);
+        QPointer<QMdiSubWindow> frame = child->SubWindow();
+        uint32_t handle = child->Handle();
+        bool mayClose = false;
+        int closes = 0;
+        child->onCloseQuery = [&] { return mayClose; };
+        child->onClose = [&] { ++closes; };
+        child->setWindowTitle("Accounts");
+        child->Show();
+        EXPECT_EQ(MessageRouter::WindowTitle(handle), "Accounts");
+        EXPECT_EQ(area->activeSubWindow(), frame.data());
 
-    frame->close();  // the frame's close box
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(child);
-    EXPECT_EQ(closes, 0);
-    mayClose = true;
-    frame->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(frame);
-    EXPECT_FALSE(child);
-    EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(MessageRouter::IsWindow(handle));
-    EXPECT_TRUE(area->subWindowList().isEmpty());
+        c.close(*child);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(child);
+        EXPECT_TRUE(child->isVisible());
+        EXPECT_EQ(closes, 0);
+        mayClose = true;
+        c.close(*child);
+        EXPECT_TRUE(area->subWindowList().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(frame);
+        EXPECT_FALSE(child);
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(MessageRouter::IsWindow(handle));
+    }
 }
 
 // New children one title bar apart, each whole inside the area, back at the top-left corner
