@@ -183,6 +183,17 @@ std::vector<QWidget*> Form::ResultButtons() const {
     return buttons;
 }
 
+bool Form::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // A fixed size still grows with what the program shows in the form once it is up, as a
+    // laid-out form does.
+    if (event->type() == QEvent::LayoutRequest && !resizable_ && isVisible() && layout()) {
+        const QSize needed = size().expandedTo(layout()->totalMinimumSize());
+        if (needed != size()) setFixedSize(needed);
+    }
+    return handled;
+}
+
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     NoAutoDefaults();

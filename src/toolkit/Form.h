@@ -18,9 +18,9 @@
 //   platform-modal window (a message box) is up is modal the platform's way.
 // - A form is placed each time it shows, after its show hook has laid out what it shows: at the
 //   size it is shown at, centred on its owner when asked (SetCentreOnOwner) and kept on the owner's
-//   screen. A form with a dialog border (the default) keeps that size and offers no minimise or
-//   maximise button; a resizable one (SetResizable) lets the user size it within its minimum and
-//   maximum sizes.
+//   screen. A form with a dialog border (the default) keeps that size for the user, growing only
+//   with what the program shows in it, and offers no minimise or maximise button; a resizable one
+//   (SetResizable) lets the user size it within its minimum and maximum sizes.
 // - Every form has a window handle (MessageRouter) whose messages go to onMessage.
 // Controls carry the names the windows give them as objectName, for Control<T>(name).
 #include <QDialog>
@@ -85,6 +85,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

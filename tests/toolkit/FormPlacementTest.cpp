@@ -136,7 +136,8 @@ TEST(FormPlacement, StaysOnTheScreenAndCentresOnTheMainWindowWithoutAnOwner) {
     MessageRouter::Unregister(handle);
 }
 
-// Neither border offers a minimise or maximise button; only a resizable form lets the user size it.
+// Neither border offers a minimise or maximise button; only a resizable form lets the user size it,
+// and either grows with what the program shows in it.
 TEST(FormPlacement, ADialogBorderKeepsTheSizeTheFormIsShownAt) {
     for (const bool resizable : {false, true}) {
         SCOPED_TRACE(resizable ? "resizable" : "dialog border");
@@ -150,5 +151,13 @@ TEST(FormPlacement, ADialogBorderKeepsTheSizeTheFormIsShownAt) {
         EXPECT_EQ(form.minimumSize() == form.maximumSize(), !resizable);
         form.resize(shown + QSize(60, 40));
         EXPECT_EQ(form.size(), resizable ? shown + QSize(60, 40) : shown);
+        // What the program shows in the form later still fits.
+        auto* more = new QWidget(&form);
+        more->setMinimumHeight(shown.height() + 100);
+        form.layout()->addWidget(more);
+        more->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_GE(form.height(), shown.height() + 100);
+        EXPECT_EQ(form.minimumSize() == form.maximumSize(), !resizable);
     }
 }
