@@ -3,8 +3,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,15 +45,6 @@ QList<QMdiSubWindow*> NormalChildren(const QMdiArea& area) {
     for (QMdiSubWindow* child : area.subWindowList())
         if (child->isVisible() && !child->isMinimized()) children.push_back(child);
     return children;
-}
-
-// The height of a window's title bar in its style.
-int TitleBarHeight(const QMdiSubWindow& child) {
-    QStyleOptionTitleBar option;
-    option.initFrom(&child);
-    option.titleBarFlags = child.windowFlags();
-    option.titleBarState = int(child.windowState());
-    return child.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &child);
 }
 
 // The field names of an import record, one a line.
@@ -286,8 +275,8 @@ void TMainForm::Cascade() {
         if (child->isVisible() && !child->isMinimized()) shown.push_back(child);
     if (shown.isEmpty()) return;
     const QRect area = mdiArea_->viewport()->rect();
-    const std::vector<CascadeLayout::Place> places =
-        CascadeLayout::Places(area.width(), area.height(), int(shown.size()), TitleBarHeight(*shown.front()));
+    const std::vector<CascadeLayout::Place> places = CascadeLayout::Places(
+        area.width(), area.height(), int(shown.size()), MdiForm::TitleBarHeight(*shown.front()));
     for (int i = 0; i < shown.size(); ++i) {
         const CascadeLayout::Place& place = places[size_t(i)];
         shown[i]->showNormal();

@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
 
@@ -14,6 +17,34 @@
 // ---- Actions, menus and tool bar.
 
 namespace {
+
+// A printer, for the Print button: the desktop's icon when its theme has one, else a drawn one (a
+// sheet going in at the top, the body with its light, the printed sheet coming out in front).
+QIcon PrinterIcon() {
+    QIcon drawn;
+    for (const int size : {16, 24, 32}) {
+        QPixmap picture(size, size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.scale(size / 16.0, size / 16.0);
+        painter.setPen(QPen(QColor(40, 40, 40), 1.0 * 16 / size));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(4.5, 1.5, 7, 5));
+        painter.setBrush(QColor(150, 150, 150));
+        painter.drawRoundedRect(QRectF(1.5, 5.5, 13, 6), 1, 1);
+        painter.setBrush(QColor(0, 170, 0));
+        painter.setPen(Qt::NoPen);
+        painter.drawRect(QRectF(11.5, 7, 1.5, 1.5));
+        painter.setPen(QPen(QColor(40, 40, 40), 1.0 * 16 / size));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(3.5, 9.5, 9, 5));
+        painter.drawLine(QPointF(5, 11.5), QPointF(11, 11.5));
+        painter.drawLine(QPointF(5, 13), QPointF(9, 13));
+        painter.end();
+        drawn.addPixmap(picture);
+    }
+    return QIcon::fromTheme(QStringLiteral("document-print"), drawn);
+}
 
 // A grid tool of the main window: its action, the active data window's action it forwards to, and
 // whether it is enabled whenever a data window is open (otherwise the window's own rule decides).
@@ -407,7 +438,8 @@ void TMainForm::CreateToolBar() {
     button(HideColumnsAction, QStyle::SP_FileDialogListView);
     button(HideOneColumnAction, QStyle::SP_FileDialogDetailedView);
     ToolBar->addSeparator();
-    button(PrintAction, QStyle::SP_DriveFDIcon);
+    PrintAction->setIcon(PrinterIcon());
+    ToolBar->addAction(PrintAction);
     button(SearchAction, QStyle::SP_FileDialogInfoView);
     ToolBar->addSeparator();
     button(WindowCascadeAction, QStyle::SP_TitleBarNormalButton);

@@ -26,6 +26,7 @@ TCheckListSingleSelectionForm::TCheckListSingleSelectionForm(QWidget* owner, boo
     setObjectName("CheckListSingleSelectionForm");
     setWindowTitle(QStringLiteral("List Single Selection Form"));
     SetCentreOnOwner(true);
+    SetResizable(true);
     sourceLabel_ = new QLabel(this);
     sourceLabel_->setObjectName("SourceListLabel");
     list_ = new CheckListBox(this, "SourceCheckListBox", true);

@@ -13,6 +13,7 @@ TCheckListTriStateForm::TCheckListTriStateForm(QWidget* owner, const std::vector
     setObjectName("CheckListTriStateForm");
     setWindowTitle(QStringLiteral("Modify EnumSet"));
     SetCentreOnOwner(true);
+    SetResizable(true);
     auto* titleLabel = new QLabel(ToQt(columnTitle), this);
     titleLabel->setObjectName("ColumnTitleLabel");
     auto* valuesLabel = new QLabel(QStringLiteral("Values"), this);

@@ -16,6 +16,7 @@ TColumnsToHideForm::TColumnsToHideForm(QWidget* owner, std::map<std::string, boo
     setObjectName("ColumnsToHideForm");
     setWindowTitle(QStringLiteral("Column Hiding Selection"));
     SetCentreOnOwner(true);
+    SetResizable(true);
     resize(345, 245);
     auto* layout = new QGridLayout(this);
     auto* text = new QLabel(QStringLiteral("Check columns in order to hide them"), this);

@@ -40,6 +40,7 @@ TCommStatusForm::TCommStatusForm(QWidget* owner, GUIErrorDetailsVector& log) : F
     setWindowTitle(QStringLiteral("Communication Status Details"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetCentreOnOwner(true);
+    SetResizable(true);
     resize(444, 304);
     lines_ = new CommLogModel(log_, this);
     statusList_ = new QListView(this);

@@ -17,6 +17,7 @@ TEnumInputForm::TEnumInputForm(QWidget* owner, std::string* value, const std::st
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     SetCentreOnOwner(true);
+    SetResizable(true);
     auto* enumLabel = new QLabel(QStringLiteral("Possible Value"), this);
     enumLabel->setObjectName("EnumInputLabel");
     enumLabel->setText(ToQt(label));

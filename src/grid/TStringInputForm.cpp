@@ -13,6 +13,7 @@ TStringInputForm::TStringInputForm(QWidget* owner, const std::string& label, std
     setObjectName("StringInputForm");
     setWindowTitle(QStringLiteral("Default Edit Form"));
     SetCentreOnOwner(true);
+    SetResizable(true);
     auto* stringLabel = new QLabel(ToQt(label), this);
     stringLabel->setObjectName("StringInputLabel");
     edit_ = new Edit(this, "StringInputEdit");

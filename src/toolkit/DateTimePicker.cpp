@@ -1,5 +1,9 @@
 #include "toolkit/DateTimePicker.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+
 DateTimePicker::DateTimePicker(QWidget* parent, const char* name, Kind kind) : QDateTimeEdit(parent) {
     if (name) setObjectName(QString::fromLatin1(name));
     programmatic_ = true;
@@ -39,4 +43,66 @@ void DateTimePicker::SetMaxDate(const QDate& value) {
     programmatic_ = true;
     setMaximumDate(value);
     programmatic_ = false;
+}
+
+void DateTimePicker::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier);
+    const int key = event->key();
+    if (mods == Qt::NoModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        SelectSection(currentSectionIndex() + (key == Qt::Key_Left ? -1 : 1));
+        event->accept();
+        return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+void DateTimePicker::SelectSection(int index) {
+    const int count = sectionCount();
+    if (count < 2) {
+        lineEdit()->selectAll();
+        return;
+    }
+    // The edit's own walk between the parts selects a part whole (the parts may share a type, as
+    // the weekday and the day do): start it beside the part.
+    index = std::clamp(index, 0, count - 1);
+    const bool forward = index > 0;
+    setCurrentSectionIndex(forward ? index - 1 : index + 1);
+    QDateTimeEdit::focusNextPrevChild(forward);
+}
+
+bool DateTimePicker::focusNextPrevChild(bool next) {
+    // Tab and Shift+Tab leave the picker rather than walk its parts.
+    return QWidget::focusNextPrevChild(next);
+}
+
+QDate DateTimePicker::Stepped(int steps) const {
+    switch (currentSection()) {
+        case DaySection:  // the day of the month and the weekday
+            return date().addDays(steps);
+        case MonthSection:
+            return date().addMonths(steps);
+        case YearSection:
+            return date().addYears(steps);
+        default:
+            return date();
+    }
+}
+
+void DateTimePicker::stepBy(int steps) {
+    if (!(currentSection() & DateSections_Mask)) {
+        QDateTimeEdit::stepBy(steps);
+        return;
+    }
+    const int section = currentSectionIndex();
+    setDate(std::clamp(Stepped(steps), minimumDate(), maximumDate()));
+    SelectSection(section);
+}
+
+QAbstractSpinBox::StepEnabled DateTimePicker::stepEnabled() const {
+    if (!(currentSection() & DateSections_Mask)) return QDateTimeEdit::stepEnabled();
+    if (isReadOnly()) return StepNone;
+    StepEnabled enabled = StepNone;
+    if (date() < maximumDate()) enabled |= StepUpEnabled;
+    if (date() > minimumDate()) enabled |= StepDownEnabled;
+    return enabled;
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Date or time picker with a minimum and a maximum. Its change event fires on the user's edits
-// only, never when the program sets the value or the range.
+// only, never when the program sets the value or the range. Its keys are those of a picker that
+// shows its value in parts (day, month, year, weekday; hours, minutes, seconds): Tab and
+// Shift+Tab leave it, Left and Right select the part before or after, and Up and Down step the
+// date by one unit of the selected part (a day on the day and weekday parts, a month, a year)
+// within the range.
 #include <QDateTimeEdit>
 #include <functional>
 
@@ -18,6 +22,17 @@ public:
 
     std::function<void()> onChange;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
+
 private:
+    // The date one unit of the selected part away; the date itself when the part is not a date's.
+    QDate Stepped(int steps) const;
+    // Selects the whole part at that index.
+    void SelectSection(int index);
+
     bool programmatic_ = false;
 };

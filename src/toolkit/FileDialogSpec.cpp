@@ -32,11 +32,31 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Pairs(const std::s
     return pairs;
 }
 
+// Whether the description ends with the patterns in brackets, in any case and order.
+bool NamesItsPatterns(const std::string& description, const std::vector<std::string>& patterns) {
+    const size_t open = description.rfind('(');
+    if (open == std::string::npos || description.size() < 2 || description.back() != ')') return false;
+    std::vector<std::string> named;
+    for (const std::string& p : Split(description.substr(open + 1, description.size() - open - 2), ' '))
+        if (!p.empty()) named.push_back(Cased(p, false));
+    std::vector<std::string> given;
+    for (const std::string& p : patterns) given.push_back(Cased(p, false));
+    std::sort(named.begin(), named.end());
+    std::sort(given.begin(), given.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    given.erase(std::unique(given.begin(), given.end()), given.end());
+    return !named.empty() && named == given;
+}
+
 }  // namespace
 
 std::vector<std::string> FileDialogSpec::NameFilters() const {
     std::vector<std::string> filters;
     for (const auto& [description, patterns] : Pairs(filter)) {
+        if (NamesItsPatterns(description, patterns)) {
+            filters.push_back(description);
+            continue;
+        }
         std::vector<std::string> offered;
         for (const std::string& p : patterns)
             for (const std::string& v : {p, Cased(p, false), Cased(p, true)})

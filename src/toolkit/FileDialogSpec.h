@@ -15,7 +15,9 @@ struct FileDialogSpec {
     bool pathMustExist = false;
 
     // The filter as Qt's name filters, "Description (*.EXT *.ext)": each pattern is offered in its
-    // own, lower and upper case, since Qt matches names case-sensitively on Linux.
+    // own, lower and upper case. A description that ends with its own patterns in brackets, in any
+    // case ("Workspace files (*.wrk)" for *.WRK), is shown once, as it stands: the file dialog's
+    // list matches a name filter's patterns in any case.
     std::vector<std::string> NameFilters() const;
     // True when the path's file name matches a pattern of the filter in any case (or no filter).
     bool Matches(const std::string& path) const;

@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -13,8 +15,41 @@
 #include "toolkit/DialogInput.h"
 #include "toolkit/MessageRouter.h"
 #include "toolkit/UiHost.h"
+#include "toolkit/WindowPlace.h"
+
+namespace {
+
+// The window frame around a top-level widget, as far as the window system has told it.
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+WindowPlace::Rect PlaceRect(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// The form a widget belongs to: its MDI child window's frame, or its top-level window.
+QWidget* OwnerForm(QWidget* widget) {
+    while (widget && !widget->isWindow() && !qobject_cast<QMdiSubWindow*>(widget))
+        widget = widget->parentWidget();
+    return widget;
+}
+
+// Where the owner's form lies on the screen, frame included.
+QRect ScreenRect(const QWidget& form) {
+    if (form.isWindow()) return form.frameGeometry();
+    return {form.mapToGlobal(QPoint()), form.size()};
+}
+
+}  // namespace
 
 Form::Form(QWidget* owner) : QDialog(owner) {
+    // A dialog's title bar: the system menu and the close box, no minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     handle_ = MessageRouter::Register(this, [this](uint32_t message, int32_t wParam, int32_t lParam) {
         return onMessage ? onMessage(message, wParam, lParam) : 0;
     });
@@ -31,7 +66,6 @@ int Form::ShowModal() {
 
 int Form::ExecModal() {
     modalResult_ = mrNone;
-    if (centre_) CentreOnOwner();
     NoAutoDefaults();
     if (QGuiApplication::modalWindow()) {
         // Above a message box: the box is modal the platform's way, and so is the form.
@@ -61,18 +95,30 @@ void Form::setVisible(bool visible) {
 
 void Form::ShowModeless() {
     modalResult_ = mrNone;
-    if (centre_) CentreOnOwner();
     NoAutoDefaults();
     show();
 }
 
 void Form::CentreOnOwner() {
-    QRect area;
-    if (QWidget* owner = parentWidget())
-        area = QRect(owner->window()->mapToGlobal(QPoint()), owner->window()->size());
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid()) move(area.center() - rect().center());
+    QWidget* owner =
+        OwnerForm(parentWidget() ? parentWidget() : MessageRouter::Window(MessageRouter::MainWindow()));
+    if (owner == this || (owner && !owner->isVisible())) owner = nullptr;
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // The form's frame before the window system has framed it: as the owner's window's.
+    QMargins frame = FrameMargins(*this);
+    if (frame.isNull() && owner) frame = FrameMargins(*owner->window());
+    const QSize outer = size().grownBy(frame);
+    const WindowPlace::Point at = WindowPlace::Centred(PlaceRect(owner ? ScreenRect(*owner) : area),
+                                                       outer.width(), outer.height(), PlaceRect(area));
+    setGeometry(QRect(QPoint(at.x + frame.left(), at.y + frame.top()), size()));
+}
+
+void Form::Place() {
+    if (QLayout* formLayout = layout()) formLayout->activate();
+    if (!resizable_) setFixedSize(size());
+    if (centre_) CentreOnOwner();
 }
 
 bool Form::CloseQuery() {
@@ -141,6 +187,17 @@ std::vector<QWidget*> Form::ResultButtons() const {
     return buttons;
 }
 
+bool Form::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // A fixed size still grows with what the program shows in the form once it is up, as a
+    // laid-out form does.
+    if (event->type() == QEvent::LayoutRequest && !resizable_ && isVisible() && layout()) {
+        const QSize needed = size().expandedTo(layout()->totalMinimumSize());
+        if (needed != size()) setFixedSize(needed);
+    }
+    return handled;
+}
+
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     NoAutoDefaults();
@@ -150,6 +207,7 @@ void Form::showEvent(QShowEvent* event) {
     const std::vector<QWidget*> buttons = ResultButtons();
     DialogFocus::Open(this, activeControl_, buttons);
     if (onShow) onShow();
+    Place();
     DialogFocus::Confirm(this, buttons);
 }
 

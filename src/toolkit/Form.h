@@ -16,6 +16,11 @@
 //   platform's modality: what the user types after the key that opened the form reaches the form,
 //   in order, even before the window system makes it the active window. A form opened while a
 //   platform-modal window (a message box) is up is modal the platform's way.
+// - A form is placed each time it shows, after its show hook has laid out what it shows: at the
+//   size it is shown at, centred on its owner when asked (SetCentreOnOwner) and kept on the owner's
+//   screen. A form with a dialog border (the default) keeps that size for the user, growing only
+//   with what the program shows in it, and offers no minimise or maximise button; a resizable one
+//   (SetResizable) lets the user size it within its minimum and maximum sizes.
 // - Every form has a window handle (MessageRouter) whose messages go to onMessage.
 // Controls carry the names the windows give them as objectName, for Control<T>(name).
 #include <QDialog>
@@ -52,8 +57,13 @@ public:
     // The control that has the focus when the form opens (when it can take it).
     void SetActiveControl(QWidget* control) { activeControl_ = control; }
     void SetCentreOnOwner(bool centre) { centre_ = centre; }
-    // Moves the form to the centre of its owner (of the screen without one).
+    // Moves the form, at its present size, to the centre of its owner's form (the MDI child window
+    // or the window the owner lies in; the program's main window without an owner, the screen
+    // without either), whole on the available area of that screen.
     void CentreOnOwner();
+    // Whether the user may resize the form (a sizeable border) or not (a dialog border).
+    void SetResizable(bool resizable) { resizable_ = resizable; }
+    bool Resizable() const { return resizable_; }
 
     uint32_t Handle() const { return handle_; }
 
@@ -75,6 +85,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -83,6 +94,9 @@ protected:
 private:
     bool CloseQuery();
     void NoAutoDefaults();
+    // Lays out what the show hook left, fixes the size of a form with a dialog border and centres
+    // the form when asked.
+    void Place();
     // The buttons bound to a modal result, in the order bound: the last controls of the tab order.
     std::vector<QWidget*> ResultButtons() const;
 
@@ -91,6 +105,7 @@ private:
     bool closing_ = false;
     bool deferClose_ = false;
     bool centre_ = false;
+    bool resizable_ = false;
     QEventLoop* modalLoop_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
     QAbstractButton* cancelButton_ = nullptr;

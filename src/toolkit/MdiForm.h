@@ -1,7 +1,10 @@
 #pragma once
 // The content of an MDI child window. The child closes through its close query and frees itself
-// (and its frame) on close. Its frame takes no key of its own: the keys of the MDI frame (Ctrl+F4
-// for the active child) are the main window's. Never ask it for a native window id: that would
+// and its frame on close, whether through its frame (the close box, Ctrl+F4) or by itself.
+// Its frame takes no key of its own: the keys of the MDI frame (Ctrl+F4 for the active child) are
+// the main window's. A child that nothing has placed when it first shows is a new window placed
+// as by default: one title bar down and right of the last such window of its area, or at the
+// area's top-left corner (WindowPlace::Staggered). Never ask it for a native window id: that would
 // make the MDI child a native window.
 #include <QWidget>
 #include <cstdint>
@@ -20,6 +23,8 @@ public:
     void BringToFront();
     QMdiSubWindow* SubWindow() const { return frame_; }
     uint32_t Handle() const { return handle_; }
+    // The height of an MDI child window's title bar in its style.
+    static int TitleBarHeight(const QMdiSubWindow& frame);
 
     template <class T>
     T* Control(const char* name) const {
@@ -38,6 +43,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PlaceAsNew();
+
     QMdiArea* area_;
     QMdiSubWindow* frame_;
     uint32_t handle_ = 0;

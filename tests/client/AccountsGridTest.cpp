@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -126,6 +127,25 @@ TEST_F(AccountsGridTest, EditCopyAndNewOpenTheScreenInTheRowsMode) {
     window.CopyAction->Execute();
     ExpectScreen(Mode::CreateNewAccount);
     window.NewRowAction->Execute();
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// The master-account screen, the tallest mode, opens whole on the screen (wider and almost as
+// tall as the test's screen), its OK and Cancel in reach.
+TEST_F(AccountsGridTest, TheMasterAccountScreenOpensOnTheScreenOverTheAccountsWindow) {
+    TAccountsGridForm& window = OpenAccounts("part");
+    ASSERT_TRUE(Select(window, "NW-M1"));
+    const QRect screen = area.screen()->availableGeometry();
+    ui.ExpectModal<TAccountScreenForm>([&](TAccountScreenForm& f) {
+        EXPECT_EQ(f.GetMode(), Mode::UpdateExistingMasterAccount);
+        EXPECT_TRUE(screen.contains(f.frameGeometry()));
+        for (const char* button : {"mpOkButton", "mpCancelButton"}) {
+            auto* b = f.Control<QPushButton>(button);
+            EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint()), b->size()))) << button;
+        }
+        f.Control<QPushButton>("mpCancelButton")->click();
+    });
+    window.EditRowAction->Execute();
     EXPECT_EQ(ui.Pending(), 0u);
 }
 
@@ -302,10 +322,14 @@ TEST_F(AccountsGridTest, LinkThroughTheMasterChooser) {
     chooser->LinkWithThisAccountItem()->trigger();
     EXPECT_EQ(chooser->LinkList().size(), 1u);
     ui.ExpectBox(chooser->Caption(), text, BoxIcon::Information, BoxButtons::OkCancel, mrOk);
+    const QPointer<QMdiSubWindow> chooserFrame = chooser->SubWindow();
     chooser->LinkWithThisAccountItem()->trigger();
     EXPECT_TRUE(chooser->LinkList().empty());
-    QApplication::processEvents();
-    EXPECT_FALSE(chooser && chooser->isVisible());
+    // The chooser's window, frame and all, has left the area (and the Window menu's list).
+    EXPECT_FALSE(area.subWindowList().contains(chooserFrame));
+    EXPECT_EQ(area.subWindowList().size(), static_cast<qsizetype>(before));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chooserFrame.isNull());
     // The chooser has no settings file of its own: closing it wrote none.
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),

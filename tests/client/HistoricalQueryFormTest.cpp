@@ -13,6 +13,7 @@
 #include "client/WarningBalloon.h"
 #include "core/MGlobalTime.h"
 #include "core/ProcessClock.h"
+#include "guisupport/Keyboard.h"
 #include "support/ScopedEnvironment.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/DateTimePicker.h"
@@ -116,6 +117,21 @@ TEST_F(HistoricalQueryFormTest, TheFirstQueryOffersYesterdayAndNoDateAfterItForA
     EXPECT_EQ(lastStart, "20210109");
     EXPECT_EQ(lastEnd, "20210109");
     EXPECT_EQ(lastFirm, "    ");
+}
+
+// Tab leaves a date picker for the next control, Shift+Tab for the one before: one key from the
+// start date to the end date and back.
+TEST_F(HistoricalQueryFormTest, TabGoesFromTheStartDateToTheEndDateAndBack) {
+    Run("20210101", "20210105", "    ", [](THistoricalQueryForm& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        Start(f)->setFocus();
+        PlatformKey(f.windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), End(f));
+        PlatformKey(f.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Start(f));
+        Click(f, "mpCancelButton");
+    });
 }
 
 // A new start date moves the end date and its minimum to it and enables the end picker, whether

@@ -302,6 +302,11 @@ TEST_F(MainFormActions, TheMenusAndTheToolBarAreInTheirOrder) {
     // A hint's long part reaches status panel 0 through the status tip.
     for (const QAction* a : form->ToolBar->actions())
         EXPECT_FALSE(a->isSeparator() ? false : a->icon().isNull());
+    // Print shows a printer (the desktop's own where its theme has one), not a floppy disk.
+    const QIcon print = form->PrintAction->icon();
+    EXPECT_NE(print.pixmap(16).toImage(),
+              form->style()->standardIcon(QStyle::SP_DriveFDIcon).pixmap(16).toImage());
+    EXPECT_EQ(print.name(), QIcon::hasThemeIcon("document-print") ? "document-print" : "");
 }
 
 // Without a connection: Login follows CanLogin, Reset Password also a pending change; the

@@ -31,6 +31,7 @@
 #include "toolkit/AutomationChannel.h"
 #include "toolkit/Edit.h"
 #include "toolkit/FindDialog.h"
+#include "toolkit/MdiForm.h"
 #include "toolkit/MonthCalendar.h"
 
 using namespace std::chrono_literals;
@@ -292,6 +293,28 @@ TEST_F(SessionActions, LogoutClosesEveryDataWindowThroughItsOwnClose) {
     Run(form->LoginAction);
     ASSERT_TRUE(WaitReady());
     EXPECT_EQ(form->Workspace().RetiredTitleManagers(), 7u);  // the managers were built anew
+}
+
+// New data windows opened from the menu: each one title bar down and right of the one before, all
+// of them whole inside the area.
+TEST_F(SessionActions, NewDataWindowsFromTheMenuAreStaggeredInsideTheArea) {
+    Start("");
+    ASSERT_TRUE(LogInAndWait());
+    form->show();
+    QWidget* viewport = form->MdiArea()->viewport();
+    form->resize(form->size() + QSize(1590, 900) - viewport->size());
+    QApplication::processEvents();
+    ASSERT_EQ(viewport->size(), QSize(1590, 900));
+    for (int i = 0; i < 6; ++i) Run(i % 2 ? form->mPositionsAction : form->mAccountsAction);
+    const QList<QMdiSubWindow*> children = form->MdiArea()->subWindowList();
+    ASSERT_EQ(children.size(), 6);
+    const int step = MdiForm::TitleBarHeight(*children[0]);
+    ASSERT_GT(step, 0);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(viewport->rect().contains(children[i]->geometry()));
+        EXPECT_EQ(children[i]->pos(), QPoint(i * step, i * step));
+    }
 }
 
 // Logout with a named workspace: a settled one closes with its windows, each asked through its own

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -347,6 +349,101 @@ TEST(DateTimePicker, ChangeFiresOnUserEditsOnlyWithinTheRange) {
     time.SetTime(QTime(10, 30, 0));
     EXPECT_EQ(time.Time(), QTime(10, 30, 0));
     EXPECT_EQ(changes, 1);
+}
+
+// A date picker between two edits, showing the weekday, the day, the month and the year.
+struct PickerRow {
+    PickerRow() {
+        auto* layout = new QHBoxLayout(&window);
+        before = new Edit(&window, "Before");
+        picker = new DateTimePicker(&window, "Picker");
+        picker->setLocale(QLocale::c());
+        picker->setDisplayFormat("dddd dd/MM/yyyy");
+        after = new Edit(&window, "After");
+        layout->addWidget(before);
+        layout->addWidget(picker);
+        layout->addWidget(after);
+        window.show();
+        window.activateWindow();
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        PlatformKey(window.windowHandle(), key, modifiers);
+    }
+    std::string Selected() const { return picker->findChild<QLineEdit*>()->selectedText().toStdString(); }
+
+    QWidget window;
+    Edit* before;
+    DateTimePicker* picker;
+    Edit* after;
+};
+
+TEST(DateTimePicker, TabAndShiftTabLeaveThePickerLeftAndRightWalkItsParts) {
+    PickerRow row;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&row.window));
+    row.picker->SetDate(QDate(2024, 1, 15));
+    row.picker->setFocus();
+    row.picker->setCurrentSectionIndex(0);
+    row.Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), row.after);
+    row.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), row.picker);
+    row.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), row.before);
+
+    // Each part selected whole, the weekday and the day alike; the walk stops at either end.
+    row.picker->setFocus();
+    row.picker->setCurrentSectionIndex(0);
+    const struct Step {
+        int key;
+        int index;
+        const char* selected;
+    } steps[] = {{Qt::Key_Right, 1, "15"},    {Qt::Key_Right, 2, "01"},   {Qt::Key_Right, 3, "2024"},
+                 {Qt::Key_Right, 3, "2024"},  {Qt::Key_Left, 2, "01"},    {Qt::Key_Left, 1, "15"},
+                 {Qt::Key_Left, 0, "Monday"}, {Qt::Key_Left, 0, "Monday"}};
+    for (const Step& step : steps) {
+        row.Key(step.key);
+        SCOPED_TRACE(step.index);
+        EXPECT_EQ(QApplication::focusWidget(), row.picker);
+        EXPECT_EQ(row.picker->currentSectionIndex(), step.index);
+        EXPECT_EQ(row.Selected(), step.selected);
+    }
+}
+
+// Up and Down step the date by one unit of the selected part, a day on the weekday, within the
+// range; the part stays selected for the next press.
+TEST(DateTimePicker, UpAndDownStepTheDateByOneUnitOfTheSelectedPart) {
+    const QDate early(2020, 1, 1), late(2030, 12, 31);
+    const struct Case {
+        const char* name;
+        int part;
+        int key;
+        QDate from, minimum, maximum, expected;
+    } cases[] = {
+        {"the weekday past Monday", 0, Qt::Key_Down, {2024, 1, 15}, early, late, {2024, 1, 14}},
+        {"the weekday past Sunday", 0, Qt::Key_Up, {2024, 1, 21}, early, late, {2024, 1, 22}},
+        {"the day into the next month", 1, Qt::Key_Up, {2024, 1, 31}, early, late, {2024, 2, 1}},
+        {"the month to a shorter one", 2, Qt::Key_Up, {2024, 1, 31}, early, late, {2024, 2, 29}},
+        {"the year from a leap day", 3, Qt::Key_Down, {2024, 2, 29}, early, late, {2023, 2, 28}},
+        {"the weekday at the minimum", 0, Qt::Key_Down, {2024, 1, 15}, {2024, 1, 15}, late, {2024, 1, 15}},
+        {"the day at the maximum", 1, Qt::Key_Up, {2024, 1, 15}, early, {2024, 1, 15}, {2024, 1, 15}},
+        {"the month past the maximum", 2, Qt::Key_Up, {2024, 1, 15}, early, {2024, 2, 1}, {2024, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerRow row;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&row.window));
+        row.picker->SetMinDate(c.minimum);
+        row.picker->SetMaxDate(c.maximum);
+        row.picker->SetDate(c.from);
+        int changes = 0;
+        row.picker->onChange = [&] { ++changes; };
+        row.picker->setFocus();
+        row.picker->setCurrentSectionIndex(c.part);
+        row.Key(c.key);
+        EXPECT_EQ(row.picker->Date(), c.expected);
+        EXPECT_EQ(changes, c.expected != c.from ? 1 : 0);
+        EXPECT_EQ(row.picker->currentSectionIndex(), c.part);
+    }
 }
 
 TEST(MonthCalendar, AsksForTheBoldDaysOfEveryMonthItShows) {

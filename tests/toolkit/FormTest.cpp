@@ -174,20 +174,13 @@ TEST(Form, ADisabledActionKeepsItsButtonDisabledAndTheFormOpen) {
     EXPECT_TRUE(form.ok->isEnabled());
 }
 
-TEST(Form, CentresOnItsOwnerAndRunsTheResizeHook) {
-    QWidget owner;
-    owner.setGeometry(100, 100, 600, 400);
-    owner.show();
+TEST(Form, RunsTheResizeHookOnEveryResize) {
     AskForm form;
-    form.setParent(&owner, form.windowFlags());
+    form.SetResizable(true);
     int resizes = 0;
     form.onResize = [&] { ++resizes; };
     form.resize(200, 100);
-    form.SetCentreOnOwner(true);
     form.ShowModeless();
-    QPoint centre = form.frameGeometry().center();
-    EXPECT_NEAR(centre.x(), owner.frameGeometry().center().x(), 20);
-    EXPECT_NEAR(centre.y(), owner.frameGeometry().center().y(), 40);
     int shown = resizes;
     form.resize(260, 120);
     EXPECT_EQ(resizes, shown + 1);

@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -191,6 +193,38 @@ TEST(QtUiHost, TheFileDialogOffersBothCasesOfTheFiltersExtension) {
     ASSERT_TRUE(host.OpenFile(nullptr, spec, path));
     EXPECT_EQ(filters, QStringList{"CSV files (*.CSV *.csv)"});
     EXPECT_EQ(QFileInfo(QString::fromStdString(path)).fileName(), "x.csv");
+}
+
+// A file type whose description names its pattern ("Workspace files (*.wrk)" for *.WRK) reads
+// as that description alone, and its list still holds the files in either case.
+TEST(QtUiHost, AFileTypeThatNamesItsPatternReadsOnceAndListsItsFilesInAnyCase) {
+    QTemporaryDir dir;
+    for (const char* name : {"A.WRK", "b.wrk", "c.txt"}) QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    QtUiHost host;
+    FileDialogSpec spec;
+    spec.title = "Open Workspace";
+    spec.filter = "Workspace files (*.wrk)|*.WRK";
+    spec.initialDir = dir.path().toStdString();
+    spec.mustExist = true;
+    QString shownType;
+    QStringList listed;
+    ModalResponder responder([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        auto* list = dialog->findChild<QListView*>("listView");
+        ASSERT_TRUE(types && list);
+        shownType = types->currentText();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 2; }));
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
+        dialog->reject();
+    });
+    std::string path;
+    EXPECT_FALSE(host.OpenFile(nullptr, spec, path));
+    EXPECT_EQ(shownType, "Workspace files (*.wrk)");
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"A.WRK", "b.wrk"}));
 }
 
 TEST(QtUiHost, TheBusyCursorRestoresTheCursorItFound) {

@@ -87,6 +87,14 @@ TEST(ScriptedUi, AFileFilterOffersBothCasesOfItsExtension) {
     FileDialogSpec mixed;
     mixed.filter = "Workspaces|*.Wrk;*.cfg";
     EXPECT_EQ(mixed.NameFilters(), (std::vector<std::string>{"Workspaces (*.Wrk *.wrk *.WRK *.cfg *.CFG)"}));
+    // A description that names its own patterns, in any case, is shown once; one that names others
+    // is followed by its patterns.
+    FileDialogSpec described;
+    described.filter =
+        "Workspace files (*.wrk)|*.WRK|Import files (*.csv *.txt)|*.TXT;*.csv|Sounds (*.wav)|*.mp3";
+    EXPECT_EQ(described.NameFilters(),
+              (std::vector<std::string>{"Workspace files (*.wrk)", "Import files (*.csv *.txt)",
+                                        "Sounds (*.wav) (*.mp3 *.MP3)"}));
 
     ScriptedUi ui;
     ui.ExpectOpenFile("/data/x.csv").ExpectOpenFile(std::nullopt);

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <clocale>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "toolkit/Application.h"
 #include "toolkit/Edit.h"
@@ -22,35 +24,87 @@
 
 namespace {
 
+// However it is closed, through its frame's close box or by itself, the child asks its close query
+// and goes with its frame.
 TEST(MdiForm, ClosesThroughItsCloseQueryAndFreesItselfAndItsFrame) {
+    const struct Case {
+        const char* how;
+        std::function<void(MdiForm&)> close;
+    } cases[] = {
+        {"the frame's close box", [](MdiForm& child) { child.SubWindow()->close(); }},
+        {"the child's own close", [](MdiForm& child) { child.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.show();
+        QPointer<MdiForm> child = new MdiForm(area);
+        QPointer<QMdiSubWindow> frame = child->SubWindow();
+        uint32_t handle = child->Handle();
+        bool mayClose = false;
+        int closes = 0;
+        child->onCloseQuery = [&] { return mayClose; };
+        child->onClose = [&] { ++closes; };
+        child->setWindowTitle("Accounts");
+        child->Show();
+        EXPECT_EQ(MessageRouter::WindowTitle(handle), "Accounts");
+        EXPECT_EQ(area->activeSubWindow(), frame.data());
+
+        c.close(*child);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(child);
+        EXPECT_TRUE(child->isVisible());
+        EXPECT_EQ(closes, 0);
+        mayClose = true;
+        c.close(*child);
+        EXPECT_TRUE(area->subWindowList().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(frame);
+        EXPECT_FALSE(child);
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(MessageRouter::IsWindow(handle));
+    }
+}
+
+// New children one title bar apart, each whole inside the area, back at the top-left corner
+// before one would leave it; a child the program placed stays where it was put.
+TEST(MdiForm, ANewChildIsStaggeredFromTheLastNewOneInsideTheArea) {
     QMainWindow main;
     auto* area = new QMdiArea;
     main.setCentralWidget(area);
     main.show();
-    QPointer<MdiForm> child = new MdiForm(area);
-    QPointer<QMdiSubWindow> frame = child->SubWindow();
-    uint32_t handle = child->Handle();
-    bool mayClose = false;
-    int closes = 0;
-    child->onCloseQuery = [&] { return mayClose; };
-    child->onClose = [&] { ++closes; };
-    child->setWindowTitle("Accounts");
-    child->Show();
-    EXPECT_EQ(MessageRouter::WindowTitle(handle), "Accounts");
-    EXPECT_EQ(area->activeSubWindow(), frame.data());
+    const auto open = [area](QSize size) {
+        auto* child = new MdiForm(area);
+        child->SubWindow()->resize(size);
+        child->Show();
+        return child->SubWindow();
+    };
+    QMdiSubWindow* first = open({400, 330});
+    const int step = MdiForm::TitleBarHeight(*first);
+    ASSERT_GT(step, 0);
+    // Room for three windows down the area, not for a fourth.
+    area->viewport()->setFixedSize(700, 330 + 2 * step + step / 2);
+    QCoreApplication::processEvents();
+    const QRect inside(QPoint(), area->viewport()->size());
+    std::vector<QPoint> places{first->pos()};
+    for (int i = 1; i < 5; ++i) {
+        QMdiSubWindow* frame = open({400, 330});
+        EXPECT_TRUE(inside.contains(frame->geometry())) << i;
+        places.push_back(frame->pos());
+    }
+    EXPECT_EQ(places,
+              (std::vector<QPoint>{{0, 0}, {step, step}, {2 * step, 2 * step}, {0, 0}, {step, step}}));
 
-    frame->close();  // the frame's close box
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(child);
-    EXPECT_EQ(closes, 0);
-    mayClose = true;
-    frame->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(frame);
-    EXPECT_FALSE(child);
-    EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(MessageRouter::IsWindow(handle));
-    EXPECT_TRUE(area->subWindowList().isEmpty());
+    auto* placed = new MdiForm(area);
+    placed->SubWindow()->setGeometry(250, 40, 300, 200);
+    placed->Show();
+    EXPECT_EQ(placed->SubWindow()->pos(), QPoint(250, 40));
+    // The next new one follows the last new one, not the placed one; one larger than the area
+    // starts at the corner.
+    EXPECT_EQ(open({400, 330})->pos(), QPoint(2 * step, 2 * step));
+    EXPECT_EQ(open({800, 330})->pos(), QPoint(0, 0));
 }
 
 TEST(MdiForm, StaysAnAlienWidget) {

@@ -1,0 +1,163 @@
+// Where a form appears and how its border lets it be sized: centred on its owner at the size it
+// is shown at (after its show hook has laid out its mode), whole on the screen's available area;
+// a dialog border keeps that size and offers no minimise or maximise button.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+#include "toolkit/Edit.h"
+#include "toolkit/Form.h"
+#include "toolkit/MessageRouter.h"
+
+namespace {
+
+// A form of a size given at construction.
+class SizedForm : public Form {
+public:
+    explicit SizedForm(QWidget* owner) : Form(owner) { resize(320, 180); }
+};
+
+// A form sized by its layout alone.
+class LaidOutForm : public Form {
+public:
+    explicit LaidOutForm(QWidget* owner) : Form(owner) {
+        auto* layout = new QVBoxLayout(this);
+        for (const char* name : {"First", "Second", "Third", "Fourth"}) {
+            layout->addWidget(new QLabel(name, this));
+            layout->addWidget(new Edit(this, name));
+        }
+    }
+};
+
+// A form whose show hook lays out its mode: a tall part that only the mode shows, the form as
+// large as its layout asks.
+class ModeForm : public Form {
+public:
+    explicit ModeForm(QWidget* owner) : Form(owner) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->addWidget(new Edit(this, "NameEdit"));
+        modePart_ = new QWidget(this);
+        modePart_->setFixedSize(380, 440);
+        layout->addWidget(modePart_);
+        modePart_->hide();
+        onShow = [this] { modePart_->show(); };
+    }
+
+private:
+    QWidget* modePart_;
+};
+
+QRect Available() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// A shown top-level window standing for an owner, of that size at the centre of the screen.
+std::unique_ptr<QWidget> CentredOwner(QSize size) {
+    auto owner = std::make_unique<QWidget>();
+    QRect geometry({}, size);
+    geometry.moveCenter(Available().center());
+    owner->setGeometry(geometry);
+    owner->show();
+    return owner;
+}
+
+void ExpectCentredOn(const QWidget& form, const QRect& owner) {
+    const QPoint offset = form.frameGeometry().center() - owner.center();
+    EXPECT_LE(std::abs(offset.x()), 2)
+        << "form " << form.frameGeometry().x() << "," << form.frameGeometry().y();
+    EXPECT_LE(std::abs(offset.y()), 2)
+        << "form " << form.frameGeometry().x() << "," << form.frameGeometry().y();
+    EXPECT_TRUE(Available().contains(form.frameGeometry()));
+}
+
+using MakeForm = std::function<std::unique_ptr<Form>(QWidget* owner)>;
+
+template <class F>
+MakeForm Maker() {
+    return [](QWidget* owner) { return std::make_unique<F>(owner); };
+}
+
+}  // namespace
+
+TEST(FormPlacement, CentresOnTheOwnerAtTheSizeTheFormIsShownAt) {
+    const struct Kind {
+        const char* name;
+        MakeForm make;
+        int shownHeight;  // at least
+    } kinds[] = {
+        {"an explicit size", Maker<SizedForm>(), 180},
+        {"sized by its layout", Maker<LaidOutForm>(), 100},
+        {"laid out by its show hook", Maker<ModeForm>(), 440},
+    };
+    const struct Owner {
+        const char* name;
+        QSize size;
+    } owners[] = {{"a small owner", {240, 140}}, {"a large owner", {760, 560}}};
+    for (const Kind& kind : kinds) {
+        for (const Owner& o : owners) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + o.name);
+            const std::unique_ptr<QWidget> owner = CentredOwner(o.size);
+            const std::unique_ptr<Form> form = kind.make(owner.get());
+            form->SetCentreOnOwner(true);
+            form->ShowModeless();
+            ExpectCentredOn(*form, owner->frameGeometry());
+            EXPECT_GE(form->height(), kind.shownHeight);
+        }
+    }
+}
+
+// An owner near the screen's corner: the form is moved onto the screen; a form without an owner
+// centres on the program's main window.
+TEST(FormPlacement, StaysOnTheScreenAndCentresOnTheMainWindowWithoutAnOwner) {
+    QWidget owner;
+    owner.setGeometry(Available().right() - 150, Available().bottom() - 80, 140, 70);
+    owner.show();
+    ModeForm cornered(&owner);
+    cornered.SetCentreOnOwner(true);
+    cornered.ShowModeless();
+    EXPECT_TRUE(Available().contains(cornered.frameGeometry()));
+    EXPECT_EQ(cornered.frameGeometry().bottomRight(), Available().bottomRight());
+
+    const std::unique_ptr<QWidget> main = CentredOwner({500, 400});
+    main->move(main->x() - 100, main->y() - 50);
+    const uint32_t handle = MessageRouter::Register(main.get(), [](uint32_t, int32_t, int32_t) { return 0; });
+    MessageRouter::SetMainWindow(handle);
+    LaidOutForm ownerless(nullptr);
+    ownerless.SetCentreOnOwner(true);
+    ownerless.ShowModeless();
+    ExpectCentredOn(ownerless, main->frameGeometry());
+    MessageRouter::SetMainWindow(0);
+    MessageRouter::Unregister(handle);
+}
+
+// Neither border offers a minimise or maximise button; only a resizable form lets the user size it,
+// and either grows with what the program shows in it.
+TEST(FormPlacement, ADialogBorderKeepsTheSizeTheFormIsShownAt) {
+    for (const bool resizable : {false, true}) {
+        SCOPED_TRACE(resizable ? "resizable" : "dialog border");
+        LaidOutForm form(nullptr);
+        form.SetResizable(resizable);
+        form.ShowModeless();
+        const QSize shown = form.size();
+        EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(form.minimumSize() == form.maximumSize(), !resizable);
+        form.resize(shown + QSize(60, 40));
+        EXPECT_EQ(form.size(), resizable ? shown + QSize(60, 40) : shown);
+        // What the program shows in the form later still fits.
+        auto* more = new QWidget(&form);
+        more->setMinimumHeight(shown.height() + 100);
+        form.layout()->addWidget(more);
+        more->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_GE(form.height(), shown.height() + 100);
+        EXPECT_EQ(form.minimumSize() == form.maximumSize(), !resizable);
+    }
+}
