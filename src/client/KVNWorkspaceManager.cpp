@@ -16,6 +16,7 @@
 #include "grid/TemplateManager.h"
 #include "grid/TitleManager.h"
 #include "store/InterfaceView.h"
+#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -199,7 +200,7 @@ bool KVNWorkspaceManager::LoadFile(const std::string& fileName) {
     for (std::size_t i = 0; i < keys.size() && wellFormed; ++i)
         wellFormed = WholeNumber(file.ReadString("DataWindow", keys[i], ""), kinds[i]);
     if (!MIniStore::SameName(file.ReadString("Application", "Name", ""), kApplicationName) || !wellFormed) {
-        message = "The file: " + fileName + "\nis not a valid configuration file of  application.";
+        message = "The file: " + PathText(fileName) + "\nis not a valid configuration file of  application.";
     } else {
         int valid = 0;
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -215,7 +216,7 @@ bool KVNWorkspaceManager::LoadFile(const std::string& fileName) {
             if (openWindow_ && openWindow_(fileName, keys[i], false, ChildType(kinds[i]))) ++valid;
         }
         if (!keys.empty() && valid == 0)
-            message = "The file: " + fileName +
+            message = "The file: " + PathText(fileName) +
                       "\ndoes not contain any valid window configuration for  application.";
     }
     if (message.empty()) return true;
