@@ -152,6 +152,14 @@ void KVNWorkspaceManager::StartSession() {
 }
 
 void KVNWorkspaceManager::SaveAsDefault() {
+    // A settings value is one line: such a name would read back as another file's.
+    if (GetFileName().find_first_of("\r\n") != std::string::npos) {
+        Ui().MessageBox(Owner(),
+                        "The name of the workspace file holds a line break:\nit cannot be saved as the "
+                        "default workspace.",
+                        "Error - Saving Default Workspace", BoxIcon::Error, BoxButtons::Ok);
+        return;
+    }
     BaseIniFile settings(settingsFilePath_);
     settings.WriteString("Config", "DefaultWorkspace", GetFileName());
 }

@@ -537,3 +537,44 @@ TEST_F(WorkspaceForm, AWorkspaceNamedBeyondAsciiThroughTheRealFileDialogs) {
               (std::vector<std::string>{"Save Workspace As in " + folder, "Open Workspace in " + folder}));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
+
+// The settings file holds a value on one line: a workspace whose name holds a line break is
+// refused as the default with a box, and the default stays as it was; other characters that the
+// file's syntax uses are stored and found again at the next session start.
+TEST_F(WorkspaceForm, AWorkspaceNameWithALineBreakIsRefusedAsTheDefault) {
+    const std::string daily = environment.File("daily.wrk");
+    TestTempDir::Write(daily, "[Application]\nName=Korvane.exe\n");
+    Start("EncryptionKey=0123456789abcdef\nDefaultWorkspace=" + daily + "\n");
+    const std::string settings = environment.ReadSettings();
+    const struct {
+        std::string name;
+        bool stored;
+    } cases[] = {
+        {"day\nly.wrk", false}, {"day\rly.wrk", false},   {"day\r\nly.wrk", false},
+        {"blank .wrk", true},   {"a=b;[c] #d.wrk", true}, {" lead.wrk", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = environment.File(c.name);
+        TestTempDir::Write(file, "[Application]\nName=Korvane.exe\n");
+        ui.ExpectOpenFile(file);
+        form->OpenWorkspaceActionExecute();
+        ASSERT_EQ(Workspace().GetFileName(), file);
+        if (!c.stored) {
+            ui.ExpectBox(
+                "Error - Saving Default Workspace",
+                "The name of the workspace file holds a line break:\nit cannot be saved as the default "
+                "workspace.",
+                BoxIcon::Error, BoxButtons::Ok, mrOk);
+        }
+        form->SaveWorkspaceAsDefaultActionExecute();
+        EXPECT_EQ(ui.Pending(), 0u);
+        StartSession(true, false);
+        EXPECT_EQ(Workspace().GetFileName(), c.stored ? file : daily);
+        if (!c.stored) {
+            EXPECT_EQ(environment.ReadSettings(), settings);
+        }
+        environment.WriteSettings(settings);
+        Workspace().CloseWorkspace();
+    }
+}
