@@ -16,6 +16,7 @@
 #include "grid/TemplateManager.h"
 #include "grid/TitleManager.h"
 #include "store/InterfaceView.h"
+#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -151,6 +152,14 @@ void KVNWorkspaceManager::StartSession() {
 }
 
 void KVNWorkspaceManager::SaveAsDefault() {
+    // A settings value is one line: such a name would read back as another file's.
+    if (GetFileName().find_first_of("\r\n") != std::string::npos) {
+        Ui().MessageBox(Owner(),
+                        "The name of the workspace file holds a line break:\nit cannot be saved as the "
+                        "default workspace.",
+                        "Error - Saving Default Workspace", BoxIcon::Error, BoxButtons::Ok);
+        return;
+    }
     BaseIniFile settings(settingsFilePath_);
     settings.WriteString("Config", "DefaultWorkspace", GetFileName());
 }
@@ -199,7 +208,7 @@ bool KVNWorkspaceManager::LoadFile(const std::string& fileName) {
     for (std::size_t i = 0; i < keys.size() && wellFormed; ++i)
         wellFormed = WholeNumber(file.ReadString("DataWindow", keys[i], ""), kinds[i]);
     if (!MIniStore::SameName(file.ReadString("Application", "Name", ""), kApplicationName) || !wellFormed) {
-        message = "The file: " + fileName + "\nis not a valid configuration file of  application.";
+        message = "The file: " + PathText(fileName) + "\nis not a valid configuration file of  application.";
     } else {
         int valid = 0;
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -215,7 +224,7 @@ bool KVNWorkspaceManager::LoadFile(const std::string& fileName) {
             if (openWindow_ && openWindow_(fileName, keys[i], false, ChildType(kinds[i]))) ++valid;
         }
         if (!keys.empty() && valid == 0)
-            message = "The file: " + fileName +
+            message = "The file: " + PathText(fileName) +
                       "\ndoes not contain any valid window configuration for  application.";
     }
     if (message.empty()) return true;

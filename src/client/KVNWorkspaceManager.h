@@ -48,6 +48,8 @@ public:
     bool LoadFile(const std::string& fileName) override;
     bool SaveFile(BaseIniFile& file, const std::string& fileName) override;
     void WorkspaceSaved(const std::string& fileName) override;
+    // Writes [Config] DefaultWorkspace; a name with a line break, which the settings file cannot
+    // hold, is refused with a box and nothing is written.
     void SaveAsDefault() override;
     void CreateTitleManagers() override;
     void DeleteTitleManagers() override;

@@ -14,6 +14,7 @@
 #include "store/CommandCSVData.h"
 #include "store/InterfaceView.h"
 #include "toolkit/Action.h"
+#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -183,7 +184,7 @@ std::string TKVNGrid::GetWorkingDir() {
     }
     std::error_code error;
     if (!directory.empty() && std::filesystem::is_directory(directory, error)) return directory;
-    const std::string message = "The working directory: '" + directory + "' doesn't exists!";
+    const std::string message = "The working directory: '" + PathText(directory) + "' doesn't exists!";
     Ui().MessageBox(this, message, "Setup Error", BoxIcon::Error, BoxButtons::Ok);
     MLOG(LOG_ERROR, "%s", message.c_str());
     return {};

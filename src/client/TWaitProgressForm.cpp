@@ -9,6 +9,7 @@
 #include "core/MError.h"
 #include "session/KVNEventManager.h"
 #include "toolkit/Edit.h"
+#include "toolkit/QtText.h"
 #include "toolkit/Timer.h"
 
 TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
@@ -96,7 +97,7 @@ void TWaitProgressForm::ProcessWaitTimer() {
     Finish();
     if (!resultLogFileName_.empty()) {
         LogFileLabel->show();
-        ResultLogFileEdit->SetText(resultLogFileName_);
+        ResultLogFileEdit->setText(PathToQt(resultLogFileName_));
         ResultLogFileEdit->show();
     }
     QFont bold = ItemLabel->font();

@@ -1,5 +1,7 @@
 #include "fields/MGUIPublishError.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -38,10 +40,21 @@ void MGUIPublishError::Publish(int level, const char* text) {
     std::lock_guard lock(mutex_);
     if (!owner) undated_.push_back(errors_.size());
     errors_.emplace_back(level, std::move(line));
+    // Nobody may take them for long (before a login): past twice the lines the list keeps, only
+    // those it would keep are kept.
+    if (errors_.size() > 2 * kMaxLines) DropOldest(errors_.size() - kMaxLines);
+}
+
+void MGUIPublishError::DropOldest(std::size_t count) {
+    errors_.erase(errors_.begin(), errors_.begin() + static_cast<std::ptrdiff_t>(count));
+    const auto kept = std::lower_bound(undated_.begin(), undated_.end(), count);
+    undated_.erase(undated_.begin(), kept);
+    for (std::size_t& position : undated_) position -= count;
 }
 
 void MGUIPublishError::TakeErrors(GUIErrorDetailsVector& errors) {
     std::lock_guard lock(mutex_);
+    if (errors_.size() > kMaxLines) DropOldest(errors_.size() - kMaxLines);
     std::size_t next = 0;
     for (std::size_t i = 0; i < errors_.size(); ++i) {
         const GUIErrorDetails& entry = errors_.At(i);
@@ -54,4 +67,6 @@ void MGUIPublishError::TakeErrors(GUIErrorDetailsVector& errors) {
     }
     errors_.clear();
     undated_.clear();
+    if (errors.size() > kMaxLines)
+        errors.erase(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(errors.size() - kMaxLines));
 }

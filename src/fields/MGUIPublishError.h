@@ -5,6 +5,11 @@
 // destroyed it is no longer the receiver. Any thread may publish; the thread that created it (the
 // GUI thread) takes the lines. A message published on another thread is dated when it is taken,
 // since the clock is read on the GUI thread only.
+//
+// The lines are bounded, whatever is logged and however long nobody takes them: TakeErrors leaves
+// at most kMaxLines in the list it fills (the communication log), the oldest going first, and of
+// the lines waiting to be taken only the latest are kept.
+#include <cstddef>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,6 +19,9 @@
 
 class MGUIPublishError : public MPublishErrorBase {
 public:
+    // The most lines that TakeErrors leaves in its list.
+    static constexpr std::size_t kMaxLines = 10000;
+
     MGUIPublishError() = default;
     MGUIPublishError(const MGUIPublishError&) = delete;
     MGUIPublishError& operator=(const MGUIPublishError&) = delete;
@@ -22,10 +30,14 @@ public:
     // so all messages of one processing step carry the same instant). The level names are
     // CRITICAL (2), ERROR (3), WARNING (4) and INFO (6), empty for any other level.
     void Publish(int level, const char* text) override;
-    // Appends the entries kept so far to errors, in order, and forgets them.
+    // Appends the entries kept so far to errors, in order, and forgets them; then drops the oldest
+    // entries of errors past kMaxLines.
     void TakeErrors(GUIErrorDetailsVector& errors);
 
 private:
+    // Forgets the count oldest entries waiting to be taken.
+    void DropOldest(std::size_t count);
+
     std::mutex mutex_;
     const std::thread::id owner_ = std::this_thread::get_id();
     GUIErrorDetailsVector errors_;

@@ -200,9 +200,10 @@ void TBaseGridForm::ExportToCSV() {
     const BaseIniFile file(settingsFileName_);
     const std::string title = file.ReadString(windowSection_, "WindowTitle", windowTitle_);
     exportDirectory_ =
-        CSVExportFile::Directory(exportDirectory_, FromQt(QCoreApplication::applicationDirPath()));
-    const std::string name =
-        CSVExportFile::FileName(exportDirectory_, title, invalidFileNameChars_, CSVExportManager::Now());
+        CSVExportFile::Directory(exportDirectory_, PathFromQt(QCoreApplication::applicationDirPath()));
+    // The title is a text: the file is named by the file system's bytes of its letters.
+    const std::string name = CSVExportFile::FileName(exportDirectory_, PathFromQt(ToQt(title)),
+                                                     invalidFileNameChars_, CSVExportManager::Now());
     BusyCursor busy;
     auto writer = std::make_unique<TExportDataToCSV>(name);
     std::string lines = TExportDataToCSV::TakeSpareBuffer();

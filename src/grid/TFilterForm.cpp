@@ -79,6 +79,8 @@ TFilterForm::TFilterForm(QWidget* owner, bool alertsSupported, const TitleManage
     SoundFilenameLabel = new QLabel(QStringLiteral("Sound filename:"), AlertsGroupBox);
     SoundFilenameLabel->setObjectName("SoundFilenameLabel");
     SoundAlertFilenameEdit = new Edit(AlertsGroupBox, "SoundAlertFilenameEdit");
+    // It holds a path, not a text: any character of a file name, in the file system's bytes.
+    SoundAlertFilenameEdit->setValidator(nullptr);
     ChooseSoundAlertFilenameButton = new QPushButton(QStringLiteral("..."), AlertsGroupBox);
     ChooseSoundAlertFilenameButton->setObjectName("ChooseSoundAlertFilenameButton");
     EnablePopupAlertCheckbox = new CheckBox(AlertsGroupBox, "EnablePopupAlertCheckbox", "Enable Popup Alert");
@@ -202,7 +204,7 @@ void TFilterForm::FormShow() {
     DeltaNowMinusTimeValueCheckBox->setEnabled(false);
     EnableSoundAlertCheckBox->SetChecked(editor_.Copy().SoundAlertEnabled);
     EnablePopupAlertCheckbox->SetChecked(editor_.Copy().PopupAlertEnabled);
-    SoundAlertFilenameEdit->SetText(editor_.Copy().SoundAlertFilename);
+    SoundAlertFilenameEdit->setText(PathToQt(editor_.Copy().SoundAlertFilename));
     PopupAlertMessageEdit->SetText(editor_.Copy().PopupAlertMessage);
     if (alertsSupported_) {
         EnableSoundAlertCheckBoxClick();
@@ -486,12 +488,12 @@ void TFilterForm::ChooseSoundAlertFilenameButtonClick() {
     spec.title = "Alert Sound File";
     spec.filter = "Alert Sound Files (*.wav)|*.wav";
     spec.defaultExt = "wav";
-    spec.initialDir = FromQt(QCoreApplication::applicationDirPath());
+    spec.initialDir = PathFromQt(QCoreApplication::applicationDirPath());
     spec.mustExist = true;
     std::string path;
     if (!Ui().OpenFile(this, spec, path)) return;
     editor_.Copy().SoundAlertEnabled = !path.empty();
-    SoundAlertFilenameEdit->SetText(path);
+    SoundAlertFilenameEdit->setText(PathToQt(path));
     SetModified();
 }
 
@@ -560,9 +562,9 @@ void TFilterForm::Focus(FilterEditor::Focus focus) {
 }
 
 bool TFilterForm::ValidateFilters() {
-    const FilterEditor::Fault fault =
-        editor_.ValidateFilters({EnablePopupAlertCheckbox->Checked(), PopupAlertMessageEdit->Text(),
-                                 EnableSoundAlertCheckBox->Checked(), SoundAlertFilenameEdit->Text()});
+    const FilterEditor::Fault fault = editor_.ValidateFilters(
+        {EnablePopupAlertCheckbox->Checked(), PopupAlertMessageEdit->Text(),
+         EnableSoundAlertCheckBox->Checked(), PathFromQt(SoundAlertFilenameEdit->text())});
     if (!fault.failed) return true;
     if (fault.message.empty()) {
         ResetConditionControls();

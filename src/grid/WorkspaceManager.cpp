@@ -17,6 +17,7 @@
 #include "core/TemporaryFile.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/FileDialogSpec.h"
+#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -64,7 +65,7 @@ std::string WorkspaceManager::GetCaptionSuffix() const {
     std::string name = slash == std::string::npos ? fileName_ : fileName_.substr(slash + 1);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos) name.erase(name.find(name.substr(dot)));
-    return " - Workspace: " + name;
+    return " - Workspace: " + PathText(name);
 }
 
 void WorkspaceManager::OpenWorkspace() {

@@ -36,12 +36,14 @@ constexpr int kAcceptRetryMilliseconds = 100;
 
 // One client connection: the bytes received and not yet read, and the sink of its answers.
 struct AutomationChannel::Connection : ReplySink {
+    explicit Connection(AutomationChannel& owner) : channel(owner) {}
+
+    AutomationChannel& channel;
     QPointer<QLocalSocket> socket;
     std::string received;
     bool serving = false;   // a request of this connection is being delivered
     bool peerGone = false;  // the client went meanwhile
     bool closed = false;
-    std::size_t undelivered = 0;  // requests that reached no window (the first few logged)
 
     void SendText(std::string_view text) override {
         if (closed || !socket) return;
@@ -51,9 +53,10 @@ struct AutomationChannel::Connection : ReplySink {
         // A client that asks and never reads would have the answers pile up here without end.
         const qint64 waiting = socket->bytesToWrite();
         if (waiting + static_cast<qint64>(frame.size()) > static_cast<qint64>(kMaxUnreadBytes)) {
-            MLOG(LOG_ERROR,
-                 "Automation channel: %lld bytes of answers are waiting unread; the connection is closed",
-                 static_cast<long long>(waiting));
+            if (channel.MayLog())
+                MLOG(LOG_ERROR,
+                     "Automation channel: %lld bytes of answers are waiting unread; the connection is closed",
+                     static_cast<long long>(waiting));
             Abort();
             return;
         }
@@ -67,7 +70,10 @@ struct AutomationChannel::Connection : ReplySink {
 };
 
 AutomationChannel::AutomationChannel(TitleLookup lookup, QObject* parent)
-    : QObject(parent), lookup_(std::move(lookup)) {}
+    : QObject(parent), lookup_(std::move(lookup)), leftOutTimer_(new QTimer(this)) {
+    leftOutTimer_->setSingleShot(true);
+    connect(leftOutTimer_, &QTimer::timeout, this, [this] { ReportLeftOut(); });
+}
 
 AutomationChannel::~AutomationChannel() {
     Close();
@@ -162,13 +168,14 @@ void AutomationChannel::Close() {
     path_.clear();
     for (const auto& connection : std::exchange(connections_, {})) {
         connection->closed = true;
-        ReportUndelivered(*connection);
         if (QLocalSocket* socket = connection->socket) {
             socket->disconnect(this);
             socket->abort();
             socket->deleteLater();
         }
     }
+    leftOutTimer_->stop();
+    ReportLeftOut();
 }
 
 bool AutomationChannel::IsOpen() const {
@@ -209,19 +216,21 @@ void AutomationChannel::Accept() {
         acceptFailing_ = false;
         if (connections_.size() >= kMaxConnections) {
             ::close(fd);
-            MLOG(LOG_ERROR, "Automation channel: %zu connections open; a new one is refused",
-                 kMaxConnections);
+            if (MayLog())
+                MLOG(LOG_ERROR, "Automation channel: %zu connections open; a new one is refused",
+                     kMaxConnections);
             continue;
         }
         auto* socket = new QLocalSocket(this);
         if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
-            MLOG(LOG_ERROR, "Automation channel: cannot serve a new connection: %s",
-                 socket->errorString().toStdString().c_str());
+            if (MayLog())
+                MLOG(LOG_ERROR, "Automation channel: cannot serve a new connection: %s",
+                     socket->errorString().toStdString().c_str());
             ::close(fd);
             delete socket;
             continue;
         }
-        auto connection = std::make_shared<Connection>();
+        auto connection = std::make_shared<Connection>(*this);
         connection->socket = socket;
         connections_.push_back(connection);
         connect(socket, &QLocalSocket::readyRead, this, [this, connection] { Serve(connection); });
@@ -248,8 +257,9 @@ void AutomationChannel::Serve(const std::shared_ptr<Connection>& held) {
             AutomationFrame::ReadRequest(std::string_view(c.received).substr(offset), request, used);
         if (status == AutomationFrame::Status::Incomplete) break;
         if (status == AutomationFrame::Status::Malformed) {
-            MLOG(LOG_ERROR, "Automation channel: malformed request: title longer than %zu bytes",
-                 AutomationFrame::kMaxTitleLength);
+            if (MayLog())
+                MLOG(LOG_ERROR, "Automation channel: malformed request: title longer than %zu bytes",
+                     AutomationFrame::kMaxTitleLength);
             c.received.clear();
             offset = 0;
             c.Abort();
@@ -275,7 +285,7 @@ void AutomationChannel::Drop(const std::shared_ptr<Connection>& connection) {
     }
     c.peerGone = false;
     Serve(connection);  // what the client sent before it went
-    if (!c.closed && !c.received.empty())
+    if (!c.closed && !c.received.empty() && MayLog())
         MLOG(LOG_ERROR, "Automation channel: malformed request: frame cut short (%zu bytes)",
              c.received.size());
     c.closed = true;
@@ -285,35 +295,37 @@ void AutomationChannel::Drop(const std::shared_ptr<Connection>& connection) {
 void AutomationChannel::Forget(const std::shared_ptr<Connection>& connection) {
     const std::shared_ptr<Connection> kept = connection;  // connection may live in the list alone
     connections_.erase(std::remove(connections_.begin(), connections_.end(), kept), connections_.end());
-    ReportUndelivered(*kept);
     if (QLocalSocket* socket = kept->socket) {
         socket->disconnect(this);
         socket->deleteLater();
     }
 }
 
-void AutomationChannel::ReportUndelivered(Connection& connection) {
-    // Reported once: a connection can be forgotten twice on its way out.
-    const std::size_t count = std::exchange(connection.undelivered, 0);
-    if (count > kLoggedUndelivered)
-        MLOG(LOG_ERROR,
-             "Automation channel: a connection closed after %zu requests that reached no grid window; "
-             "the first %zu were logged",
-             count, kLoggedUndelivered);
+bool AutomationChannel::MayLog() {
+    const LogBudget::Clock::time_point now = LogBudget::Clock::now();
+    if (logBudget_.Take(now)) return true;
+    if (!leftOutTimer_->isActive()) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(logBudget_.SecondEnd() - now);
+        leftOutTimer_->start(std::max(wait, std::chrono::milliseconds(0)));
+    }
+    return false;
+}
+
+void AutomationChannel::ReportLeftOut() {
+    if (const std::size_t count = logBudget_.TakeLeftOut())
+        MLOG(LOG_ERROR, "Automation channel: %zu more lines were not logged (at most %zu a second are)",
+             count, kLoggedPerSecond);
 }
 
 void AutomationChannel::Deliver(Connection& connection, uint32_t message, uint32_t wParam, uint32_t lParam,
                                 const std::string& title) {
-    // A client may send such requests without end: past the first few they are only counted.
-    const auto logUndelivered = [&connection] { return ++connection.undelivered <= kLoggedUndelivered; };
     if (!IsAccepted(message)) {
-        if (logUndelivered()) MLOG(LOG_ERROR, "Automation channel: message 0x%04X refused", message);
+        if (MayLog()) MLOG(LOG_ERROR, "Automation channel: message 0x%04X refused", message);
         return;
     }
     const uint32_t handle = lookup_ ? lookup_(title) : 0;
     if (handle == 0) {
-        if (logUndelivered())
-            MLOG(LOG_ERROR, "Automation channel: no grid window titled \"%s\"", title.c_str());
+        if (MayLog()) MLOG(LOG_ERROR, "Automation channel: no grid window titled \"%s\"", title.c_str());
         // A question gets the answer of a question about nothing, as a cell outside the grid
         // does: the asker never waits for a window that is not there. (A cell request with
         // lParam 0 asks nothing.)

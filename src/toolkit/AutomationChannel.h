@@ -15,10 +15,7 @@
 // names, cell text with a non-zero lParam) to an unknown title is answered with the empty text, as
 // a cell outside the grid is, so that no asker waits for ever; a malformed frame
 // (a title over 256 bytes, a frame cut short by the end of the connection) also closes its
-// connection, and the channel goes on serving the others. Of the requests that one connection
-// sends to no window (a refused message, an unknown title), only the first kLoggedUndelivered are
-// logged one by one: a client that sends them without end cannot fill the log. When there were
-// more, one level-3 line gives their number as the connection closes.
+// connection, and the channel goes on serving the others.
 //
 // Answers wait in memory until their client reads them: past kMaxUnreadBytes waiting on one
 // connection, it is logged at level 3 and closed.
@@ -26,6 +23,12 @@
 // At most kMaxConnections connections are open at once: one past them is closed as soon as it is
 // accepted, with a level-3 line. A failed accept (out of descriptors) is logged at level 3 and the
 // channel keeps listening; the waiting connection is accepted once it can be.
+//
+// The lines that clients cause (refused messages, unknown titles, malformed frames, connections
+// refused or closed for unread answers) are bounded over all connections together, so that a
+// client that sends without end, or connects again and again, cannot fill the log: the first
+// kLoggedPerSecond of each second are logged one by one, the others only counted, and their number
+// is logged in one level-3 line when that second is over (or when the channel closes).
 //
 // Open replaces a socket file left by a crashed run; when another running client answers on the
 // name, it logs at level 3 and the program runs without the channel. Close (and the destructor)
@@ -38,7 +41,10 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/LogBudget.h"
+
 class QSocketNotifier;
+class QTimer;
 
 class AutomationChannel : public QObject {
 public:
@@ -48,7 +54,7 @@ public:
     static constexpr const char* kName = "korvane-automation";
     static constexpr std::size_t kMaxConnections = 64;
     static constexpr std::size_t kMaxUnreadBytes = 4 << 20;
-    static constexpr std::size_t kLoggedUndelivered = 10;
+    static constexpr std::size_t kLoggedPerSecond = 10;
 
     explicit AutomationChannel(TitleLookup lookup, QObject* parent = nullptr);
     ~AutomationChannel() override;
@@ -83,8 +89,11 @@ private:
     void Drop(const std::shared_ptr<Connection>& connection);
     // Takes a closed connection out of the list; its socket goes once control is back in the loop.
     void Forget(const std::shared_ptr<Connection>& connection);
-    // Logs how many of a closing connection's requests reached no window, when not all were logged.
-    static void ReportUndelivered(Connection& connection);
+    // Whether a line that a client caused may be logged now; one that may not is counted, for the
+    // line of ReportLeftOut at the end of the second.
+    bool MayLog();
+    // Logs the number of lines counted and not logged, if any.
+    void ReportLeftOut();
     void Deliver(Connection& connection, uint32_t message, uint32_t wParam, uint32_t lParam,
                  const std::string& title);
 
@@ -92,6 +101,8 @@ private:
     int listener_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     bool acceptFailing_ = false;  // the last accept failed (logged once until one succeeds)
+    LogBudget logBudget_{kLoggedPerSecond};
+    QTimer* leftOutTimer_;  // single shot at the end of a second in which lines were counted
     std::string path_;
     std::vector<std::shared_ptr<Connection>> connections_;
 };

@@ -8,6 +8,7 @@ struct FileDialogSpec {
     std::string title;
     std::string filter;
     std::string defaultExt;  // without the dot; added to a name typed without extension
+    // Paths, in the file system's bytes as the chosen path is (see QtText.h).
     std::string initialDir;
     std::string fileName;  // proposed name
     bool mustExist = false;

@@ -1,5 +1,7 @@
 #include "toolkit/QtText.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <array>
 
 #include "core/HugePages.h"
@@ -86,4 +88,18 @@ std::string FromQt(const QString& text) {
 bool IsWin1252Char(char16_t c) {
     if (c < 0x100) return c < 0x80 || c >= 0xA0;
     return HighByte(c) != 0;
+}
+
+QString PathToQt(std::string_view path) {
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    QString decoded = QFile::decodeName(bytes);
+    return QFile::encodeName(decoded) == bytes ? decoded : ToQt(path);
+}
+
+std::string PathFromQt(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+std::string PathText(std::string_view path) {
+    return FromQt(PathToQt(path));
 }

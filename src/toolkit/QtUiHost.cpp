@@ -74,7 +74,7 @@ int QtUiHost::RunModal(Form& form) {
 
 bool QtUiHost::RunFileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, std::string& path) {
     const ShownOver over(owner);
-    QFileDialog dialog(over.Owner(), ToQt(spec.title), ToQt(spec.initialDir));
+    QFileDialog dialog(over.Owner(), ToQt(spec.title), PathToQt(spec.initialDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -83,7 +83,7 @@ bool QtUiHost::RunFileDialog(QWidget* owner, const FileDialogSpec& spec, bool sa
     for (const std::string& f : spec.NameFilters()) filters << ToQt(f);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!spec.defaultExt.empty()) dialog.setDefaultSuffix(ToQt(spec.defaultExt));
-    if (!spec.fileName.empty()) dialog.selectFile(ToQt(spec.fileName));
+    if (!spec.fileName.empty()) dialog.selectFile(PathToQt(spec.fileName));
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         QString chosen = dialog.selectedFiles().front();
@@ -92,7 +92,7 @@ bool QtUiHost::RunFileDialog(QWidget* owner, const FileDialogSpec& spec, bool sa
                        BoxButtons::Ok);
             continue;
         }
-        path = FromQt(chosen);
+        path = PathFromQt(chosen);
         return true;
     }
 }

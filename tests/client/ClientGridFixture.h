@@ -130,7 +130,7 @@ protected:
             EXPECT_TRUE(form.mpOkButton->isVisible());
             EXPECT_FALSE(form.ProgressBar->isVisible());
             shown.logShown = form.LogFileLabel->isVisible() && form.ResultLogFileEdit->isVisible();
-            shown.logEdit = FromQt(form.ResultLogFileEdit->text());
+            shown.logEdit = PathFromQt(form.ResultLogFileEdit->text());
             form.mpOkButton->click();
         });
     }

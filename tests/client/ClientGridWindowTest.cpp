@@ -193,12 +193,16 @@ TEST_F(ClientGridWindowTest, TheWorkingDirectoryIsReturnedAsReadOrRefused) {
     struct Case {
         std::string value;
         bool withKey;
+        std::string shown;  // the directory as the box shows it
     };
-    const Case cases[] = {{dir.File("missing"), true}, {"", true}, {"", false}};
+    const Case cases[] = {{dir.File("missing"), true, dir.File("missing")},
+                          {dir.File("M\xC3\xBCller \xC5\x81"), true, dir.File("M\xFCller ?")},
+                          {"", true, ""},
+                          {"", false, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         WriteSettings(c.value, c.withKey);
-        const std::string message = "The working directory: '" + c.value + "' doesn't exists!";
+        const std::string message = "The working directory: '" + c.shown + "' doesn't exists!";
         ui.ExpectBox("Setup Error", message, BoxIcon::Error, BoxButtons::Ok, mrOk);
         const std::size_t before = session->GetErrorDetails().size();
         EXPECT_EQ(window.GetWorkingDir(), "");

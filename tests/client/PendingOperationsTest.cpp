@@ -28,9 +28,9 @@ protected:
     }
 
     // An import's log in a temporary working directory, holding its start block.
-    std::string StartImportLog(TKVNGrid& window) {
+    std::string StartImportLog(TKVNGrid& window, const std::string& importFile = "/data/positions.csv") {
         WriteSettings(dir.Path());
-        EXPECT_TRUE(window.MakeImportLogFileName("/data/positions.csv"));
+        EXPECT_TRUE(window.MakeImportLogFileName(importFile));
         std::ofstream(window.ImportLogFileName()) << "Start of loading data ...\n\n";
         return window.ImportLogFileName();
     }
@@ -70,9 +70,11 @@ TEST_F(PendingOperationsTest, TheDialogsOwnTimerReportsWhileTheSessionPumpsInIts
     window.ShowPendingOperations(false);
 }
 
+// The log's path is shown as the file system names it, letters beyond Windows-1252 too.
 TEST_F(PendingOperationsTest, AnErrorNoticeShowsFailureAndReportsTheCommandInTheImportLog) {
     TKVNGrid& window = Open(ChildType::Positions);
-    const std::string log = StartImportLog(window);
+    const std::string log = StartImportLog(window, "/data/Positionen \xC3\xBC\xC5\x81.csv");
+    ASSERT_NE(log.find("/Positionen \xC3\xBC\xC5\x81_"), std::string::npos);
     server->AnswerSequenceWithError("00001003", "Unknown account");
     SendPositionEntry("ACC-1");
     SendPositionEntry("ACC-2");

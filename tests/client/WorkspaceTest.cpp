@@ -4,7 +4,9 @@
 // templates, and the default workspace of a session start.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -25,9 +27,11 @@
 #include "core/MError.h"
 #include "grid/TemplateManager.h"
 #include "grid/TitleManager.h"
+#include "guisupport/ModalResponder.h"
 #include "guisupport/ScriptedUi.h"
 #include "store/InterfaceView.h"
 #include "support/TestTempDir.h"
+#include "toolkit/QtUiHost.h"
 
 namespace {
 
@@ -240,7 +244,8 @@ TEST_F(WorkspaceForm, WorkspaceFilesAreWrittenAndReadBack) {
 
 // A file of another program, or one with a window entry that is not an optional '+' and digits,
 // gives the warning box and opens nothing; kind 3 opens nothing and is not reported; the
-// application name is compared without regard to case.
+// application name is compared without regard to case. The box shows the file's name as the
+// letters it has (one beyond Windows-1252 as '?').
 TEST_F(WorkspaceForm, LoadingChecksTheApplicationAndTheEntries) {
     const std::string file = environment.File("in.wrk");
     const std::string foreign = "The file: " + file + "\nis not a valid configuration file of  application.";
@@ -278,6 +283,13 @@ TEST_F(WorkspaceForm, LoadingChecksTheApplicationAndTheEntries) {
         EXPECT_EQ(Titles(), c.titles);
         for (TKVNGrid* window : Windows()) delete window->SubWindow();
     }
+    const std::string named = environment.File("M\xC3\xBCller \xC5\x81.wrk");
+    TestTempDir::Write(named, "[Application]\nName=Other.exe\n");
+    ui.ExpectBox("Loading  configuration file",
+                 "The file: " + environment.File("M\xFCller ?.wrk") +
+                     "\nis not a valid configuration file of  application.",
+                 BoxIcon::Warning, BoxButtons::Ok, mrOk);
+    EXPECT_FALSE(Workspace().LoadFile(named));
 }
 
 // The active window saved as a configuration file: the application name, one DataWindow line
@@ -462,4 +474,107 @@ TEST_F(WorkspaceForm, FileDialogsOpenWhereTheLastOneWasLeft) {
     ui.ExpectOpenFile(std::nullopt);
     form->OpenWorkspaceActionExecute();
     EXPECT_EQ(ui.fileDialogs.back().initialDir, work);
+}
+
+// A workspace whose name has letters beyond ASCII ("\u00FC" and "\u20AC" of Windows-1252, "\u0141"
+// beyond it), in a working directory named alike, through the program's own file dialogs: the
+// first dialog opens in that directory, the file is written under the name's UTF-8 bytes, opened
+// again from the dialog with its windows, listed as the workspace in the caption (the letter that
+// Windows-1252 lacks as '?', as every text shows it), and kept as the default workspace that the
+// next session start finds.
+TEST_F(WorkspaceForm, AWorkspaceNamedBeyondAsciiThroughTheRealFileDialogs) {
+    const std::string folder = environment.File("Ordner \xC3\xBC");
+    const std::string name = "M\xC3\xBCller \xE2\x82\xAC\xC5\x81.wrk";
+    const std::string file = folder + "/" + name;
+    std::filesystem::create_directory(folder);
+    Start("EncryptionKey=0123456789abcdef\nWorkingDir=" + folder + "\n");
+    QtUiHost host;
+    struct Installed {
+        UiHost* before;
+        ~Installed() { SetUi(before); }
+    } installed{SetUi(&host)};
+    std::vector<std::string> dialogs, boxes;
+    ModalResponder responder([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes.push_back(box->text().toStdString());
+            box->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialogs.push_back(dialog->windowTitle().toStdString() + " in " +
+                          dialog->directory().absolutePath().toStdString());
+        dialog->selectFile(QString::fromUtf8(file));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::string caption = "Korvane - Workspace: M\xC3\xBCller \xE2\x82\xAC?";
+
+    form->CommandHistoryActionExecute();
+    form->SaveWorkspaceAsActionExecute();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{name});
+    EXPECT_EQ(Workspace().GetFileName(), file);
+    EXPECT_EQ(Caption(), caption);
+
+    Workspace().CloseWorkspace();
+    ASSERT_TRUE(Windows().empty());
+    form->OpenWorkspaceActionExecute();
+    EXPECT_EQ(Workspace().GetFileName(), file);
+    EXPECT_EQ(Titles(), Texts{"CommandHistory1"});
+    for (TKVNGrid* window : Windows()) EXPECT_EQ(window->GetConfigFileName(), file);
+    EXPECT_EQ(Caption(), caption);
+
+    form->SaveWorkspaceAsDefaultActionExecute();
+    EXPECT_EQ(BaseIniFile(environment.SettingsPath()).ReadString("Config", "DefaultWorkspace", ""), file);
+    Workspace().CloseWorkspace();
+    StartSession(true, false);
+    EXPECT_EQ(Workspace().GetFileName(), file);
+    EXPECT_EQ(BaseIniFile(environment.SettingsPath()).ReadString("Config", "DefaultWorkspace", ""), file);
+
+    EXPECT_EQ(dialogs,
+              (std::vector<std::string>{"Save Workspace As in " + folder, "Open Workspace in " + folder}));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The settings file holds a value on one line: a workspace whose name holds a line break is
+// refused as the default with a box, and the default stays as it was; other characters that the
+// file's syntax uses are stored and found again at the next session start.
+TEST_F(WorkspaceForm, AWorkspaceNameWithALineBreakIsRefusedAsTheDefault) {
+    const std::string daily = environment.File("daily.wrk");
+    TestTempDir::Write(daily, "[Application]\nName=Korvane.exe\n");
+    Start("EncryptionKey=0123456789abcdef\nDefaultWorkspace=" + daily + "\n");
+    const std::string settings = environment.ReadSettings();
+    const struct {
+        std::string name;
+        bool stored;
+    } cases[] = {
+        {"day\nly.wrk", false}, {"day\rly.wrk", false},   {"day\r\nly.wrk", false},
+        {"blank .wrk", true},   {"a=b;[c] #d.wrk", true}, {" lead.wrk", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = environment.File(c.name);
+        TestTempDir::Write(file, "[Application]\nName=Korvane.exe\n");
+        ui.ExpectOpenFile(file);
+        form->OpenWorkspaceActionExecute();
+        ASSERT_EQ(Workspace().GetFileName(), file);
+        if (!c.stored) {
+            ui.ExpectBox(
+                "Error - Saving Default Workspace",
+                "The name of the workspace file holds a line break:\nit cannot be saved as the default "
+                "workspace.",
+                BoxIcon::Error, BoxButtons::Ok, mrOk);
+        }
+        form->SaveWorkspaceAsDefaultActionExecute();
+        EXPECT_EQ(ui.Pending(), 0u);
+        StartSession(true, false);
+        EXPECT_EQ(Workspace().GetFileName(), c.stored ? file : daily);
+        if (!c.stored) {
+            EXPECT_EQ(environment.ReadSettings(), settings);
+        }
+        environment.WriteSettings(settings);
+        Workspace().CloseWorkspace();
+    }
 }

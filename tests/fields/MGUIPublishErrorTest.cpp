@@ -111,3 +111,51 @@ TEST(MGUIPublishError, MessagesFromAnotherThreadAreDatedWhenTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+// The communication log is bounded however much is logged: the list keeps the latest kMaxLines,
+// whether the lines come in many takes or wait long untaken (from the GUI thread and another),
+// and each line keeps its own text and date.
+TEST(MGUIPublishError, TheListKeepsTheLatestLinesAndSoDoLinesWaitingLongUntaken) {
+    ScopedTimeZone tz(kZoneUtc);
+    ScopedNow now(LocalCount(2022, 1, 2, 3, 4, 5, 600));
+    constexpr std::size_t kMax = MGUIPublishError::kMaxLines;
+    const auto text = [](const GUIErrorDetails& entry) { return std::string(entry.GetText()).substr(23); };
+    MGUIPublishError publisher;
+    GUIErrorDetailsVector log;
+    log.emplace_back(6, "oldest");
+    for (std::size_t i = 0; i < kMax; ++i) {
+        publisher.Publish(3, ("line " + std::to_string(i)).c_str());
+        if (i % 1000 == 999) publisher.TakeErrors(log);
+    }
+    ASSERT_EQ(log.size(), kMax);
+    EXPECT_EQ(text(log.front()), " - [ERROR]line 0");
+    EXPECT_EQ(text(log.back()), " - [ERROR]line " + std::to_string(kMax - 1));
+
+    // Five times as many wait untaken, every other thousand from another thread (dated when taken).
+    const auto publish = [&publisher](std::size_t first) {
+        for (std::size_t i = first; i < first + 1000; ++i)
+            publisher.Publish((i / 1000) % 2 ? 4 : 3, ("later " + std::to_string(i)).c_str());
+    };
+    for (std::size_t first = 0; first < 5 * kMax; first += 1000) {
+        if ((first / 1000) % 2)
+            std::thread(publish, first).join();
+        else
+            publish(first);
+    }
+    publisher.TakeErrors(log);
+    ASSERT_EQ(log.size(), kMax);
+    for (std::size_t i : {std::size_t(0), kMax - 1001, kMax - 1000, kMax - 1}) {
+        const std::size_t number = 4 * kMax + i;
+        SCOPED_TRACE(number);
+        const std::string level = (number / 1000) % 2 ? "WARNING" : "ERROR";
+        EXPECT_EQ(std::string(log.At(i).GetText()),
+                  "2022/01/02 03:04:05.600 - [" + level + "]later " + std::to_string(number));
+    }
+    GUIErrorDetailsVector none;
+    publisher.TakeErrors(none);
+    EXPECT_TRUE(none.empty());
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "grid/FilterEditor.h"
 #include "grid/TFilterForm.h"
 #include "grid/TFilterToolsForm.h"
+#include "guisupport/Keyboard.h"
 #include "guisupport/ListClicks.h"
 #include "guisupport/ScriptedUi.h"
 #include "store/FilterData.h"
@@ -572,6 +573,50 @@ TEST_F(FilterDialogTest, AlertsOnAWindowThatSupportsThem) {
     EXPECT_EQ(set.PopupAlertMessage, "Look");
     EXPECT_FALSE(set.SoundAlertEnabled);  // the box decides at OK
     EXPECT_EQ(set.size(), 1u);
+}
+
+// The sound file is a path: the name chosen is kept in the file system's bytes, shown with its
+// letters (one beyond Windows-1252 as well), saved with the window and found again by a new one.
+TEST_F(FilterDialogTest, TheChosenSoundFileKeepsItsPath) {
+    struct Alerting : TestGridWindow {
+        using TestGridWindow::TestGridWindow;
+        bool SupportsFilterAlerts() override { return true; }
+    };
+    const std::string sound =
+        "/tmp/Gl\xC3\xB6"
+        "cke \xC5\x81.wav";
+    const QString shown = QString::fromStdU16String(u"/tmp/Gl\u00F6cke \u0141.wav");
+    OpenAs<Alerting>(3);
+    ScriptedUi ui;
+    ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
+        dialog.EnableSoundAlertCheckBox->click();
+        // Typed, a letter beyond Windows-1252 is taken as well.
+        TypeText(dialog.SoundAlertFilenameEdit, QString::fromStdU16String(u"\u017B"));
+        EXPECT_EQ(dialog.SoundAlertFilenameEdit->text(), QString::fromStdU16String(u"\u017B"));
+        ui.ExpectOpenFile(sound);
+        dialog.ChooseSoundAlertFilenameButton->click();
+        EXPECT_EQ(dialog.SoundAlertFilenameEdit->text(), shown);
+        Check(dialog, "Id");
+        ClickCheck(dialog.ToolsForm()->ValueCheckListBox, 0);
+        dialog.buttons().OkButton()->click();
+    });
+    window->FilterAction->Execute();
+    EXPECT_TRUE(view->GetFilter().SoundAlertEnabled);
+    EXPECT_EQ(view->GetFilter().SoundAlertFilename, sound);
+    {
+        BaseIniFile file(dir.File("Korvane.ini"));
+        window->SaveWindowConfig(file);
+    }
+    delete window->SubWindow();
+    OpenAs<Alerting>(3);
+    EXPECT_EQ(view->GetFilter().SoundAlertFilename, sound);
+    ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
+        EXPECT_EQ(dialog.SoundAlertFilenameEdit->text(), shown);
+        dialog.FilterNegationCheckBox->click();
+        dialog.buttons().OkButton()->click();
+    });
+    window->FilterAction->Execute();
+    EXPECT_EQ(view->GetFilter().SoundAlertFilename, sound);
 }
 
 TEST_F(FilterDialogTest, AnEditedSetSavedWithTheWindowShowsTheSameConditionsInANewWindow) {

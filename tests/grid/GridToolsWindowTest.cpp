@@ -443,6 +443,16 @@ TEST_F(GridTools, TheCsvTitleIsReadAfreshFromTheSettingsFileAndAMissingDirectory
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].substr(0, 6), "Later_");
     EXPECT_EQ(files[1].substr(0, 12), "Saved_Title_");
+    // A title's letters beyond ASCII name the file in the file system's bytes.
+    {
+        BaseIniFile file(Config().SettingsFileName);
+        file.WriteString("Lots1", "WindowTitle", "M\xFCller \x80");
+    }
+    window->ExportToCSV();
+    TExportDataToCSV::JoinAll();
+    const auto named = CsvFiles();
+    ASSERT_EQ(named.size(), 3u);
+    EXPECT_TRUE(named[1].starts_with("M\xC3\xBCller \xE2\x82\xAC_")) << named[1];
     EXPECT_EQ(window->ExportDirectory(), dir.Path() + "/");
 
     // A window whose directory is missing exports to the program's directory, and keeps exporting
@@ -453,7 +463,7 @@ TEST_F(GridTools, TheCsvTitleIsReadAfreshFromTheSettingsFileAndAMissingDirectory
     config.WindowTitle = "Fallback" + std::to_string(QCoreApplication::applicationPid());
     delete window->SubWindow();
     Open(1, config);
-    const std::filesystem::path exe = FromQt(QCoreApplication::applicationDirPath());
+    const std::filesystem::path exe = PathFromQt(QCoreApplication::applicationDirPath());
     const auto exported = [&] {
         std::vector<std::filesystem::path> found;
         for (const auto& entry : std::filesystem::directory_iterator(exe))

@@ -120,9 +120,19 @@ TEST_F(WorkspaceManagerTest, CaptionSuffixDropsTheDirectoryAndCutsAtTheFirstExte
     const struct {
         std::string file, suffix;
     } cases[] = {
-        {"/home/u/daily.wrk", " - Workspace: daily"}, {"/home/u.v/daily", " - Workspace: daily"},
-        {"daily.wrk", " - Workspace: daily"},         {"/w/x.y.wrk", " - Workspace: x.y"},
-        {"/w/a.wrk.b.wrk", " - Workspace: a"},        {"/w/new.wrkspace.wrk", " - Workspace: new"},
+        {"/home/u/daily.wrk", " - Workspace: daily"},
+        {"/home/u.v/daily", " - Workspace: daily"},
+        {"daily.wrk", " - Workspace: daily"},
+        {"/w/x.y.wrk", " - Workspace: x.y"},
+        {"/w/a.wrk.b.wrk", " - Workspace: a"},
+        {"/w/new.wrkspace.wrk", " - Workspace: new"},
+        // The name's letters as the caption's text shows them; a name that an earlier run wrote in
+        // Windows-1252 as its letters.
+        {"/w/M\xC3\xBCller \xE2\x82\xAC\xC5\x81.wrk", " - Workspace: M\xFCller \x80?"},
+        {"/w/\xDC"
+         "bersicht.wrk",
+         " - Workspace: \xDC"
+         "bersicht"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

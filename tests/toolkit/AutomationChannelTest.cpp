@@ -38,11 +38,12 @@ std::string Request(uint32_t message, uint32_t wParam, uint32_t lParam, const st
 
 using TestClient = AutomationTestClient;
 
-// Runs the event loop until done answers true or two seconds passed; whether it did.
-bool WaitUntil(const std::function<bool()>& done) {
+// Runs the event loop until done answers true or the wait (two seconds unless given) passed;
+// whether it did.
+bool WaitUntil(const std::function<bool()>& done, int waitMs = 2000) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done() && timer.elapsed() < waitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
 }
 
@@ -138,11 +139,11 @@ TEST_F(AutomationChannelTest, ARequestArrivingWhileAnotherRunsAModalLoopWaitsFor
     EXPECT_TRUE(log.messages.empty());
 }
 
-TEST_F(AutomationChannelTest, RefusedMessagesUnknownTitlesAndMalformedFramesAreLoggedAndChangeNothing) {
+TEST_F(AutomationChannelTest, RefusedMessagesAndUnknownTitlesAreLoggedAndChangeNothing) {
     LogRecorder log;
     ASSERT_TRUE(log.installed);
     ASSERT_TRUE(channel.Open(dir.Path()));
-    TestClient asker(channel.Path()), other(channel.Path()), cut(channel.Path());
+    TestClient asker(channel.Path());
     for (uint32_t message : {0x8001u, 0x8037u, 0x804Du}) asker.Send(Request(message, 0, 0, "Lots"));
     // To an unknown title, the questions get the empty text (a cell request with lParam 0 asks
     // nothing); the other messages get nothing.
@@ -161,9 +162,14 @@ TEST_F(AutomationChannelTest, RefusedMessagesUnknownTitlesAndMalformedFramesAreL
     EXPECT_TRUE(log.Has(3, "no grid window titled \"lots\""));
     EXPECT_TRUE(log.Has(3, "no grid window titled \"Nowhere\""));
     EXPECT_TRUE(log.Has(3, "no grid window titled \"Lots - No data found\""));
+}
 
+TEST_F(AutomationChannelTest, AMalformedFrameIsLoggedAndClosesItsConnectionAlone) {
+    LogRecorder log;
+    ASSERT_TRUE(log.installed);
+    ASSERT_TRUE(channel.Open(dir.Path()));
+    TestClient asker(channel.Path()), other(channel.Path()), cut(channel.Path());
     // A title over 256 bytes: logged, nothing delivered, the connection closed; the others go on.
-    received.clear();
     asker.Send(Request(0x804B, 0, 0, std::string(257, 'L')) + Request(0x804B, 0, 0, "Lots"));
     EXPECT_TRUE(asker.WaitDropped());
     // A frame cut short by the end of its connection.
@@ -176,10 +182,12 @@ TEST_F(AutomationChannelTest, RefusedMessagesUnknownTitlesAndMalformedFramesAreL
     EXPECT_TRUE(log.Has(3, "malformed request: frame cut short (16 bytes)"));
 }
 
-// A client that sends requests to no window without end: the first few of its connection are
-// logged one by one, the rest only counted, and their number logged once as the connection
-// closes. Each connection has its own first few.
-TEST_F(AutomationChannelTest, RequestsToNoWindowPastTheFirstFewOfAConnectionAreCountedNotLogged) {
+// Clients that send requests to no window without end, or connect again and again with a
+// refused message, an unknown title and a frame cut short: over all connections together, the
+// first few lines of each second are logged one by one and the others counted, their number
+// logged in one line once that second is over; every line is either logged or counted. A question
+// is still answered after all of it, and once the count is out a new line is logged again.
+TEST_F(AutomationChannelTest, OverAllConnectionsTheFirstLinesOfEachSecondAreLoggedAndTheRestCounted) {
     LogRecorder log;
     ASSERT_TRUE(log.installed);
     ASSERT_TRUE(channel.Open(dir.Path()));
@@ -187,44 +195,53 @@ TEST_F(AutomationChannelTest, RequestsToNoWindowPastTheFirstFewOfAConnectionAreC
         return std::count_if(log.messages.begin(), log.messages.end(),
                              [&](const LoggedMessage& m) { return m.text.find(text) != std::string::npos; });
     };
-    TestClient flood(channel.Path()), few(channel.Path()), open(channel.Path());
-    ASSERT_TRUE(flood.connected && few.connected && open.connected);
-    // 10,000: refused messages and questions and reloads to unknown titles, in turns.
+    const auto counted = [&log] {
+        std::size_t sum = 0;
+        for (const LoggedMessage& m : log.messages)
+            if (m.text.find(" more lines were not logged (at most 10 a second are)") != std::string::npos)
+                sum += std::stoul(m.text.substr(m.text.find(": ") + 2));
+        return sum;
+    };
+    const auto oneByOne = [&] {
+        return std::size_t(lines("refused") + lines("no grid window titled") + lines("frame cut short"));
+    };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::size_t caused = 0;
+    for (int i = 0; i < 200; ++i) {
+        TestClient again(channel.Path());
+        ASSERT_TRUE(again.connected);
+        ASSERT_TRUE(WaitUntil([&] { return channel.ConnectionCount() == 1; }));
+        again.Send(Request(0x8001, 0, 0, "Lots") + Request(0x8012, 0, 0, "Nowhere " + std::to_string(i)) +
+                   Request(0x804B, 0, 0, "Lots").substr(0, 9));
+        again.Close();
+        caused += 3;
+        ASSERT_TRUE(WaitUntil([&] { return channel.ConnectionCount() == 0; }));
+    }
+    TestClient flood(channel.Path());
     std::string requests;
     for (int i = 0; i < 10000; ++i)
         requests +=
             i % 2 ? Request(0x8001, 0, 0, "Lots") : Request(0x8012, 0, 0, "Nowhere " + std::to_string(i));
-    flood.Send(requests);
-    flood.Send(Request(0x804B, 0, 0, "Lots"));  // still served, after all of them
+    ASSERT_TRUE(flood.connected);
+    flood.Send(requests + Request(0x804B, 0, 0, "Lots"));
+    caused += 10000;
     EXPECT_EQ(flood.Receive(20).substr(8), "L\x00o\x00t\x00s\x00;\x00\x00\x00"s);
-    ASSERT_EQ(log.messages.size(), 10u);
-    EXPECT_EQ(lines("message 0x8001 refused"), 5);
+    ASSERT_TRUE(WaitUntil([&] { return oneByOne() + counted() >= caused; }, 5000))
+        << oneByOne() << " logged, " << counted() << " counted";
+    const std::size_t seconds = std::size_t(elapsed.elapsed() / 1000) + 1;
+    EXPECT_EQ(oneByOne() + counted(), caused);
+    EXPECT_GE(oneByOne(), AutomationChannel::kLoggedPerSecond);
+    EXPECT_LE(oneByOne(), AutomationChannel::kLoggedPerSecond * seconds);
+    EXPECT_LE(std::size_t(lines(" more lines were not logged")), 2 * seconds);
+    EXPECT_TRUE(log.Has(3, "message 0x8001 refused"));
     EXPECT_TRUE(log.Has(3, "no grid window titled \"Nowhere 0\""));
-    EXPECT_TRUE(log.Has(3, "no grid window titled \"Nowhere 8\""));
-    EXPECT_FALSE(log.Has(3, "Nowhere 10\""));
+    EXPECT_TRUE(log.Has(3, "frame cut short (9 bytes)"));
 
-    // Another connection meanwhile: its own are logged, and being all logged, not counted.
-    few.Send(Request(0x804D, 0, 0, "Lots") + Request(0x804B, 0, 0, "Gone"));
-    EXPECT_EQ(few.Receive(10).size(), 10u);
-    EXPECT_TRUE(log.Has(3, "message 0x804D refused"));
-    EXPECT_TRUE(log.Has(3, "no grid window titled \"Gone\""));
-
-    flood.Close();
-    few.Close();
-    ASSERT_TRUE(WaitUntil([&] { return channel.ConnectionCount() == 1; }));
-    EXPECT_EQ(log.messages.size(), 13u);
-    EXPECT_EQ(lines("a connection closed after"), 1);
-    EXPECT_TRUE(log.Has(
-        3, "a connection closed after 10000 requests that reached no grid window; the first 10 were logged"));
-
-    // A connection that the channel closes counts as well.
-    std::string eleven;
-    for (int i = 0; i < 11; ++i) eleven += Request(0x8001, 0, 0, "Lots");
-    open.Send(eleven + Request(0x804B, 0, 0, "Fees"));
-    EXPECT_EQ(open.Receive(20).size(), 20u);
-    channel.Close();
-    EXPECT_TRUE(log.Has(3, "a connection closed after 11 requests that reached no grid window"));
-    EXPECT_EQ(lines("a connection closed after"), 2);
+    const std::size_t before = oneByOne();
+    flood.Send(Request(0x804D, 0, 0, "Lots"));
+    EXPECT_TRUE(WaitUntil([&] { return log.Has(3, "message 0x804D refused"); }));
+    EXPECT_EQ(oneByOne(), before + 1);
 }
 
 TEST_F(AutomationChannelTest, PastSixtyFourConnectionsANewOneIsClosedAndOnceSomeWentANewOneIsServed) {

@@ -18,11 +18,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "guisupport/ModalResponder.h"
 #include "guisupport/QtPrinters.h"
 #include "support/LogRecorder.h"
+#include "support/TestTempDir.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/Form.h"
 #include "toolkit/QtUiHost.h"
@@ -225,6 +228,50 @@ TEST(QtUiHost, AFileTypeThatNamesItsPatternReadsOnceAndListsItsFilesInAnyCase) {
     EXPECT_EQ(shownType, "Workspace files (*.wrk)");
     listed.sort();
     EXPECT_EQ(listed, (QStringList{"A.WRK", "b.wrk"}));
+}
+
+// The dialog takes and gives paths as the file system's bytes: it starts in the directory given,
+// proposes the name given, and hands back the chosen file's bytes, which name the file on disk. An
+// ASCII name keeps its bytes; UTF-8 letters stay UTF-8, "\u0141" (beyond Windows-1252) too.
+TEST(QtUiHost, TheFileDialogTakesAndGivesTheFileSystemsBytes) {
+    QTemporaryDir temporary;
+    const std::string dir = QFile::encodeName(temporary.path()).toStdString() + "/Ordner \xC3\xBC";
+    std::filesystem::create_directory(dir);
+    QtUiHost host;
+    for (const std::string name : {"daily.wrk", "M\xC3\xBCller \xE2\x82\xAC\xC5\x81.wrk"}) {
+        SCOPED_TRACE(name);
+        for (const bool save : {true, false}) {
+            FileDialogSpec spec;
+            spec.title = save ? "Save Workspace As" : "Open Workspace";
+            spec.filter = "Workspace files (*.wrk)|*.WRK";
+            spec.initialDir = dir;
+            spec.fileName = name;
+            spec.mustExist = !save;
+            QString started, proposed;
+            ModalResponder responder([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (!dialog) {  // the dialog's own box about a file it cannot find
+                    ADD_FAILURE() << modal->metaObject()->className();
+                    qobject_cast<QDialog*>(modal)->reject();
+                    return;
+                }
+                started = dialog->directory().absolutePath();
+                proposed = dialog->selectedFiles().value(0);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            std::string path;
+            ASSERT_TRUE(save ? host.SaveFile(nullptr, spec, path) : host.OpenFile(nullptr, spec, path));
+            EXPECT_EQ(started.toStdString(), dir);
+            EXPECT_EQ(proposed.toStdString(), dir + "/" + name);
+            EXPECT_EQ(path, dir + "/" + name);
+            if (save) TestTempDir::Write(path, "[Application]\n");  // what the open dialog then finds
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"M\xC3\xBCller \xE2\x82\xAC\xC5\x81.wrk", "daily.wrk"}));
 }
 
 TEST(QtUiHost, TheBusyCursorRestoresTheCursorItFound) {
