@@ -72,6 +72,9 @@ struct AutomationChannel::Connection : ReplySink {
 AutomationChannel::AutomationChannel(TitleLookup lookup, QObject* parent)
     : QObject(parent), lookup_(std::move(lookup)), leftOutTimer_(new QTimer(this)) {
     leftOutTimer_->setSingleShot(true);
+    // Not before the second is over: a coarse timer may fire a little early, and a line logged
+    // after the count would then still fall in the second that is spent.
+    leftOutTimer_->setTimerType(Qt::PreciseTimer);
     connect(leftOutTimer_, &QTimer::timeout, this, [this] { ReportLeftOut(); });
 }
 
