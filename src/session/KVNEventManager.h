@@ -243,10 +243,10 @@ public:
     uint32_t LoadTimeout = 300;
     int64_t LoadDeadline = 0;     // event clock count; 0: none
     uint32_t LoadConnection = 0;  // the client socket's connection the load comes on
-    // A login ends, as EndUnansweredLogin says, when the server has not acknowledged it this many
-    // seconds after it was made; 0: no limit.
+    // A login ends, as EndUnansweredLogin says, when the server has not answered it (TK, TE or TL)
+    // this many seconds after it was made; 0: no limit.
     uint32_t LoginTimeout = 15;
-    int64_t LoginDeadline = 0;  // event clock count; 0: no login waits for its acknowledgment
+    int64_t LoginDeadline = 0;  // event clock count; 0: no login waits for the server's answer
     std::array<int32_t, 4> OpenHistoricalWindows{};
     std::array<QuerySlot, 4> QuerySlots;  // HV, PQ, OR, AR
     int16_t HourglassCount = 0;           // the toolkit's busy cursor keeps the cursor to restore

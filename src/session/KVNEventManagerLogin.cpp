@@ -249,6 +249,9 @@ void KVNEventManager::OnHeartbeatQuestion(const char* message, int32_t length) {
 }
 
 void KVNEventManager::OnTechnicalErrorNotice(const char* message, int32_t length) {
+    // The server's answer to a login that waits for one ends the wait, before the box: its modal
+    // loop pumps, and the login's time-out must not add a box of its own.
+    LoginDeadline = 0;
     // Copied before the box: its modal loop pumps, and the pump reuses the message's buffer.
     const std::string text = NoticeText(message, length, 20, 100);
     EnableProcessTimer();

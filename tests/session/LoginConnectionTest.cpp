@@ -127,6 +127,37 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
     EXPECT_EQ(Received("TC").size(), 1u);
 }
 
+// The server's answers to a login that refuse it end the wait for its acknowledgment: the user
+// sees one box, the server's notice, and pumping past the login's time-out adds none.
+TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
+    session->LoginTimeout = 1;
+    StopServer();
+    const std::string refusal = "Login refused: unknown user or wrong password";
+    const std::string notice = testserver::MakeTechnicalError(refusal);
+    const std::string disconnection = testserver::MakeDisconnection();
+    const struct {
+        const char* name;
+        std::vector<std::string> answer;
+    } cases[] = {
+        {"TE then TL", {notice, disconnection}},
+        {"TE alone", {notice}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->Login("part", "secret");
+        ASSERT_NE(session->LoginDeadline, 0);
+        ui.ExpectBox("Connection Status", refusal, BoxIcon::Error, BoxButtons::Ok, mrOk);
+        for (const std::string& message : c.answer)
+            session->Dispatch(message.data(), int32_t(message.size()));
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_EQ(session->LoginDeadline, 0);
+        // Past the time-out: a box now would be one the scripted user does not expect.
+        PumpUntil([] { return false; }, 1500ms);
+        EXPECT_EQ(session->LoginDeadline, 0);
+    }
+    EXPECT_EQ(CountHolding(Log(), "did not answer the login"), 0u);
+}
+
 // Two logins while no server listens, the first of them mistyped: a server that comes up on the
 // port meanwhile receives the latest only, and the session it opens stays.
 TEST_F(StrictServer, OnlyTheLatestOfTwoUnsentLoginsReachesAServerThatComesUpLater) {
