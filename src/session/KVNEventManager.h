@@ -246,7 +246,10 @@ public:
     // A login ends, as EndUnansweredLogin says, when the server has not answered it (TK, TE or TL)
     // this many seconds after it was made; 0: no limit.
     uint32_t LoginTimeout = 15;
-    int64_t LoginDeadline = 0;  // event clock count; 0: no login waits for the server's answer
+    // Event clock count; 0: no login waits for the server's answer; kNoLoginLimit: one waits
+    // without a time-out.
+    int64_t LoginDeadline = 0;
+    static constexpr int64_t kNoLoginLimit = INT64_MAX;
     std::array<int32_t, 4> OpenHistoricalWindows{};
     std::array<QuerySlot, 4> QuerySlots;  // HV, PQ, OR, AR
     int16_t HourglassCount = 0;           // the toolkit's busy cursor keeps the cursor to restore

@@ -73,8 +73,9 @@ void KVNEventManager::SendUserConnection() {
     Brae_TC_UserConnection message;
     message.Prepare(UserName, Password, int(std::min(HeartbeatTimeout, kMaxSentHeartbeatTimeout)));
     Queue(MessageQueue, message);
-    LoginDeadline =
-        LoginTimeout == 0 ? 0 : MGlobalEventClock::Now(true) + int64_t(LoginTimeout) * kNanosecondsPerSecond;
+    LoginDeadline = LoginTimeout == 0
+                        ? kNoLoginLimit
+                        : MGlobalEventClock::Now(true) + int64_t(LoginTimeout) * kNanosecondsPerSecond;
 }
 
 void KVNEventManager::EndUnansweredLogin() {
@@ -303,7 +304,9 @@ void KVNEventManager::EndUnfinishedLoad() {
 }
 
 void KVNEventManager::OnDisconnectionAcknowledgment(const char*, int32_t) {
-    // A refused login ends here, as a logged-in session does.
+    // A refused login ends here, as a logged-in session does. Refused with no notice first, it
+    // ends in a box all the same: a login that gets no acknowledgment is always told to the user.
+    const bool loginRefused = LoginDeadline != 0;
     LoginDeadline = 0;
     if (ClientSocketEvent) {
         ClientSocketEvent->Disconnect();
@@ -314,4 +317,8 @@ void KVNEventManager::OnDisconnectionAcknowledgment(const char*, int32_t) {
     UserTypeA = false;
     // A load or a password change that the server ended must not hold the pump or Login.
     LeaveLoading();
+    if (!loginRefused) return;
+    EnableProcessTimer();
+    Ui().MessageBox(MainWindow(), "The server did not accept the login. Please log in again.",
+                    "Server Connection", BoxIcon::Error, BoxButtons::Ok);
 }

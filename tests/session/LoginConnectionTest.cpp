@@ -21,6 +21,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const char kUnreachedText[] = "The server could not be reached. Please log in again later.";
+const char kNotAcceptedText[] = "The server did not accept the login. Please log in again.";
 
 // The session against a server that closes a connection whose first message is not the login.
 class StrictServer : public SessionFixture {
@@ -128,9 +129,9 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
 }
 
 // The server's answers to a login that refuse it end the wait for its acknowledgment: the user
-// sees one box, the server's notice, and pumping past the login's time-out adds none.
+// sees one box, the server's notice, or, when the server gave none, the session's; pumping past
+// the login's time-out adds none.
 TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
-    session->LoginTimeout = 1;
     StopServer();
     const std::string refusal = "Login refused: unknown user or wrong password";
     const std::string notice = testserver::MakeTechnicalError(refusal);
@@ -138,15 +139,21 @@ TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
     const struct {
         const char* name;
         std::vector<std::string> answer;
+        uint32_t timeout;
+        const char* caption;
+        std::string text;
     } cases[] = {
-        {"TE then TL", {notice, disconnection}},
-        {"TE alone", {notice}},
+        {"TE then TL", {notice, disconnection}, 1, "Connection Status", refusal},
+        {"TE alone", {notice}, 1, "Connection Status", refusal},
+        {"TL alone", {disconnection}, 1, "Server Connection", kNotAcceptedText},
+        {"TL alone, no time-out", {disconnection}, 0, "Server Connection", kNotAcceptedText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        session->LoginTimeout = c.timeout;
         session->Login("part", "secret");
         ASSERT_NE(session->LoginDeadline, 0);
-        ui.ExpectBox("Connection Status", refusal, BoxIcon::Error, BoxButtons::Ok, mrOk);
+        ui.ExpectBox(c.caption, c.text, BoxIcon::Error, BoxButtons::Ok, mrOk);
         for (const std::string& message : c.answer)
             session->Dispatch(message.data(), int32_t(message.size()));
         EXPECT_EQ(ui.Pending(), 0u);
