@@ -110,11 +110,17 @@ public:
     // session reset, so that the user can log in again.
     void EndUnfinishedLoad();
     bool IsReady() const { return IsConnected() && LoggedIn && !Loading; }
-    bool CanLogin() const { return !LoggedIn && !PasswordChangeRequired; }
+    // Login is possible while no session is logged in, no password change is pending and no login
+    // waits for the server's answer on the connection its user connection went out on.
+    bool CanLogin() const { return !LoggedIn && !PasswordChangeRequired && !IsLoginInFlight(); }
+    // A login waits for the server's answer, and its user connection left on the connection that is
+    // up: a second one would be answered as well.
+    bool IsLoginInFlight() const;
     bool IsSupervisor() const { return UserTypeM || UserTypeS; }
 
     // Session protocol.
-    // Keeps the credentials and sends the user connection.
+    // Keeps the credentials and sends the user connection; nothing (logged) while a login is in
+    // flight.
     void Login(const std::string& userName, const std::string& password);
     // Activates the client socket and queues the user connection (TC) with the kept credentials,
     // in place of one still unsent, and starts the wait for its acknowledgment; nothing without a

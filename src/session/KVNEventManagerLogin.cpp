@@ -59,6 +59,12 @@ void Queue(MComVectorMessageMaster& queue, const M& message) {
 // ---- Login, heartbeats and the initial load, password change, logout and reset.
 
 void KVNEventManager::Login(const std::string& userName, const std::string& password) {
+    // The server answers every user connection of a connection: a second would run the initial
+    // load twice. The credentials of the first stay, for the answer that comes.
+    if (IsLoginInFlight()) {
+        MLOG(LOG_ERROR, "A login waits for the server's answer: the new login is not sent");
+        return;
+    }
     UserName = userName;
     Password = password;
     SendUserConnection();

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -75,6 +76,22 @@ public:
     }
     ~SilentListener() { ::close(fd_); }
     bool IsListening() const { return listening_; }
+    // What the first connection sent, read within the wait once it is accepted at last.
+    std::string AcceptAndRead(std::chrono::milliseconds wait) {
+        pollfd listening{fd_, POLLIN, 0};
+        if (::poll(&listening, 1, int(wait.count())) <= 0) return {};
+        const int connection = ::accept(fd_, nullptr, nullptr);
+        std::string bytes;
+        pollfd readable{connection, POLLIN, 0};
+        char buffer[4096];
+        while (::poll(&readable, 1, int(wait.count())) > 0) {
+            const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            bytes.append(buffer, std::size_t(got));
+        }
+        ::close(connection);
+        return bytes;
+    }
 
 private:
     int fd_ = -1;
@@ -163,6 +180,37 @@ TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
         EXPECT_EQ(session->LoginDeadline, 0);
     }
     EXPECT_EQ(CountHolding(Log(), "did not answer the login"), 0u);
+}
+
+// A second login while the first one's user connection went out and waits for the server's
+// answer is not sent, and Login is off meanwhile: the server would answer both on the one
+// connection, and the initial load would run twice. Once the wait ended, Login is on again.
+TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
+    session->LoginTimeout = 1;
+    StopServer();
+    SilentListener listener(port);
+    ASSERT_TRUE(listener.IsListening());
+    EXPECT_TRUE(session->CanLogin());
+    session->Login("part", "secret");
+    ASSERT_TRUE(PumpUntil([&] {
+        return session->IsConnected() &&
+               session->MessageQueue.GetNextToSend() == session->MessageQueue.GetCount();
+    }));
+    EXPECT_FALSE(session->CanLogin());
+    const uint32_t queued = session->MessageQueue.GetCount();
+    session->Login("psup", "secret");
+    EXPECT_EQ(session->MessageQueue.GetCount(), queued);
+    EXPECT_EQ(session->UserName, "part");
+    PumpUntil([] { return false; }, 200ms);
+    EXPECT_EQ(CountHolding(Log(), "[ERROR]A login waits for the server's answer: the new login is not sent"),
+              1u);
+    const std::string sent = listener.AcceptAndRead(300ms);
+    EXPECT_EQ(sent.size(), 88u);  // one user connection of 80 bytes, framed
+    EXPECT_EQ(sent.substr(4, 12), "TCL2    part");
+
+    ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
+    ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }, 3000ms));
+    EXPECT_TRUE(session->CanLogin());
 }
 
 // Two logins while no server listens, the first of them mistyped: a server that comes up on the
