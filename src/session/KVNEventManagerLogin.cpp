@@ -73,9 +73,8 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
 void KVNEventManager::SendUserConnection() {
     if (!ClientSocketEvent) return;
     ClientSocketEvent->SetActive(true);
-    // Only the latest login goes out: one still waiting to be sent is taken back.
-    for (const std::string& unsent : TakeUnsentMessages())
-        if (unsent.compare(0, 2, "TC") != 0) MessageQueue.AddString(unsent);
+    // Only the latest login goes out, and first: what waits from before it is dropped.
+    TakeUnsentMessages();
     Brae_TC_UserConnection message;
     message.Prepare(UserName, Password, int(std::min(HeartbeatTimeout, kMaxSentHeartbeatTimeout)));
     Queue(MessageQueue, message);
@@ -102,6 +101,15 @@ void KVNEventManager::Logout() {
     Queue(MessageQueue, message);
     LastLoadCounter = 0;
     LastHeartbeatTime = 0;
+    ResetSession();
+}
+
+void KVNEventManager::EndLostConnection() {
+    // Stopped first: the socket reconnects by itself while active, and a connection it opened now
+    // would carry no login.
+    if (ClientSocketEvent) ClientSocketEvent->SetActive(false);
+    TakeUnsentMessages();
+    LoginDeadline = 0;
     ResetSession();
 }
 
@@ -155,6 +163,12 @@ bool KVNEventManager::ChangePassword() {
     const bool accepted = form->ShowModal() == mrOk;
     delete form.data();
     if (!accepted) return false;
+    // The dialog's modal loop pumps: the connection may have gone, and the session with it.
+    if (!CanSendPasswordReset()) {
+        MLOG(LOG_ERROR, "Password reset not sent: no session is logged in on a live connection");
+        ShowNotSent(MainWindow(), "Password Reset");
+        return false;
+    }
     SetNewPassword(newPassword);
     // Nothing queued (logged): no reset is under way.
     return SendPasswordReset();
@@ -169,6 +183,10 @@ std::string KVNEventManager::ComputePasswordProof(const std::string& password) {
 }
 
 bool KVNEventManager::SendPasswordReset() {
+    if (!CanSendPasswordReset()) {
+        MLOG(LOG_ERROR, "Password reset not sent: no session is logged in on a live connection");
+        return false;
+    }
     const uint32_t sequence = SequenceCounter + 1;
     Brae_TR_PasswordReset message;
     if (!message.Prepare(int32_t(sequence), UserName, Password, NewPassword, EncryptionKey)) {

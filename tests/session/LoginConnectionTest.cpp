@@ -1,20 +1,18 @@
 // The login against a server that is away, that never answers, or that admits nothing before the
 // login: an unanswered login ends in a box and is never sent later, only the latest login goes
 // out, and every new connection opens with the login, whatever the old one left behind.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SessionFixture.h"
+#include "SilentListener.h"
+#include "brae/Brae_PN_PositionEntry.h"
 #include "testserver/ServerMessages.h"
 
 using namespace std::chrono_literals;
@@ -57,45 +55,6 @@ protected:
     }
 
     uint16_t port = 0;
-};
-
-// A socket that listens on the loopback port and never accepts: connections open, and nothing
-// they send is ever answered.
-class SilentListener {
-public:
-    explicit SilentListener(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        listening_ =
-            ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0;
-    }
-    ~SilentListener() { ::close(fd_); }
-    bool IsListening() const { return listening_; }
-    // What the first connection sent, read within the wait once it is accepted at last.
-    std::string AcceptAndRead(std::chrono::milliseconds wait) {
-        pollfd listening{fd_, POLLIN, 0};
-        if (::poll(&listening, 1, int(wait.count())) <= 0) return {};
-        const int connection = ::accept(fd_, nullptr, nullptr);
-        std::string bytes;
-        pollfd readable{connection, POLLIN, 0};
-        char buffer[4096];
-        while (::poll(&readable, 1, int(wait.count())) > 0) {
-            const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
-            if (got <= 0) break;
-            bytes.append(buffer, std::size_t(got));
-        }
-        ::close(connection);
-        return bytes;
-    }
-
-private:
-    int fd_ = -1;
-    bool listening_ = false;
 };
 
 }  // namespace
@@ -236,7 +195,8 @@ TEST_F(StrictServer, OnlyTheLatestOfTwoUnsentLoginsReachesAServerThatComesUpLate
 
 // The server's disconnection is handled before the pump hands out the record of the connection's
 // end: a heartbeat answered and a login made in between are both queued after the connection went.
-// The answer goes with the connection; the login survives and opens the next one.
+// The login drops the answer queued before it, survives the record of the end, and opens the next
+// connection.
 TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnection) {
     ASSERT_TRUE(LogInNow());
     const std::string disconnection = "TL" + std::string(22, ' ');
@@ -246,7 +206,7 @@ TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnectio
     session->Dispatch(question.data(), int32_t(question.size()));
     session->Login("part", "secret");
     const std::string login = Queued().back();
-    ASSERT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 2u);
+    ASSERT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 1u);
 
     ASSERT_TRUE(PumpUntil([&] { return Received("TF").size() == 2 && session->IsReady(); }, 5000ms));
     EXPECT_EQ(server->GetConnectionCount(), 2);
@@ -254,6 +214,72 @@ TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnectio
     EXPECT_EQ(Received("TC").back(), login);
     for (const std::string& answer : Received("TI")) EXPECT_NE(answer.substr(2, 8), "00000900");
 }
+
+namespace {
+
+// The two ways a session ends without the user: the connection is lost (and the main window
+// resets the session), or the server sends its disconnection.
+enum class WayOut { LostConnection, ServersDisconnection };
+
+class OutOfTheSession : public StrictServer, public ::testing::WithParamInterface<WayOut> {
+protected:
+    // A position entry as the position screen confirms it; whether the session took it.
+    bool ConfirmPosition() {
+        Brae_PN_PositionEntry entry;
+        entry.ReportDate.SetText(testserver::TestServer::ReportableDates(std::time(nullptr))[0].c_str(), 8);
+        entry.AccountNumber.SetText("NW-101");
+        entry.Group.SetText("OP");
+        entry.Instrument.SetText("ABC1");
+        entry.LongQuantity.SetText("00000003", 8);
+        return session->SendCommand(
+            entry, {EnumActionType::Add, EnumBusinessItemType::Position, "New position", false});
+    }
+};
+
+}  // namespace
+
+// Out of a session, a record confirmed is refused and nothing of it waits to be sent or for an
+// answer; the socket stays stopped, so a server that comes back sees no connection; the user's
+// login opens the next one, with the login first, and a record confirmed then is answered.
+TEST_P(OutOfTheSession, NothingLeavesTheClientUntilTheNextLogin) {
+    ASSERT_TRUE(LogInNow());
+    if (GetParam() == WayOut::LostConnection) {
+        StopServer();
+        ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+        session->EndLostConnection();
+    } else {
+        server->SendDisconnection();
+        ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+        StopServer();
+    }
+    ASSERT_FALSE(session->LoggedIn);
+    EXPECT_FALSE(ConfirmPosition());
+    EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+    EXPECT_TRUE(session->PendingCommands.empty());
+    PumpUntil([] { return false; }, 100ms);
+    EXPECT_EQ(
+        CountHolding(Log(), "[ERROR]Command not sent, no session is logged in and loaded: New position"), 1u);
+
+    StartServerAgain();
+    // Past the socket's spacing between connection attempts.
+    PumpUntil([] { return false; }, 2500ms);
+    EXPECT_EQ(server->GetConnectionCount(), 0);
+
+    ASSERT_TRUE(LogInNow());
+    EXPECT_TRUE(ConfirmPosition());
+    ASSERT_TRUE(PumpUntil([&] { return session->PendingCommands.empty(); }));
+    EXPECT_EQ(Received("PN").size(), 1u);
+    EXPECT_EQ(FirstMessages(), std::vector<std::string>{"TC"});
+    EXPECT_EQ(server->GetOpenSessionCount(), 1);
+    EXPECT_TRUE(session->IsReady());
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, OutOfTheSession,
+                         ::testing::Values(WayOut::LostConnection, WayOut::ServersDisconnection),
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                             return info.param == WayOut::LostConnection ? "LostConnection"
+                                                                         : "ServersDisconnection";
+                         });
 
 namespace {
 

@@ -76,6 +76,13 @@ protected:
         session->ClientSocketEvent->SetActive(true);
         ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && server->GetOpenSessionCount() == 1; }));
     }
+    // The connection drops under a logged-in session, and the main window, having seen it, ends
+    // the session as it does after its lost-connection box.
+    void LoseConnection() {
+        server->DropConnections(false);
+        ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+        session->EndLostConnection();
+    }
     // Logs in and pumps until the initial load ended; whether it did.
     bool LogInNow(const std::string& user = "part", const std::string& password = "secret") {
         session->Login(user, password);
