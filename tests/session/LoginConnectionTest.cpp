@@ -12,6 +12,7 @@
 
 #include "SessionFixture.h"
 #include "SilentListener.h"
+#include "brae/Brae_AD_AccountDelete.h"
 #include "brae/Brae_PN_PositionEntry.h"
 #include "testserver/ServerMessages.h"
 
@@ -213,6 +214,23 @@ TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnectio
     EXPECT_EQ(FirstMessages(), (std::vector<std::string>{"TC", "TC"}));
     EXPECT_EQ(Received("TC").back(), login);
     for (const std::string& answer : Received("TI")) EXPECT_NE(answer.substr(2, 8), "00000900");
+}
+
+// A connection that goes down takes what it left unsent: two commands queued and not yet pumped
+// are gone once the socket disconnects, so that no later connection opens with them.
+TEST_F(StrictServer, ADisconnectedSocketLeavesNothingToSend) {
+    ASSERT_TRUE(LogInNow());
+    ASSERT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+    for (const char* account : {"NW-100", "NW-101"}) {
+        Brae_AD_AccountDelete message;
+        message.AccountNumber.SetText(account);
+        ASSERT_TRUE(session->SendCommand(
+            message, {EnumActionType::Delete, EnumBusinessItemType::Account, "Delete", false}));
+    }
+    ASSERT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 2u);
+    session->ClientSocketEvent->Disconnect();
+    EXPECT_FALSE(session->IsConnected());
+    EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
 }
 
 namespace {
