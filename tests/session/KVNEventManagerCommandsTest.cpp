@@ -578,22 +578,30 @@ TEST_F(CommandFixture, AResetFailsTheUnansweredCommandsAndIdlesTheQueries) {
 
 namespace {
 
-// A session connected to the test server, taken as logged in.
+// A session logged in to the test server, its commands numbered from 2001 on.
 struct ServedCommands : ::testing::Test {
     ServedCommands() {
         testserver::TestServer::Options options;
         options.heartbeatInterval = 10000ms;
         server = std::make_unique<testserver::TestServer>(options);
+        server->AddDemoUsers();
         EXPECT_TRUE(server->Start());
         settings.Write("[Config]\nHostNameList=127.0.0.1\nPortList=" + std::to_string(server->GetPort()) +
                        "\n");
         session = std::make_unique<KVNEventManager>();
-        session->ClientSocketEvent->SetActive(true);
-        EXPECT_TRUE(PumpUntil([&] { return session->IsConnected() && server->GetOpenSessionCount() == 1; }));
-        // As the connection acknowledgment does.
-        session->ClientSocketEvent->ClearHasConnected();
+        session->Login("part", "secret");
+        EXPECT_TRUE(PumpUntil([&] { return session->IsReady(); }));
         session->SequenceCounter = 2000;
-        session->LoggedIn = true;
+    }
+    // The commands the server received: every message but the session's own (the login, the
+    // component notice and the heartbeat responses).
+    std::vector<testserver::Arrival> Commands() const {
+        std::vector<testserver::Arrival> commands;
+        for (const testserver::Arrival& arrival : server->GetReceived())
+            if (arrival.bytes.compare(0, 2, "TC") != 0 && arrival.bytes.compare(0, 2, "TF") != 0 &&
+                arrival.bytes.compare(0, 2, "TI") != 0)
+                commands.push_back(arrival);
+        return commands;
     }
     ~ServedCommands() override {
         session.reset();
@@ -634,7 +642,7 @@ TEST_F(ServedCommands, TheServerTakesTheNumberedCommandsAndAnswersThem) {
 
     ui.ExpectBox("Historical Command Data", "Audit not available", BoxIcon::Error, BoxButtons::Ok, mrOk);
     ASSERT_TRUE(PumpUntil([&] { return session->PendingCommands.empty() && ui.Pending() == 0; }));
-    const auto received = server->GetReceived();
+    const auto received = Commands();
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(received[0].bytes, "PU" + std::string(14, ' ') + "00002001" + "EP" + "20210316");
     EXPECT_EQ(received[1].bytes, "IU" + std::string(14, ' ') + "00002002" + "  ?SA");
@@ -661,7 +669,7 @@ TEST_F(ServedCommands, EveryCommandKindReachesTheServerAndCanBeRefused) {
     ui.ExpectBox("Historical Command Data", "AR refused", BoxIcon::Error, BoxButtons::Ok, mrOk);
     ASSERT_TRUE(PumpUntil([&] { return session->PendingCommands.empty() && ui.Pending() == 0; }));
 
-    const auto received = server->GetReceived();
+    const auto received = Commands();
     ASSERT_EQ(received.size(), std::size(kCommandCases));
     for (std::size_t i = 0; i < received.size(); ++i) {
         const CommandCase& c = kCommandCases[i];

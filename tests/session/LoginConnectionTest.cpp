@@ -23,11 +23,10 @@ namespace {
 const char kUnreachedText[] = "The server could not be reached. Please log in again later.";
 const char kNotAcceptedText[] = "The server did not accept the login. Please log in again.";
 
-// The session against a server that closes a connection whose first message is not the login.
+// The session against a server that closes a connection on any message before its login, as the
+// test server does, and that can be stopped and started again on the same port.
 class StrictServer : public SessionFixture {
 protected:
-    bool LoginFirst() const override { return true; }
-
     // Nothing listens on the server's port until StartServerAgain.
     void StopServer() {
         port = server->GetPort();
@@ -37,7 +36,6 @@ protected:
         testserver::TestServer::Options options;
         options.port = port;
         options.heartbeatInterval = HeartbeatInterval();
-        options.loginFirst = true;
         server = std::make_unique<testserver::TestServer>(options);
         server->AddDemoUsers();
         ASSERT_TRUE(server->Start());

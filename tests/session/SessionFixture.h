@@ -34,13 +34,14 @@ class SessionFixture : public ::testing::Test {
 protected:
     // The server's heartbeat interval once a load ended.
     virtual std::chrono::milliseconds HeartbeatInterval() const { return std::chrono::milliseconds(10000); }
-    // Whether the server closes a connection whose first message is not the login.
-    virtual bool LoginFirst() const { return false; }
+    // Whether the server serves a connection that has not logged in as any other (for tests that
+    // play the server's part on a bare connection).
+    virtual bool Lax() const { return false; }
 
     void SetUp() override {
         testserver::TestServer::Options options;
         options.heartbeatInterval = HeartbeatInterval();
-        options.loginFirst = LoginFirst();
+        options.lax = Lax();
         server = std::make_unique<testserver::TestServer>(options);
         server->AddDemoUsers();
         ASSERT_TRUE(server->Start());
@@ -123,4 +124,11 @@ protected:
     std::unique_ptr<testserver::TestServer> server;
     std::unique_ptr<KVNEventManager> session;
     Timer processTimer;
+};
+
+// The session on a bare connection to a lax server, for tests that send the server's messages
+// themselves (an acknowledgment, a load) without a login.
+class BareConnection : public SessionFixture {
+protected:
+    bool Lax() const override { return true; }
 };

@@ -213,7 +213,7 @@ TEST_F(SessionFixture, ARequiredPasswordChangeOpensTheDialogAtTheEndOfTheLoad) {
     EXPECT_FALSE(session->CanLogin());
 }
 
-TEST_F(SessionFixture, EachUserTypeLetterSetsItsOwnFlagOnly) {
+TEST_F(BareConnection, EachUserTypeLetterSetsItsOwnFlagOnly) {
     ConnectNow();
     const struct {
         char letter;
@@ -238,7 +238,7 @@ TEST_F(SessionFixture, EachUserTypeLetterSetsItsOwnFlagOnly) {
 
 // Notices during the load show whether it still runs: the load ends at the first heartbeat
 // whose counter repeats the value stored before it.
-TEST_F(SessionFixture, LoadEndsAtTheFirstCounterThatRepeatsTheStoredValue) {
+TEST_F(BareConnection, LoadEndsAtTheFirstCounterThatRepeatsTheStoredValue) {
     const struct {
         const char* name;
         int32_t stored;

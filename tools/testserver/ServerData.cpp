@@ -54,11 +54,15 @@ std::string DayText(std::chrono::sys_days day) {
 }
 
 std::string AuditRow(const std::string& date, const std::string& time, const std::string& type,
-                     const std::string& sequence, const std::string& user) {
+                     const std::string& sequence, const std::string& user, char status) {
     const bool deletion = type == "AD" || type == "PD";
     const bool position = type == "PN" || type == "PD" || type == "PU";
-    return date + time + (deletion ? 'D' : 'E') + (position ? 'P' : 'A') + 'C' +
+    return date + time + (deletion ? 'D' : 'E') + (position ? 'P' : 'A') + status +
            Left(type + " " + sequence, 300) + Left(user, 11) + std::string(8, ' ');
+}
+
+std::string AccountKey(const std::string& number) {
+    return Trim(Left(number, 16));
 }
 
 std::string Header(const std::string& type, const std::string& sequence) {

@@ -28,10 +28,13 @@ bool ParseDay(const std::string& text, std::chrono::sys_days& day);
 std::string DayText(std::chrono::sys_days day);
 
 // An audit row, bytes 24 to 359 of an RA: date, time, command type ('D' for a deletion, else 'E'),
-// business item ('P' for a position command, else 'A'), status 'C', the command's type and
-// sequence number as its description, the user, a blank firm unit member.
+// business item ('P' for a position command, else 'A'), status ('C' created, 'U' updated), the
+// command's type and sequence number as its description, the user, a blank firm unit member.
 std::string AuditRow(const std::string& date, const std::string& time, const std::string& type,
-                     const std::string& sequence, const std::string& user);
+                     const std::string& sequence, const std::string& user, char status = 'C');
+
+// The key of an account number: the number without its blanks.
+std::string AccountKey(const std::string& number);
 
 // A server header: the type, 6 blanks, the answered sequence number (8 at 8), 8 blanks.
 std::string Header(const std::string& type, const std::string& sequence);

@@ -213,11 +213,9 @@ void TestServer::Serve(Session& session) {
             received_.push_back({message, Clock::now(), session.id});
         }
         arrived_.notify_all();
-        const bool first = !session.anyReceived;
-        session.anyReceived = true;
-        if (first && options_.loginFirst && message.compare(0, 2, "TC") != 0) {
-            MLOG(LOG_ERROR, "Test server closes session %d: its first message is not a user connection",
-                 session.id);
+        if (!options_.lax && !session.loggedIn && message.compare(0, 2, "TC") != 0) {
+            MLOG(LOG_ERROR, "Test server closes session %d: %.2s before the login", session.id,
+                 message.c_str());
             ::close(session.fd);
             session.fd = -1;
             return;

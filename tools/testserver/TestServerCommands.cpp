@@ -22,10 +22,6 @@ struct HistoricalQuery {
 constexpr HistoricalQuery kQueries[] = {
     {"HV", "SH", "EH"}, {"PQ", "SO", "EO"}, {"OR", "SU", "EU"}, {"AR", "SC", "EC"}};
 
-std::string AccountKey(const std::string& number) {
-    return Trim(Left(number, 16));
-}
-
 }  // namespace
 
 // ---- A message's handling by its type, the commands applied to the data and their answers.

@@ -32,18 +32,19 @@ std::string HistoryStart(std::time_t now) {
 }
 
 // The commands of the demo's history, as the audit answers them: the accounts entered on the
-// history's first day, two of them modified the day after, the positions of the day before
-// today's start entered that day.
+// history's first day, two of them modified the day after (updates), the positions of the day
+// before today's start entered that day.
 const struct {
     int daysBefore;
     const char* time;
     const char* type;
     const char* user;
+    char status;
 } kDemoHistory[] = {
-    {3, "091205", "AN", "part"}, {3, "091440", "AN", "part"}, {3, "092013", "AN", "psup"},
-    {3, "100251", "AN", "jek"},  {3, "100509", "AN", "jsup"}, {2, "113000", "AN", "part"},
-    {2, "154512", "AN", "jek"},  {1, "160512", "PN", "part"}, {1, "162037", "PN", "jek"},
-    {1, "163102", "PU", "part"},
+    {3, "091205", "AN", "part", 'C'}, {3, "091440", "AN", "part", 'C'}, {3, "092013", "AN", "psup", 'C'},
+    {3, "100251", "AN", "jek", 'C'},  {3, "100509", "AN", "jsup", 'C'}, {2, "113000", "AN", "part", 'U'},
+    {2, "154512", "AN", "jek", 'U'},  {1, "160512", "PN", "part", 'C'}, {1, "162037", "PN", "jek", 'C'},
+    {1, "163102", "PU", "part", 'C'},
 };
 
 }  // namespace
@@ -76,10 +77,13 @@ void TestServer::AddAccount(const AccountSeed& seed) {
     ApplyCommand("AN", entry, Digits(0, 8));
 }
 
-void TestServer::AddPosition(const std::string& number) {
+void TestServer::AddPosition(const std::string& number, const std::string& time) {
+    const std::string day = Yesterday(Now());
     const std::string entry =
-        std::string(24, ' ') + Yesterday(Now()) + " " + Left(number, 16) + "OPABC1" + "00000010" + "00000000";
+        std::string(24, ' ') + day + " " + Left(number, 16) + "OPABC1" + "00000010" + "00000000";
     ApplyCommand("PN", entry, Digits(0, 8));
+    // Entered on its report date, not at the server's start: the date and time at 84.
+    positions_[AccountKey(number) + "|OPABC1|" + day].replace(84, 14, day + time);
 }
 
 void TestServer::AddDemoData() {
@@ -89,7 +93,7 @@ void TestServer::AddDemoData() {
             const std::string number = "GN-" + std::to_string(i);
             AddAccount({number, "Generated " + std::to_string(i), "NWT1", 'C', 'S', "OWNER", "Springfield",
                         "IL", "62701", "US"});
-            AddPosition(number);
+            AddPosition(number, "160000");
         }
         return;
     }
@@ -104,14 +108,16 @@ void TestServer::AddDemoData() {
         {"HB-200", "Harbour Client A", "HBS1", 'C', 'H', "HB-OWNER-200", "Halifax", "NS", "B3J 1A1", "CA"},
         {"HB-M1", "Harbour Master", "HBS1", 'M', 'S', "HB-MASTER-1", "Halifax", "NS", "B3J 1A1", "CA"}};
     for (const AccountSeed& account : accounts) AddAccount(account);
-    for (const char* number : {"NW-100", "HB-200"}) AddPosition(number);
+    // As the history's position entries have them.
+    AddPosition("NW-100", "160512");
+    AddPosition("HB-200", "162037");
     // The history's commands, each on its day.
     std::chrono::sys_days today;
     if (!ParseDay(Today(Now()), today)) return;
     std::size_t sequence = 0;
     for (const auto& command : kDemoHistory)
         audit_.push_back(AuditRow(DayText(today - std::chrono::days(command.daysBefore)), command.time,
-                                  command.type, Digits(++sequence, 8), command.user));
+                                  command.type, Digits(++sequence, 8), command.user, command.status));
 }
 
 void TestServer::DropLoad(Session& session, std::size_t loadStart) {

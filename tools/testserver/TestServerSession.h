@@ -33,7 +33,6 @@ struct TestServer::Session {
         pieces.emplace_back(pieceTexts.back().data(), pieceTexts.back().size());
     }
     bool loggedIn = false;
-    bool anyReceived = false;
     std::string user;
     bool loading = false;
     bool loaded = false;  // heartbeats run once the initial load ended
