@@ -89,13 +89,15 @@ void BM_PositionEntriesShownDone(benchmark::State& state) {
         setup->LogIn();
         KVNEventManager& session = *setup->session;
         state.ResumeTiming();
+        int sent = 0;
         for (int i = 0; i < kCommands; ++i)
-            session.SendCommand(
+            sent += session.SendCommand(
                 entry, {EnumActionType::Add, EnumBusinessItemType::Position, "Import position", false});
         while (!session.PendingCommands.empty()) session.ProcessEvents();
         session.RefreshGrids();
         state.PauseTiming();
-        if (setup->Rows() != kCommands) state.SkipWithError("the window does not show every command");
+        if (sent != kCommands || setup->Rows() != kCommands)
+            state.SkipWithError("the window does not show every command");
         setup.reset();
         state.ResumeTiming();
     }

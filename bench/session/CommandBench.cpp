@@ -1,23 +1,17 @@
 // Sending commands: position entries numbered, recorded as pending and in the command history,
-// and queued, as a position import sends them. The socket never connects, so the queue keeps them.
+// and queued, as a position import sends them, in a session logged in to the loopback server. The
+// session is not pumped while it sends, so the queue keeps them.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
+#include "SessionBenchSetup.h"
 #include "brae/Brae_PN_PositionEntry.h"
-#include "core/IniFileLocation.h"
 #include "session/KVNEventManager.h"
 
 namespace {
 
 void BM_SendPositionEntries(benchmark::State& state) {
-    char pattern[] = "/tmp/korvane-bench-XXXXXX";
-    const std::string directory = ::mkdtemp(pattern);
-    SetExecutableDirectory(directory + "/");
-    std::ofstream(directory + "/Korvane.ini") << "[Config]\nHostNameList=127.0.0.1\nPortList=1\n";
     const auto count = static_cast<int>(state.range(0));
     Brae_PN_PositionEntry entry;
     entry.ReportDate.SetText("20210315", 8);
@@ -27,21 +21,22 @@ void BM_SendPositionEntries(benchmark::State& state) {
     entry.LongQuantity.SetValue(10);
     for (auto _ : state) {
         state.PauseTiming();
-        auto session = std::make_unique<KVNEventManager>();
-        session->SequenceCounter = 1000;
-        session->LoggedIn = true;
+        auto setup = std::make_unique<SessionBenchSetup>();
+        setup->LogInToLoaded();
+        KVNEventManager& session = *setup->session;
+        session.SequenceCounter = 1000;
         state.ResumeTiming();
+        int sent = 0;
         for (int i = 0; i < count; ++i)
-            session->SendCommand(
+            sent += session.SendCommand(
                 entry, {EnumActionType::Add, EnumBusinessItemType::Position, "Import position", false});
         state.PauseTiming();
-        benchmark::DoNotOptimize(session->MessageQueue.GetCount());
-        session.reset();
+        if (sent != count) state.SkipWithError("the session refused commands");
+        benchmark::DoNotOptimize(session.MessageQueue.GetCount());
+        setup.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
-    SetExecutableDirectory("");
-    std::filesystem::remove_all(directory);
 }
 BENCHMARK(BM_SendPositionEntries)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

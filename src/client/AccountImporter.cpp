@@ -99,14 +99,20 @@ std::string AccountImporter::CheckRow(const AccountImport& row, Brae_AN_AccountE
     return {};
 }
 
-void AccountImporter::SendDelimiter(bool start) {
+bool AccountImporter::SendDelimiter(bool start) {
     Brae_IU_BroadcastDelimiterL2 delimiter;
     delimiter.BroadcastTiming.Set(EnumBraeBroadcastTiming::Unscheduled);
     delimiter.SetDelimiterType(start ? EnumBraeDelimiterType::StartOfAccountImport
                                      : EnumBraeDelimiterType::EndOfAccountImport);
-    session_.SendCommand(delimiter,
-                         CommandDescription{EnumActionType::Add, EnumBusinessItemType::Account,
-                                            start ? "StartOfAccountImport" : "EndOfAccountImport", false});
+    return session_.SendCommand(
+        delimiter, CommandDescription{EnumActionType::Add, EnumBusinessItemType::Account,
+                                      start ? "StartOfAccountImport" : "EndOfAccountImport", false});
+}
+
+bool AccountImporter::Refuse(std::FILE* log) {
+    refused_ = true;
+    WriteText(log, std::string("Import not sent: ") + KVNEventManager::kNotLoggedIn + "\n");
+    return false;
 }
 
 bool AccountImporter::ValidateRecords(TCommandCSVData<AccountImport>& data, std::FILE* log) {
@@ -118,12 +124,14 @@ bool AccountImporter::ValidateRecords(TCommandCSVData<AccountImport>& data, std:
             WriteGeneralError(log, failed, data.GetLineOfRecord(static_cast<uint32_t>(i + 1)));
             continue;
         }
-        if (imported_ == 0) SendDelimiter(true);
-        session_.SendCommand(entry, CommandDescription{EnumActionType::Add, EnumBusinessItemType::Account,
-                                                       "Account Import ", false});
+        if (imported_ == 0 && !SendDelimiter(true)) return Refuse(log);
+        if (!session_.SendCommand(entry,
+                                  CommandDescription{EnumActionType::Add, EnumBusinessItemType::Account,
+                                                     "Account Import ", false}))
+            return Refuse(log);
         ++imported_;
     }
-    if (imported_ > 0) SendDelimiter(false);
+    if (imported_ > 0 && !SendDelimiter(false)) return Refuse(log);
     return records == imported_ + 1;
 }
 

@@ -22,8 +22,11 @@ public:
     bool Run(const std::string& fileName, const std::string& logFileName,
              TCommandCSVData<AccountImport>& data);
     // Checks and sends every record after the header; true only when every data row was sent.
+    // The session refusing a command (not ready) ends it: nothing more is sent, the log says so,
+    // and Refused() is true.
     bool ValidateRecords(TCommandCSVData<AccountImport>& data, std::FILE* log);
     int32_t Imported() const { return imported_; }
+    bool Refused() const { return refused_; }
 
     // The reason the row is refused, or empty with the entry filled.
     static std::string CheckRow(const AccountImport& row, Brae_AN_AccountEntry& entry);
@@ -37,8 +40,11 @@ public:
     static bool CheckImportEnum(const std::string& text, F& value);
 
 private:
-    void SendDelimiter(bool start);
+    bool SendDelimiter(bool start);
+    // Notes the session's refusal in the log; false.
+    bool Refuse(std::FILE* log);
 
     KVNEventManager& session_;
     int32_t imported_ = 0;
+    bool refused_ = false;
 };

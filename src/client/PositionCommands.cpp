@@ -1,7 +1,5 @@
 #include "client/PositionCommands.h"
 
-#include "session/KVNEventManager.h"
-
 Brae_PD_PositionDelete PositionCommands::MakeDelete(const KB_PositionLong& position) {
     Brae_PD_PositionDelete message;
     message.AccountNumber = position.AccountNumber;
@@ -11,10 +9,8 @@ Brae_PD_PositionDelete PositionCommands::MakeDelete(const KB_PositionLong& posit
     return message;
 }
 
-void PositionCommands::SendDelete(KVNEventManager& session, const KB_PositionLong& position) {
-    Brae_PD_PositionDelete message = MakeDelete(position);
-    session.SendCommand(
-        message, CommandDescription{EnumActionType::Delete, EnumBusinessItemType::Position, "Delete", false});
+CommandDescription PositionCommands::DeleteDescription() {
+    return CommandDescription{EnumActionType::Delete, EnumBusinessItemType::Position, "Delete", false};
 }
 
 Brae_PN_PositionEntry PositionCommands::MakeEntry(const KB_PositionLong& position) {

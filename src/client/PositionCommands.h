@@ -6,15 +6,13 @@
 #include "session/CommandDescription.h"
 #include "store/KB_PositionLong.h"
 
-class KVNEventManager;
-
 class PositionCommands {
 public:
     // The delete of the position: its account number, group, instrument and report date.
     static Brae_PD_PositionDelete MakeDelete(const KB_PositionLong& position);
-    // Sends the delete with action Delete, the position business item and the text "Delete", the
-    // account number appended by the send.
-    static void SendDelete(KVNEventManager& session, const KB_PositionLong& position);
+    // The description of a delete: action Delete, the position business item and the text
+    // "Delete", the account number appended by the send.
+    static CommandDescription DeleteDescription();
     // The entry of the position's account, group, instrument and report date, with the quantities.
     static Brae_PN_PositionEntry MakeEntry(const KB_PositionLong& position);
     // The description of a position entry sent from the screen whose caption is given.

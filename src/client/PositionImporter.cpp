@@ -184,23 +184,32 @@ bool PositionImporter::SendRecords(TCommandCSVData<PositionImport>& data, std::F
             CommandCSVData::WriteImportLogLine(log, "GeneralError", line, reason);
             continue;
         }
-        if (sent_ == 0) SendDelimiter(true);
-        session_.SendCommand(entry, CommandDescription{EnumActionType::Add, EnumBusinessItemType::Position,
-                                                       "Position Import ", false});
+        if (sent_ == 0 && !SendDelimiter(true)) return Refuse(log);
+        if (!session_.SendCommand(entry,
+                                  CommandDescription{EnumActionType::Add, EnumBusinessItemType::Position,
+                                                     "Position Import ", false}))
+            return Refuse(log);
         ++sent_;
     }
     if (sent_ == 0) return false;
-    SendDelimiter(false);
+    if (!SendDelimiter(false)) return Refuse(log);
     return sent_ == records - 1;
 }
 
-void PositionImporter::SendDelimiter(bool start) {
+bool PositionImporter::Refuse(std::FILE* log) {
+    refused_ = true;
+    CommandCSVData::WriteImportLogText(
+        log, std::string("Import not sent: ") + KVNEventManager::kNotLoggedIn + "\n");
+    return false;
+}
+
+bool PositionImporter::SendDelimiter(bool start) {
     const EnumBraeDelimiterType type =
         start ? EnumBraeDelimiterType::StartOfPositionImport : EnumBraeDelimiterType::EndOfPositionImport;
     Brae_IU_BroadcastDelimiterL2 delimiter;
     delimiter.BroadcastTiming.Set(EnumBraeBroadcastTiming::Unscheduled);
     delimiter.SetDelimiterType(type);
-    session_.SendCommand(delimiter,
-                         CommandDescription{EnumActionType::Add, EnumBusinessItemType::Position,
-                                            start ? "StartOfPositionImport" : "EndOfPositionImport", false});
+    return session_.SendCommand(
+        delimiter, CommandDescription{EnumActionType::Add, EnumBusinessItemType::Position,
+                                      start ? "StartOfPositionImport" : "EndOfPositionImport", false});
 }

@@ -25,8 +25,11 @@ public:
     static bool Load(TCommandCSVData<PositionImport>& data, const std::string& fileName, std::FILE* log);
     // Checks and sends every record after the header in file order, one log line per refused row.
     // True only when every data row was sent. Sent() counts the rows sent.
+    // The session refusing a command (not ready) ends it: nothing more is sent, the log says so,
+    // and Refused() is true.
     bool SendRecords(TCommandCSVData<PositionImport>& data, std::FILE* log);
     int32_t Sent() const { return sent_; }
+    bool Refused() const { return refused_; }
 
     // The reason the row is refused, or empty with the entry filled.
     std::string CheckRow(const PositionImport& row, Brae_PN_PositionEntry& entry) const;
@@ -37,7 +40,9 @@ public:
         "a failure to submit.";
 
 private:
-    void SendDelimiter(bool start);
+    bool SendDelimiter(bool start);
+    // Notes the session's refusal in the log; false.
+    bool Refuse(std::FILE* log);
 
     KVNEventManager& session_;
     // External symbol (30 characters) -> first definition; class symbol (20), call/put letter,
@@ -46,4 +51,5 @@ private:
     std::unordered_map<std::string, std::size_t> byClass_;
     std::unordered_set<std::string> accounts_;  // 16 characters
     int32_t sent_ = 0;
+    bool refused_ = false;
 };

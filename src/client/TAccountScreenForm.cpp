@@ -337,13 +337,22 @@ void TAccountScreenForm::OKActionExecute() {
                                        FromQt(windowTitle()), BoxIcon::Information, BoxButtons::OkCancel);
     if (!self || answer != mrOk) return;
     const CommandDescription description = AccountScreenCommands::Describe(mode_, action_, entry_);
+    // Refused while the session is not ready: the box says so, and the screen stays open with
+    // what was typed, for another OK after a login.
+    const auto send = [&](auto& message) {
+        if (session_.SendCommand(message, description)) return true;
+        KVNEventManager::ShowNotSent(this, KVNEventManager::DescribeCommand(message, description));
+        return false;
+    };
+    bool sent = false;
     if (mode_ == Mode::NewNonReportableAccount || mode_ == Mode::UpdateNonReportableAccount) {
         Brae_AM_NonReportableAccountEntry message =
             AccountScreenCommands::BuildNonReportable(entry_, account_.Flags, c_->monitoring->Checked());
-        session_.SendCommand(message, description);
+        sent = send(message);
     } else {
-        session_.SendCommand(entry_, description);
+        sent = send(entry_);
     }
+    if (!self || !sent) return;
     mayClose_ = true;
 }
 
@@ -355,6 +364,10 @@ void TAccountScreenForm::UnlinkActionExecute() {
     if (!self || answer != mrYes) return;
     Brae_AL_BulkLinkAccount message =
         AccountScreenCommands::BuildUnlink(account_.MasterAccountId, account_.AccountId);
-    session_.SendCommand(message, AccountScreenCommands::DescribeUnlink());
+    const CommandDescription description = AccountScreenCommands::DescribeUnlink();
+    if (!session_.SendCommand(message, description)) {
+        KVNEventManager::ShowNotSent(this, KVNEventManager::DescribeCommand(message, description));
+        return;
+    }
     ShowControlWithLabel(c_->unlinkButton, nullptr, false);
 }

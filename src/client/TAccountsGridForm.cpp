@@ -334,15 +334,16 @@ void TAccountsGridForm::DeleteAllDisplayed() {
     const AccountDeletion::Confirmation text =
         AccountDeletion::BuildDeletionText(masters, linked, false, static_cast<int>(rows.size()));
     if (!Confirm(text.Count, text.Caption, text.Text)) return;
+    // A refusal (the session not ready) refuses the rest as well: one box tells the whole.
     for (const Row& row : rows)
-        if (IsStored(row.Key)) SendAccountDelete(row.Account);
+        if (IsStored(row.Key) && !SendAccountDelete(row.Account, text.Caption)) break;
     RefreshGrid();
 }
 
-void TAccountsGridForm::SendAccountDelete(const AccountDisplayData& account) {
+bool TAccountsGridForm::SendAccountDelete(const AccountDisplayData& account, const std::string& what) {
     CommandDescription description;
     Brae_AD_AccountDelete message = AccountDeletion::BuildDelete(account, description);
-    Session()->SendCommand(message, description);
+    return SendOrShowNotSent(message, description, what);
 }
 
 // Creation.
@@ -364,8 +365,15 @@ void TAccountsGridForm::CreateMasterAccountFromAccountExecute() {
 
 // Links.
 
+bool TAccountsGridForm::SendLinks(const std::function<void(const AccountLinking::Send&)>& batches) {
+    linkRefused_ = false;
+    batches([this](Brae_AL_BulkLinkAccount& m, const CommandDescription& d) { SendLink(m, d); });
+    return !linkRefused_;
+}
+
 void TAccountsGridForm::SendLink(Brae_AL_BulkLinkAccount& message, const CommandDescription& description) {
-    Session()->SendCommand(message, description);
+    if (linkRefused_) return;
+    linkRefused_ = !SendOrShowNotSent(message, description);
 }
 
 void TAccountsGridForm::LinkToMasterAccountExecute() {
@@ -432,9 +440,11 @@ void TAccountsGridForm::LinkWithThisAccount() {
     std::vector<AccountLinking::Id> stored;
     for (std::size_t i = 0; i < linkList_.size(); ++i)
         if (i >= linkKeys_.size() || IsStored(linkKeys_[i])) stored.push_back(linkList_[i]);
-    AccountLinking::SendBatches(
-        linkMessage_, stored,
-        [this](Brae_AL_BulkLinkAccount& m, const CommandDescription& d) { SendLink(m, d); });
+    // Refused, the chooser stays open with its list, to link after a login.
+    if (!SendLinks([&](const AccountLinking::Send& send) {
+            AccountLinking::SendBatches(linkMessage_, stored, send);
+        }))
+        return;
     linkList_.clear();
     linkKeys_.clear();
     close();
@@ -449,8 +459,7 @@ void TAccountsGridForm::UnLinkFromMasterAccountExecute() {
     if (!IsStored(row->Key)) return;
     AccountLinking::Groups groups;
     groups[row->Account.MasterAccountId.ToPaddedString()].push_back(row->Account.AccountId);
-    AccountLinking::SendUnlinks(
-        groups, [this](Brae_AL_BulkLinkAccount& m, const CommandDescription& d) { SendLink(m, d); });
+    SendLinks([&](const AccountLinking::Send& send) { AccountLinking::SendUnlinks(groups, send); });
 }
 
 void TAccountsGridForm::UnLinkAllDisplayedToMasterAccountExecute() {
@@ -471,8 +480,7 @@ void TAccountsGridForm::UnLinkAllDisplayedToMasterAccountExecute() {
     for (const Row& row : rows)
         if (AccountGridRules::IsLinkedAccount(row.Account) && IsStored(row.Key))
             current[row.Account.MasterAccountId.ToPaddedString()].push_back(row.Account.AccountId);
-    AccountLinking::SendUnlinks(
-        current, [this](Brae_AL_BulkLinkAccount& m, const CommandDescription& d) { SendLink(m, d); });
+    SendLinks([&](const AccountLinking::Send& send) { AccountLinking::SendUnlinks(current, send); });
 }
 
 // Reporting.
@@ -500,16 +508,17 @@ void TAccountsGridForm::AllDisplayedMonitorActionExecute() {
         active = form.IsMonitoringActive();
     }
     const int count = static_cast<int>(rows.size());
-    if (!Confirm(count, "Modify Reporting on All Displayed Accounts",
-                 AccountReporting::AllDisplayedText(count)))
-        return;
+    const std::string caption = "Modify Reporting on All Displayed Accounts";
+    if (!Confirm(count, caption, AccountReporting::AllDisplayedText(count))) return;
+    // A refusal (the session not ready) refuses the rest as well: one box tells the whole.
     for (const Row& row : rows)
-        if (IsStored(row.Key)) SendReportingFlag(row.Account, active);
+        if (IsStored(row.Key) && !SendReportingFlag(row.Account, active, caption)) break;
 }
 
-void TAccountsGridForm::SendReportingFlag(const AccountDisplayData& account, bool active) {
+bool TAccountsGridForm::SendReportingFlag(const AccountDisplayData& account, bool active,
+                                          const std::string& what) {
     Brae_MC_MonitoringAccount message = AccountReporting::BuildMonitoring(account, active);
-    Session()->SendCommand(message, AccountReporting::Describe(account));
+    return SendOrShowNotSent(message, AccountReporting::Describe(account), what);
 }
 
 // Import.
@@ -521,17 +530,24 @@ bool TAccountsGridForm::ImportData(const std::string& fileName) {
 
 bool TAccountsGridForm::RunAccountImport(const std::string& fileName, CommandCSVData& data) {
     ImportCounter = 0;
+    ImportRefused = false;
     if (!MakeImportLogFileName(fileName)) return false;
     AccountImporter importer(*Session());
     const bool result =
         importer.Run(fileName, ImportLogFileName(), static_cast<TCommandCSVData<AccountImport>&>(data));
     ImportCounter = importer.Imported();
+    // A refused import has its own box, and no pending-operations dialog follows it.
+    ImportRefused = importer.Refused();
+    if (ImportRefused) KVNEventManager::ShowNotSent(this, "Account Import - " + fileName);
     return result;
 }
 
-bool TAccountsGridForm::ValidateImportRecord(CommandCSVData& data, std::FILE* log, const std::string&) {
+bool TAccountsGridForm::ValidateImportRecord(CommandCSVData& data, std::FILE* log,
+                                             const std::string& fileName) {
     AccountImporter importer(*Session());
     const bool result = importer.ValidateRecords(static_cast<TCommandCSVData<AccountImport>&>(data), log);
     ImportCounter = importer.Imported();
+    ImportRefused = importer.Refused();
+    if (ImportRefused) KVNEventManager::ShowNotSent(this, "Account Import - " + fileName);
     return result;
 }

@@ -63,8 +63,10 @@ public:
     // Opens the chooser with the current link list; returns it, or null when no master account
     // is stored (after the box).
     TAccountsGridForm* OpenMasterChooser();
-    void SendAccountDelete(const AccountDisplayData& account);
-    void SendReportingFlag(const AccountDisplayData& account, bool active);
+    // Each sends one command; refused by the session, the box says what was not sent (what, when
+    // given: an action of many commands) and the answer is false.
+    bool SendAccountDelete(const AccountDisplayData& account, const std::string& what = {});
+    bool SendReportingFlag(const AccountDisplayData& account, bool active, const std::string& what = {});
     bool RunAccountImport(const std::string& fileName, CommandCSVData& data);
 
     bool CanUseMasterActions();
@@ -98,6 +100,9 @@ private:
     int DataRowCount() const;
     // The key and copy of the selected row.
     std::optional<Row> SelectedRow();
+    // Sends the AL batches of one link action through SendLink; false when the session refused
+    // them (one box said so, and the batches after the refused one were not tried).
+    bool SendLinks(const std::function<void(const AccountLinking::Send&)>& batches);
     void SendLink(Brae_AL_BulkLinkAccount& message, const CommandDescription& description);
 
     QMdiArea* area_;
@@ -105,6 +110,7 @@ private:
     std::vector<AccountLinking::Id> linkList_;
     std::vector<BaseKey> linkKeys_;  // the store key of each account in linkList_
     Brae_AL_BulkLinkAccount linkMessage_;
+    bool linkRefused_ = false;  // the session refused a batch of the running link action
     std::optional<AccountGridRules::Displayed> displayed_;
     int displayedCount_ = -1;
     QAction* n9_ = nullptr;

@@ -28,6 +28,6 @@ protected:
     void SendRequest(const std::string& description) override {
         Request request;
         HistoricalGridKind::FillRequest(request, Session()->UserName, Slot(), Session()->IsSupervisor());
-        Session()->SendCommand(request, {EnumActionType::Query, KindRow().BusinessItem, description, false});
+        SendOrShowNotSent(request, {EnumActionType::Query, KindRow().BusinessItem, description, false});
     }
 };

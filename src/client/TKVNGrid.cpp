@@ -160,6 +160,11 @@ void TKVNGrid::ShowImportSucceeded() {
 }
 
 void TKVNGrid::ShowImportFailed() {
+    // Nothing of a refused import went out: its box told the user, and there is nothing to wait for.
+    if (ImportRefused) {
+        ImportRefused = false;
+        return;
+    }
     ShowPendingOperations(true);
 }
 

@@ -223,8 +223,10 @@ void TMainForm::NoPositionsActionExecute() {
     delimiter.SetDelimiterType(EnumBraeDelimiterType::EndOfPositionDeclaration);
     const std::string day = DateText(form.GetDate());
     delimiter.ReportDate.SetText(day.c_str(), int(day.size()));
-    session_.SendCommand(delimiter, {EnumActionType::Update, EnumBusinessItemType::Position,
-                                     delimiter.DelimiterType.ToString(), false});
+    const CommandDescription description{EnumActionType::Update, EnumBusinessItemType::Position,
+                                         delimiter.DelimiterType.ToString(), false};
+    if (!session_.SendCommand(delimiter, description))
+        KVNEventManager::ShowNotSent(this, KVNEventManager::DescribeCommand(delimiter, description));
 }
 
 void TMainForm::CommStatusActionExecute() {

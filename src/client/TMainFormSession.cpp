@@ -51,7 +51,7 @@ bool TMainForm::CheckConnection() {
     Ui().MessageBox(this, "Lost connection. You will be logged out.", "Server Connection", BoxIcon::Error,
                     BoxButtons::Ok);
     if (!self || closing_) return false;
-    session_.ResetSession();
+    session_.EndLostConnection();
     if (!self || closing_) return false;
     reloadWorkspace_ = true;
     return true;

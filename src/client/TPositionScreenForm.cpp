@@ -278,6 +278,9 @@ bool TPositionScreenForm::ValidateNewPosition() {
     if (!ReadValueFromEdit(mEntry.AccountNumber, mpAccountNumberEdit, mpAccountNumberLabel, mErrorText, true,
                            false))
         return false;
+    // Out of a session the store is empty, and its checks would refuse every account: they wait
+    // for the next login, and the send refuses the position meanwhile.
+    if (!mEventManager->IsReady()) return true;
     const PositionEntryRules::Failure failure =
         rules_->ValidateNewPosition(mEntry, mExpirationDate.ToString());
     mErrorText = failure.message;
@@ -312,7 +315,13 @@ void TPositionScreenForm::OKActionExecute() {
                         "You are about to : " + caption + "\n\nPress OK button to proceed with this action ",
                         caption, BoxIcon::Information, BoxButtons::OkCancel) != mrOk)
         return;
-    mEventManager->SendCommand(mEntry, PositionCommands::EntryDescription(mAction.ToEnum(), caption));
+    const CommandDescription description = PositionCommands::EntryDescription(mAction.ToEnum(), caption);
+    // Refused while the session is not ready: the box says so, and the screen stays open with
+    // what was typed, for another OK after a login.
+    if (!mEventManager->SendCommand(mEntry, description)) {
+        KVNEventManager::ShowNotSent(this, KVNEventManager::DescribeCommand(mEntry, description));
+        return;
+    }
     mSent = true;
     mayClose_ = true;
 }

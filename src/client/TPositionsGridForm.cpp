@@ -42,6 +42,7 @@ bool TPositionsGridForm::CanImport() {
 
 bool TPositionsGridForm::ImportData(const std::string& fileName) {
     ImportCounter = 0;
+    ImportRefused = false;
     if (!MakeImportLogFileName(fileName)) return false;
     std::FILE* log = std::fopen(ImportLogFileName().c_str(), "w");
     if (!log) {
@@ -62,8 +63,11 @@ bool TPositionsGridForm::ImportData(const std::string& fileName) {
     // A log that could not be written whole fails the import, whatever was sent.
     const bool written = CloseImportLog(log, ImportLogFileName());
     // The log is whole before the warning, which sends the user to it. The only box of an import
-    // comes when the checks ran through and sent nothing, so no answer meanwhile is missed.
-    if (result && ImportCounter == 0)
+    // comes when the checks ran through and sent nothing, so no answer meanwhile is missed; a
+    // refused import has its own box, and no pending-operations dialog follows it.
+    if (ImportRefused)
+        KVNEventManager::ShowNotSent(this, "Position Import - " + fileName);
+    else if (result && ImportCounter == 0)
         Ui().MessageBox(this, PositionImporter::kNoRowMessage, PositionImporter::kNoRowCaption,
                         BoxIcon::Warning, BoxButtons::Ok);
     return written && result.value_or(false);
@@ -73,6 +77,7 @@ bool TPositionsGridForm::ValidateImportRecord(CommandCSVData& data, std::FILE* l
     PositionImporter importer(*Session());
     const bool result = importer.SendRecords(static_cast<TCommandCSVData<PositionImport>&>(data), log);
     ImportCounter = importer.Sent();
+    ImportRefused = importer.Refused();
     return result;
 }
 
@@ -127,7 +132,8 @@ void TPositionsGridForm::DeleteRecord(int row) {
                         "Position Deletion", BoxIcon::Question, BoxButtons::YesNo) != mrYes)
         return;
     if (!Session()->Positions.Find(position.Key)) return;
-    PositionCommands::SendDelete(*Session(), position);
+    Brae_PD_PositionDelete message = PositionCommands::MakeDelete(position);
+    SendOrShowNotSent(message, PositionCommands::DeleteDescription());
 }
 
 void TPositionsGridForm::DeleteAllDisplayed() {
@@ -142,10 +148,15 @@ void TPositionsGridForm::DeleteAllDisplayed() {
                                 " currently displayed positions.\nEnter total number of records and press OK "
                                 "button to proceed with the deletion.\n\nTotal number of records : " +
                                 std::to_string(count);
-    TConfirmationForm confirmation(this, count, true, "All Displayed Record Deletion", message);
+    const char* caption = "All Displayed Record Deletion";
+    TConfirmationForm confirmation(this, count, true, caption, message);
     if (confirmation.ShowModal() == mrOk) {
-        for (const KB_Position& position : rows)
-            if (Session()->Positions.Find(position.Key)) PositionCommands::SendDelete(*Session(), position);
+        // A refusal (the session not ready) refuses the rest as well: one box tells the whole.
+        for (const KB_Position& position : rows) {
+            if (!Session()->Positions.Find(position.Key)) continue;
+            Brae_PD_PositionDelete command = PositionCommands::MakeDelete(position);
+            if (!SendOrShowNotSent(command, PositionCommands::DeleteDescription(), caption)) break;
+        }
     }
     RefreshGrid();
 }

@@ -38,6 +38,7 @@
 #include "store/KR_Account.h"
 
 class InterfaceView;
+class QWidget;
 class Timer;
 class TStartupScreen;
 
@@ -110,15 +111,22 @@ public:
     // session reset, so that the user can log in again.
     void EndUnfinishedLoad();
     bool IsReady() const { return IsConnected() && LoggedIn && !Loading; }
-    bool CanLogin() const { return !LoggedIn && !PasswordChangeRequired; }
+    // Login is possible while no session is logged in, no password change is pending and no login
+    // waits for the server's answer on the connection its user connection went out on.
+    bool CanLogin() const { return !LoggedIn && !PasswordChangeRequired && !IsLoginInFlight(); }
+    // A login waits for the server's answer, and its user connection left on the connection that is
+    // up: a second one would be answered as well.
+    bool IsLoginInFlight() const;
     bool IsSupervisor() const { return UserTypeM || UserTypeS; }
 
     // Session protocol.
-    // Keeps the credentials and sends the user connection.
+    // Keeps the credentials and sends the user connection; nothing (logged) while a login is in
+    // flight.
     void Login(const std::string& userName, const std::string& password);
-    // Activates the client socket and queues the user connection (TC) with the kept credentials,
-    // in place of one still unsent, and starts the wait for its acknowledgment; nothing without a
-    // client socket event (no address lists).
+    // Activates the client socket and queues the user connection (TC) with the kept credentials
+    // in place of whatever is still unsent (an older login, answers to a connection that has
+    // gone), so that every connection opens with the login, and starts the wait for its answer;
+    // nothing without a client socket event (no address lists).
     void SendUserConnection();
     // The server did not acknowledge the login in time: the client socket is made inactive,
     // nothing of the login is left to send, and the "Server Connection" box asks the user to log
@@ -127,18 +135,29 @@ public:
     // Queues the user disconnection (TD), forgets the heartbeats and resets the session; the
     // client socket stays active.
     void Logout();
+    // The main window found the connection lost (gone, or silent past the heartbeat time-out):
+    // the client socket stops, nothing unsent is kept, and the session is reset. The next login
+    // starts the socket again, so that no connection opens before it.
+    void EndLostConnection();
     // Fails the unanswered commands, empties the store, then every registered grid window's view
     // (each is marked new and told of the change, in ascending handle order), sets the query
     // slots idle and leaves the logged-in state. The sequence counter and the heartbeat state stay.
     void ResetSession();
     // Asks for a new password in the modify-password dialog and, on OK, queues the password
-    // reset; false when the user cancelled.
+    // reset; false when the user cancelled, or when the reset cannot go out (CanSendPasswordReset
+    // false: a box says so).
     bool ChangePassword();
+    // A password reset answers a password change that is still under way on a live connection:
+    // asked by a logged-in user, or by the server at the login, once the initial load ended.
+    bool CanSendPasswordReset() const {
+        return IsConnected() && !Loading && (LoggedIn || PasswordChangeRequired);
+    }
     void SetNewPassword(const std::string& password);
     // The proof the password dialogs compare: as the user connection's, without a login time.
     static std::string ComputePasswordProof(const std::string& password);
     // Queues the password reset (TR) of Password to NewPassword under the next sequence number,
-    // kept in PasswordResetSequence. False, with nothing queued, when it cannot be encrypted.
+    // kept in PasswordResetSequence. False, with nothing queued (logged), when it cannot go out
+    // (CanSendPasswordReset) or cannot be encrypted.
     bool SendPasswordReset();
     // The value of a heartbeat question's 6-character load counter: the base-62 number of the
     // characters after the first, as many as follow its leading blanks, less one.
@@ -147,9 +166,24 @@ public:
     // Commands and their outcomes. SendCommand numbers the command with the next sequence number,
     // records it as pending (all but the broadcast delimiter; a historical request also in its
     // query slot) and in the command history as Sent, and queues it with its length. Instantiated
-    // for the 13 command and request classes the client sends.
+    // for the 13 command and request classes the client sends. While the session is not ready
+    // (connected, logged in, its initial load over) the command is refused: nothing is numbered,
+    // recorded or queued, the refusal is logged, and the answer is false; the caller then tells
+    // the user (ShowNotSent).
     template <class M>
-    void SendCommand(M& message, CommandDescription description);
+    [[nodiscard]] bool SendCommand(M& message, CommandDescription description);
+    // The command-history description of a command: the text, followed by the message's own
+    // detail unless the text is complete.
+    template <class M>
+    static std::string DescribeCommand(const M& message, const CommandDescription& description) {
+        std::string text = description.Text;
+        if (!description.TextComplete) message.AppendDescription(text);
+        return text;
+    }
+    // The box, over owner, that says what was not sent and that the user must log in again:
+    // caption "Server Connection", the text "Not sent: ", what, a blank line and kNotLoggedIn.
+    static void ShowNotSent(QWidget* owner, const std::string& what);
+    static constexpr const char* kNotLoggedIn = "You are not logged in to the server. Please log in again.";
     // The sequence number a server message answers: the 8 digits at offset 8 (0 when the message
     // does not hold them).
     static uint32_t GetAnsweredSequence(const char* message, int32_t length);
@@ -243,10 +277,13 @@ public:
     uint32_t LoadTimeout = 300;
     int64_t LoadDeadline = 0;     // event clock count; 0: none
     uint32_t LoadConnection = 0;  // the client socket's connection the load comes on
-    // A login ends, as EndUnansweredLogin says, when the server has not acknowledged it this many
-    // seconds after it was made; 0: no limit.
+    // A login ends, as EndUnansweredLogin says, when the server has not answered it (TK, TE or TL)
+    // this many seconds after it was made; 0: no limit.
     uint32_t LoginTimeout = 15;
-    int64_t LoginDeadline = 0;  // event clock count; 0: no login waits for its acknowledgment
+    // Event clock count; 0: no login waits for the server's answer; kNoLoginLimit: one waits
+    // without a time-out.
+    int64_t LoginDeadline = 0;
+    static constexpr int64_t kNoLoginLimit = INT64_MAX;
     std::array<int32_t, 4> OpenHistoricalWindows{};
     std::array<QuerySlot, 4> QuerySlots;  // HV, PQ, OR, AR
     int16_t HourglassCount = 0;           // the toolkit's busy cursor keeps the cursor to restore

@@ -45,28 +45,41 @@ constexpr std::array<QueryKind, 4> kQueryKinds{{
 // ---- Commands with their outcomes, and historical queries.
 
 template <class M>
-void KVNEventManager::SendCommand(M& message, CommandDescription description) {
+bool KVNEventManager::SendCommand(M& message, CommandDescription description) {
+    // Queued now, the command would open the next connection ahead of its login, and its number
+    // would stay pending past a reset that no answer ever settles.
+    if (!IsReady()) {
+        MLOG(LOG_ERROR, "Command not sent, no session is logged in and loaded: %s",
+             DescribeCommand(message, description).c_str());
+        return false;
+    }
     const uint32_t sequence = ++SequenceCounter;
     BraeHeaderIncoming::SetUserSequenceID(message.UserSequenceID, static_cast<int32_t>(sequence));
     if (!description.TextComplete) message.AppendDescription(description.Text);
     RecordCommand(sequence, M::GetMsgType(), std::move(description));
     MessageQueue.AddMessage(reinterpret_cast<const char*>(&message), message.GetMsgLength());
+    return true;
 }
 
-template void KVNEventManager::SendCommand(Brae_AN_AccountEntry&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_AM_NonReportableAccountEntry&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_AL_BulkLinkAccount&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_AD_AccountDelete&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_MC_MonitoringAccount&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_IU_BroadcastDelimiterL2&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_PN_PositionEntry&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_PD_PositionDelete&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_PU_PositionDelimiter&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_HV_HistoricalAccountRequest&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_PQ_HistoricalPositionRequest&, CommandDescription);
-template void KVNEventManager::SendCommand(Brae_OR_HistoricalPositionSubmissionOutcomeRequest&,
+template bool KVNEventManager::SendCommand(Brae_AN_AccountEntry&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_AM_NonReportableAccountEntry&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_AL_BulkLinkAccount&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_AD_AccountDelete&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_MC_MonitoringAccount&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_IU_BroadcastDelimiterL2&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_PN_PositionEntry&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_PD_PositionDelete&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_PU_PositionDelimiter&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_HV_HistoricalAccountRequest&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_PQ_HistoricalPositionRequest&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_OR_HistoricalPositionSubmissionOutcomeRequest&,
                                            CommandDescription);
-template void KVNEventManager::SendCommand(Brae_AR_HistoricalCommandHistoryAuditRequest&, CommandDescription);
+template bool KVNEventManager::SendCommand(Brae_AR_HistoricalCommandHistoryAuditRequest&, CommandDescription);
+
+void KVNEventManager::ShowNotSent(QWidget* owner, const std::string& what) {
+    Ui().MessageBox(owner, "Not sent: " + what + "\n\n" + kNotLoggedIn, "Server Connection", BoxIcon::Error,
+                    BoxButtons::Ok);
+}
 
 void KVNEventManager::RecordCommand(uint32_t sequence, EnumBraeMsgType type, CommandDescription description) {
     // The broadcast delimiter expects no answer.

@@ -100,6 +100,17 @@ void KVNEventManager::OnConnectionGone() {
     if (login != unsent.rend()) MessageQueue.AddString(*login);
 }
 
+bool KVNEventManager::IsLoginInFlight() const {
+    if (LoginDeadline == 0 || !IsConnected()) return false;
+    const MMsgVector& messages = MessageQueue.GetStorage();
+    for (uint32_t i = MessageQueue.GetNextToSend(); i < MessageQueue.GetCount(); ++i) {
+        int length = 0;
+        const char* data = messages.Get(i, &length);
+        if (data && length >= 2 && data[0] == 'T' && data[1] == 'C') return false;
+    }
+    return true;
+}
+
 bool KVNEventManager::IsLoadConnectionUp() const {
     return IsConnected() && ClientSocketEvent->GetConnectionCount() == LoadConnection;
 }

@@ -59,6 +59,12 @@ void Queue(MComVectorMessageMaster& queue, const M& message) {
 // ---- Login, heartbeats and the initial load, password change, logout and reset.
 
 void KVNEventManager::Login(const std::string& userName, const std::string& password) {
+    // The server answers every user connection of a connection: a second would run the initial
+    // load twice. The credentials of the first stay, for the answer that comes.
+    if (IsLoginInFlight()) {
+        MLOG(LOG_ERROR, "A login waits for the server's answer: the new login is not sent");
+        return;
+    }
     UserName = userName;
     Password = password;
     SendUserConnection();
@@ -67,14 +73,14 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
 void KVNEventManager::SendUserConnection() {
     if (!ClientSocketEvent) return;
     ClientSocketEvent->SetActive(true);
-    // Only the latest login goes out: one still waiting to be sent is taken back.
-    for (const std::string& unsent : TakeUnsentMessages())
-        if (unsent.compare(0, 2, "TC") != 0) MessageQueue.AddString(unsent);
+    // Only the latest login goes out, and first: what waits from before it is dropped.
+    TakeUnsentMessages();
     Brae_TC_UserConnection message;
     message.Prepare(UserName, Password, int(std::min(HeartbeatTimeout, kMaxSentHeartbeatTimeout)));
     Queue(MessageQueue, message);
-    LoginDeadline =
-        LoginTimeout == 0 ? 0 : MGlobalEventClock::Now(true) + int64_t(LoginTimeout) * kNanosecondsPerSecond;
+    LoginDeadline = LoginTimeout == 0
+                        ? kNoLoginLimit
+                        : MGlobalEventClock::Now(true) + int64_t(LoginTimeout) * kNanosecondsPerSecond;
 }
 
 void KVNEventManager::EndUnansweredLogin() {
@@ -95,6 +101,15 @@ void KVNEventManager::Logout() {
     Queue(MessageQueue, message);
     LastLoadCounter = 0;
     LastHeartbeatTime = 0;
+    ResetSession();
+}
+
+void KVNEventManager::EndLostConnection() {
+    // Stopped first: the socket reconnects by itself while active, and a connection it opened now
+    // would carry no login.
+    if (ClientSocketEvent) ClientSocketEvent->SetActive(false);
+    TakeUnsentMessages();
+    LoginDeadline = 0;
     ResetSession();
 }
 
@@ -148,6 +163,12 @@ bool KVNEventManager::ChangePassword() {
     const bool accepted = form->ShowModal() == mrOk;
     delete form.data();
     if (!accepted) return false;
+    // The dialog's modal loop pumps: the connection may have gone, and the session with it.
+    if (!CanSendPasswordReset()) {
+        MLOG(LOG_ERROR, "Password reset not sent: no session is logged in on a live connection");
+        ShowNotSent(MainWindow(), "Password Reset");
+        return false;
+    }
     SetNewPassword(newPassword);
     // Nothing queued (logged): no reset is under way.
     return SendPasswordReset();
@@ -162,6 +183,10 @@ std::string KVNEventManager::ComputePasswordProof(const std::string& password) {
 }
 
 bool KVNEventManager::SendPasswordReset() {
+    if (!CanSendPasswordReset()) {
+        MLOG(LOG_ERROR, "Password reset not sent: no session is logged in on a live connection");
+        return false;
+    }
     const uint32_t sequence = SequenceCounter + 1;
     Brae_TR_PasswordReset message;
     if (!message.Prepare(int32_t(sequence), UserName, Password, NewPassword, EncryptionKey)) {
@@ -249,6 +274,9 @@ void KVNEventManager::OnHeartbeatQuestion(const char* message, int32_t length) {
 }
 
 void KVNEventManager::OnTechnicalErrorNotice(const char* message, int32_t length) {
+    // The server's answer to a login that waits for one ends the wait, before the box: its modal
+    // loop pumps, and the login's time-out must not add a box of its own.
+    LoginDeadline = 0;
     // Copied before the box: its modal loop pumps, and the pump reuses the message's buffer.
     const std::string text = NoticeText(message, length, 20, 100);
     EnableProcessTimer();
@@ -300,7 +328,9 @@ void KVNEventManager::EndUnfinishedLoad() {
 }
 
 void KVNEventManager::OnDisconnectionAcknowledgment(const char*, int32_t) {
-    // A refused login ends here, as a logged-in session does.
+    // A refused login ends here, as a logged-in session does. Refused with no notice first, it
+    // ends in a box all the same: a login that gets no acknowledgment is always told to the user.
+    const bool loginRefused = LoginDeadline != 0;
     LoginDeadline = 0;
     if (ClientSocketEvent) {
         ClientSocketEvent->Disconnect();
@@ -311,4 +341,8 @@ void KVNEventManager::OnDisconnectionAcknowledgment(const char*, int32_t) {
     UserTypeA = false;
     // A load or a password change that the server ended must not hold the pump or Login.
     LeaveLoading();
+    if (!loginRefused) return;
+    EnableProcessTimer();
+    Ui().MessageBox(MainWindow(), "The server did not accept the login. Please log in again.",
+                    "Server Connection", BoxIcon::Error, BoxButtons::Ok);
 }

@@ -165,6 +165,31 @@ TEST_F(AccountImportTest, TheWindowWritesItsLogInTheWorkingDirectory) {
     EXPECT_EQ(TestTempDir::Read(window->ImportLogFileName()), TestTempDir::Read(DataFile("accounts.log")));
 }
 
+// An import whose session ended before it ran (while its file was chosen) sends nothing: its log
+// says why, one box names the import, and no pending-operations dialog waits for answers.
+TEST_F(AccountImportTest, AnImportOutOfTheSessionSendsNothingAndEndsInOneBox) {
+    WriteSettings(dir.Path());
+    auto& window = Track(new TAccountsGridForm(&area, ChildType::Accounts, Config("Accounts"), &titles,
+                                               session.get(), new TInterfaceView<KR_Account>));
+    LoseConnection();
+    const std::string file = DataFile("accounts.csv");
+    ui.ExpectOpenFile(file).ExpectBox("Server Connection",
+                                      "Not sent: Account Import - " + file +
+                                          "\n\nYou are not logged in to the server. Please log in again.",
+                                      BoxIcon::Error, BoxButtons::Ok, mrOk);
+    window.ImportFromDialog();
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(window.ImportCounter, 0);
+    EXPECT_FALSE(window.ImportRefused);
+    const std::string log = TestTempDir::Read(window.ImportLogFileName());
+    EXPECT_NE(log.find("\nImport not sent: You are not logged in to the server. Please log in again.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+    EXPECT_TRUE(session->PendingCommands.empty());
+    EXPECT_TRUE(Received("IU").empty());
+}
+
 namespace {
 
 // Import data whose record count cannot be read the first time it is asked for: a failure

@@ -520,6 +520,7 @@ std::string Header(const char* type, uint32_t sequence) {
 }  // namespace
 
 TEST_F(AccountScreenFormTest, OkSendsTheModesMessageWithItsDescriptionAndCloses) {
+    ASSERT_TRUE(LogInNow("jek"));
     SetParticipants();
     const struct {
         Mode mode;
@@ -579,8 +580,10 @@ TEST_F(AccountScreenFormTest, OkSendsTheModesMessageWithItsDescriptionAndCloses)
 }
 
 TEST_F(AccountScreenFormTest, UnlinkAsksThenSendsOneDeleteLinkAndStaysOpen) {
+    ASSERT_TRUE(LogInNow("jek"));
     SetParticipants();
     SetUserType('M');
+    const std::size_t queued = Queued().size();
     AccountDisplayData account = Account();
     account.MasterAccountId.SetString("MASTER-7");
     account.AccountId.SetString("7001");
@@ -593,14 +596,14 @@ TEST_F(AccountScreenFormTest, UnlinkAsksThenSendsOneDeleteLinkAndStaysOpen) {
                          "You are about to unlink the record.\n\nAre you sure you want to continue ?",
                          BoxIcon::Question, BoxButtons::YesNo, answer);
             unlink->click();
-            EXPECT_EQ(Queued().size(), answer == mrYes ? 1u : 0u);
+            EXPECT_EQ(Queued().size(), queued + (answer == mrYes ? 1u : 0u));
         }
         EXPECT_FALSE(unlink->isVisible());
         EXPECT_TRUE(f.isVisible());
     });
-    ASSERT_EQ(Queued().size(), 1u);
-    EXPECT_EQ(Queued()[0], Header("AL", session->SequenceCounter) + Field("MASTER-7", 16) + "D" + "0001" +
-                               Field("7001", 16));
+    ASSERT_EQ(Queued().size(), queued + 1);
+    EXPECT_EQ(Queued().back(), Header("AL", session->SequenceCounter) + Field("MASTER-7", 16) + "D" + "0001" +
+                                   Field("7001", 16));
     EXPECT_EQ(LastCommand().CommandAction.ToEnum(), EnumActionType::Update);
     EXPECT_EQ(LastCommand().BusinessItem.ToEnum(), EnumBusinessItemType::Account);
     EXPECT_EQ(LastCommand().Description.ToString(), "DeleteLink - MASTER-7");
@@ -655,6 +658,42 @@ TEST_F(AccountScreenServerTest, AParticipantCreatesAndModifiesAnAccountThroughTh
     ASSERT_TRUE(PumpUntil([&] { return ByNumber("NEW-1")->Name.ToString() == "Renamed Client"; }));
 }
 
+// The connection lost while the screen is open: OK shows the box of what was not sent, the screen
+// stays open with what was typed, and the server receives nothing; after a new login the same OK
+// sends it.
+TEST_F(AccountScreenServerTest, OkWhileTheSessionIsNotReadyShowsTheBoxAndKeepsTheScreen) {
+    ASSERT_TRUE(LogInNow("part"));
+    TAccountScreenForm form(nullptr, *session, Account(), Mode::CreateNewAccount);
+    const int result = Run(form, [&](TAccountScreenForm& f) {
+        const std::string caption = f.windowTitle().toStdString();
+        f.Control<Edit>("mpNameEdit")->SetText("Typed Client");
+        LoseConnection();
+        ExpectConfirmation(caption, false, mrOk);
+        ui.ExpectBox(
+            "Server Connection",
+            "Not sent: CreateNewAccount - NEW-1\n\nYou are not logged in to the server. Please log in "
+            "again.",
+            BoxIcon::Error, BoxButtons::Ok, mrOk);
+        Ok(f);
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Control<Edit>("mpNameEdit")->Text(), "Typed Client");
+        EXPECT_EQ(f.Control<Edit>("mpNumberEdit")->Text(), "NEW-1");
+        EXPECT_TRUE(session->PendingCommands.empty());
+        EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+
+        ASSERT_TRUE(LogInNow("part"));
+        ExpectConfirmation(caption, false, mrOk);
+        Ok(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(result, mrOk);
+    ASSERT_TRUE(PumpUntil([&] { return ByNumber("NEW-1") != nullptr; }));
+    ASSERT_EQ(Received("AN").size(), 1u);
+    EXPECT_EQ(Received("AN")[0].substr(24 + 1 + 24 + 16 + 2 + 48 + 1, 25), Field("Typed Client", 25));
+    EXPECT_EQ(server->GetConnectionCount(), 2);
+}
+
 TEST_F(AccountScreenServerTest, AJekUserCreatesMasterAndNonReportableAccountsAndUnlinks) {
     ConnectNow();
     ASSERT_TRUE(LogInNow("jek"));
@@ -688,7 +727,8 @@ TEST_F(AccountScreenServerTest, AJekUserCreatesMasterAndNonReportableAccountsAnd
     Brae_AL_BulkLinkAccount link;
     link.MasterAccountId.SetString(masterId);
     link.AccountIds.Add(BraeBulkAccountId(accountId));
-    session->SendCommand(link, {EnumActionType::Update, EnumBusinessItemType::Account, "AddLink", false});
+    ASSERT_TRUE(session->SendCommand(
+        link, {EnumActionType::Update, EnumBusinessItemType::Account, "AddLink", false}));
     ASSERT_TRUE(PumpUntil([&] { return ByNumber("NW-100")->MasterAccountId.ToString() == masterId; }));
     AccountDisplayData linked = *ByNumber("NW-100");
     const std::size_t links = Received("AL").size();

@@ -93,9 +93,10 @@ protected:
         message.MasterAccountId = Stored(master)->AccountId;
         std::vector<AccountLinking::Id> ids;
         for (const std::string& number : numbers) ids.push_back(Stored(number)->AccountId);
-        AccountLinking::SendBatches(
-            message, ids,
-            [&](Brae_AL_BulkLinkAccount& m, const CommandDescription& d) { session->SendCommand(m, d); });
+        AccountLinking::SendBatches(message, ids,
+                                    [&](Brae_AL_BulkLinkAccount& m, const CommandDescription& d) {
+                                        EXPECT_TRUE(session->SendCommand(m, d));
+                                    });
         ASSERT_TRUE(AllAnswered());
         Refresh();
     }

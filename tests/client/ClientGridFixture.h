@@ -91,8 +91,8 @@ protected:
         entry.ReportDate.SetText("20210315", 8);
         entry.Instrument.SetText("AB");
         entry.AccountNumber.SetText(account.c_str());
-        session->SendCommand(entry,
-                             {EnumActionType::Add, EnumBusinessItemType::Position, "New position", false});
+        EXPECT_TRUE(session->SendCommand(
+            entry, {EnumActionType::Add, EnumBusinessItemType::Position, "New position", false}));
     }
     // What the pending-operations dialog showed once it had a result.
     struct Shown {

@@ -116,8 +116,8 @@ TEST_F(ConnectedForm, DroppedConnectionShowsTheBoxWithTheTimerStoppedAndSetsTheR
 }
 
 // A connection that drops part-way through the initial load, before the socket may reconnect:
-// the load ends, the lost-connection box shows and the session resets; once the socket is back
-// the user logs in again.
+// the load ends, the lost-connection box shows and the session resets with the socket stopped, so
+// that no connection opens without a login; the user's next login connects anew.
 TEST_F(ConnectedForm, AConnectionLostDuringTheLoadShowsTheBoxAndTheUserLogsInAgain) {
     HookedUi ui;
     bool boxShown = false;
@@ -128,9 +128,11 @@ TEST_F(ConnectedForm, AConnectionLostDuringTheLoadShowsTheBoxAndTheUserLogsInAga
     ASSERT_TRUE(TickUntil([&] { return boxShown; }));
     EXPECT_FALSE(form->Session().LoggedIn);
     EXPECT_FALSE(form->Session().Loading);
-    ASSERT_TRUE(TickUntil([&] { return form->Session().IsConnected(); }, 5000ms));
+    EXPECT_EQ(form->Session().ClientSocketEvent->GetActivity(), 0);
+    EXPECT_EQ(form->Session().MessageQueue.GetNextToSend(), form->Session().MessageQueue.GetCount());
     form->Session().Login("part", "secret");
-    ASSERT_TRUE(TickUntil([&] { return form->Session().IsReady(); }));
+    ASSERT_TRUE(TickUntil([&] { return form->Session().IsReady(); }, 5000ms));
+    EXPECT_EQ(server->GetConnectionCount(), 2);
 }
 
 TEST_F(ConnectedForm, NothingIsCheckedBeforeLogin) {

@@ -389,6 +389,37 @@ TEST_F(SessionActions, LogoutWithANamedWorkspace) {
     EXPECT_EQ(TestTempDir::Read(daily), "[Application]\nName=Korvane.exe\n[DataWindow]\n0=2\n");
 }
 
+// Logout answered Yes whose save fails keeps the session, as Cancel does: it stays ready with its
+// windows and the unsaved changes, and no user disconnection reaches the server.
+TEST_F(SessionActions, LogoutWhoseSaveFailsKeepsTheSession) {
+    const std::string daily = environment.File("daily.wrk");
+    TestTempDir::Write(daily, "[Application]\nName=Korvane.exe\n[DataWindow]\n0=2\n");
+    Start("DefaultWorkspace=" + daily + "\n");
+    ASSERT_TRUE(LogInAndWait());
+    form->show();
+    Run(form->CommandHistoryAction);
+    ASSERT_EQ(form->MdiArea()->subWindowList().size(), 2);
+    ASSERT_TRUE(form->Workspace().IsModified());
+    std::filesystem::remove(daily);
+    std::filesystem::create_directory(daily);  // nothing can replace it, not even for root
+    ScriptedUi ui;
+    ui.ExpectBox("Saving Workspace Data",
+                 "The configuration of currently open workspace has been changed.\nDo you want to save it?",
+                 BoxIcon::Question, BoxButtons::YesNoCancel, mrYes)
+        .ExpectBox("Error - Saving Workspace", "Unable to overwrite the workspace file!\n", BoxIcon::Error,
+                   BoxButtons::Ok, mrOk);
+    Run(form->LogoutAction);
+    EXPECT_EQ(ui.Pending(), 0u);
+    RunFor(300ms);  // time for a logout to reach the server
+    EXPECT_TRUE(form->Session().IsReady());
+    EXPECT_EQ(CountArrived(*server, "TD"), 0u);
+    EXPECT_EQ(form->MdiArea()->subWindowList().size(), 2);
+    EXPECT_FALSE(form->Session().GridClients.empty());
+    EXPECT_TRUE(form->Workspace().IsModified());
+    EXPECT_EQ(form->Workspace().GetFileName(), daily);
+    EXPECT_FALSE(form->ReloadWorkspace());
+}
+
 // Reset Password sends the TR through the session's dialog.
 TEST_F(SessionActions, ResetPasswordSendsTheReset) {
     Start("");

@@ -27,6 +27,7 @@
 #include "core/MError.h"
 #include "grid/TemplateManager.h"
 #include "grid/TitleManager.h"
+#include "guisupport/HookedUi.h"
 #include "guisupport/ModalResponder.h"
 #include "guisupport/ScriptedUi.h"
 #include "store/InterfaceView.h"
@@ -391,21 +392,29 @@ TEST_F(WorkspaceForm, ATemplateIsSavedIntoAWorkspaceWhoseNameIsAsLongAsTheSystem
 }
 
 // A template that cannot be written into the workspace file gives the failed workspace save's box
-// and a log line with the system's reason.
+// and a log line with the system's reason. Reported as failed, it is given up: the cause gone while
+// the box is up, the template is not written behind the user's back when the box closes.
 TEST_F(WorkspaceForm, AFailedTemplateSaveIsShownAndLoggedWithItsCause) {
     const std::string daily = environment.File("daily.wrk");
-    TestTempDir::Write(daily, "[Application]\nName=Korvane.exe\n");
+    const std::string content = "[Application]\nName=Korvane.exe\n";
+    TestTempDir::Write(daily, content);
     ui.ExpectOpenFile(daily);
     form->OpenWorkspaceActionExecute();
     ASSERT_EQ(Workspace().GetFileName(), daily);
     form->CommandHistoryActionExecute();
     std::filesystem::remove(daily);
     std::filesystem::create_directory(daily);  // nothing can replace it, not even for root
-    ui.ExpectBox("Error - Saving Workspace", "Unable to overwrite the workspace file!\n", BoxIcon::Error,
-                 BoxButtons::Ok, mrOk);
+    HookedUi hooked;
+    hooked.inBox = [&](const std::string&) {
+        std::filesystem::remove(daily);
+        TestTempDir::Write(daily, content);
+    };
+    hooked.ExpectBox("Error - Saving Workspace", "Unable to overwrite the workspace file!\n", BoxIcon::Error,
+                     BoxButtons::Ok, mrOk);
     form->SaveWindowAsTemplateActionExecute();
-    EXPECT_EQ(ui.Pending(), 0u);
-    // The file object tries its kept change once more as it goes, which logs the cause again.
+    EXPECT_EQ(hooked.Pending(), 0u);
+    EXPECT_EQ(TestTempDir::Read(daily), content);
+    // The action logs the cause as it shows the box.
     form->Session().CollectErrors();
     const std::string line =
         "Unable to save the window template into " + daily + ": " + std::strerror(EISDIR);
@@ -413,7 +422,6 @@ TEST_F(WorkspaceForm, AFailedTemplateSaveIsShownAndLoggedWithItsCause) {
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const auto& entry) {
         return entry.GetLevel() == LOG_ERROR && std::string(entry.GetText()).find(line) != std::string::npos;
     })) << GetLastLogLine(3);
-    EXPECT_TRUE(std::filesystem::is_directory(daily));
 }
 
 // A session start names the default workspace; one that no longer exists is forgotten in the

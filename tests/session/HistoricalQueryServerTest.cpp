@@ -49,7 +49,7 @@ std::function<void(KVNEventManager&, const std::string&, const std::string&)> Se
             request.StartDate.SetText(day.c_str());
             request.EndDate.SetText(day.c_str());
         }
-        session.SendCommand(request, {EnumActionType::Query, item, text, true});
+        EXPECT_TRUE(session.SendCommand(request, {EnumActionType::Query, item, text, true}));
     };
 }
 
@@ -100,15 +100,15 @@ protected:
         entry.Group.SetText("OP");
         entry.Instrument.SetText("ABP1");
         entry.LongQuantity.SetText("00000005", 8);
-        session->SendCommand(entry,
-                             {EnumActionType::Add, EnumBusinessItemType::Position, "New position", false});
+        EXPECT_TRUE(session->SendCommand(
+            entry, {EnumActionType::Add, EnumBusinessItemType::Position, "New position", false}));
     }
     void SendAccount(const std::string& number) {
         Brae_AN_AccountEntry entry;
         entry.AccountNumber.SetText(number.c_str());
         entry.ApprovedParticipantId.SetText("NWT1");
-        session->SendCommand(entry,
-                             {EnumActionType::Add, EnumBusinessItemType::Account, "New account", false});
+        EXPECT_TRUE(session->SendCommand(
+            entry, {EnumActionType::Add, EnumBusinessItemType::Account, "New account", false}));
     }
     void ExpectQuiet() {
         EXPECT_TRUE(session->PendingCommands.empty());

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "SessionTestSupport.h"
+#include "SilentListener.h"
 #include "brae/Brae_AD_AccountDelete.h"
 #include "brae/Brae_AL_BulkLinkAccount.h"
 #include "brae/Brae_AM_NonReportableAccountEntry.h"
@@ -57,13 +58,22 @@ private:
     const Timer& timer_;
 };
 
-// A logged-in session whose socket never connects: what it sends stays in its queue. The
-// connection acknowledgment seeded the sequence counter with 1000; the process timer is stopped,
-// as its handler stops it while the pump runs.
+// A session taken as logged in, connected to a listener that never reads: once connected it is
+// not pumped, so what it sends stays in its queue. The connection acknowledgment seeded the
+// sequence counter with 1000; the process timer is stopped, as its handler stops it while the
+// pump runs.
 struct CommandFixture : ::testing::Test {
     CommandFixture() {
-        settings.Write("[Config]\nHostNameList=127.0.0.1\nPortList=1\n");
+        EXPECT_TRUE(listener.IsListening());
+        settings.Write("[Config]\nHostNameList=127.0.0.1\nPortList=" + std::to_string(listener.GetPort()) +
+                       "\n");
         session = std::make_unique<KVNEventManager>();
+        session->ClientSocketEvent->SetActive(true);
+        const auto end = std::chrono::steady_clock::now() + 3s;
+        while (!session->IsConnected() && std::chrono::steady_clock::now() < end) session->ProcessEvents();
+        EXPECT_TRUE(session->IsConnected());
+        // As the connection acknowledgment does.
+        session->ClientSocketEvent->ClearHasConnected();
         session->SequenceCounter = 1000;
         session->LoggedIn = true;
         session->ProcessTimer = &timer;
@@ -96,18 +106,20 @@ struct CommandFixture : ::testing::Test {
     // A historical accounts request as the query action sends it.
     void SendAccountQuery() {
         Brae_HV_HistoricalAccountRequest request;
-        session->SendCommand(request, {EnumActionType::Query, EnumBusinessItemType::HistoricalAccount,
-                                       "Historical accounts", true});
+        EXPECT_TRUE(session->SendCommand(
+            request,
+            {EnumActionType::Query, EnumBusinessItemType::HistoricalAccount, "Historical accounts", true}));
     }
     void SendPositionEntry(const std::string& account) {
         Brae_PN_PositionEntry entry;
         entry.ReportDate.SetText("20210315", 8);
         entry.Instrument.SetText("AB");
         entry.AccountNumber.SetText(account.c_str());
-        session->SendCommand(entry,
-                             {EnumActionType::Add, EnumBusinessItemType::Position, "New position", false});
+        EXPECT_TRUE(session->SendCommand(
+            entry, {EnumActionType::Add, EnumBusinessItemType::Position, "New position", false}));
     }
 
+    SilentListener listener;
     SettingsDirectory settings;
     Timer timer;
     TimerWatchingUi ui{timer};
@@ -117,7 +129,7 @@ struct CommandFixture : ::testing::Test {
 // The 13 commands and requests, each sent with one detail of its own.
 struct CommandCase {
     const char* code;
-    std::function<void(KVNEventManager&, CommandDescription)> send;
+    std::function<bool(KVNEventManager&, CommandDescription)> send;
     std::size_t length;
     std::string detail;  // appended to the text
     bool pending;
@@ -128,7 +140,7 @@ const CommandCase kCommandCases[] = {
      [](KVNEventManager& s, CommandDescription d) {
          Brae_AN_AccountEntry m;
          m.AccountNumber.SetText("ACC-1");
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      351, " - ACC-1", true, -1},
     {"AM",
@@ -136,7 +148,7 @@ const CommandCase kCommandCases[] = {
          Brae_AN_AccountEntry entry;
          entry.AccountNumber.SetText("ACC-2");
          Brae_AM_NonReportableAccountEntry m(entry);
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      382, " - ACC-2", true, -1},
     {"AL",
@@ -145,27 +157,27 @@ const CommandCase kCommandCases[] = {
          m.MasterAccountId.SetText("MASTER-1");
          m.AccountIds.Add(BraeBulkAccountId(std::string("ID-1")));
          m.AccountIds.Add(BraeBulkAccountId(std::string("ID-2")));
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      45 + 2 * 16, " - MASTER-1", true, -1},
     {"AD",
      [](KVNEventManager& s, CommandDescription d) {
          Brae_AD_AccountDelete m;
          m.AccountNumber.SetText("ACC-3");
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      56, " - ACC-3", true, -1},
     {"MC",
      [](KVNEventManager& s, CommandDescription d) {
          Brae_MC_MonitoringAccount m;
          m.AccountNumber.SetText("ACC-4");
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      93, " - ACC-4", true, -1},
     {"IU",
      [](KVNEventManager& s, CommandDescription d) {
          Brae_IU_BroadcastDelimiterL2 m;
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      29, "", false, -1},
     {"PN",
@@ -174,45 +186,45 @@ const CommandCase kCommandCases[] = {
          m.ReportDate.SetText("20210315", 8);
          m.Instrument.SetText("AB");
          m.AccountNumber.SetText("X1");
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      71, " - 20210315 - AB - X1", true, -1},
     {"PD",
      [](KVNEventManager& s, CommandDescription d) {
          Brae_PD_PositionDelete m;
          m.AccountNumber.SetText("ACC-5");
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      54, " - ACC-5", true, -1},
     {"PU",
      [](KVNEventManager& s, CommandDescription d) {
          Brae_PU_PositionDelimiter m;
          m.ReportDate.SetText("20210316", 8);
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      34, " - 20210316", true, -1},
     {"HV",
      [](KVNEventManager& s, CommandDescription d) {
          Brae_HV_HistoricalAccountRequest m;
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      69, "", true, 0},
     {"PQ",
      [](KVNEventManager& s, CommandDescription d) {
          Brae_PQ_HistoricalPositionRequest m;
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      69, "", true, 1},
     {"OR",
      [](KVNEventManager& s, CommandDescription d) {
          Brae_OR_HistoricalPositionSubmissionOutcomeRequest m;
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      69, "", true, 2},
     {"AR",
      [](KVNEventManager& s, CommandDescription d) {
          Brae_AR_HistoricalCommandHistoryAuditRequest m;
-         s.SendCommand(m, d);
+         return s.SendCommand(m, d);
      },
      69, "", true, 3},
 };
@@ -228,7 +240,7 @@ TEST_F(CommandFixture, EachCommandClassIsNumberedRecordedAndQueuedWithItsLength)
         session->CommandHistories.ChangedKeys.clear();
         const CommandDescription description{EnumActionType::Update, EnumBusinessItemType::Account, "T",
                                              false};
-        c.send(*session, description);
+        EXPECT_TRUE(c.send(*session, description));
 
         EXPECT_EQ(session->SequenceCounter, uint32_t(sequence));
         ASSERT_EQ(session->MessageQueue.GetCount(), index + 1);
@@ -255,25 +267,62 @@ TEST_F(CommandFixture, EachCommandClassIsNumberedRecordedAndQueuedWithItsLength)
     EXPECT_EQ(ui.busyCalls, 0);  // no query action among them
 }
 
-TEST_F(CommandFixture, ACompleteTextAndTheInitialLoadAreKeptTo) {
+TEST_F(CommandFixture, ACompleteTextIsKeptAndTheSameNumberAgainReplacesItsEntry) {
     Brae_PN_PositionEntry entry;
     entry.AccountNumber.SetText("X1");
-    session->SendCommand(entry, {EnumActionType::Add, EnumBusinessItemType::Position, "Whole text", true});
+    EXPECT_TRUE(session->SendCommand(
+        entry, {EnumActionType::Add, EnumBusinessItemType::Position, "Whole text", true}));
     EXPECT_EQ(Entry(1001).Description.ToString(), "Whole text");
-
-    session->Loading = true;
-    session->CommandHistories.ChangedKeys.clear();
-    session->SendCommand(entry, {EnumActionType::Add, EnumBusinessItemType::Position, "During load", false});
-    EXPECT_EQ(Entry(1002).Description.ToString(), "During load -          -  - X1");
-    EXPECT_TRUE(session->CommandHistories.ChangedKeys.empty());
-    EXPECT_EQ(session->PendingCommands, (std::set<uint32_t>{1001, 1002}));
 
     // The same sequence number again (a counter seeded lower by a new login) replaces the entry.
     session->SequenceCounter = 1000;
-    session->Loading = false;
-    session->SendCommand(entry, {EnumActionType::Delete, EnumBusinessItemType::Position, "Again", true});
+    EXPECT_TRUE(
+        session->SendCommand(entry, {EnumActionType::Delete, EnumBusinessItemType::Position, "Again", true}));
     EXPECT_EQ(Entry(1001).Description.ToString(), "Again");
-    EXPECT_EQ(session->CommandHistories.Records.size(), 2u);
+    EXPECT_EQ(session->CommandHistories.Records.size(), 1u);
+}
+
+// While the session is not ready (logged out, in its initial load, its connection gone) every
+// command is refused: nothing is numbered, queued, pending, in the history or in a query slot, no
+// hourglass shows, and a log line names the command.
+TEST_F(CommandFixture, EveryCommandIsRefusedWhileTheSessionIsNotReady) {
+    const struct {
+        const char* name;
+        std::function<void(KVNEventManager&)> leave;
+        std::function<void(KVNEventManager&)> back;
+    } states[] = {
+        {"logged out", [](KVNEventManager& s) { s.LoggedIn = false; },
+         [](KVNEventManager& s) { s.LoggedIn = true; }},
+        {"loading", [](KVNEventManager& s) { s.Loading = true; },
+         [](KVNEventManager& s) { s.Loading = false; }},
+        // Logged in all the same, as until the main window sees the loss.
+        {"connection gone", [](KVNEventManager& s) { s.ClientSocketEvent->SetActive(false); }, {}},
+    };
+    const CommandDescription description{EnumActionType::Update, EnumBusinessItemType::Account, "T", false};
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        state.leave(*session);
+        ASSERT_FALSE(session->IsReady());
+        for (const CommandCase& c : kCommandCases) {
+            SCOPED_TRACE(c.code);
+            EXPECT_FALSE(c.send(*session, description));
+            EXPECT_EQ(session->MessageQueue.GetCount(), 0u);
+            EXPECT_EQ(session->SequenceCounter, 1000u);
+            EXPECT_TRUE(session->PendingCommands.empty());
+            EXPECT_TRUE(session->CommandHistories.Records.empty());
+            EXPECT_TRUE(session->CommandHistories.ChangedKeys.empty());
+            for (const auto& slot : session->QuerySlots) EXPECT_EQ(slot.PendingSequence, 0u);
+        }
+        if (state.back) state.back(*session);
+    }
+    EXPECT_EQ(ui.busyCalls, 0);
+    session->CollectErrors();
+    std::size_t lines = 0;
+    for (const auto& line : session->GetErrorDetails())
+        lines += std::string(line.GetText())
+                     .find("[ERROR]Command not sent, no session is logged in and loaded: T - ACC-1") !=
+                 std::string::npos;
+    EXPECT_EQ(lines, 3u);
 }
 
 TEST_F(CommandFixture, AnswersSettleTheirCommandsOutcome) {
@@ -368,23 +417,26 @@ TEST_F(CommandFixture, EveryQueryKindRunsBetweenItsDelimiters) {
     } kinds[] = {
         {[](KVNEventManager& s) {
              Brae_HV_HistoricalAccountRequest m;
-             s.SendCommand(m, {EnumActionType::Query, EnumBusinessItemType::HistoricalAccount, "Q", true});
+             EXPECT_TRUE(s.SendCommand(
+                 m, {EnumActionType::Query, EnumBusinessItemType::HistoricalAccount, "Q", true}));
          },
          "SH", "EH", "Historical Account Data"},
         {[](KVNEventManager& s) {
              Brae_PQ_HistoricalPositionRequest m;
-             s.SendCommand(m, {EnumActionType::Query, EnumBusinessItemType::HistoricalPosition, "Q", true});
+             EXPECT_TRUE(s.SendCommand(
+                 m, {EnumActionType::Query, EnumBusinessItemType::HistoricalPosition, "Q", true}));
          },
          "SO", "EO", "Historical Position Data"},
         {[](KVNEventManager& s) {
              Brae_OR_HistoricalPositionSubmissionOutcomeRequest m;
-             s.SendCommand(
-                 m, {EnumActionType::Query, EnumBusinessItemType::HistoricalPositionSubmission, "Q", true});
+             EXPECT_TRUE(s.SendCommand(
+                 m, {EnumActionType::Query, EnumBusinessItemType::HistoricalPositionSubmission, "Q", true}));
          },
          "SU", "EU", "Historical Submission Outcome Data"},
         {[](KVNEventManager& s) {
              Brae_AR_HistoricalCommandHistoryAuditRequest m;
-             s.SendCommand(m, {EnumActionType::Query, EnumBusinessItemType::HistoricalCommand, "Q", true});
+             EXPECT_TRUE(s.SendCommand(
+                 m, {EnumActionType::Query, EnumBusinessItemType::HistoricalCommand, "Q", true}));
          },
          "SC", "EC", "Historical Command Data"},
     };
@@ -456,8 +508,9 @@ TEST_F(CommandFixture, RowsEndQuietlyAndAnErrorWaitsForTheEnd) {
 
 TEST_F(CommandFixture, AQueryRejectedBeforeItsStartEndsAtOnce) {
     Brae_PQ_HistoricalPositionRequest request;
-    session->SendCommand(request, {EnumActionType::Query, EnumBusinessItemType::HistoricalPosition,
-                                   "Historical positions", true});
+    ASSERT_TRUE(session->SendCommand(
+        request,
+        {EnumActionType::Query, EnumBusinessItemType::HistoricalPosition, "Historical positions", true}));
     EXPECT_EQ(ui.busyDepth, 1);
     ui.ExpectBox("Historical Position Data", "Firm unknown", BoxIcon::Error, BoxButtons::Ok, mrOk);
     Receive(ErrorNotice("00001001", "Firm unknown"));
@@ -525,22 +578,30 @@ TEST_F(CommandFixture, AResetFailsTheUnansweredCommandsAndIdlesTheQueries) {
 
 namespace {
 
-// A session connected to the test server, taken as logged in.
+// A session logged in to the test server, its commands numbered from 2001 on.
 struct ServedCommands : ::testing::Test {
     ServedCommands() {
         testserver::TestServer::Options options;
         options.heartbeatInterval = 10000ms;
         server = std::make_unique<testserver::TestServer>(options);
+        server->AddDemoUsers();
         EXPECT_TRUE(server->Start());
         settings.Write("[Config]\nHostNameList=127.0.0.1\nPortList=" + std::to_string(server->GetPort()) +
                        "\n");
         session = std::make_unique<KVNEventManager>();
-        session->ClientSocketEvent->SetActive(true);
-        EXPECT_TRUE(PumpUntil([&] { return session->IsConnected() && server->GetOpenSessionCount() == 1; }));
-        // As the connection acknowledgment does.
-        session->ClientSocketEvent->ClearHasConnected();
+        session->Login("part", "secret");
+        EXPECT_TRUE(PumpUntil([&] { return session->IsReady(); }));
         session->SequenceCounter = 2000;
-        session->LoggedIn = true;
+    }
+    // The commands the server received: every message but the session's own (the login, the
+    // component notice and the heartbeat responses).
+    std::vector<testserver::Arrival> Commands() const {
+        std::vector<testserver::Arrival> commands;
+        for (const testserver::Arrival& arrival : server->GetReceived())
+            if (arrival.bytes.compare(0, 2, "TC") != 0 && arrival.bytes.compare(0, 2, "TF") != 0 &&
+                arrival.bytes.compare(0, 2, "TI") != 0)
+                commands.push_back(arrival);
+        return commands;
     }
     ~ServedCommands() override {
         session.reset();
@@ -567,20 +628,21 @@ TEST_F(ServedCommands, TheServerTakesTheNumberedCommandsAndAnswersThem) {
     Brae_PU_PositionDelimiter delimiter;
     delimiter.DelimiterType.Set(unsigned(EnumBraeDelimiterType::EndOfPositionDeclaration));
     delimiter.ReportDate.SetText("20210316", 8);
-    session->SendCommand(delimiter,
-                         {EnumActionType::Add, EnumBusinessItemType::Position, "No position", false});
+    EXPECT_TRUE(session->SendCommand(
+        delimiter, {EnumActionType::Add, EnumBusinessItemType::Position, "No position", false}));
     Brae_IU_BroadcastDelimiterL2 start;
     start.SetDelimiterType(EnumBraeDelimiterType::StartOfAccountImport);
-    session->SendCommand(start, {EnumActionType::Add, EnumBusinessItemType::Account, "Import start", true});
+    EXPECT_TRUE(session->SendCommand(
+        start, {EnumActionType::Add, EnumBusinessItemType::Account, "Import start", true}));
     server->AnswerWithError("AR", "Audit not available");
     Brae_AR_HistoricalCommandHistoryAuditRequest audit;
-    session->SendCommand(audit,
-                         {EnumActionType::Query, EnumBusinessItemType::HistoricalCommand, "Commands", true});
+    EXPECT_TRUE(session->SendCommand(
+        audit, {EnumActionType::Query, EnumBusinessItemType::HistoricalCommand, "Commands", true}));
     EXPECT_EQ(session->PendingCommands, (std::set<uint32_t>{2001, 2003}));
 
     ui.ExpectBox("Historical Command Data", "Audit not available", BoxIcon::Error, BoxButtons::Ok, mrOk);
     ASSERT_TRUE(PumpUntil([&] { return session->PendingCommands.empty() && ui.Pending() == 0; }));
-    const auto received = server->GetReceived();
+    const auto received = Commands();
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(received[0].bytes, "PU" + std::string(14, ' ') + "00002001" + "EP" + "20210316");
     EXPECT_EQ(received[1].bytes, "IU" + std::string(14, ' ') + "00002002" + "  ?SA");
@@ -599,7 +661,7 @@ TEST_F(ServedCommands, EveryCommandKindReachesTheServerAndCanBeRefused) {
     for (const CommandCase& c : kCommandCases)
         server->AnswerWithError(c.code, std::string(c.code) + " refused");
     const CommandDescription description{EnumActionType::Update, EnumBusinessItemType::Account, "T", false};
-    for (const CommandCase& c : kCommandCases) c.send(*session, description);
+    for (const CommandCase& c : kCommandCases) EXPECT_TRUE(c.send(*session, description));
     // Refused before their data started, the four queries end at once, each with its box.
     ui.ExpectBox("Historical Account Data", "HV refused", BoxIcon::Error, BoxButtons::Ok, mrOk);
     ui.ExpectBox("Historical Position Data", "PQ refused", BoxIcon::Error, BoxButtons::Ok, mrOk);
@@ -607,7 +669,7 @@ TEST_F(ServedCommands, EveryCommandKindReachesTheServerAndCanBeRefused) {
     ui.ExpectBox("Historical Command Data", "AR refused", BoxIcon::Error, BoxButtons::Ok, mrOk);
     ASSERT_TRUE(PumpUntil([&] { return session->PendingCommands.empty() && ui.Pending() == 0; }));
 
-    const auto received = server->GetReceived();
+    const auto received = Commands();
     ASSERT_EQ(received.size(), std::size(kCommandCases));
     for (std::size_t i = 0; i < received.size(); ++i) {
         const CommandCase& c = kCommandCases[i];

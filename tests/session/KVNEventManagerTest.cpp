@@ -248,7 +248,7 @@ TEST_F(SessionFixture, ADroppedConnectionWhileLoggedInLogsInAgain) {
     EXPECT_TRUE(session->UserTypeM);
 }
 
-TEST_F(SessionFixture, OnlyMessagesShorterThanTheirHandlersReadAreLogged) {
+TEST_F(BareConnection, OnlyMessagesShorterThanTheirHandlersReadAreLogged) {
     ConnectNow();
     // A blank acknowledgment and a blank load counter: a session out of its load, and no longer
     // taken for one that reconnected.

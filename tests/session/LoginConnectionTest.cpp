@@ -1,19 +1,19 @@
 // The login against a server that is away, that never answers, or that admits nothing before the
 // login: an unanswered login ends in a box and is never sent later, only the latest login goes
 // out, and every new connection opens with the login, whatever the old one left behind.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SessionFixture.h"
+#include "SilentListener.h"
+#include "brae/Brae_AD_AccountDelete.h"
+#include "brae/Brae_PN_PositionEntry.h"
 #include "testserver/ServerMessages.h"
 
 using namespace std::chrono_literals;
@@ -21,12 +21,12 @@ using namespace std::chrono_literals;
 namespace {
 
 const char kUnreachedText[] = "The server could not be reached. Please log in again later.";
+const char kNotAcceptedText[] = "The server did not accept the login. Please log in again.";
 
-// The session against a server that closes a connection whose first message is not the login.
+// The session against a server that closes a connection on any message before its login, as the
+// test server does, and that can be stopped and started again on the same port.
 class StrictServer : public SessionFixture {
 protected:
-    bool LoginFirst() const override { return true; }
-
     // Nothing listens on the server's port until StartServerAgain.
     void StopServer() {
         port = server->GetPort();
@@ -36,7 +36,6 @@ protected:
         testserver::TestServer::Options options;
         options.port = port;
         options.heartbeatInterval = HeartbeatInterval();
-        options.loginFirst = true;
         server = std::make_unique<testserver::TestServer>(options);
         server->AddDemoUsers();
         ASSERT_TRUE(server->Start());
@@ -55,29 +54,6 @@ protected:
     }
 
     uint16_t port = 0;
-};
-
-// A socket that listens on the loopback port and never accepts: connections open, and nothing
-// they send is ever answered.
-class SilentListener {
-public:
-    explicit SilentListener(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        listening_ =
-            ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0;
-    }
-    ~SilentListener() { ::close(fd_); }
-    bool IsListening() const { return listening_; }
-
-private:
-    int fd_ = -1;
-    bool listening_ = false;
 };
 
 }  // namespace
@@ -127,6 +103,74 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
     EXPECT_EQ(Received("TC").size(), 1u);
 }
 
+// The server's answers to a login that refuse it end the wait for its acknowledgment: the user
+// sees one box, the server's notice, or, when the server gave none, the session's; pumping past
+// the login's time-out adds none.
+TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
+    StopServer();
+    const std::string refusal = "Login refused: unknown user or wrong password";
+    const std::string notice = testserver::MakeTechnicalError(refusal);
+    const std::string disconnection = testserver::MakeDisconnection();
+    const struct {
+        const char* name;
+        std::vector<std::string> answer;
+        uint32_t timeout;
+        const char* caption;
+        std::string text;
+    } cases[] = {
+        {"TE then TL", {notice, disconnection}, 1, "Connection Status", refusal},
+        {"TE alone", {notice}, 1, "Connection Status", refusal},
+        {"TL alone", {disconnection}, 1, "Server Connection", kNotAcceptedText},
+        {"TL alone, no time-out", {disconnection}, 0, "Server Connection", kNotAcceptedText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->LoginTimeout = c.timeout;
+        session->Login("part", "secret");
+        ASSERT_NE(session->LoginDeadline, 0);
+        ui.ExpectBox(c.caption, c.text, BoxIcon::Error, BoxButtons::Ok, mrOk);
+        for (const std::string& message : c.answer)
+            session->Dispatch(message.data(), int32_t(message.size()));
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_EQ(session->LoginDeadline, 0);
+        // Past the time-out: a box now would be one the scripted user does not expect.
+        PumpUntil([] { return false; }, 1500ms);
+        EXPECT_EQ(session->LoginDeadline, 0);
+    }
+    EXPECT_EQ(CountHolding(Log(), "did not answer the login"), 0u);
+}
+
+// A second login while the first one's user connection went out and waits for the server's
+// answer is not sent, and Login is off meanwhile: the server would answer both on the one
+// connection, and the initial load would run twice. Once the wait ended, Login is on again.
+TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
+    session->LoginTimeout = 1;
+    StopServer();
+    SilentListener listener(port);
+    ASSERT_TRUE(listener.IsListening());
+    EXPECT_TRUE(session->CanLogin());
+    session->Login("part", "secret");
+    ASSERT_TRUE(PumpUntil([&] {
+        return session->IsConnected() &&
+               session->MessageQueue.GetNextToSend() == session->MessageQueue.GetCount();
+    }));
+    EXPECT_FALSE(session->CanLogin());
+    const uint32_t queued = session->MessageQueue.GetCount();
+    session->Login("psup", "secret");
+    EXPECT_EQ(session->MessageQueue.GetCount(), queued);
+    EXPECT_EQ(session->UserName, "part");
+    PumpUntil([] { return false; }, 200ms);
+    EXPECT_EQ(CountHolding(Log(), "[ERROR]A login waits for the server's answer: the new login is not sent"),
+              1u);
+    const std::string sent = listener.AcceptAndRead(300ms);
+    EXPECT_EQ(sent.size(), 88u);  // one user connection of 80 bytes, framed
+    EXPECT_EQ(sent.substr(4, 12), "TCL2    part");
+
+    ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
+    ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }, 3000ms));
+    EXPECT_TRUE(session->CanLogin());
+}
+
 // Two logins while no server listens, the first of them mistyped: a server that comes up on the
 // port meanwhile receives the latest only, and the session it opens stays.
 TEST_F(StrictServer, OnlyTheLatestOfTwoUnsentLoginsReachesAServerThatComesUpLater) {
@@ -150,7 +194,8 @@ TEST_F(StrictServer, OnlyTheLatestOfTwoUnsentLoginsReachesAServerThatComesUpLate
 
 // The server's disconnection is handled before the pump hands out the record of the connection's
 // end: a heartbeat answered and a login made in between are both queued after the connection went.
-// The answer goes with the connection; the login survives and opens the next one.
+// The login drops the answer queued before it, survives the record of the end, and opens the next
+// connection.
 TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnection) {
     ASSERT_TRUE(LogInNow());
     const std::string disconnection = "TL" + std::string(22, ' ');
@@ -160,7 +205,7 @@ TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnectio
     session->Dispatch(question.data(), int32_t(question.size()));
     session->Login("part", "secret");
     const std::string login = Queued().back();
-    ASSERT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 2u);
+    ASSERT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 1u);
 
     ASSERT_TRUE(PumpUntil([&] { return Received("TF").size() == 2 && session->IsReady(); }, 5000ms));
     EXPECT_EQ(server->GetConnectionCount(), 2);
@@ -168,6 +213,89 @@ TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnectio
     EXPECT_EQ(Received("TC").back(), login);
     for (const std::string& answer : Received("TI")) EXPECT_NE(answer.substr(2, 8), "00000900");
 }
+
+// A connection that goes down takes what it left unsent: two commands queued and not yet pumped
+// are gone once the socket disconnects, so that no later connection opens with them.
+TEST_F(StrictServer, ADisconnectedSocketLeavesNothingToSend) {
+    ASSERT_TRUE(LogInNow());
+    ASSERT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+    for (const char* account : {"NW-100", "NW-101"}) {
+        Brae_AD_AccountDelete message;
+        message.AccountNumber.SetText(account);
+        ASSERT_TRUE(session->SendCommand(
+            message, {EnumActionType::Delete, EnumBusinessItemType::Account, "Delete", false}));
+    }
+    ASSERT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 2u);
+    session->ClientSocketEvent->Disconnect();
+    EXPECT_FALSE(session->IsConnected());
+    EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+}
+
+namespace {
+
+// The two ways a session ends without the user: the connection is lost (and the main window
+// resets the session), or the server sends its disconnection.
+enum class WayOut { LostConnection, ServersDisconnection };
+
+class OutOfTheSession : public StrictServer, public ::testing::WithParamInterface<WayOut> {
+protected:
+    // A position entry as the position screen confirms it; whether the session took it.
+    bool ConfirmPosition() {
+        Brae_PN_PositionEntry entry;
+        entry.ReportDate.SetText(testserver::TestServer::ReportableDates(std::time(nullptr))[0].c_str(), 8);
+        entry.AccountNumber.SetText("NW-101");
+        entry.Group.SetText("OP");
+        entry.Instrument.SetText("ABC1");
+        entry.LongQuantity.SetText("00000003", 8);
+        return session->SendCommand(
+            entry, {EnumActionType::Add, EnumBusinessItemType::Position, "New position", false});
+    }
+};
+
+}  // namespace
+
+// Out of a session, a record confirmed is refused and nothing of it waits to be sent or for an
+// answer; the socket stays stopped, so a server that comes back sees no connection; the user's
+// login opens the next one, with the login first, and a record confirmed then is answered.
+TEST_P(OutOfTheSession, NothingLeavesTheClientUntilTheNextLogin) {
+    ASSERT_TRUE(LogInNow());
+    if (GetParam() == WayOut::LostConnection) {
+        StopServer();
+        ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+        session->EndLostConnection();
+    } else {
+        server->SendDisconnection();
+        ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+        StopServer();
+    }
+    ASSERT_FALSE(session->LoggedIn);
+    EXPECT_FALSE(ConfirmPosition());
+    EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+    EXPECT_TRUE(session->PendingCommands.empty());
+    PumpUntil([] { return false; }, 100ms);
+    EXPECT_EQ(
+        CountHolding(Log(), "[ERROR]Command not sent, no session is logged in and loaded: New position"), 1u);
+
+    StartServerAgain();
+    // Past the socket's spacing between connection attempts.
+    PumpUntil([] { return false; }, 2500ms);
+    EXPECT_EQ(server->GetConnectionCount(), 0);
+
+    ASSERT_TRUE(LogInNow());
+    EXPECT_TRUE(ConfirmPosition());
+    ASSERT_TRUE(PumpUntil([&] { return session->PendingCommands.empty(); }));
+    EXPECT_EQ(Received("PN").size(), 1u);
+    EXPECT_EQ(FirstMessages(), std::vector<std::string>{"TC"});
+    EXPECT_EQ(server->GetOpenSessionCount(), 1);
+    EXPECT_TRUE(session->IsReady());
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, OutOfTheSession,
+                         ::testing::Values(WayOut::LostConnection, WayOut::ServersDisconnection),
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                             return info.param == WayOut::LostConnection ? "LostConnection"
+                                                                         : "ServersDisconnection";
+                         });
 
 namespace {
 

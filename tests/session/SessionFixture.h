@@ -34,13 +34,14 @@ class SessionFixture : public ::testing::Test {
 protected:
     // The server's heartbeat interval once a load ended.
     virtual std::chrono::milliseconds HeartbeatInterval() const { return std::chrono::milliseconds(10000); }
-    // Whether the server closes a connection whose first message is not the login.
-    virtual bool LoginFirst() const { return false; }
+    // Whether the server serves a connection that has not logged in as any other (for tests that
+    // play the server's part on a bare connection).
+    virtual bool Lax() const { return false; }
 
     void SetUp() override {
         testserver::TestServer::Options options;
         options.heartbeatInterval = HeartbeatInterval();
-        options.loginFirst = LoginFirst();
+        options.lax = Lax();
         server = std::make_unique<testserver::TestServer>(options);
         server->AddDemoUsers();
         ASSERT_TRUE(server->Start());
@@ -75,6 +76,13 @@ protected:
     void ConnectNow() {
         session->ClientSocketEvent->SetActive(true);
         ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && server->GetOpenSessionCount() == 1; }));
+    }
+    // The connection drops under a logged-in session, and the main window, having seen it, ends
+    // the session as it does after its lost-connection box.
+    void LoseConnection() {
+        server->DropConnections(false);
+        ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+        session->EndLostConnection();
     }
     // Logs in and pumps until the initial load ended; whether it did.
     bool LogInNow(const std::string& user = "part", const std::string& password = "secret") {
@@ -116,4 +124,11 @@ protected:
     std::unique_ptr<testserver::TestServer> server;
     std::unique_ptr<KVNEventManager> session;
     Timer processTimer;
+};
+
+// The session on a bare connection to a lax server, for tests that send the server's messages
+// themselves (an acknowledgment, a load) without a login.
+class BareConnection : public SessionFixture {
+protected:
+    bool Lax() const override { return true; }
 };

@@ -213,7 +213,7 @@ TEST_F(SessionFixture, ARequiredPasswordChangeOpensTheDialogAtTheEndOfTheLoad) {
     EXPECT_FALSE(session->CanLogin());
 }
 
-TEST_F(SessionFixture, EachUserTypeLetterSetsItsOwnFlagOnly) {
+TEST_F(BareConnection, EachUserTypeLetterSetsItsOwnFlagOnly) {
     ConnectNow();
     const struct {
         char letter;
@@ -238,7 +238,7 @@ TEST_F(SessionFixture, EachUserTypeLetterSetsItsOwnFlagOnly) {
 
 // Notices during the load show whether it still runs: the load ends at the first heartbeat
 // whose counter repeats the value stored before it.
-TEST_F(SessionFixture, LoadEndsAtTheFirstCounterThatRepeatsTheStoredValue) {
+TEST_F(BareConnection, LoadEndsAtTheFirstCounterThatRepeatsTheStoredValue) {
     const struct {
         const char* name;
         int32_t stored;
@@ -460,6 +460,30 @@ TEST_F(SessionFixture, ARefusedPasswordResetShowsTheServersTextAndTheDialogAgain
     EXPECT_TRUE(timerEnabled);
     EXPECT_EQ(session->Password, "other");
     EXPECT_EQ(Received("TR").size(), 1u);
+}
+
+// A password change whose session ends while its dialog is up (the connection lost) sends
+// nothing on the user's OK: the box says so, and no reset waits for an answer.
+TEST_F(SessionFixture, APasswordChangeWhoseSessionEndedMeanwhileIsNotSent) {
+    ASSERT_TRUE(LogInNow("part"));
+    session->EncryptionKey = "0123456789abcdef";
+    ui.ExpectModal<TModifyPasswordForm>([&](TModifyPasswordForm& form) {
+          LoseConnection();
+          TypePasswords("secret", "n3w!Pass")(form);
+      })
+        .ExpectBox(TModifyPasswordForm::kCaption, kAboutToModify, BoxIcon::Information, BoxButtons::OkCancel,
+                   mrOk)
+        .ExpectBox("Server Connection",
+                   "Not sent: Password Reset\n\nYou are not logged in to the server. Please log in again.",
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    const uint32_t sequence = session->SequenceCounter;
+    EXPECT_FALSE(session->ChangePassword());
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_FALSE(session->SendPasswordReset());
+    EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+    EXPECT_EQ(session->PasswordResetSequence, 0u);
+    EXPECT_EQ(session->SequenceCounter, sequence);
+    EXPECT_TRUE(Received("TR").empty());
 }
 
 TEST_F(SessionFixture, CancelledPasswordChangeSendsNothing) {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -446,20 +447,29 @@ TEST_F(TestServerTest, HistoricalQueriesGetTheirRowsBetweenDelimitersOrAnError) 
     EXPECT_EQ(client.Read(er.size()), er);
 }
 
-// The dates of the historical queries against the demo data of a server whose clock stands at
-// noon on 11 March 2026: its history begins on the 8th, when the accounts were entered; two were
-// modified on the 9th; the positions of the 10th were entered that day. Positions and commands are
-// those dated within the dates (a blank date leaves its side open); accounts and outcomes are
-// answered for each day of the dates from the history's first day to today.
-TEST(TestServerDataTest, HistoricalQueriesAnswerTheRowsOfTheirDates) {
+namespace {
+
+// Noon on 11 March 2026, local time: the moment the servers of the demo history's tests take for now.
+std::time_t NoonOf11March2026() {
     std::tm noon{};
     noon.tm_year = 2026 - 1900;
     noon.tm_mon = 2;
     noon.tm_mday = 11;
     noon.tm_hour = 12;
     noon.tm_isdst = -1;
+    return std::mktime(&noon);
+}
+
+}  // namespace
+
+// The dates of the historical queries against the demo data of a server whose clock stands at
+// noon on 11 March 2026: its history begins on the 8th, when the accounts were entered; two were
+// modified on the 9th; the positions of the 10th were entered that day. Positions and commands are
+// those dated within the dates (a blank date leaves its side open); accounts and outcomes are
+// answered for each day of the dates from the history's first day to today.
+TEST(TestServerDataTest, HistoricalQueriesAnswerTheRowsOfTheirDates) {
     TestServer::Options options;
-    options.now = std::mktime(&noon);
+    options.now = NoonOf11March2026();
     TestServer server(options);
     server.AddDemoUsers();
     server.StopHeartbeats(true);
@@ -737,38 +747,143 @@ TEST_F(TestServerTest, LastMessageBeforeTheCloseIsTaken) {
     EXPECT_EQ(server->GetReceived().at(0).bytes, "TD    partTOK1");
 }
 
-// A server that admits nothing before the login closes a connection that opens with anything
-// else (the message is still recorded); one that opens with the login is served, and its later
-// messages are answered as usual.
-TEST(TestServerLoginFirstTest, AConnectionThatDoesNotOpenWithTheLoginIsClosed) {
-    LogRecorder log;
+namespace {
+
+// One message read off a frame; empty when none came whole.
+std::string ReadMessage(RawClient& client) {
+    const std::string length = client.Read(4);
+    if (length.size() != 4) return {};
+    const std::size_t size = std::size_t(uint8_t(length[0])) | std::size_t(uint8_t(length[1])) << 8;
+    const std::string rest = client.Read(((size + 8) & ~std::size_t(3)) - 4);
+    return rest.size() < size ? std::string() : rest.substr(0, size);
+}
+
+// The account numbers of the initial load a new login of "part" receives.
+std::vector<std::string> LoadedAccounts(uint16_t port) {
+    RawClient client(port);
+    client.Send(kGoodLogin);
+    if (client.Read(kTK.size()) != kTK) return {"no acknowledgment"};
+    client.Send(kTF);
+    std::vector<std::string> accounts;
+    // The load ends at its third heartbeat question, which repeats the second one's counter.
+    for (int heartbeats = 0; heartbeats < 3;) {
+        const std::string message = ReadMessage(client);
+        if (message.empty()) return {"load cut short"};
+        heartbeats += message.compare(0, 2, "TH") == 0;
+        if (message.compare(0, 2, "KR") == 0) accounts.push_back(message.substr(49, 16));
+    }
+    return accounts;
+}
+
+}  // namespace
+
+// By default the server admits nothing but the login on a connection that has not logged in: any
+// other message, first or after a refused login, closes the connection (the message is still
+// recorded) and changes nothing. A connection that logged in is served as usual. Lax, the server
+// takes a bare connection's commands.
+TEST(TestServerLoginTest, NothingButTheLoginIsAdmittedBeforeIt) {
+    // An account entry for NW-300 (351 bytes; its frame 356).
+    const std::string fields = " " + std::string("Acme") + std::string(20, ' ') + "NW-300          " + "1A" +
+                               "OWN1" + std::string(20, ' ') + std::string(24, ' ') + " " + "New Client" +
+                               std::string(15, ' ') + std::string(48 + 24 + 24 + 12 + 24 + 24 + 48, ' ') +
+                               "CA" + "NWT1";
+    const std::string an =
+        Bytes("\x5f\x01\x00\x00", 4) + "AN" + std::string(14, ' ') + "00000070" + fields + "\x03";
+    const std::string heartbeatResponse = Bytes("\x16\x00\x00\x00", 4) + "TI00000001000001120000" + "\x03 ";
+    const std::string refusedLogin = LoginFrame("    part", "ffoMzFoT");
+    const std::string te = Bytes("\x78\x00\x00\x00", 4) + "TE" + std::string(18, ' ') +
+                           "Login refused: unknown user or wrong password" + std::string(55, ' ') + "\x03   ";
+    const std::string tl = Bytes("\x18\x00\x00\x00", 4) + "TL" + std::string(22, ' ') + "\x03   ";
+    const struct {
+        const char* name;
+        bool lax;
+        std::string first;  // sent and answered before the message
+        std::string answer;
+        std::string message;
+        const char* line;  // logged as the connection closes; null: it stays open
+        bool created;
+    } cases[] = {
+        {"a heartbeat response first", false, "", "", heartbeatResponse + kGoodLogin,
+         "Test server closes session 1: TI before the login", false},
+        {"an account entry first", false, "", "", an, "Test server closes session 1: AN before the login",
+         false},
+        {"an account entry after a refused login", false, refusedLogin, te + tl, an,
+         "Test server closes session 1: AN before the login", false},
+        {"an account entry first, lax", true, "", "", an, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogRecorder log;
+        TestServer::Options options;
+        options.lax = c.lax;
+        options.heartbeatInterval = 3600s;
+        TestServer server(options);
+        server.AddDemoUsers();
+        ASSERT_TRUE(server.Start());
+        {
+            RawClient client(server.GetPort());
+            ASSERT_TRUE(client.IsConnected());
+            if (!c.first.empty()) {
+                client.Send(c.first);
+                EXPECT_EQ(client.Read(c.answer.size()), c.answer);
+            }
+            client.Send(c.message);
+            EXPECT_EQ(client.WaitForClose(500ms), c.line != nullptr);
+        }
+        if (c.line) {
+            EXPECT_TRUE(log.Has(LOG_ERROR, c.line));
+        }
+        ASSERT_TRUE(server.WaitForReceived(c.first.empty() ? 1 : 2));
+        const std::vector<std::string> accounts = LoadedAccounts(server.GetPort());
+        EXPECT_EQ(accounts.size(), c.created ? 6u : 5u);
+        EXPECT_EQ(std::count(accounts.begin(), accounts.end(), "NW-300          "), c.created ? 1 : 0);
+        EXPECT_FALSE(log.Has(LOG_ERROR, "closes session 2"));
+        server.Stop();
+    }
+}
+
+// The demo's history as the audit and the load tell it: the accounts entered on its first day
+// (status 'C'), two of them modified the day after (updates, 'U'), and the positions entered
+// yesterday, on their report date, at the times their entries have in the audit.
+TEST(TestServerDataTest, TheDemoHistoryHasItsUpdatesAndPositionsEnteredOnTheirDay) {
     TestServer::Options options;
-    options.loginFirst = true;
+    options.now = NoonOf11March2026();
     options.heartbeatInterval = 3600s;
     TestServer server(options);
     server.AddDemoUsers();
     ASSERT_TRUE(server.Start());
-    const std::string heartbeatResponse = Bytes("\x16\x00\x00\x00", 4) + "TI00000001000001120000" + "\x03 ";
-    {
-        RawClient client(server.GetPort());
-        ASSERT_TRUE(client.IsConnected());
-        client.Send(heartbeatResponse + kGoodLogin);
-        EXPECT_TRUE(client.WaitForClose());
-    }
-    EXPECT_TRUE(
-        log.Has(LOG_ERROR, "Test server closes session 1: its first message is not a user connection"));
-    ASSERT_TRUE(server.WaitForReceived(1));
-    EXPECT_EQ(server.GetReceived().at(0).bytes.substr(0, 2), "TI");
-
     RawClient client(server.GetPort());
-    ASSERT_TRUE(client.IsConnected());
     client.Send(kGoodLogin);
-    EXPECT_EQ(client.Read(kTK.size()), kTK);
-    client.Send(heartbeatResponse + Bytes("\x0e\x00\x00\x00", 4) + "TD    partTOK1" + "\x03 ");
-    const std::string tl = Bytes("\x18\x00\x00\x00", 4) + "TL" + std::string(22, ' ') + "\x03   ";
-    EXPECT_EQ(client.Read(tl.size()), tl);
-    EXPECT_FALSE(log.Has(LOG_ERROR, "closes session 2"));
-    server.Stop();
+    ASSERT_EQ(client.Read(kTK.size()), kTK);
+
+    // Each audit row: date, time, command type, business item, status, then the description.
+    client.Send(Bytes("\x45\x00\x00\x00", 4) + "AR" + std::string(14, ' ') + "00000101" +
+                std::string(25, ' ') + "20260308" + "20260310" + "    " + "\x03  ");
+    std::vector<std::string> rows;
+    for (std::string message = ReadMessage(client); !message.empty() && message.compare(27, 2, "EC") != 0;
+         message = ReadMessage(client))
+        if (message.compare(0, 2, "RA") == 0)
+            rows.push_back(message.substr(24, 17) + " " + message.substr(41, 11));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"20260308091205EAC AN 00000001", "20260308091440EAC AN 00000002",
+                                        "20260308092013EAC AN 00000003", "20260308100251EAC AN 00000004",
+                                        "20260308100509EAC AN 00000005", "20260309113000EAU AN 00000006",
+                                        "20260309154512EAU AN 00000007", "20260310160512EPC PN 00000008",
+                                        "20260310162037EPC PN 00000009", "20260310163102EPC PU 00000010"}));
+
+    // The positions of the load: account number, then the date and time they were entered.
+    client.Send(kTF);
+    std::vector<std::string> positions;
+    for (int heartbeats = 0; heartbeats < 3;) {
+        const std::string message = ReadMessage(client);
+        ASSERT_FALSE(message.empty());
+        heartbeats += message.compare(0, 2, "TH") == 0;
+        if (message.compare(0, 2, "KB") == 0)
+            positions.push_back(message.substr(33, 6) + " " + message.substr(24, 8) + " " +
+                                message.substr(108, 14));
+    }
+    EXPECT_EQ(positions,
+              (std::vector<std::string>{"HB-200 20260310 20260310162037", "NW-100 20260310 20260310160512"}));
 }
 
 // A record load: a heartbeat of a new counter before every group of position acknowledgments,

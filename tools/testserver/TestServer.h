@@ -48,9 +48,11 @@ public:
         std::size_t loadHeartbeatEvery = 10000;
         // Not 0: the moment the server takes for now, whatever the time (for tests of its dates).
         std::time_t now = 0;
-        // A connection whose first message is not a user connection (TC) is closed at once, as a
-        // server that admits nothing before the login does.
-        bool loginFirst = false;
+        // By default a connection that has not logged in is closed at once by any message but the
+        // user connection (TC), as a reporting server that admits nothing before the login does.
+        // Lax: such a connection is served as any other (for tests that drive a bare connection
+        // on purpose; its commands are audited under a blank user).
+        bool lax = false;
     };
 
     TestServer();
@@ -186,7 +188,8 @@ private:
         std::string country;
     };
     void AddAccount(const AccountSeed& seed);
-    void AddPosition(const std::string& number);
+    // A position of the account on yesterday's report date, entered that day at time (HHMMSS).
+    void AddPosition(const std::string& number, const std::string& time);
     std::string ApplyCommand(const std::string& type, const std::string& message,
                              const std::string& sequence);
     // The key of the stored master account of that owner id (24 characters), or a new key.

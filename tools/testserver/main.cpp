@@ -1,7 +1,8 @@
-// korvane-test-server [--port N] [--heartbeat MS] [--accounts N] [--login-first]: serves the demo
-// users on 127.0.0.1 until interrupted, and prints the port it listens on. --accounts replaces the
-// demo data set by a generated one of N accounts with one position each; --login-first closes a
-// connection whose first message is not the user connection (TC).
+// korvane-test-server [--port N] [--heartbeat MS] [--accounts N] [--lax]: serves the demo users on
+// 127.0.0.1 until interrupted, and prints the port it listens on. --accounts replaces the demo data
+// set by a generated one of N accounts with one position each. A connection that has not logged in
+// is closed by any message but the user connection (TC); --lax serves it as any other instead.
+// --login-first, the default, is still taken.
 // --client-settings DIR [--config-home DIR2]: also writes the client's settings for the port it
 // listens on into DIR, and the registry stand-in naming DIR into DIR2 (default DIR/config).
 // With --servers HOST:PORT[,HOST:PORT...] it writes the settings for those servers and exits
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
     testserver::TestServer::Options options;
     std::string settingsDirectory, configHome, servers;
     for (int i = 1; i < argc; i += 2) {
-        if (std::strcmp(argv[i], "--login-first") == 0) {
-            options.loginFirst = true;
+        if (std::strcmp(argv[i], "--lax") == 0 || std::strcmp(argv[i], "--login-first") == 0) {
+            options.lax = std::strcmp(argv[i], "--lax") == 0;
             --i;  // a flag: no value follows it
             continue;
         }
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
             servers = argv[i + 1];
         else {
             std::fprintf(stderr,
-                         "usage: %s [--port N] [--heartbeat MS] [--accounts N] [--login-first] "
+                         "usage: %s [--port N] [--heartbeat MS] [--accounts N] [--lax] "
                          "[--client-settings DIR [--config-home DIR] [--servers HOST:PORT,...]]\n",
                          argv[0]);
             return 2;

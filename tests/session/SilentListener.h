@@ -1,0 +1,58 @@
+#pragma once
+// A socket that listens on a loopback port and does not accept: connections open, and nothing
+// they send is read or answered, until a test accepts the first of them to read what it sent.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+class SilentListener {
+public:
+    // Port 0: a free port chosen by the system.
+    explicit SilentListener(uint16_t port = 0) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        listening_ =
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0;
+        socklen_t size = sizeof address;
+        if (listening_ && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener() { ::close(fd_); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    bool IsListening() const { return listening_; }
+    uint16_t GetPort() const { return port_; }
+    // What the first connection sent, read within the wait once it is accepted at last.
+    std::string AcceptAndRead(std::chrono::milliseconds wait) {
+        pollfd listening{fd_, POLLIN, 0};
+        if (::poll(&listening, 1, int(wait.count())) <= 0) return {};
+        const int connection = ::accept(fd_, nullptr, nullptr);
+        if (connection < 0) return {};
+        std::string bytes;
+        pollfd readable{connection, POLLIN, 0};
+        char buffer[4096];
+        while (::poll(&readable, 1, int(wait.count())) > 0) {
+            const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            bytes.append(buffer, std::size_t(got));
+        }
+        ::close(connection);
+        return bytes;
+    }
+
+private:
+    int fd_ = -1;
+    bool listening_ = false;
+    uint16_t port_ = 0;
+};

@@ -1,0 +1,158 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "testserver/ServerData.h"
+#include "testserver/ServerMessages.h"
+#include "testserver/TestServer.h"
+#include "testserver/TestServerSession.h"
+
+namespace testserver {
+
+namespace {
+
+// The commands that the server answers, each with the sequence number of bytes 16 to 23.
+constexpr const char* kCommands[] = {"AN", "AM", "AL", "AD", "MC", "PN", "PD", "PU"};
+
+// The historical queries with the codes of their start and end delimiters.
+struct HistoricalQuery {
+    const char* type;
+    const char* start;
+    const char* end;
+};
+constexpr HistoricalQuery kQueries[] = {
+    {"HV", "SH", "EH"}, {"PQ", "SO", "EO"}, {"OR", "SU", "EU"}, {"AR", "SC", "EC"}};
+
+}  // namespace
+
+// ---- A message's handling by its type, the commands applied to the data and their answers.
+
+void TestServer::Handle(Session& session, const std::string& message) {
+    const std::string type = message.substr(0, 2);
+    if (type == "TC") return OnUserConnection(session, message);
+    if (type == "TF") return SendLoad(session);
+    if (type == "TR") return OnPasswordReset(session, message);
+    if (type == "TD") {
+        Send(session, MakeDisconnection());
+        session.closeAfterFlush = true;
+        return;
+    }
+    const auto query = std::find_if(std::begin(kQueries), std::end(kQueries),
+                                    [&](const HistoricalQuery& q) { return type == q.type; });
+    const bool isCommand = std::find(std::begin(kCommands), std::end(kCommands), type) != std::end(kCommands);
+    if (!isCommand && query == std::end(kQueries)) return;
+    const std::string sequence = message.size() >= 24 ? message.substr(16, 8) : Digits(0, 8);
+    std::chrono::milliseconds delay{0};
+    for (const Rule& rule : rules_) {
+        if ((!rule.type.empty() && rule.type != type) ||
+            (!rule.sequence.empty() && rule.sequence != sequence))
+            continue;
+        if (rule.kind == Rule::Silent) return;
+        if (rule.kind == Rule::Error) return Answer(session, {MakeErrorNotice(sequence, rule.text)}, delay);
+        delay = rule.delay;
+    }
+    if (query == std::end(kQueries)) {
+        Audit(session, type, sequence);
+        return Answer(session, {ApplyCommand(type, message, sequence)}, delay);
+    }
+    std::vector<std::string> answer{MakeBroadcastDelimiter(sequence, query->start)};
+    for (std::string& row : HistoricalRows(type, message, sequence)) answer.push_back(std::move(row));
+    answer.push_back(MakeBroadcastDelimiter(sequence, query->end));
+    Answer(session, answer, delay);
+}
+
+std::string TestServer::ApplyCommand(const std::string& type, const std::string& message,
+                                     const std::string& sequence) {
+    if (type == "AN" || type == "AM") {
+        // AM lacks the entry action letter and ends with its flags.
+        const bool am = type == "AM";
+        std::string fields = am ? " " + BytesAt(message, 24, 326) : BytesAt(message, 24, 327);
+        // A master account's entry (type InternalMaster) comes without a number: it names the
+        // master account by its owner id.
+        const bool masterEntry = fields[41] == 'I';
+        std::string key = AccountKey(fields.substr(25, 16));
+        if (masterEntry && key.empty()) key = MasterKey(fields.substr(43, 24));
+        std::string& body = accounts_[key];
+        if (!body.empty()) {
+            // What the entry leaves blank of a stored account stays: a master account's number, and
+            // the participant, which the screen of a firm's own user does not send.
+            if (fields.compare(25, 16, std::string(16, ' ')) == 0) fields.replace(25, 16, body, 25, 16);
+            if (fields.compare(323, 4, std::string(4, ' ')) == 0) fields.replace(323, 4, body, 323, 4);
+        }
+        const std::string accountId =
+            body.empty() ? Left(std::to_string(nextAccountId_++), 16) : body.substr(328, 16);
+        const std::string kind = body.empty() ? (masterEntry ? "M" : "C") : body.substr(344, 1);
+        const std::string master = body.empty() ? std::string(16, ' ') : body.substr(345, 16);
+        const std::string flags = am             ? BytesAt(message, 350, 32)
+                                  : body.empty() ? std::string(32, 'N')
+                                                 : body.substr(361, 32);
+        body = fields + " " + accountId + kind + master + flags;
+        return am ? Header("QR", sequence) + body.substr(1) : Header("KR", sequence) + body;
+    }
+    if (type == "AD") {
+        accounts_.erase(AccountKey(BytesAt(message, 24, 16)));
+        return Header("KA", sequence) + BytesAt(message, 24, 32);
+    }
+    if (type == "MC") {
+        const auto account = accounts_.find(AccountKey(BytesAt(message, 24, 16)));
+        if (account != accounts_.end()) account->second.replace(361, 32, BytesAt(message, 61, 32));
+        return Header("KX", sequence) + BytesAt(message, 24, 69);
+    }
+    if (type == "AL") {
+        const std::string master = BytesAt(message, 24, 16);
+        const bool remove = BytesAt(message, 40, 1) == "D";
+        const std::size_t count =
+            std::min<std::size_t>(std::strtoul(BytesAt(message, 41, 4).c_str(), nullptr, 10), 100);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string id = BytesAt(message, 45 + 16 * i, 16);
+            for (auto& [number, body] : accounts_)
+                if (body.substr(328, 16) == id) body.replace(345, 16, remove ? std::string(16, ' ') : master);
+        }
+        return Header("KL", sequence) + BytesAt(message, 24, 21 + 16 * count);
+    }
+    if (type == "PN") {
+        const std::string account = BytesAt(message, 33, 16);
+        const auto found = accounts_.find(AccountKey(account));
+        const std::string& a = found == accounts_.end() ? std::string() : found->second;
+        std::string body =
+            BytesAt(message, 24, 47) + " " + (a.empty() ? std::string(16, ' ') : a.substr(345, 16)) +
+            (a.empty() ? std::string(16, ' ') : a.substr(328, 16)) +
+            (a.empty() ? std::string(4, ' ') : a.substr(323, 4)) + Today(Now()) + TimeOfDay(Now());
+        positions_[AccountKey(account) + "|" + body.substr(25, 6) + "|" + body.substr(0, 8)] = body;
+        return Header("KB", sequence) + body;
+    }
+    if (type == "PD") {
+        const std::string account = BytesAt(message, 24, 16);
+        const std::string date = BytesAt(message, 46, 8);
+        const auto found = accounts_.find(AccountKey(account));
+        positions_.erase(AccountKey(account) + "|" + BytesAt(message, 40, 6) + "|" + date);
+        return Header("KF", sequence) + BytesAt(message, 24, 22) + std::string(16, ' ') +
+               (found == accounts_.end() ? std::string(16, ' ') : found->second.substr(328, 16)) + "    " +
+               date;
+    }
+    return Header("KO", sequence);
+}
+
+std::string TestServer::MasterKey(const std::string& ownerId) const {
+    for (const auto& [key, body] : accounts_)
+        if (body[344] == 'M' && body.compare(43, 24, ownerId) == 0) return key;
+    // A key that no account number gives (those are trimmed): the account id it is about to get.
+    return " " + std::to_string(nextAccountId_);
+}
+
+void TestServer::Audit(const Session& session, const std::string& type, const std::string& sequence) {
+    const std::time_t now = Now();
+    audit_.push_back(AuditRow(Today(now), TimeOfDay(now), type, sequence, session.user));
+}
+
+void TestServer::Answer(Session& session, const std::vector<std::string>& messages,
+                        std::chrono::milliseconds delay) {
+    for (const std::string& message : messages) {
+        if (delay.count() == 0) {
+            Send(session, message);
+        } else {
+            delayed_.push_back({session.id, Clock::now() + delay, message});
+        }
+    }
+}
+
+}  // namespace testserver

@@ -1,0 +1,53 @@
+#include "testserver/ServerData.h"
+#include "testserver/ServerMessages.h"
+#include "testserver/TestServer.h"
+#include "testserver/TestServerSession.h"
+
+namespace testserver {
+
+// ---- Users, the login with its password proof, and password resets.
+
+void TestServer::AddDemoUsers() {
+    const std::pair<const char*, char> users[] = {{"part", 'P'}, {"psup", 'A'}, {"jek", 'M'}, {"jsup", 'S'}};
+    for (const auto& [name, type] : users)
+        AddUser(name, ServerUser{"secret", "0123456789abcdef", type, 30, false});
+}
+
+void TestServer::AddUser(const std::string& name, const ServerUser& user) {
+    Post([this, name, user] { users_[name] = user; });
+}
+
+void TestServer::OnUserConnection(Session& session, const std::string& message) {
+    const std::string name = message.size() >= 30 ? Trim(message.substr(4, 8)) : std::string();
+    const auto user = users_.find(name);
+    if (user == users_.end() ||
+        PasswordProof(message.substr(24, 6), user->second.password) != message.substr(12, 8)) {
+        Send(session, MakeTechnicalError("Login refused: unknown user or wrong password"));
+        Send(session, MakeDisconnection());
+        return;
+    }
+    const ServerUser& account = user->second;
+    Send(session, MakeConnectionAcknowledgment(options_.token, options_.sequenceSeed, account.daysToExpiry,
+                                               account.changeRequired, account.userType));
+    session.loggedIn = true;
+    session.user = name;
+}
+
+void TestServer::OnPasswordReset(Session& session, const std::string& message) {
+    const std::string sequence = BytesAt(message, 16, 8);
+    const auto user = users_.find(Trim(BytesAt(message, 24, 8)));
+    std::string oldPassword;
+    std::string newPassword;
+    if (user == users_.end() ||
+        !DecryptPassword(user->second.encryptionKey, BytesAt(message, 32, 24), oldPassword) ||
+        !DecryptPassword(user->second.encryptionKey, BytesAt(message, 56, 24), newPassword) ||
+        oldPassword != user->second.password.substr(0, 8)) {
+        Send(session, MakeErrorNotice(sequence, "Password reset refused: the current password is wrong"));
+        return;
+    }
+    user->second.password = newPassword;
+    user->second.changeRequired = false;
+    Send(session, Header("TY", sequence));
+}
+
+}  // namespace testserver

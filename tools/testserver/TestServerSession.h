@@ -1,0 +1,50 @@
+#pragma once
+// One connection of the test server, as its thread serves it: the bytes read and those waiting to
+// go, the login, and where its initial load stands. Server thread only.
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testserver/TestServer.h"
+
+namespace testserver {
+
+using Clock = std::chrono::steady_clock;
+
+struct TestServer::Session {
+    int fd = -1;
+    int id = 0;
+    std::string in;
+    std::string out;
+    std::size_t outSent = 0;  // bytes of out already sent; they are dropped once all or a megabyte went
+    // Bytes that go before out: pieces of texts the session owns or of blocks the server shares
+    // (a record load), sent in order.
+    std::deque<std::string> pieceTexts;
+    std::vector<std::pair<const char*, std::size_t>> pieces;
+    std::size_t nextPiece = 0;
+    std::size_t pieceSent = 0;
+    bool HasOutput() const { return !out.empty() || nextPiece < pieces.size() || streaming; }
+    void AddPiece(std::string text) {
+        pieceTexts.push_back(std::move(text));
+        pieces.emplace_back(pieceTexts.back().data(), pieceTexts.back().size());
+    }
+    bool loggedIn = false;
+    std::string user;
+    bool loading = false;
+    bool loaded = false;  // heartbeats run once the initial load ended
+    bool endHeld = false;
+    bool closeAfterFlush = false;
+    Clock::time_point nextHeartbeat;
+    // A kept-going load: when its last records went.
+    Clock::time_point lastEndlessRecords;
+    // A generated load streams its accounts, then its positions, as the socket takes them.
+    bool streaming = false;
+    std::map<std::string, std::string>::const_iterator nextAccount;
+    std::map<std::string, std::string>::const_iterator nextPosition;
+};
+
+}  // namespace testserver
