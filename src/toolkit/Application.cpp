@@ -3,8 +3,11 @@
 #include <QWidget>
 #include <clocale>
 
+#include "toolkit/CommandKeys.h"
+
 void Application::Init() {
     std::setlocale(LC_NUMERIC, "C");
+    CommandKeys::Install();
 }
 
 bool Application::IsShowing(const QWidget* control) {

@@ -5,7 +5,8 @@ class QWidget;
 class Application {
 public:
     // After the QApplication is made: '.' as the decimal separator of the C library's number
-    // formatting (Qt sets the user's locale), whatever the user's locale.
+    // formatting (Qt sets the user's locale), whatever the user's locale; an Alt key that no
+    // mnemonic or shortcut took types nothing (CommandKeys).
     static void Init();
 
     // Visibility and focus judged within the control's own window, so that they hold for a window

@@ -1,0 +1,77 @@
+// An Alt key is a command: the mnemonic or shortcut it names acts, and one that names none types
+// nothing into an edit and moves no list; Ctrl+Alt (which some keyboards type characters with) and
+// plain keys type as ever. Keys go through the platform's path, to the active window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <string>
+
+#include "guisupport/Keyboard.h"
+#include "toolkit/ComboBox.h"
+#include "toolkit/Edit.h"
+
+namespace {
+
+// A name edit, a "&Unit" edit, a list-style combo box on "Apple" and an "O&K" button.
+class KeysWindow : public QWidget {
+public:
+    KeysWindow() {
+        resize(300, 200);
+        name = new Edit(this, "NameEdit");
+        name->setGeometry(10, 10, 200, 24);
+        unit = new Edit(this, "UnitEdit");
+        unit->setGeometry(90, 40, 120, 24);
+        auto* label = new QLabel("&Unit", this);
+        label->setGeometry(10, 40, 70, 24);
+        label->setBuddy(unit);
+        fruit = new ComboBox(this, "FruitCombo");
+        fruit->setGeometry(10, 70, 120, 24);
+        fruit->AddItems({"Apple", "Orange", "Pear"});
+        fruit->SetItemIndex(0);
+        auto* ok = new QPushButton("O&K", this);
+        ok->setGeometry(10, 110, 100, 30);
+        connect(ok, &QPushButton::clicked, this, [this] { ++oks; });
+    }
+
+    Edit* name;
+    Edit* unit;
+    ComboBox* fruit;
+    int oks = 0;
+};
+
+TEST(CommandKeys, AnAltKeyActsAsItsMnemonicOrTypesNothing) {
+    KeysWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+    QWindow* platform = window.windowHandle();
+
+    window.name->setFocus();
+    PlatformType(platform, "ab");
+    PlatformKey(platform, Qt::Key_O, Qt::AltModifier, "o");  // names nothing
+    PlatformKey(platform, Qt::Key_O, Qt::AltModifier | Qt::ShiftModifier, "O");
+    PlatformKey(platform, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, "@");
+    PlatformType(platform, "c");
+    EXPECT_EQ(window.name->Text(), "ab@c");
+    EXPECT_EQ(QApplication::focusWidget(), window.name);
+
+    PlatformKey(platform, Qt::Key_U, Qt::AltModifier, "u");  // the label's mnemonic
+    EXPECT_EQ(QApplication::focusWidget(), window.unit);
+    EXPECT_EQ(window.unit->Text(), "");
+    EXPECT_EQ(window.name->Text(), "ab@c");
+
+    window.fruit->setFocus();
+    PlatformKey(platform, Qt::Key_P, Qt::AltModifier, "p");
+    EXPECT_EQ(window.fruit->Text(), "Apple");
+    PlatformType(platform, "o");  // a plain letter still picks the item it starts
+    EXPECT_EQ(window.fruit->Text(), "Orange");
+
+    PlatformKey(platform, Qt::Key_K, Qt::AltModifier, "k");  // the button's mnemonic
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.oks == 1; }));
+}
+
+}  // namespace
