@@ -165,7 +165,7 @@ TEST_F(SessionFixture, StartsWithItsStartValuesAndAnInactiveSocket) {
     EXPECT_EQ(server->GetConnectionCount(), 0);
 }
 
-TEST_F(SessionFixture, QueuedMessagesGoOutFramedOnceTheSocketIsActive) {
+TEST_F(BareConnection, QueuedMessagesGoOutFramedOnceTheSocketIsActive) {
     const std::string ti = "TI00000007000001120000";
     session->MessageQueue.AddMessage(ti.data(), int(ti.size()));
     ConnectNow();
@@ -173,7 +173,7 @@ TEST_F(SessionFixture, QueuedMessagesGoOutFramedOnceTheSocketIsActive) {
     EXPECT_EQ(server->GetReceived()[0].bytes, ti);
 }
 
-TEST_F(SessionFixture, EachPumpCallHandsServerMessagesOnAndPublishesItsLines) {
+TEST_F(BareConnection, EachPumpCallHandsServerMessagesOnAndPublishesItsLines) {
     ConnectNow();
     // Messages shorter than their handlers read are logged by the dispatch, by type.
     server->SendRaw("KO");
@@ -185,7 +185,7 @@ TEST_F(SessionFixture, EachPumpCallHandsServerMessagesOnAndPublishesItsLines) {
     EXPECT_EQ(CountHolding(log, "Received"), 2u);
 }
 
-TEST_F(SessionFixture, WhileLoadingSkippedTypesAreDroppedUnread) {
+TEST_F(BareConnection, WhileLoadingSkippedTypesAreDroppedUnread) {
     ConnectNow();
     // As the connection acknowledgment leaves it: loading from this connection.
     session->ClientSocketEvent->ClearHasConnected();
@@ -200,7 +200,7 @@ TEST_F(SessionFixture, WhileLoadingSkippedTypesAreDroppedUnread) {
     EXPECT_EQ(CountHolding(Log(), "Received"), 1u);
 }
 
-TEST_F(SessionFixture, OneCallWhenNotLoadingReturnsAtTheWindowMessageEntry) {
+TEST_F(BareConnection, OneCallWhenNotLoadingReturnsAtTheWindowMessageEntry) {
     ConnectNow();
     const std::size_t start = session->GetErrorDetails().size();
     server->SendRaw("KO");
@@ -285,7 +285,7 @@ TEST_F(BareConnection, OnlyMessagesShorterThanTheirHandlersReadAreLogged) {
     EXPECT_FALSE(session->Loading);
 }
 
-TEST_F(SessionFixture, ACountedMessageShortOfItsElementsIsLoggedByTheDispatch) {
+TEST_F(BareConnection, ACountedMessageShortOfItsElementsIsLoggedByTheDispatch) {
     ConnectNow();
     server->SendRaw("BP" + std::string(22, ' ') + "0003" + std::string(46 * 2, 'p'));
     ASSERT_TRUE(PumpUntil([&] {

@@ -131,7 +131,7 @@ TEST_F(SessionFixture, AWrongPasswordGetsTheServersNoticeAndItsDisconnection) {
 
 // The acknowledgment keeps the token, seeds the counter, sets the flags, sends the component
 // notice and starts the load behind the startup screen, which the end of the load frees.
-TEST_F(SessionFixture, AcknowledgmentStartsTheLoadBehindTheStartupScreen) {
+TEST_F(BareConnection, AcknowledgmentStartsTheLoadBehindTheStartupScreen) {
     VersionInfo::InstallVersionBlock({"", "1.2.3.4", "", std::string(70, 'K')});
     QWidget main;
     main.setGeometry(100, 100, 800, 600);
@@ -196,7 +196,7 @@ TEST_F(SessionFixture, AcknowledgmentStartsTheLoadBehindTheStartupScreen) {
 
 // The password change that the acknowledgment requires comes up at the end of the load; the
 // user cancels.
-TEST_F(SessionFixture, ARequiredPasswordChangeOpensTheDialogAtTheEndOfTheLoad) {
+TEST_F(BareConnection, ARequiredPasswordChangeOpensTheDialogAtTheEndOfTheLoad) {
     ConnectNow();
     server->SendRaw(Acknowledgment("AB12", "00000010", "0000", 'Y', 'A'));
     bool timerEnabled = false;
@@ -312,7 +312,7 @@ TEST_F(SessionFixture, TechnicalErrorShowsTheServersTextWithTheTimerEnabled) {
 
 // A disconnection or a reset in the middle of the load, or of a pending password change, ends
 // both: the pump returns and Login is possible again.
-TEST_F(SessionFixture, DisconnectionDuringTheLoadEndsItAndThePendingPasswordChange) {
+TEST_F(BareConnection, DisconnectionDuringTheLoadEndsItAndThePendingPasswordChange) {
     ConnectNow();
     server->SendRaw(Acknowledgment("TOK1", "00000100", "0030", 'Y', 'P'));
     server->SendDisconnection();
@@ -323,7 +323,7 @@ TEST_F(SessionFixture, DisconnectionDuringTheLoadEndsItAndThePendingPasswordChan
     EXPECT_TRUE(session->CanLogin());
 }
 
-TEST_F(SessionFixture, ResetDuringTheLoadEndsItAndThePumpReturns) {
+TEST_F(BareConnection, ResetDuringTheLoadEndsItAndThePumpReturns) {
     ConnectNow();
     HookedUi hooked;
     hooked.inBox = [&](const std::string&) { session->ResetSession(); };
