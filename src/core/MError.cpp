@@ -100,6 +100,11 @@ void BuildPrefix(LineRecord& record) {
 }  // namespace
 
 MPublishErrorBase::~MPublishErrorBase() {
+    Uninstall();
+}
+
+void MPublishErrorBase::Uninstall() {
+    // Deliveries happen under the log lock.
     std::lock_guard lock(LogMutex());
     MPublishErrorBase* self = this;
     receiver.compare_exchange_strong(self, nullptr);

@@ -20,12 +20,20 @@ enum : int {
 };
 
 // Receiver of logged messages. Publish gets the level and the formatted, masked message text
-// (no prefix, file or line). A receiver that is destroyed while installed uninstalls itself, so
-// nothing is ever delivered to a dead object.
+// (no prefix, file or line), on the logging thread. A receiver that is destroyed while installed
+// uninstalls itself, so nothing is ever delivered to a dead object. This base's destructor runs
+// after the derived class's members are gone: a receiver whose Publish uses members of its own
+// calls Uninstall first thing in its destructor, so that a line another thread is delivering to it
+// finishes before they go.
 class MPublishErrorBase {
 public:
     virtual void Publish(int level, const char* text) = 0;
     virtual ~MPublishErrorBase();
+
+protected:
+    // No longer the receiver (nothing when it is not): waits for a delivery under way on another
+    // thread, and none comes after it.
+    void Uninstall();
 };
 
 // Builds and delivers one log line. file and format may be null.

@@ -23,6 +23,8 @@ public:
     static constexpr std::size_t kMaxLines = 10000;
 
     MGUIPublishError() = default;
+    // No longer the receiver before the lines go, whatever thread is logging.
+    ~MGUIPublishError() override { Uninstall(); }
     MGUIPublishError(const MGUIPublishError&) = delete;
     MGUIPublishError& operator=(const MGUIPublishError&) = delete;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -159,3 +160,20 @@ TEST(MGUIPublishError, TheListKeepsTheLatestLinesAndSoDoLinesWaitingLongUntaken)
 }
 
 }  // namespace
+
+// The event manager's receiver goes while a server thread of the same process still logs: a line
+// under way is delivered whole before the lines go, and none comes after.
+TEST(MGUIPublishError, AReceiverDestroyedWhileAnotherThreadLogsIsNotWrittenToOnceGone) {
+    ProcessStateGuard logState;
+    std::atomic<bool> done{false};
+    std::thread logger([&] {
+        while (!done) MLOG(LOG_ERROR, "a line from another thread");
+    });
+    for (int i = 0; i < 2000; ++i) {
+        MGUIPublishError publisher;
+        ASSERT_EQ(RegisterErrorPublisher(&publisher), nullptr);
+        std::this_thread::yield();
+    }
+    done = true;
+    logger.join();
+}

@@ -15,6 +15,7 @@ struct LoggedMessage {
 class LogRecorder : public MPublishErrorBase {
 public:
     LogRecorder() { installed = RegisterErrorPublisher(this) == nullptr; }
+    ~LogRecorder() override { Uninstall(); }
     void Publish(int level, const char* text) override { messages.push_back({level, text}); }
 
     // True when a line at that level holds the text.
