@@ -103,11 +103,12 @@ TEST_F(FastLoadFaults, ASilentLoadTimesOut) {
 TEST_F(SessionFixture, ALoadTimeoutOfZeroWaitsForTheEnd) {
     session->LoadTimeout = 0;
     server->HoldEndOfLoad(true);
+    // Taken before the release's wait begins, so that the load cannot seem to end early.
+    const auto start = std::chrono::steady_clock::now();
     std::thread release([this] {
         std::this_thread::sleep_for(1500ms);
         server->HoldEndOfLoad(false);
     });
-    const auto start = std::chrono::steady_clock::now();
     const bool ready = LogInNow();
     release.join();
     ASSERT_TRUE(ready);
