@@ -42,8 +42,6 @@ TDynamicFilterForm::TDynamicFilterForm(QWidget* owner, TitleManager* titles, Int
     : Form(owner), titles_(titles), view_(view), column_(column), buttons_(*this, [] { return true; }) {
     setObjectName("DynamicFilterForm");
     setWindowTitle(QStringLiteral("Dynamic Filter"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
     SetCentreOnOwner(true);
     QFont tahoma = font();
     tahoma.setFamily(QStringLiteral("Tahoma"));

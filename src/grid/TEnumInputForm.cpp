@@ -14,8 +14,6 @@ TEnumInputForm::TEnumInputForm(QWidget* owner, std::string* value, const std::st
     : Form(owner), value_(value), values_(values) {
     setObjectName("EnumInputForm");
     setWindowTitle(QStringLiteral("Value Selection Form"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
     SetCentreOnOwner(true);
     SetResizable(true);
     auto* enumLabel = new QLabel(QStringLiteral("Possible Value"), this);

@@ -306,6 +306,12 @@ void AutomationChannel::Forget(const std::shared_ptr<Connection>& connection) {
 
 bool AutomationChannel::MayLog() {
     const LogBudget::Clock::time_point now = LogBudget::Clock::now();
+    // The count of a second that is over goes before the lines of the next, whether or not the
+    // timer came round (requests served in one go past its end, a socket handled before the timer).
+    if (logBudget_.LeftOut() > 0 && now >= logBudget_.SecondEnd()) {
+        leftOutTimer_->stop();
+        ReportLeftOut();
+    }
     if (logBudget_.Take(now)) return true;
     if (!leftOutTimer_->isActive()) {
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(logBudget_.SecondEnd() - now);

@@ -14,7 +14,9 @@ void CommandKeys::Install() {
 }
 
 bool CommandKeys::eventFilter(QObject* receiver, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || qobject_cast<QMenu*>(receiver) ||
+    // A key from the window system reaches the window first, which hands it on to its focus widget
+    // or to an open popup (a menu): the key is judged there.
+    if (event->type() != QEvent::KeyPress || !receiver->isWidgetType() || qobject_cast<QMenu*>(receiver) ||
         qobject_cast<QMenuBar*>(receiver))
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);

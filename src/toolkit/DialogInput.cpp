@@ -81,19 +81,22 @@ void DialogInput::HoldUntilActive(QWidget* dialog) {
     new DialogInput(dialog, Kind::UntilActive, dialog);
 }
 
-QWidget* DialogInput::ModalDialog() {
+const DialogInput* DialogInput::InnermostModal() {
     for (auto it = Holders().rbegin(); it != Holders().rend(); ++it)
-        if ((*it)->kind_ == Kind::Modal && (*it)->dialog_) return (*it)->dialog_;
+        if ((*it)->kind_ == Kind::Modal && (*it)->dialog_) return *it;
     return nullptr;
+}
+
+QWidget* DialogInput::ModalDialog() {
+    const DialogInput* holder = InnermostModal();
+    return holder ? holder->dialog_.data() : nullptr;
 }
 
 QWidget* DialogInput::BoxOwner(QWidget* owner) {
     // Above a window modal the platform's way the platform governs, as for the keys.
     if (!owner || QGuiApplication::modalWindow()) return owner;
-    for (auto it = Holders().rbegin(); it != Holders().rend(); ++it)
-        if ((*it)->kind_ == Kind::Modal && (*it)->dialog_)
-            return (*it)->Holds(owner) ? owner : (*it)->dialog_.data();
-    return owner;
+    const DialogInput* holder = InnermostModal();
+    return !holder || holder->Holds(owner) ? owner : holder->dialog_.data();
 }
 
 void DialogInput::StayAbove(QWidget* blocked) {

@@ -59,6 +59,9 @@ private:
     enum class Kind { Modal, UntilActive };
     DialogInput(QWidget* dialog, Kind kind, QObject* parent);
 
+    // The innermost holder of the modal rule whose dialog is still there; null without one.
+    static const DialogInput* InnermostModal();
+
     // Whether the receiver of an input event is the dialog's: a window of the dialog or of its
     // children, a popup, or no window at all.
     bool Holds(const QObject* receiver) const;

@@ -117,8 +117,16 @@ void Form::CentreOnOwner() {
 
 void Form::Place() {
     if (QLayout* formLayout = layout()) formLayout->activate();
-    if (!resizable_) setFixedSize(size());
+    // The minimum size fixed at an earlier show keeps the layout from growing the form: a form
+    // shown again with more in it is grown here, before it is centred.
+    if (!resizable_) FitFixedSize();
     if (centre_) CentreOnOwner();
+}
+
+void Form::FitFixedSize() {
+    QSize fitted = size();
+    if (const QLayout* formLayout = layout()) fitted = fitted.expandedTo(formLayout->totalMinimumSize());
+    setFixedSize(fitted);
 }
 
 bool Form::CloseQuery() {
@@ -191,10 +199,9 @@ bool Form::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     // A fixed size still grows with what the program shows in the form once it is up, as a
     // laid-out form does.
-    if (event->type() == QEvent::LayoutRequest && !resizable_ && isVisible() && layout()) {
-        const QSize needed = size().expandedTo(layout()->totalMinimumSize());
-        if (needed != size()) setFixedSize(needed);
-    }
+    if (event->type() == QEvent::LayoutRequest && !resizable_ && isVisible() && layout() &&
+        size().expandedTo(layout()->totalMinimumSize()) != size())
+        FitFixedSize();
     return handled;
 }
 

@@ -97,6 +97,8 @@ private:
     // Lays out what the show hook left, fixes the size of a form with a dialog border and centres
     // the form when asked.
     void Place();
+    // Fixes the form's size (a dialog border) at its present size, grown to what its layout needs.
+    void FitFixedSize();
     // The buttons bound to a modal result, in the order bound: the last controls of the tab order.
     std::vector<QWidget*> ResultButtons() const;
 

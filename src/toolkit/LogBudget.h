@@ -1,5 +1,5 @@
 #pragma once
-// How many lines one source of log lines may log, whatever makes it log: the first PerSecond lines
+// How many lines one source of log lines may log, whatever makes it log: the first perSecond lines
 // of each second (a second starting with the first line after the last one ended); past them the
 // lines are only counted, for one line that reports their number. The caller gives the time, so
 // the rule is tested without waiting. Plain C++; owned by its source.
@@ -22,7 +22,6 @@ public:
     std::size_t TakeLeftOut() { return std::exchange(leftOut_, 0); }
     // When the current second ends: the time to report the lines counted in it.
     Clock::time_point SecondEnd() const { return start_ + kSecond; }
-    std::size_t PerSecond() const { return perSecond_; }
 
 private:
     std::size_t perSecond_;

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "guisupport/AutomationTestClient.h"
@@ -242,6 +243,42 @@ TEST_F(AutomationChannelTest, OverAllConnectionsTheFirstLinesOfEachSecondAreLogg
     flood.Send(Request(0x804D, 0, 0, "Lots"));
     EXPECT_TRUE(WaitUntil([&] { return log.Has(3, "message 0x804D refused"); }));
     EXPECT_EQ(oneByOne(), before + 1);
+}
+
+// Requests served in one go past the end of a second (a window kept busy meanwhile): the count of
+// the lines left out of that second is logged before the first line of the next one, not after it
+// when the timer comes round.
+TEST_F(AutomationChannelTest, TheCountOfASecondIsLoggedBeforeTheLinesOfTheNext) {
+    LogRecorder log;
+    ASSERT_TRUE(log.installed);
+    ASSERT_TRUE(channel.Open(dir.Path()));
+    // "Lots" notes a time within the first second (which started with the line before), "Fees" keeps
+    // the channel busy until that second is surely over.
+    std::chrono::steady_clock::time_point inFirstSecond;
+    lots.onMessage = [&](uint32_t, int32_t, int32_t) {
+        inFirstSecond = std::chrono::steady_clock::now();
+        return 0;
+    };
+    fees.onMessage = [&](uint32_t, int32_t, int32_t) {
+        std::this_thread::sleep_until(inFirstSecond + std::chrono::milliseconds(1050));
+        return 0;
+    };
+    std::string requests = Request(0x8001, 0, 0, "Lots") + Request(0x8012, 0, 0, "Lots");
+    for (std::size_t i = 0; i < AutomationChannel::kLoggedPerSecond; ++i)
+        requests += Request(0x8001, 0, 0, "Lots");
+    TestClient client(channel.Path());
+    ASSERT_TRUE(client.connected);
+    client.Send(requests + Request(0x8012, 0, 0, "Fees") + Request(0x804D, 0, 0, "Lots"));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return log.Has(3, "more lines were not logged") && log.Has(3, "message 0x804D refused"); },
+        5000));
+    std::vector<std::string> last;  // the count and the lines after it
+    for (const LoggedMessage& m : log.messages)
+        if (!last.empty() || m.text.find("more lines were not logged") != std::string::npos)
+            last.push_back(m.text);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_NE(last[0].find(": 1 more lines were not logged"), std::string::npos) << last[0];
+    EXPECT_NE(last[1].find("message 0x804D refused"), std::string::npos) << last[1];
 }
 
 TEST_F(AutomationChannelTest, PastSixtyFourConnectionsANewOneIsClosedAndOnceSomeWentANewOneIsServed) {

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -72,6 +74,28 @@ TEST(CommandKeys, AnAltKeyActsAsItsMnemonicOrTypesNothing) {
 
     PlatformKey(platform, Qt::Key_K, Qt::AltModifier, "k");  // the button's mnemonic
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.oks == 1; }));
+}
+
+// Keys in an open menu are the menu's: Alt+F opens the File menu, and with Alt still held X picks
+// its item "E&xit", the key coming, as the window system sends it, to the menu's window.
+TEST(CommandKeys, WithAMenuOpenAnAltKeyPicksTheMenusItem) {
+    KeysWindow window;
+    auto* bar = new QMenuBar(&window);
+    bar->setGeometry(0, 150, 300, 24);
+    QMenu* file = bar->addMenu("&File");
+    int exits = 0;
+    QObject::connect(file->addAction("E&xit"), &QAction::triggered, [&] { ++exits; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+    window.name->setFocus();
+
+    PlatformKey(window.windowHandle(), Qt::Key_F, Qt::AltModifier, "f");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible() && file->windowHandle(); }));
+    PlatformKey(file->windowHandle(), Qt::Key_X, Qt::AltModifier, "x");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+    EXPECT_FALSE(file->isVisible());
+    EXPECT_EQ(window.name->Text(), "");
 }
 
 }  // namespace

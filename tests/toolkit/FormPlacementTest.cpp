@@ -112,6 +112,33 @@ TEST(FormPlacement, CentresOnTheOwnerAtTheSizeTheFormIsShownAt) {
     }
 }
 
+// A form shown again, its show hook showing a taller mode this time: it is centred at its new size.
+TEST(FormPlacement, AFormShownAgainInATallerModeIsCentredAtItsNewSize) {
+    const std::unique_ptr<QWidget> owner = CentredOwner({760, 560});
+    Form form(owner.get());
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(new Edit(&form, "NameEdit"));
+    auto* tall = new QWidget(&form);
+    tall->setMinimumSize(300, 440);
+    layout->addWidget(tall);
+    tall->hide();
+    int shows = 0;
+    form.onShow = [&] { tall->setVisible(++shows == 2); };
+    form.SetCentreOnOwner(true);
+    form.ShowModeless();
+    ExpectCentredOn(form, owner->frameGeometry());
+    const int shortHeight = form.height();
+    form.hide();
+
+    form.ShowModeless();
+    EXPECT_GE(form.height(), std::max(440, shortHeight + 1));
+    ExpectCentredOn(form, owner->frameGeometry());
+    // Once the layout's requests are handled it stays where it was placed.
+    const QRect placed = form.frameGeometry();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(form.frameGeometry(), placed);
+}
+
 // An owner near the screen's corner: the form is moved onto the screen; a form without an owner
 // centres on the program's main window.
 TEST(FormPlacement, StaysOnTheScreenAndCentresOnTheMainWindowWithoutAnOwner) {
