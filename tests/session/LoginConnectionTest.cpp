@@ -86,7 +86,7 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
         EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds"),
                   lines + 1);
         EXPECT_FALSE(session->IsConnected());
-        EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+        EXPECT_TRUE(NothingUnsent());
         EXPECT_EQ(session->LoginDeadline, 0);
         // The box once: the pump goes on without another, and the socket stays inactive.
         PumpUntil([] { return false; }, 300ms);
@@ -155,10 +155,7 @@ TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
     ASSERT_TRUE(listener.IsListening());
     EXPECT_TRUE(session->CanLogin());
     session->Login("part", "secret");
-    ASSERT_TRUE(PumpUntil([&] {
-        return session->IsConnected() &&
-               session->MessageQueue.GetNextToSend() == session->MessageQueue.GetCount();
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && NothingUnsent(); }));
     EXPECT_FALSE(session->CanLogin());
     const uint32_t queued = session->MessageQueue.GetCount();
     session->Login("psup", "secret");
@@ -223,7 +220,7 @@ TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnectio
 // are gone once the socket disconnects, so that no later connection opens with them.
 TEST_F(StrictServer, ADisconnectedSocketLeavesNothingToSend) {
     ASSERT_TRUE(LogInNow());
-    ASSERT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+    ASSERT_TRUE(NothingUnsent());
     for (const char* account : {"NW-100", "NW-101"}) {
         Brae_AD_AccountDelete message;
         message.AccountNumber.SetText(account);
@@ -275,8 +272,7 @@ TEST_P(OutOfTheSession, NothingLeavesTheClientUntilTheNextLogin) {
     }
     ASSERT_FALSE(session->LoggedIn);
     EXPECT_FALSE(ConfirmPosition());
-    EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
-    EXPECT_TRUE(session->PendingCommands.empty());
+    EXPECT_TRUE(NothingUnsent());
     session->CollectErrors();
     EXPECT_EQ(
         CountHolding(Log(), "[ERROR]Command not sent, no session is logged in and loaded: New position"), 1u);
