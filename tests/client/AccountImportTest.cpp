@@ -185,8 +185,7 @@ TEST_F(AccountImportTest, AnImportOutOfTheSessionSendsNothingAndEndsInOneBox) {
     EXPECT_NE(log.find("\nImport not sent: You are not logged in to the server. Please log in again.\n"),
               std::string::npos)
         << log;
-    EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
-    EXPECT_TRUE(session->PendingCommands.empty());
+    EXPECT_TRUE(NothingUnsent());
     EXPECT_TRUE(Received("IU").empty());
 }
 

@@ -679,8 +679,7 @@ TEST_F(AccountScreenServerTest, OkWhileTheSessionIsNotReadyShowsTheBoxAndKeepsTh
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.Control<Edit>("mpNameEdit")->Text(), "Typed Client");
         EXPECT_EQ(f.Control<Edit>("mpNumberEdit")->Text(), "NEW-1");
-        EXPECT_TRUE(session->PendingCommands.empty());
-        EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+        EXPECT_TRUE(NothingUnsent());
 
         ASSERT_TRUE(LogInNow("part"));
         ExpectConfirmation(caption, false, mrOk);

@@ -257,8 +257,7 @@ TEST_F(PositionsGridTest, OkWhileTheSessionIsNotReadyShowsTheBoxAndKeepsTheScree
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.mpAccountNumberEdit->Text(), "NW-101");
         EXPECT_EQ(form.mpLongQuantityEdit->Text(), "7");
-        EXPECT_TRUE(session->PendingCommands.empty());
-        EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+        EXPECT_TRUE(NothingUnsent());
 
         ASSERT_TRUE(LogInNow("part"));
         form.mpOkButton->click();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -87,10 +87,6 @@ TEST(MGUIPublishError, InstalledAsTheReceiverOfTheLogCall) {
     EXPECT_EQ(RegisterErrorPublisher(&next), nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 // The CSV export logs from its own thread: the message is kept in order and dated when the GUI
 // thread takes it, not by reading the clock on the export thread.
 TEST(MGUIPublishError, MessagesFromAnotherThreadAreDatedWhenTaken) {
@@ -110,10 +106,6 @@ TEST(MGUIPublishError, MessagesFromAnotherThreadAreDatedWhenTaken) {
     EXPECT_STREQ(errors.At(100).GetText(), "2022/01/02 03:04:05.600 - [ERROR]export failed");
     EXPECT_STREQ(errors.At(101).GetText(), "2022/01/02 03:04:05.600 - [WARNING]after");
 }
-
-}  // namespace
-
-namespace {
 
 // The communication log is bounded however much is logged: the list keeps the latest kMaxLines,
 // whether the lines come in many takes or wait long untaken (from the GUI thread and another),
@@ -159,21 +151,21 @@ TEST(MGUIPublishError, TheListKeepsTheLatestLinesAndSoDoLinesWaitingLongUntaken)
     EXPECT_TRUE(none.empty());
 }
 
-}  // namespace
-
-// The event manager's receiver goes while a server thread of the same process still logs: a line
-// under way is delivered whole before the lines go, and none comes after.
-TEST(MGUIPublishError, AReceiverDestroyedWhileAnotherThreadLogsIsNotWrittenToOnceGone) {
+// A stress loop for the sanitizers: receivers are installed and destroyed one after another while
+// another thread of the process logs, as the event manager's receiver goes while a test server in
+// the same process still logs. A line under way is delivered whole before the receiver goes, and
+// nothing touches a receiver once it is gone: the sanitizers would report the use after free.
+TEST(MGUIPublishError, UnderTheSanitizersAReceiverDestroyedWhileAnotherThreadLogsIsUntouchedOnceGone) {
     ProcessStateGuard logState;
-    std::atomic<bool> done{false};
-    std::thread logger([&] {
-        while (!done) MLOG(LOG_ERROR, "a line from another thread");
+    // Stopped and joined as the test ends, a failed assertion too.
+    const std::jthread logger([](const std::stop_token& stop) {
+        while (!stop.stop_requested()) MLOG(LOG_ERROR, "a line from another thread");
     });
     for (int i = 0; i < 2000; ++i) {
         MGUIPublishError publisher;
         ASSERT_EQ(RegisterErrorPublisher(&publisher), nullptr);
         std::this_thread::yield();
     }
-    done = true;
-    logger.join();
 }
+
+}  // namespace

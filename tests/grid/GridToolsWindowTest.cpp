@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTime>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -432,27 +433,36 @@ TEST_F(GridTools, TheCsvTitleIsReadAfreshFromTheSettingsFileAndAMissingDirectory
     }
     Open(1);
     window->SetWindowTitle("Changed");
-    window->ExportToCSV();
-    {
-        BaseIniFile file(Config().SettingsFileName);
-        file.WriteString("Lots1", "WindowTitle", "Later");
+    // Writes the title to the settings file (a null one leaves the file as it is) and exports; the
+    // name of the one file the export adds.
+    const auto exportUnder = [&](const char* title) {
+        if (title) {
+            BaseIniFile file(Config().SettingsFileName);
+            file.WriteString("Lots1", "WindowTitle", title);
+        }
+        const std::vector<std::string> before = CsvFiles();
+        window->ExportToCSV();
+        TExportDataToCSV::JoinAll();
+        std::vector<std::string> added;
+        for (const std::string& name : CsvFiles())
+            if (std::find(before.begin(), before.end(), name) == before.end()) added.push_back(name);
+        return added.size() == 1 ? added[0] : std::to_string(added.size()) + " files added";
+    };
+    const struct {
+        const char* title;
+        std::string prefix;
+    } cases[] = {
+        {nullptr, "Saved_Title_"},  // as the settings file held it when the window opened
+        {"Later", "Later_"},
+        // A title's letters beyond ASCII name the file in the file system's bytes.
+        {"M\xFCller \x80", "M\xC3\xBCller \xE2\x82\xAC_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        const std::string name = exportUnder(c.title);
+        EXPECT_TRUE(name.starts_with(c.prefix)) << name;
     }
-    window->ExportToCSV();
-    TExportDataToCSV::JoinAll();
-    const auto files = CsvFiles();
-    ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0].substr(0, 6), "Later_");
-    EXPECT_EQ(files[1].substr(0, 12), "Saved_Title_");
-    // A title's letters beyond ASCII name the file in the file system's bytes.
-    {
-        BaseIniFile file(Config().SettingsFileName);
-        file.WriteString("Lots1", "WindowTitle", "M\xFCller \x80");
-    }
-    window->ExportToCSV();
-    TExportDataToCSV::JoinAll();
-    const auto named = CsvFiles();
-    ASSERT_EQ(named.size(), 3u);
-    EXPECT_TRUE(named[1].starts_with("M\xC3\xBCller \xE2\x82\xAC_")) << named[1];
+    EXPECT_EQ(CsvFiles().size(), 3u);
     EXPECT_EQ(window->ExportDirectory(), dir.Path() + "/");
 
     // A window whose directory is missing exports to the program's directory, and keeps exporting

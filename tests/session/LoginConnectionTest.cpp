@@ -86,7 +86,7 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
         EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds"),
                   lines + 1);
         EXPECT_FALSE(session->IsConnected());
-        EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+        EXPECT_TRUE(NothingUnsent());
         EXPECT_EQ(session->LoginDeadline, 0);
         // The box once: the pump goes on without another, and the socket stays inactive.
         PumpUntil([] { return false; }, 300ms);
@@ -104,8 +104,9 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
 }
 
 // The server's answers to a login that refuse it end the wait for its acknowledgment: the user
-// sees one box, the server's notice, or, when the server gave none, the session's; pumping past
-// the login's time-out adds none.
+// sees one box, the server's notice, or, when the server gave none, the session's. The time-out
+// box comes only while a deadline is set; once, pumping past the login's time-out shows that none
+// follows the notice.
 TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
     StopServer();
     const std::string refusal = "Login refused: unknown user or wrong password";
@@ -117,11 +118,12 @@ TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
         uint32_t timeout;
         const char* caption;
         std::string text;
+        bool pumpPastTheTimeOut;
     } cases[] = {
-        {"TE then TL", {notice, disconnection}, 1, "Connection Status", refusal},
-        {"TE alone", {notice}, 1, "Connection Status", refusal},
-        {"TL alone", {disconnection}, 1, "Server Connection", kNotAcceptedText},
-        {"TL alone, no time-out", {disconnection}, 0, "Server Connection", kNotAcceptedText},
+        {"TE then TL", {notice, disconnection}, 1, "Connection Status", refusal, false},
+        {"TE alone", {notice}, 1, "Connection Status", refusal, true},
+        {"TL alone", {disconnection}, 1, "Server Connection", kNotAcceptedText, false},
+        {"TL alone, no time-out", {disconnection}, 0, "Server Connection", kNotAcceptedText, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,10 +135,13 @@ TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
             session->Dispatch(message.data(), int32_t(message.size()));
         EXPECT_EQ(ui.Pending(), 0u);
         EXPECT_EQ(session->LoginDeadline, 0);
-        // Past the time-out: a box now would be one the scripted user does not expect.
-        PumpUntil([] { return false; }, 1500ms);
-        EXPECT_EQ(session->LoginDeadline, 0);
+        if (c.pumpPastTheTimeOut) {
+            // Past the time-out of 1 second: a box now would be one the scripted user does not expect.
+            PumpUntil([] { return false; }, 1500ms);
+            EXPECT_EQ(session->LoginDeadline, 0);
+        }
     }
+    session->CollectErrors();
     EXPECT_EQ(CountHolding(Log(), "did not answer the login"), 0u);
 }
 
@@ -150,16 +155,13 @@ TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
     ASSERT_TRUE(listener.IsListening());
     EXPECT_TRUE(session->CanLogin());
     session->Login("part", "secret");
-    ASSERT_TRUE(PumpUntil([&] {
-        return session->IsConnected() &&
-               session->MessageQueue.GetNextToSend() == session->MessageQueue.GetCount();
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && NothingUnsent(); }));
     EXPECT_FALSE(session->CanLogin());
     const uint32_t queued = session->MessageQueue.GetCount();
     session->Login("psup", "secret");
     EXPECT_EQ(session->MessageQueue.GetCount(), queued);
     EXPECT_EQ(session->UserName, "part");
-    PumpUntil([] { return false; }, 200ms);
+    session->CollectErrors();
     EXPECT_EQ(CountHolding(Log(), "[ERROR]A login waits for the server's answer: the new login is not sent"),
               1u);
     const std::string sent = listener.AcceptAndRead(300ms);
@@ -218,7 +220,7 @@ TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnectio
 // are gone once the socket disconnects, so that no later connection opens with them.
 TEST_F(StrictServer, ADisconnectedSocketLeavesNothingToSend) {
     ASSERT_TRUE(LogInNow());
-    ASSERT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+    ASSERT_TRUE(NothingUnsent());
     for (const char* account : {"NW-100", "NW-101"}) {
         Brae_AD_AccountDelete message;
         message.AccountNumber.SetText(account);
@@ -270,9 +272,8 @@ TEST_P(OutOfTheSession, NothingLeavesTheClientUntilTheNextLogin) {
     }
     ASSERT_FALSE(session->LoggedIn);
     EXPECT_FALSE(ConfirmPosition());
-    EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
-    EXPECT_TRUE(session->PendingCommands.empty());
-    PumpUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(NothingUnsent());
+    session->CollectErrors();
     EXPECT_EQ(
         CountHolding(Log(), "[ERROR]Command not sent, no session is logged in and loaded: New position"), 1u);
 

@@ -108,6 +108,13 @@ protected:
             if (arrival.bytes.compare(0, 2, type) == 0) messages.push_back(arrival.bytes);
         return messages;
     }
+    // Nothing of the session waits to be sent to the server, nor any command for its answer.
+    ::testing::AssertionResult NothingUnsent() const {
+        const uint32_t unsent = session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend();
+        if (unsent == 0 && session->PendingCommands.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << unsent << " message(s) unsent, "
+                                             << session->PendingCommands.size() << " command(s) pending";
+    }
     // The messages queued for the server, in order.
     std::vector<std::string> Queued() {
         std::vector<std::string> messages;

@@ -480,7 +480,7 @@ TEST_F(SessionFixture, APasswordChangeWhoseSessionEndedMeanwhileIsNotSent) {
     EXPECT_FALSE(session->ChangePassword());
     EXPECT_EQ(ui.Pending(), 0u);
     EXPECT_FALSE(session->SendPasswordReset());
-    EXPECT_EQ(session->MessageQueue.GetNextToSend(), session->MessageQueue.GetCount());
+    EXPECT_TRUE(NothingUnsent());
     EXPECT_EQ(session->PasswordResetSequence, 0u);
     EXPECT_EQ(session->SequenceCounter, sequence);
     EXPECT_TRUE(Received("TR").empty());

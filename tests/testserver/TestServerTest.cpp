@@ -758,20 +758,29 @@ std::string ReadMessage(RawClient& client) {
     return rest.size() < size ? std::string() : rest.substr(0, size);
 }
 
+// The messages of the initial load that a TF asks for, up to its end at its third heartbeat
+// question, which repeats the second one's counter; the last one empty when the load was cut short.
+std::vector<std::string> ReadInitialLoad(RawClient& client) {
+    client.Send(kTF);
+    std::vector<std::string> messages;
+    for (int heartbeats = 0; heartbeats < 3;) {
+        messages.push_back(ReadMessage(client));
+        if (messages.back().empty()) break;
+        heartbeats += messages.back().compare(0, 2, "TH") == 0;
+    }
+    return messages;
+}
+
 // The account numbers of the initial load a new login of "part" receives.
 std::vector<std::string> LoadedAccounts(uint16_t port) {
     RawClient client(port);
     client.Send(kGoodLogin);
     if (client.Read(kTK.size()) != kTK) return {"no acknowledgment"};
-    client.Send(kTF);
+    const std::vector<std::string> load = ReadInitialLoad(client);
+    if (load.back().empty()) return {"load cut short"};
     std::vector<std::string> accounts;
-    // The load ends at its third heartbeat question, which repeats the second one's counter.
-    for (int heartbeats = 0; heartbeats < 3;) {
-        const std::string message = ReadMessage(client);
-        if (message.empty()) return {"load cut short"};
-        heartbeats += message.compare(0, 2, "TH") == 0;
+    for (const std::string& message : load)
         if (message.compare(0, 2, "KR") == 0) accounts.push_back(message.substr(49, 16));
-    }
     return accounts;
 }
 
@@ -872,16 +881,13 @@ TEST(TestServerDataTest, TheDemoHistoryHasItsUpdatesAndPositionsEnteredOnTheirDa
                                         "20260310162037EPC PN 00000009", "20260310163102EPC PU 00000010"}));
 
     // The positions of the load: account number, then the date and time they were entered.
-    client.Send(kTF);
+    const std::vector<std::string> load = ReadInitialLoad(client);
+    ASSERT_FALSE(load.back().empty());
     std::vector<std::string> positions;
-    for (int heartbeats = 0; heartbeats < 3;) {
-        const std::string message = ReadMessage(client);
-        ASSERT_FALSE(message.empty());
-        heartbeats += message.compare(0, 2, "TH") == 0;
+    for (const std::string& message : load)
         if (message.compare(0, 2, "KB") == 0)
             positions.push_back(message.substr(33, 6) + " " + message.substr(24, 8) + " " +
                                 message.substr(108, 14));
-    }
     EXPECT_EQ(positions,
               (std::vector<std::string>{"HB-200 20260310 20260310162037", "NW-100 20260310 20260310160512"}));
 }

@@ -47,34 +47,34 @@ TEST(QtText, AnEditRefusesCharactersOutsideTheCodePage) {
 
 // A path is the file system's bytes: an ASCII one as it is, UTF-8 letters as their characters
 // (one that Windows-1252 lacks as '?' once shown in a message), and a name that is not UTF-8, as an
-// earlier run wrote Windows-1252 names, as its Windows-1252 characters.
+// earlier run wrote Windows-1252 names, as its Windows-1252 characters, which go back to the file
+// system as UTF-8.
 TEST(QtText, PathsAreTheFileSystemsBytes) {
     const struct {
         std::string path;
         QString qt;
         std::string text;
-        bool roundTrip;
+        std::string fromQt;
     } cases[] = {
-        {"/home/u/daily.wrk", "/home/u/daily.wrk", "/home/u/daily.wrk", true},
-        {"", "", "", true},
+        {"/home/u/daily.wrk", "/home/u/daily.wrk", "/home/u/daily.wrk", "/home/u/daily.wrk"},
+        {"", "", "", ""},
         {"/w/M\xC3\xBCller \xE2\x82\xAC\xC5\x81.wrk",
-         QString::fromStdU16String(u"/w/M\u00FCller \u20AC\u0141.wrk"), "/w/M\xFCller \x80?.wrk", true},
+         QString::fromStdU16String(u"/w/M\u00FCller \u20AC\u0141.wrk"), "/w/M\xFCller \x80?.wrk",
+         "/w/M\xC3\xBCller \xE2\x82\xAC\xC5\x81.wrk"},
         {"/w/\xDC"
          "bersicht \x80.wrk",
          QString::fromStdU16String(u"/w/\u00DCbersicht \u20AC.wrk"),
          "/w/\xDC"
          "bersicht \x80.wrk",
-         false},
+         "/w/\xC3\x9C"
+         "bersicht \xE2\x82\xAC.wrk"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(PathToQt(c.path), c.qt);
         EXPECT_EQ(PathText(c.path), c.text);
-        EXPECT_EQ(PathFromQt(c.qt) == c.path, c.roundTrip);
+        EXPECT_EQ(PathFromQt(c.qt), c.fromQt);
     }
-    EXPECT_EQ(PathFromQt(QString::fromStdU16String(u"\u00DCbersicht")),
-              "\xC3\x9C"
-              "bersicht");
 }
 
 }  // namespace
