@@ -363,8 +363,12 @@ private:
     std::vector<std::string> TakeUnsentMessages();
     // The disconnection record of the client socket: what the connection left unsent went with it,
     // and what was queued since answers messages it read (a heartbeat response, a component
-    // notice) and goes too, except the latest login, which opens the next connection.
+    // notice) and goes too, except the latest login, which opens the next connection. A login that
+    // waits for its answer and is no longer queued went out on (or with) the connection that is
+    // gone: it is queued again, to open the next connection, its deadline unchanged.
     void OnConnectionGone();
+    // Queues a user connection (TC) with the kept credentials.
+    void QueueUserConnection();
     // Re-enables the process timer before a box shown from inside the pump, so that heartbeats
     // keep being answered inside the box's modal loop.
     void EnableProcessTimer();

@@ -106,7 +106,13 @@ void KVNEventManager::OnConnectionGone() {
     const auto login = std::find_if(unsent.rbegin(), unsent.rend(), [](const std::string& message) {
         return IsUserConnection(message.data(), message.size());
     });
-    if (login != unsent.rend()) MessageQueue.AddString(*login);
+    if (login != unsent.rend()) {
+        MessageQueue.AddString(*login);
+    } else if (LoginDeadline != 0) {
+        // The login that waits for its answer went out on the connection that is gone (or went
+        // with it unsent): it opens the next one, still bounded by its first deadline.
+        QueueUserConnection();
+    }
 }
 
 bool KVNEventManager::IsLoginInFlight() const {

@@ -75,12 +75,16 @@ void KVNEventManager::SendUserConnection() {
     ClientSocketEvent->SetActive(true);
     // Only the latest login goes out, and first: what waits from before it is dropped.
     TakeUnsentMessages();
-    Brae_TC_UserConnection message;
-    message.Prepare(UserName, Password, int(std::min(HeartbeatTimeout, kMaxSentHeartbeatTimeout)));
-    Queue(MessageQueue, message);
+    QueueUserConnection();
     LoginDeadline = LoginTimeout == 0
                         ? kNoLoginLimit
                         : MGlobalEventClock::Now(true) + int64_t(LoginTimeout) * kNanosecondsPerSecond;
+}
+
+void KVNEventManager::QueueUserConnection() {
+    Brae_TC_UserConnection message;
+    message.Prepare(UserName, Password, int(std::min(HeartbeatTimeout, kMaxSentHeartbeatTimeout)));
+    Queue(MessageQueue, message);
 }
 
 void KVNEventManager::EndUnansweredLogin() {

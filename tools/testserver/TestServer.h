@@ -84,6 +84,9 @@ public:
     void SendTechnicalError(const std::string& text);
     void SendDisconnection();
     void DropConnections(bool withDisconnection);
+    // The next user connection (TC) is read and its connection closed unanswered, as one lost
+    // before the server answered the login (once).
+    void DropNextLogin();
     void HoldEndOfLoad(bool hold);  // releasing sends the held end-of-load heartbeat
     void StopHeartbeats(bool stop);
     // The next initial load stops after that many of its messages and its connection closes (once;
@@ -218,6 +221,7 @@ private:
     std::vector<Delayed> delayed_;
     bool holdEndOfLoad_ = false;
     bool stopHeartbeats_ = false;
+    bool dropNextLogin_ = false;
     std::size_t dropLoadAfter_ = 0;
     bool keepLoading_ = false;
     uint64_t loadCounter_ = 0;

@@ -45,6 +45,10 @@ void TestServer::DropConnections(bool withDisconnection) {
     });
 }
 
+void TestServer::DropNextLogin() {
+    Post([this] { dropNextLogin_ = true; });
+}
+
 void TestServer::HoldEndOfLoad(bool hold) {
     Post([this, hold] {
         holdEndOfLoad_ = hold;
