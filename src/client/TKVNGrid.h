@@ -84,18 +84,6 @@ public:
     Action* DeleteAction = nullptr;
     Action* DeleteAllDisplayedAction = nullptr;
 
-protected:
-    // Sends one command of a user action. Refused by the session (not ready), the box over the
-    // window says what was not sent: what when given (an action of many commands), else the
-    // command's own description. Whether it went.
-    template <class M>
-    bool SendOrShowNotSent(M& message, const CommandDescription& description, const std::string& what = {}) {
-        if (session_->SendCommand(message, description)) return true;
-        KVNEventManager::ShowNotSent(
-            this, what.empty() ? KVNEventManager::DescribeCommand(message, description) : what);
-        return false;
-    }
-
 private:
     void CreateRecordActions();
     void RegisterGridClient();

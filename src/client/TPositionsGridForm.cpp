@@ -133,7 +133,7 @@ void TPositionsGridForm::DeleteRecord(int row) {
         return;
     if (!Session()->Positions.Find(position.Key)) return;
     Brae_PD_PositionDelete message = PositionCommands::MakeDelete(position);
-    SendOrShowNotSent(message, PositionCommands::DeleteDescription());
+    Session()->SendOrShowNotSent(this, message, PositionCommands::DeleteDescription());
 }
 
 void TPositionsGridForm::DeleteAllDisplayed() {
@@ -155,7 +155,8 @@ void TPositionsGridForm::DeleteAllDisplayed() {
         for (const KB_Position& position : rows) {
             if (!Session()->Positions.Find(position.Key)) continue;
             Brae_PD_PositionDelete command = PositionCommands::MakeDelete(position);
-            if (!SendOrShowNotSent(command, PositionCommands::DeleteDescription(), caption)) break;
+            if (!Session()->SendOrShowNotSent(this, command, PositionCommands::DeleteDescription(), caption))
+                break;
         }
     }
     RefreshGrid();
