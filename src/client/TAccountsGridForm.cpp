@@ -528,7 +528,6 @@ bool TAccountsGridForm::ImportData(const std::string& fileName) {
 
 bool TAccountsGridForm::RunAccountImport(const std::string& fileName, CommandCSVData& data) {
     ImportCounter = 0;
-    ImportRefused = false;
     if (!MakeImportLogFileName(fileName)) return false;
     AccountImporter importer(*Session());
     const bool result =

@@ -76,7 +76,8 @@ public:
 
     int32_t ImportCounter = 0;
     // An import whose commands the session refused (it was not ready): its box has been shown, so
-    // its failure shows no pending-operations dialog.
+    // its failure shows no pending-operations dialog. Set by each import that reaches its sends,
+    // cleared once its failure is shown.
     bool ImportRefused = false;
 
     Action* NewRowAction = nullptr;

@@ -42,7 +42,6 @@ bool TPositionsGridForm::CanImport() {
 
 bool TPositionsGridForm::ImportData(const std::string& fileName) {
     ImportCounter = 0;
-    ImportRefused = false;
     if (!MakeImportLogFileName(fileName)) return false;
     std::FILE* log = std::fopen(ImportLogFileName().c_str(), "w");
     if (!log) {
