@@ -167,15 +167,12 @@ bool KVNEventManager::ChangePassword() {
     const bool accepted = form->ShowModal() == mrOk;
     delete form.data();
     if (!accepted) return false;
-    // The dialog's modal loop pumps: the connection may have gone, and the session with it.
-    if (!CanSendPasswordReset()) {
-        MLOG(LOG_ERROR, "Password reset not sent: no session is logged in on a live connection");
-        ShowNotSent(MainWindow(), "Password Reset");
-        return false;
-    }
     SetNewPassword(newPassword);
     // Nothing queued (logged): no reset is under way.
-    return SendPasswordReset();
+    if (SendPasswordReset()) return true;
+    // The dialog's modal loop pumps: the connection may have gone, and the session with it.
+    if (!CanSendPasswordReset()) ShowNotSent(MainWindow(), "Password Reset");
+    return false;
 }
 
 void KVNEventManager::SetNewPassword(const std::string& password) {
