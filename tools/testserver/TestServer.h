@@ -129,6 +129,12 @@ private:
     void OnUserConnection(Session& session, const std::string& message);
     void OnPasswordReset(Session& session, const std::string& message);
     void SendLoad(Session& session);
+    // The reference data that opens every load: a heartbeat question of a new load counter, the
+    // instruments and participants, another new counter, the reportable dates.
+    void SendReferenceData(Session& session);
+    // Ends a session's load with a heartbeat question that repeats the load counter; the
+    // heartbeats run from then on.
+    void FinishLoad(Session& session);
     void SendRecordLoad(Session& session);
     // Keeps the first dropLoadAfter_ frames of the load queued from loadStart and closes once they went.
     void DropLoad(Session& session, std::size_t loadStart);

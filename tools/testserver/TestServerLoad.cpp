@@ -134,12 +134,7 @@ void TestServer::DropLoad(Session& session, std::size_t loadStart) {
     dropLoadAfter_ = 0;
 }
 
-void TestServer::SendLoad(Session& session) {
-    if (!session.loggedIn) return;
-    session.loading = true;
-    if (options_.loadRecords > 0) return SendRecordLoad(session);
-    if (options_.generatedAccounts > 0) return StartGeneratedLoad(session);
-    const std::size_t loadStart = session.out.size();
+void TestServer::SendReferenceData(Session& session) {
     ++loadCounter_;
     Send(session, HeartbeatQuestion());
     Send(session, MakeBulk("BI", kDemoInstruments));
@@ -147,6 +142,21 @@ void TestServer::SendLoad(Session& session) {
     ++loadCounter_;
     Send(session, HeartbeatQuestion());
     Send(session, MakeBulk("NF", ReportableDates(Now())));
+}
+
+void TestServer::FinishLoad(Session& session) {
+    session.loading = false;
+    session.loaded = true;
+    Send(session, HeartbeatQuestion());
+}
+
+void TestServer::SendLoad(Session& session) {
+    if (!session.loggedIn) return;
+    session.loading = true;
+    if (options_.loadRecords > 0) return SendRecordLoad(session);
+    if (options_.generatedAccounts > 0) return StartGeneratedLoad(session);
+    const std::size_t loadStart = session.out.size();
+    SendReferenceData(session);
     for (const auto& [number, body] : accounts_) Send(session, Header("KR", Digits(0, 8)) + body);
     for (const auto& [key, body] : positions_) Send(session, Header("KB", Digits(0, 8)) + body);
     session.nextHeartbeat = Clock::now() + options_.heartbeatInterval;
@@ -155,9 +165,7 @@ void TestServer::SendLoad(Session& session) {
         session.endHeld = true;
         return;
     }
-    session.loading = false;
-    session.loaded = true;
-    Send(session, HeartbeatQuestion());
+    FinishLoad(session);
 }
 
 void TestServer::SendEndlessRecords(Session& session, Clock::time_point now) {
@@ -179,13 +187,7 @@ void TestServer::SendEndlessRecords(Session& session, Clock::time_point now) {
 }
 
 void TestServer::StartGeneratedLoad(Session& session) {
-    ++loadCounter_;
-    Send(session, HeartbeatQuestion());
-    Send(session, MakeBulk("BI", kDemoInstruments));
-    Send(session, MakeBulk("BP", kDemoParticipants));
-    ++loadCounter_;
-    Send(session, HeartbeatQuestion());
-    Send(session, MakeBulk("NF", ReportableDates(Now())));
+    SendReferenceData(session);
     session.nextAccount = accounts_.begin();
     session.nextPosition = positions_.begin();
     session.streaming = true;
@@ -208,9 +210,7 @@ void TestServer::StreamLoad(Session& session) {
                 session.endHeld = true;
                 return;
             }
-            session.loading = false;
-            session.loaded = true;
-            Send(session, HeartbeatQuestion());
+            FinishLoad(session);
             return;
         }
     }
@@ -250,9 +250,7 @@ void TestServer::SendRecordLoad(Session& session) {
         sent += count;
     }
     session.nextHeartbeat = Clock::now() + options_.heartbeatInterval;
-    session.loading = false;
-    session.loaded = true;
-    Send(session, HeartbeatQuestion());  // repeats the last counter: the load ends
+    FinishLoad(session);  // its heartbeat repeats the last counter: the load ends
 }
 
 }  // namespace testserver

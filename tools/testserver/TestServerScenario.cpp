@@ -56,9 +56,7 @@ void TestServer::HoldEndOfLoad(bool hold) {
         for (Session* session : sessions_) {
             if (!session->endHeld) continue;
             session->endHeld = false;
-            session->loading = false;
-            session->loaded = true;
-            Send(*session, HeartbeatQuestion());
+            FinishLoad(*session);
         }
     });
 }
