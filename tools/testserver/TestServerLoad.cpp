@@ -33,18 +33,20 @@ std::string HistoryStart(std::time_t now) {
 
 // The commands of the demo's history, as the audit answers them: the accounts entered on the
 // history's first day, two of them modified the day after (updates), the positions of the day
-// before today's start entered that day.
+// before today's start entered that day (the demo data holds them as entered then).
 const struct {
     int daysBefore;
     const char* time;
     const char* type;
     const char* user;
     char status;
+    const char* position = nullptr;  // a position entry's account number
 } kDemoHistory[] = {
-    {3, "091205", "AN", "part", 'C'}, {3, "091440", "AN", "part", 'C'}, {3, "092013", "AN", "psup", 'C'},
-    {3, "100251", "AN", "jek", 'C'},  {3, "100509", "AN", "jsup", 'C'}, {2, "113000", "AN", "part", 'U'},
-    {2, "154512", "AN", "jek", 'U'},  {1, "160512", "PN", "part", 'C'}, {1, "162037", "PN", "jek", 'C'},
-    {1, "163102", "PU", "part", 'C'},
+    {3, "091205", "AN", "part", 'C'},          {3, "091440", "AN", "part", 'C'},
+    {3, "092013", "AN", "psup", 'C'},          {3, "100251", "AN", "jek", 'C'},
+    {3, "100509", "AN", "jsup", 'C'},          {2, "113000", "AN", "part", 'U'},
+    {2, "154512", "AN", "jek", 'U'},           {1, "160512", "PN", "part", 'C', "NW-100"},
+    {1, "162037", "PN", "jek", 'C', "HB-200"}, {1, "163102", "PU", "part", 'C'},
 };
 
 }  // namespace
@@ -83,7 +85,7 @@ void TestServer::AddPosition(const std::string& number, const std::string& time)
         std::string(24, ' ') + day + " " + Left(number, 16) + "OPABC1" + "00000010" + "00000000";
     ApplyCommand("PN", entry, Digits(0, 8));
     // Entered on its report date, not at the server's start: the date and time at 84.
-    positions_[AccountKey(number) + "|OPABC1|" + day].replace(84, 14, day + time);
+    positions_[PositionKey(number, "OPABC1", day)].replace(84, 14, day + time);
 }
 
 void TestServer::AddDemoData() {
@@ -98,7 +100,8 @@ void TestServer::AddDemoData() {
         return;
     }
     // Client accounts and one master account per demo firm, each of its own owner, with a
-    // province or state of its country; positions on two client accounts.
+    // province or state of its country; positions on two client accounts, as the history's position
+    // entries have them.
     const AccountSeed accounts[] = {
         {"NW-100", "Northwind Client A", "NWT1", 'C', 'S', "NW-OWNER-100", "Springfield", "IL", "62701",
          "US"},
@@ -108,9 +111,8 @@ void TestServer::AddDemoData() {
         {"HB-200", "Harbour Client A", "HBS1", 'C', 'H', "HB-OWNER-200", "Halifax", "NS", "B3J 1A1", "CA"},
         {"HB-M1", "Harbour Master", "HBS1", 'M', 'S', "HB-MASTER-1", "Halifax", "NS", "B3J 1A1", "CA"}};
     for (const AccountSeed& account : accounts) AddAccount(account);
-    // As the history's position entries have them.
-    AddPosition("NW-100", "160512");
-    AddPosition("HB-200", "162037");
+    for (const auto& command : kDemoHistory)
+        if (command.position) AddPosition(command.position, command.time);
     // The history's commands, each on its day.
     std::chrono::sys_days today;
     if (!ParseDay(Today(Now()), today)) return;
