@@ -111,7 +111,7 @@ bool AccountImporter::SendDelimiter(bool start) {
 
 bool AccountImporter::Refuse(std::FILE* log) {
     refused_ = true;
-    WriteText(log, std::string("Import not sent: ") + KVNEventManager::kNotLoggedIn + "\n");
+    CommandCSVData::WriteImportNotSent(log, KVNEventManager::kNotLoggedIn);
     return false;
 }
 

@@ -198,8 +198,7 @@ bool PositionImporter::SendRecords(TCommandCSVData<PositionImport>& data, std::F
 
 bool PositionImporter::Refuse(std::FILE* log) {
     refused_ = true;
-    CommandCSVData::WriteImportLogText(
-        log, std::string("Import not sent: ") + KVNEventManager::kNotLoggedIn + "\n");
+    CommandCSVData::WriteImportNotSent(log, KVNEventManager::kNotLoggedIn);
     return false;
 }
 

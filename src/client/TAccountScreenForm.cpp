@@ -339,20 +339,15 @@ void TAccountScreenForm::OKActionExecute() {
     const CommandDescription description = AccountScreenCommands::Describe(mode_, action_, entry_);
     // Refused while the session is not ready: the box says so, and the screen stays open with
     // what was typed, for another OK after a login.
-    const auto send = [&](auto& message) {
-        if (session_.SendCommand(message, description)) return true;
-        KVNEventManager::ShowNotSent(this, KVNEventManager::DescribeCommand(message, description));
-        return false;
-    };
     bool sent = false;
     if (mode_ == Mode::NewNonReportableAccount || mode_ == Mode::UpdateNonReportableAccount) {
         Brae_AM_NonReportableAccountEntry message =
             AccountScreenCommands::BuildNonReportable(entry_, account_.Flags, c_->monitoring->Checked());
-        sent = send(message);
+        sent = session_.SendOrShowNotSent(this, message, description);
     } else {
-        sent = send(entry_);
+        sent = session_.SendOrShowNotSent(this, entry_, description);
     }
-    if (!self || !sent) return;
+    if (!sent) return;
     mayClose_ = true;
 }
 
@@ -365,9 +360,6 @@ void TAccountScreenForm::UnlinkActionExecute() {
     Brae_AL_BulkLinkAccount message =
         AccountScreenCommands::BuildUnlink(account_.MasterAccountId, account_.AccountId);
     const CommandDescription description = AccountScreenCommands::DescribeUnlink();
-    if (!session_.SendCommand(message, description)) {
-        KVNEventManager::ShowNotSent(this, KVNEventManager::DescribeCommand(message, description));
-        return;
-    }
+    if (!session_.SendOrShowNotSent(this, message, description)) return;
     ShowControlWithLabel(c_->unlinkButton, nullptr, false);
 }

@@ -343,7 +343,7 @@ void TAccountsGridForm::DeleteAllDisplayed() {
 bool TAccountsGridForm::SendAccountDelete(const AccountDisplayData& account, const std::string& what) {
     CommandDescription description;
     Brae_AD_AccountDelete message = AccountDeletion::BuildDelete(account, description);
-    return SendOrShowNotSent(message, description, what);
+    return Session()->SendOrShowNotSent(this, message, description, what);
 }
 
 // Creation.
@@ -366,14 +366,12 @@ void TAccountsGridForm::CreateMasterAccountFromAccountExecute() {
 // Links.
 
 bool TAccountsGridForm::SendLinks(const std::function<void(const AccountLinking::Send&)>& batches) {
-    linkRefused_ = false;
-    batches([this](Brae_AL_BulkLinkAccount& m, const CommandDescription& d) { SendLink(m, d); });
-    return !linkRefused_;
-}
-
-void TAccountsGridForm::SendLink(Brae_AL_BulkLinkAccount& message, const CommandDescription& description) {
-    if (linkRefused_) return;
-    linkRefused_ = !SendOrShowNotSent(message, description);
+    // A refusal (the session not ready) refuses the batches after it as well: one box tells it.
+    bool refused = false;
+    batches([&](Brae_AL_BulkLinkAccount& message, const CommandDescription& description) {
+        if (!refused) refused = !Session()->SendOrShowNotSent(this, message, description);
+    });
+    return !refused;
 }
 
 void TAccountsGridForm::LinkToMasterAccountExecute() {
@@ -518,7 +516,7 @@ void TAccountsGridForm::AllDisplayedMonitorActionExecute() {
 bool TAccountsGridForm::SendReportingFlag(const AccountDisplayData& account, bool active,
                                           const std::string& what) {
     Brae_MC_MonitoringAccount message = AccountReporting::BuildMonitoring(account, active);
-    return SendOrShowNotSent(message, AccountReporting::Describe(account), what);
+    return Session()->SendOrShowNotSent(this, message, AccountReporting::Describe(account), what);
 }
 
 // Import.
@@ -530,7 +528,6 @@ bool TAccountsGridForm::ImportData(const std::string& fileName) {
 
 bool TAccountsGridForm::RunAccountImport(const std::string& fileName, CommandCSVData& data) {
     ImportCounter = 0;
-    ImportRefused = false;
     if (!MakeImportLogFileName(fileName)) return false;
     AccountImporter importer(*Session());
     const bool result =

@@ -100,17 +100,15 @@ private:
     int DataRowCount() const;
     // The key and copy of the selected row.
     std::optional<Row> SelectedRow();
-    // Sends the AL batches of one link action through SendLink; false when the session refused
-    // them (one box said so, and the batches after the refused one were not tried).
+    // Sends the AL batches of one link action; false when the session refused them (one box said
+    // so, and the batches after the refused one were not tried).
     bool SendLinks(const std::function<void(const AccountLinking::Send&)>& batches);
-    void SendLink(Brae_AL_BulkLinkAccount& message, const CommandDescription& description);
 
     QMdiArea* area_;
     BaseGridConfig config_;
     std::vector<AccountLinking::Id> linkList_;
     std::vector<BaseKey> linkKeys_;  // the store key of each account in linkList_
     Brae_AL_BulkLinkAccount linkMessage_;
-    bool linkRefused_ = false;  // the session refused a batch of the running link action
     std::optional<AccountGridRules::Displayed> displayed_;
     int displayedCount_ = -1;
     QAction* n9_ = nullptr;

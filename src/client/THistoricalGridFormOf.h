@@ -28,6 +28,7 @@ protected:
     void SendRequest(const std::string& description) override {
         Request request;
         HistoricalGridKind::FillRequest(request, Session()->UserName, Slot(), Session()->IsSupervisor());
-        SendOrShowNotSent(request, {EnumActionType::Query, KindRow().BusinessItem, description, false});
+        Session()->SendOrShowNotSent(this, request,
+                                     {EnumActionType::Query, KindRow().BusinessItem, description, false});
     }
 };

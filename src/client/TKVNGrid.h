@@ -76,25 +76,14 @@ public:
 
     int32_t ImportCounter = 0;
     // An import whose commands the session refused (it was not ready): its box has been shown, so
-    // its failure shows no pending-operations dialog.
+    // its failure shows no pending-operations dialog. Set by each import that reaches its sends,
+    // cleared once its failure is shown.
     bool ImportRefused = false;
 
     Action* NewRowAction = nullptr;
     Action* CopyAction = nullptr;
     Action* DeleteAction = nullptr;
     Action* DeleteAllDisplayedAction = nullptr;
-
-protected:
-    // Sends one command of a user action. Refused by the session (not ready), the box over the
-    // window says what was not sent: what when given (an action of many commands), else the
-    // command's own description. Whether it went.
-    template <class M>
-    bool SendOrShowNotSent(M& message, const CommandDescription& description, const std::string& what = {}) {
-        if (session_->SendCommand(message, description)) return true;
-        KVNEventManager::ShowNotSent(
-            this, what.empty() ? KVNEventManager::DescribeCommand(message, description) : what);
-        return false;
-    }
 
 private:
     void CreateRecordActions();

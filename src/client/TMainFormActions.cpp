@@ -225,8 +225,7 @@ void TMainForm::NoPositionsActionExecute() {
     delimiter.ReportDate.SetText(day.c_str(), int(day.size()));
     const CommandDescription description{EnumActionType::Update, EnumBusinessItemType::Position,
                                          delimiter.DelimiterType.ToString(), false};
-    if (!session_.SendCommand(delimiter, description))
-        KVNEventManager::ShowNotSent(this, KVNEventManager::DescribeCommand(delimiter, description));
+    session_.SendOrShowNotSent(this, delimiter, description);
 }
 
 void TMainForm::CommStatusActionExecute() {

@@ -318,10 +318,7 @@ void TPositionScreenForm::OKActionExecute() {
     const CommandDescription description = PositionCommands::EntryDescription(mAction.ToEnum(), caption);
     // Refused while the session is not ready: the box says so, and the screen stays open with
     // what was typed, for another OK after a login.
-    if (!mEventManager->SendCommand(mEntry, description)) {
-        KVNEventManager::ShowNotSent(this, KVNEventManager::DescribeCommand(mEntry, description));
-        return;
-    }
+    if (!mEventManager->SendOrShowNotSent(this, mEntry, description)) return;
     mSent = true;
     mayClose_ = true;
 }

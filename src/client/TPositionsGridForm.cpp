@@ -42,7 +42,6 @@ bool TPositionsGridForm::CanImport() {
 
 bool TPositionsGridForm::ImportData(const std::string& fileName) {
     ImportCounter = 0;
-    ImportRefused = false;
     if (!MakeImportLogFileName(fileName)) return false;
     std::FILE* log = std::fopen(ImportLogFileName().c_str(), "w");
     if (!log) {
@@ -133,7 +132,7 @@ void TPositionsGridForm::DeleteRecord(int row) {
         return;
     if (!Session()->Positions.Find(position.Key)) return;
     Brae_PD_PositionDelete message = PositionCommands::MakeDelete(position);
-    SendOrShowNotSent(message, PositionCommands::DeleteDescription());
+    Session()->SendOrShowNotSent(this, message, PositionCommands::DeleteDescription());
 }
 
 void TPositionsGridForm::DeleteAllDisplayed() {
@@ -155,7 +154,8 @@ void TPositionsGridForm::DeleteAllDisplayed() {
         for (const KB_Position& position : rows) {
             if (!Session()->Positions.Find(position.Key)) continue;
             Brae_PD_PositionDelete command = PositionCommands::MakeDelete(position);
-            if (!SendOrShowNotSent(command, PositionCommands::DeleteDescription(), caption)) break;
+            if (!Session()->SendOrShowNotSent(this, command, PositionCommands::DeleteDescription(), caption))
+                break;
         }
     }
     RefreshGrid();

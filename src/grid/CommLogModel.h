@@ -1,8 +1,9 @@
 #pragma once
-// The communication log's first entries as a list model: one row per entry, its text converted
-// only when a view asks for it, so the log is never copied. The rows are fixed by Show (the log
-// may grow behind them; later entries wait for the next Show). Also names the longest lines, by
-// bytes, for a view that sizes every row alike to find the width its scroll bar must reach.
+// The first entries of a communication log as a list model: one row per entry, its text converted
+// only when a view asks for it. The rows are fixed by Show: the log may grow behind them (later
+// entries wait for the next Show), but the entries shown must stay as they are. Also names the
+// longest lines, by bytes, for a view that sizes every row alike to find the width its scroll bar
+// must reach.
 #include <QAbstractListModel>
 #include <cstddef>
 #include <vector>

@@ -35,14 +35,15 @@ private:
 
 }  // namespace
 
-TCommStatusForm::TCommStatusForm(QWidget* owner, GUIErrorDetailsVector& log) : Form(owner), log_(log) {
+TCommStatusForm::TCommStatusForm(QWidget* owner, GUIErrorDetailsVector& log)
+    : Form(owner), log_(log), shown_(log) {
     setObjectName("CommStatusForm");
     setWindowTitle(QStringLiteral("Communication Status Details"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetCentreOnOwner(true);
     SetResizable(true);
     resize(444, 304);
-    lines_ = new CommLogModel(log_, this);
+    lines_ = new CommLogModel(shown_, this);
     statusList_ = new QListView(this);
     statusList_->setObjectName("StatusMemo");
     statusList_->setUniformItemSizes(true);
@@ -88,17 +89,17 @@ std::string TCommStatusForm::JoinTexts(const GUIErrorDetailsVector& log) {
 
 void TCommStatusForm::FormShow() {
     setMinimumSize(size());
-    lines_->Show(log_.size());
+    lines_->Show(shown_.size());
     statusList_->scrollToBottom();
 }
 
 void TCommStatusForm::CopyToClipboardButtonClick() {
     const BusyCursor busy;
-    Ui().SetClipboardText(JoinTexts(log_));
+    Ui().SetClipboardText(JoinTexts(shown_));
 }
 
 void TCommStatusForm::ClearExitButtonClick() {
-    lines_->Show(0);  // before the entries it reads go
+    lines_->Show(0);
     log_.clear();
     SetModalResult(mrOk);
 }

@@ -1,10 +1,11 @@
 #pragma once
-// "Communication Status Details": the session's communication log, one list line per entry,
-// taken once when the dialog opens. The list reads the texts straight from the log, a line only
-// when it is drawn, so opening costs the same on ten lines and on a hundred thousand; it opens
-// scrolled to the last line. "C&opy to Clipboard" puts the texts on the clipboard and stays open;
-// "Clear and E&xit" empties the log and closes with OK; "&Cancel" keeps it. The log belongs to
-// the caller and outlives the dialog.
+// "Communication Status Details": the session's communication log, one list line per entry, as
+// a copy taken when the dialog is made to be shown (the log holds at most 10,000 lines): lines
+// collected while it is up, and the oldest they push out of the log, leave the rows shown alone.
+// The list converts a line only when it is drawn; it opens scrolled to the last line. "C&opy to
+// Clipboard" puts the texts shown on the clipboard and stays open; "Clear and E&xit" empties the
+// log itself and closes with OK; "&Cancel" keeps it. The log belongs to the caller and outlives
+// the dialog.
 #include <string>
 
 #include "fields/GUIErrorDetailsVector.h"
@@ -26,6 +27,7 @@ private:
     void FormShow();
 
     GUIErrorDetailsVector& log_;
+    const GUIErrorDetailsVector shown_;  // the lines the dialog shows and copies
     CommLogModel* lines_;
     QListView* statusList_;
 };

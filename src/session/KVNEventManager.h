@@ -169,7 +169,7 @@ public:
     // for the 13 command and request classes the client sends. While the session is not ready
     // (connected, logged in, its initial load over) the command is refused: nothing is numbered,
     // recorded or queued, the refusal is logged, and the answer is false; the caller then tells
-    // the user (ShowNotSent).
+    // the user (ShowNotSent, or SendOrShowNotSent for both).
     template <class M>
     [[nodiscard]] bool SendCommand(M& message, CommandDescription description);
     // The command-history description of a command: the text, followed by the message's own
@@ -183,6 +183,16 @@ public:
     // The box, over owner, that says what was not sent and that the user must log in again:
     // caption "Server Connection", the text "Not sent: ", what, a blank line and kNotLoggedIn.
     static void ShowNotSent(QWidget* owner, const std::string& what);
+    // Sends one command of a user action (SendCommand). Refused (the session not ready), the box
+    // over owner says what was not sent (ShowNotSent): what when given (an action of many
+    // commands), else the command's own description. Whether it went.
+    template <class M>
+    bool SendOrShowNotSent(QWidget* owner, M& message, const CommandDescription& description,
+                           const std::string& what = {}) {
+        if (SendCommand(message, description)) return true;
+        ShowNotSent(owner, what.empty() ? DescribeCommand(message, description) : what);
+        return false;
+    }
     static constexpr const char* kNotLoggedIn = "You are not logged in to the server. Please log in again.";
     // The sequence number a server message answers: the 8 digits at offset 8 (0 when the message
     // does not hold them).
@@ -363,8 +373,12 @@ private:
     std::vector<std::string> TakeUnsentMessages();
     // The disconnection record of the client socket: what the connection left unsent went with it,
     // and what was queued since answers messages it read (a heartbeat response, a component
-    // notice) and goes too, except the latest login, which opens the next connection.
+    // notice) and goes too, except the latest login, which opens the next connection. A login that
+    // waits for its answer and is no longer queued went out on (or with) the connection that is
+    // gone: it is queued again, to open the next connection, its deadline unchanged.
     void OnConnectionGone();
+    // Queues a user connection (TC) with the kept credentials.
+    void QueueUserConnection();
     // Re-enables the process timer before a box shown from inside the pump, so that heartbeats
     // keep being answered inside the box's modal loop.
     void EnableProcessTimer();

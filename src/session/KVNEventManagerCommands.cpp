@@ -55,7 +55,7 @@ bool KVNEventManager::SendCommand(M& message, CommandDescription description) {
     }
     const uint32_t sequence = ++SequenceCounter;
     BraeHeaderIncoming::SetUserSequenceID(message.UserSequenceID, static_cast<int32_t>(sequence));
-    if (!description.TextComplete) message.AppendDescription(description.Text);
+    description.Text = DescribeCommand(message, description);
     RecordCommand(sequence, M::GetMsgType(), std::move(description));
     MessageQueue.AddMessage(reinterpret_cast<const char*>(&message), message.GetMsgLength());
     return true;

@@ -7,6 +7,15 @@
 #include "session/KVNEventManager.h"
 #include "toolkit/Timer.h"
 
+namespace {
+
+// Whether a message of the outgoing queue is a user connection (TC).
+bool IsUserConnection(const char* data, std::size_t length) {
+    return data && length >= 2 && data[0] == 'T' && data[1] == 'C';
+}
+
+}  // namespace
+
 // ---- Connection and event pump.
 
 bool KVNEventManager::Connect() {
@@ -95,9 +104,15 @@ std::vector<std::string> KVNEventManager::TakeUnsentMessages() {
 void KVNEventManager::OnConnectionGone() {
     std::vector<std::string> unsent = TakeUnsentMessages();
     const auto login = std::find_if(unsent.rbegin(), unsent.rend(), [](const std::string& message) {
-        return message.compare(0, 2, "TC") == 0;
+        return IsUserConnection(message.data(), message.size());
     });
-    if (login != unsent.rend()) MessageQueue.AddString(*login);
+    if (login != unsent.rend()) {
+        MessageQueue.AddString(*login);
+    } else if (LoginDeadline != 0) {
+        // The login that waits for its answer went out on the connection that is gone (or went
+        // with it unsent): it opens the next one, still bounded by its first deadline.
+        QueueUserConnection();
+    }
 }
 
 bool KVNEventManager::IsLoginInFlight() const {
@@ -106,7 +121,7 @@ bool KVNEventManager::IsLoginInFlight() const {
     for (uint32_t i = MessageQueue.GetNextToSend(); i < MessageQueue.GetCount(); ++i) {
         int length = 0;
         const char* data = messages.Get(i, &length);
-        if (data && length >= 2 && data[0] == 'T' && data[1] == 'C') return false;
+        if (IsUserConnection(data, std::size_t(std::max(length, 0)))) return false;
     }
     return true;
 }

@@ -75,12 +75,16 @@ void KVNEventManager::SendUserConnection() {
     ClientSocketEvent->SetActive(true);
     // Only the latest login goes out, and first: what waits from before it is dropped.
     TakeUnsentMessages();
-    Brae_TC_UserConnection message;
-    message.Prepare(UserName, Password, int(std::min(HeartbeatTimeout, kMaxSentHeartbeatTimeout)));
-    Queue(MessageQueue, message);
+    QueueUserConnection();
     LoginDeadline = LoginTimeout == 0
                         ? kNoLoginLimit
                         : MGlobalEventClock::Now(true) + int64_t(LoginTimeout) * kNanosecondsPerSecond;
+}
+
+void KVNEventManager::QueueUserConnection() {
+    Brae_TC_UserConnection message;
+    message.Prepare(UserName, Password, int(std::min(HeartbeatTimeout, kMaxSentHeartbeatTimeout)));
+    Queue(MessageQueue, message);
 }
 
 void KVNEventManager::EndUnansweredLogin() {
@@ -163,15 +167,12 @@ bool KVNEventManager::ChangePassword() {
     const bool accepted = form->ShowModal() == mrOk;
     delete form.data();
     if (!accepted) return false;
-    // The dialog's modal loop pumps: the connection may have gone, and the session with it.
-    if (!CanSendPasswordReset()) {
-        MLOG(LOG_ERROR, "Password reset not sent: no session is logged in on a live connection");
-        ShowNotSent(MainWindow(), "Password Reset");
-        return false;
-    }
     SetNewPassword(newPassword);
     // Nothing queued (logged): no reset is under way.
-    return SendPasswordReset();
+    if (SendPasswordReset()) return true;
+    // The dialog's modal loop pumps: the connection may have gone, and the session with it.
+    if (!CanSendPasswordReset()) ShowNotSent(MainWindow(), "Password Reset");
+    return false;
 }
 
 void KVNEventManager::SetNewPassword(const std::string& password) {

@@ -112,6 +112,10 @@ void CommandCSVData::WriteImportLogText(std::FILE* log, const std::string& text)
         MLOG(LOG_ERROR, "Import log line not written: %s", text.c_str());
 }
 
+void CommandCSVData::WriteImportNotSent(std::FILE* log, const std::string& reason) {
+    WriteImportLogText(log, "Import not sent: " + reason + "\n");
+}
+
 void CommandCSVData::WriteImportLogLine(std::FILE* log, const std::string& kind, int32_t line,
                                         const std::string& message) {
     WriteImportLogText(

@@ -49,6 +49,9 @@ public:
     // Writes text into an import log (nothing without a file). Only the first failed write is
     // logged: on a full disk every later one fails as well, and the close reports it.
     static void WriteImportLogText(std::FILE* log, const std::string& text);
+    // The line of an import that the session refused to send: "Import not sent: ", the reason and
+    // a line feed.
+    static void WriteImportNotSent(std::FILE* log, const std::string& reason);
     // The log line "line;kind;message;" (without the number when it is 0), ended by a line feed.
     static void WriteImportLogLine(std::FILE* log, const std::string& kind, int32_t line,
                                    const std::string& message);

@@ -1,6 +1,6 @@
 // The about box (client line, version texts, logo) and the communication status dialog (its lines
-// in order, scrolled to the last and to the widest, copy to the real clipboard, clear, cancel,
-// minimum size).
+// in order and kept while more are collected, scrolled to the last and to the widest, copy to the
+// real clipboard, clear, cancel, minimum size).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 
 #include "core/BaseIniFile.h"
 #include "core/VersionInfo.h"
+#include "fields/MGUIPublishError.h"
 #include "grid/TAboutBox.h"
 #include "grid/TCommStatusForm.h"
 #include "guisupport/ScriptedUi.h"
@@ -142,7 +143,7 @@ TEST(CommStatusForm, ShowsCopiesClearsOrKeepsTheLog) {
         });
         EXPECT_EQ(form.ShowModal(), mrCancel);
     }
-    EXPECT_EQ(ui.clipboard, "first line\nsecond line\nthird line\nwhile open");
+    EXPECT_EQ(ui.clipboard, "first line\nsecond line\nthird line");
     EXPECT_EQ(ui.busyCalls, 1);
     EXPECT_EQ(log.size(), 4u);
     {
@@ -155,6 +156,41 @@ TEST(CommStatusForm, ShowsCopiesClearsOrKeepsTheLog) {
         });
         EXPECT_EQ(form.ShowModal(), mrOk);
     }
+    EXPECT_TRUE(log.empty());
+}
+
+// The log is full, so that each line collected pushes the oldest out, and lines are published
+// and collected while the dialog is up, as the main window's timer does: the dialog keeps the
+// rows it opened with and copies them; Clear and Exit empties the log, the new lines with it.
+TEST(CommStatusForm, LinesCollectedWhileItIsUpLeaveTheRowsShownAlone) {
+    GUIErrorDetailsVector log;
+    std::string opened;
+    for (std::size_t i = 0; i < MGUIPublishError::kMaxLines; ++i) {
+        log.emplace_back(3, "line " + std::to_string(i));
+        opened += (i ? "\n" : "") + std::string(log.back().GetText());
+    }
+    MGUIPublishError publisher;
+    ScriptedUi ui;
+    TCommStatusForm form(nullptr, log);
+    ui.ExpectModal<TCommStatusForm>([&](TCommStatusForm& f) {
+        const std::vector<std::string> shown = Lines(f);
+        ASSERT_EQ(shown.size(), MGUIPublishError::kMaxLines);
+        EXPECT_EQ(shown.front(), "line 0");
+        for (const char* text : {"collected 1", "collected 2", "collected 3"}) {
+            publisher.Publish(3, text);
+            publisher.TakeErrors(log);
+        }
+        ASSERT_EQ(log.size(), MGUIPublishError::kMaxLines);
+        EXPECT_STREQ(log.front().GetText(), "line 3");
+        // Compared whole, reported by the first row (10,000 rows would bury the message).
+        const std::vector<std::string> now = Lines(f);
+        EXPECT_TRUE(now == shown) << "rows now " << now.size() << ", the first "
+                                  << (now.empty() ? "" : now.front());
+        f.Control<QPushButton>("CopyToClipboardButton")->click();
+        f.Control<QPushButton>("ClearExitButton")->click();
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_TRUE(ui.clipboard == opened) << "copied from " << ui.clipboard.substr(0, 20);
     EXPECT_TRUE(log.empty());
 }
 

@@ -129,6 +129,35 @@ TEST_F(SessionFixture, AWrongPasswordGetsTheServersNoticeAndItsDisconnection) {
     EXPECT_TRUE(session->CanLogin());
 }
 
+// The connection drops after the login went out, before the server answered it: the login opens
+// the next connection, within the deadline it had, and the user ends logged in.
+TEST_F(SessionFixture, ALoginWhoseConnectionDropsUnansweredOpensTheNextConnection) {
+    server->DropNextLogin();
+    session->Login("part", "secret");
+    const int64_t deadline = session->LoginDeadline;
+    ASSERT_NE(deadline, 0);
+    const auto unsent = [&] {
+        return session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend();
+    };
+    // Between the connections the login waits to be sent again, and Login stays possible.
+    EXPECT_TRUE(
+        PumpUntil([&] { return Received("TC").size() == 1 && !session->IsConnected() && unsent() == 1; }));
+    EXPECT_EQ(session->LoginDeadline, deadline);
+    EXPECT_TRUE(session->CanLogin());
+
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 5000ms))
+        << "connected " << session->IsConnected() << ", Login possible " << session->CanLogin();
+    EXPECT_EQ(server->GetConnectionCount(), 2);
+    const std::vector<testserver::Arrival> arrivals = server->GetReceived();
+    ASSERT_GE(arrivals.size(), 2u);
+    EXPECT_EQ(arrivals[0].bytes.substr(0, 2), "TC");
+    EXPECT_EQ(arrivals[1].bytes.substr(0, 2), "TC");
+    EXPECT_NE(arrivals[1].session, arrivals[0].session);
+    EXPECT_EQ(Received("TC").size(), 2u);
+    EXPECT_EQ(session->LoginDeadline, 0);
+    EXPECT_FALSE(session->CanLogin());
+}
+
 // The acknowledgment keeps the token, seeds the counter, sets the flags, sends the component
 // notice and starts the load behind the startup screen, which the end of the load frees.
 TEST_F(BareConnection, AcknowledgmentStartsTheLoadBehindTheStartupScreen) {

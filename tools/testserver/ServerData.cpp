@@ -65,6 +65,11 @@ std::string AccountKey(const std::string& number) {
     return Trim(Left(number, 16));
 }
 
+std::string PositionKey(const std::string& accountNumber, const std::string& instrument,
+                        const std::string& date) {
+    return AccountKey(accountNumber) + "|" + instrument + "|" + date;
+}
+
 std::string Header(const std::string& type, const std::string& sequence) {
     return type + std::string(6, ' ') + Left(sequence, 8) + std::string(8, ' ');
 }

@@ -35,6 +35,10 @@ std::string AuditRow(const std::string& date, const std::string& time, const std
 
 // The key of an account number: the number without its blanks.
 std::string AccountKey(const std::string& number);
+// The key of a stored position: the account's key, the group and instrument (6 characters) and
+// the report date (YYYYMMDD), joined by '|'.
+std::string PositionKey(const std::string& accountNumber, const std::string& instrument,
+                        const std::string& date);
 
 // A server header: the type, 6 blanks, the answered sequence number (8 at 8), 8 blanks.
 std::string Header(const std::string& type, const std::string& sequence);

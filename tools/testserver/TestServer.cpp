@@ -203,9 +203,7 @@ void TestServer::Serve(Session& session) {
         if (cut == FrameCut::Incomplete) break;
         if (cut == FrameCut::Bad) {
             MLOG(LOG_ERROR, "Test server closes session %d: unreadable frame", session.id);
-            ::close(session.fd);
-            session.fd = -1;
-            return;
+            return session.Close();
         }
         session.in.erase(0, consumed);
         {
@@ -216,17 +214,11 @@ void TestServer::Serve(Session& session) {
         if (!options_.lax && !session.loggedIn && message.compare(0, 2, "TC") != 0) {
             MLOG(LOG_ERROR, "Test server closes session %d: %.2s before the login", session.id,
                  message.c_str());
-            ::close(session.fd);
-            session.fd = -1;
-            return;
+            return session.Close();
         }
         Handle(session, message);
     }
-    if (ended) {
-        ::close(session.fd);
-        session.fd = -1;
-        return;
-    }
+    if (ended) return session.Close();
     while (session.nextPiece < session.pieces.size()) {
         const auto& [data, size] = session.pieces[session.nextPiece];
         const ssize_t count =

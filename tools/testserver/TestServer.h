@@ -84,6 +84,9 @@ public:
     void SendTechnicalError(const std::string& text);
     void SendDisconnection();
     void DropConnections(bool withDisconnection);
+    // The next user connection (TC) is read and its connection closed unanswered, as one lost
+    // before the server answered the login (once).
+    void DropNextLogin();
     void HoldEndOfLoad(bool hold);  // releasing sends the held end-of-load heartbeat
     void StopHeartbeats(bool stop);
     // The next initial load stops after that many of its messages and its connection closes (once;
@@ -126,6 +129,12 @@ private:
     void OnUserConnection(Session& session, const std::string& message);
     void OnPasswordReset(Session& session, const std::string& message);
     void SendLoad(Session& session);
+    // The reference data that opens every load: a heartbeat question of a new load counter, the
+    // instruments and participants, another new counter, the reportable dates.
+    void SendReferenceData(Session& session);
+    // Ends a session's load with a heartbeat question that repeats the load counter; the
+    // heartbeats run from then on.
+    void FinishLoad(Session& session);
     void SendRecordLoad(Session& session);
     // Keeps the first dropLoadAfter_ frames of the load queued from loadStart and closes once they went.
     void DropLoad(Session& session, std::size_t loadStart);
@@ -218,6 +227,7 @@ private:
     std::vector<Delayed> delayed_;
     bool holdEndOfLoad_ = false;
     bool stopHeartbeats_ = false;
+    bool dropNextLogin_ = false;
     std::size_t dropLoadAfter_ = 0;
     bool keepLoading_ = false;
     uint64_t loadCounter_ = 0;

@@ -117,14 +117,14 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
             BytesAt(message, 24, 47) + " " + (a.empty() ? std::string(16, ' ') : a.substr(345, 16)) +
             (a.empty() ? std::string(16, ' ') : a.substr(328, 16)) +
             (a.empty() ? std::string(4, ' ') : a.substr(323, 4)) + Today(Now()) + TimeOfDay(Now());
-        positions_[AccountKey(account) + "|" + body.substr(25, 6) + "|" + body.substr(0, 8)] = body;
+        positions_[PositionKey(account, body.substr(25, 6), body.substr(0, 8))] = body;
         return Header("KB", sequence) + body;
     }
     if (type == "PD") {
         const std::string account = BytesAt(message, 24, 16);
         const std::string date = BytesAt(message, 46, 8);
         const auto found = accounts_.find(AccountKey(account));
-        positions_.erase(AccountKey(account) + "|" + BytesAt(message, 40, 6) + "|" + date);
+        positions_.erase(PositionKey(account, BytesAt(message, 40, 6), date));
         return Header("KF", sequence) + BytesAt(message, 24, 22) + std::string(16, ' ') +
                (found == accounts_.end() ? std::string(16, ' ') : found->second.substr(328, 16)) + "    " +
                date;

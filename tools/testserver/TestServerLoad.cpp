@@ -33,18 +33,20 @@ std::string HistoryStart(std::time_t now) {
 
 // The commands of the demo's history, as the audit answers them: the accounts entered on the
 // history's first day, two of them modified the day after (updates), the positions of the day
-// before today's start entered that day.
+// before today's start entered that day (the demo data holds them as entered then).
 const struct {
     int daysBefore;
     const char* time;
     const char* type;
     const char* user;
     char status;
+    const char* position = nullptr;  // a position entry's account number
 } kDemoHistory[] = {
-    {3, "091205", "AN", "part", 'C'}, {3, "091440", "AN", "part", 'C'}, {3, "092013", "AN", "psup", 'C'},
-    {3, "100251", "AN", "jek", 'C'},  {3, "100509", "AN", "jsup", 'C'}, {2, "113000", "AN", "part", 'U'},
-    {2, "154512", "AN", "jek", 'U'},  {1, "160512", "PN", "part", 'C'}, {1, "162037", "PN", "jek", 'C'},
-    {1, "163102", "PU", "part", 'C'},
+    {3, "091205", "AN", "part", 'C'},          {3, "091440", "AN", "part", 'C'},
+    {3, "092013", "AN", "psup", 'C'},          {3, "100251", "AN", "jek", 'C'},
+    {3, "100509", "AN", "jsup", 'C'},          {2, "113000", "AN", "part", 'U'},
+    {2, "154512", "AN", "jek", 'U'},           {1, "160512", "PN", "part", 'C', "NW-100"},
+    {1, "162037", "PN", "jek", 'C', "HB-200"}, {1, "163102", "PU", "part", 'C'},
 };
 
 }  // namespace
@@ -83,7 +85,7 @@ void TestServer::AddPosition(const std::string& number, const std::string& time)
         std::string(24, ' ') + day + " " + Left(number, 16) + "OPABC1" + "00000010" + "00000000";
     ApplyCommand("PN", entry, Digits(0, 8));
     // Entered on its report date, not at the server's start: the date and time at 84.
-    positions_[AccountKey(number) + "|OPABC1|" + day].replace(84, 14, day + time);
+    positions_[PositionKey(number, "OPABC1", day)].replace(84, 14, day + time);
 }
 
 void TestServer::AddDemoData() {
@@ -98,7 +100,8 @@ void TestServer::AddDemoData() {
         return;
     }
     // Client accounts and one master account per demo firm, each of its own owner, with a
-    // province or state of its country; positions on two client accounts.
+    // province or state of its country; positions on two client accounts, as the history's position
+    // entries have them.
     const AccountSeed accounts[] = {
         {"NW-100", "Northwind Client A", "NWT1", 'C', 'S', "NW-OWNER-100", "Springfield", "IL", "62701",
          "US"},
@@ -108,9 +111,8 @@ void TestServer::AddDemoData() {
         {"HB-200", "Harbour Client A", "HBS1", 'C', 'H', "HB-OWNER-200", "Halifax", "NS", "B3J 1A1", "CA"},
         {"HB-M1", "Harbour Master", "HBS1", 'M', 'S', "HB-MASTER-1", "Halifax", "NS", "B3J 1A1", "CA"}};
     for (const AccountSeed& account : accounts) AddAccount(account);
-    // As the history's position entries have them.
-    AddPosition("NW-100", "160512");
-    AddPosition("HB-200", "162037");
+    for (const auto& command : kDemoHistory)
+        if (command.position) AddPosition(command.position, command.time);
     // The history's commands, each on its day.
     std::chrono::sys_days today;
     if (!ParseDay(Today(Now()), today)) return;
@@ -134,12 +136,7 @@ void TestServer::DropLoad(Session& session, std::size_t loadStart) {
     dropLoadAfter_ = 0;
 }
 
-void TestServer::SendLoad(Session& session) {
-    if (!session.loggedIn) return;
-    session.loading = true;
-    if (options_.loadRecords > 0) return SendRecordLoad(session);
-    if (options_.generatedAccounts > 0) return StartGeneratedLoad(session);
-    const std::size_t loadStart = session.out.size();
+void TestServer::SendReferenceData(Session& session) {
     ++loadCounter_;
     Send(session, HeartbeatQuestion());
     Send(session, MakeBulk("BI", kDemoInstruments));
@@ -147,6 +144,21 @@ void TestServer::SendLoad(Session& session) {
     ++loadCounter_;
     Send(session, HeartbeatQuestion());
     Send(session, MakeBulk("NF", ReportableDates(Now())));
+}
+
+void TestServer::FinishLoad(Session& session) {
+    session.loading = false;
+    session.loaded = true;
+    Send(session, HeartbeatQuestion());
+}
+
+void TestServer::SendLoad(Session& session) {
+    if (!session.loggedIn) return;
+    session.loading = true;
+    if (options_.loadRecords > 0) return SendRecordLoad(session);
+    if (options_.generatedAccounts > 0) return StartGeneratedLoad(session);
+    const std::size_t loadStart = session.out.size();
+    SendReferenceData(session);
     for (const auto& [number, body] : accounts_) Send(session, Header("KR", Digits(0, 8)) + body);
     for (const auto& [key, body] : positions_) Send(session, Header("KB", Digits(0, 8)) + body);
     session.nextHeartbeat = Clock::now() + options_.heartbeatInterval;
@@ -155,9 +167,7 @@ void TestServer::SendLoad(Session& session) {
         session.endHeld = true;
         return;
     }
-    session.loading = false;
-    session.loaded = true;
-    Send(session, HeartbeatQuestion());
+    FinishLoad(session);
 }
 
 void TestServer::SendEndlessRecords(Session& session, Clock::time_point now) {
@@ -179,13 +189,7 @@ void TestServer::SendEndlessRecords(Session& session, Clock::time_point now) {
 }
 
 void TestServer::StartGeneratedLoad(Session& session) {
-    ++loadCounter_;
-    Send(session, HeartbeatQuestion());
-    Send(session, MakeBulk("BI", kDemoInstruments));
-    Send(session, MakeBulk("BP", kDemoParticipants));
-    ++loadCounter_;
-    Send(session, HeartbeatQuestion());
-    Send(session, MakeBulk("NF", ReportableDates(Now())));
+    SendReferenceData(session);
     session.nextAccount = accounts_.begin();
     session.nextPosition = positions_.begin();
     session.streaming = true;
@@ -208,9 +212,7 @@ void TestServer::StreamLoad(Session& session) {
                 session.endHeld = true;
                 return;
             }
-            session.loading = false;
-            session.loaded = true;
-            Send(session, HeartbeatQuestion());
+            FinishLoad(session);
             return;
         }
     }
@@ -250,9 +252,7 @@ void TestServer::SendRecordLoad(Session& session) {
         sent += count;
     }
     session.nextHeartbeat = Clock::now() + options_.heartbeatInterval;
-    session.loading = false;
-    session.loaded = true;
-    Send(session, HeartbeatQuestion());  // repeats the last counter: the load ends
+    FinishLoad(session);  // its heartbeat repeats the last counter: the load ends
 }
 
 }  // namespace testserver

@@ -18,6 +18,11 @@ void TestServer::AddUser(const std::string& name, const ServerUser& user) {
 }
 
 void TestServer::OnUserConnection(Session& session, const std::string& message) {
+    if (dropNextLogin_) {
+        dropNextLogin_ = false;
+        session.closeAfterFlush = true;
+        return;
+    }
     const std::string name = message.size() >= 30 ? Trim(message.substr(4, 8)) : std::string();
     const auto user = users_.find(name);
     if (user == users_.end() ||

@@ -45,6 +45,10 @@ void TestServer::DropConnections(bool withDisconnection) {
     });
 }
 
+void TestServer::DropNextLogin() {
+    Post([this] { dropNextLogin_ = true; });
+}
+
 void TestServer::HoldEndOfLoad(bool hold) {
     Post([this, hold] {
         holdEndOfLoad_ = hold;
@@ -52,9 +56,7 @@ void TestServer::HoldEndOfLoad(bool hold) {
         for (Session* session : sessions_) {
             if (!session->endHeld) continue;
             session->endHeld = false;
-            session->loading = false;
-            session->loaded = true;
-            Send(*session, HeartbeatQuestion());
+            FinishLoad(*session);
         }
     });
 }

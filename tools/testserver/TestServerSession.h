@@ -1,6 +1,8 @@
 #pragma once
 // One connection of the test server, as its thread serves it: the bytes read and those waiting to
 // go, the login, and where its initial load stands. Server thread only.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -18,6 +20,11 @@ using Clock = std::chrono::steady_clock;
 struct TestServer::Session {
     int fd = -1;
     int id = 0;
+    // Closes the connection at once; the server drops the session after its pass.
+    void Close() {
+        ::close(fd);
+        fd = -1;
+    }
     std::string in;
     std::string out;
     std::size_t outSent = 0;  // bytes of out already sent; they are dropped once all or a megabyte went
