@@ -535,7 +535,7 @@ bool TAccountsGridForm::RunAccountImport(const std::string& fileName, CommandCSV
     ImportCounter = importer.Imported();
     // A refused import has its own box, and no pending-operations dialog follows it.
     ImportRefused = importer.Refused();
-    if (ImportRefused) KVNEventManager::ShowNotSent(this, "Account Import - " + fileName);
+    if (ImportRefused) Session()->ShowNotSent(this, "Account Import - " + fileName);
     return result;
 }
 
@@ -545,6 +545,6 @@ bool TAccountsGridForm::ValidateImportRecord(CommandCSVData& data, std::FILE* lo
     const bool result = importer.ValidateRecords(static_cast<TCommandCSVData<AccountImport>&>(data), log);
     ImportCounter = importer.Imported();
     ImportRefused = importer.Refused();
-    if (ImportRefused) KVNEventManager::ShowNotSent(this, "Account Import - " + fileName);
+    if (ImportRefused) Session()->ShowNotSent(this, "Account Import - " + fileName);
     return result;
 }

@@ -132,14 +132,16 @@ public:
     void SaveWorkspaceAsActionExecute();
     void SaveWorkspaceAsDefaultActionExecute();
     // Session actions.
-    void LoginActionExecute();
+    // The key step when no key is stored, the login dialog and the session's login, over owner
+    // (the main window when null); the session runs it over a form whose command it refused.
+    void LoginActionExecute(QWidget* owner = nullptr);
     void LogoutActionExecute();
     void ResetPasswordActionExecute();
     void StoreEncryptionKeyActionExecute() { StoreEncryptionKey(); }
-    // The key dialog over the current key; on OK the key becomes the window's and the session's
-    // and is written to [Config] EncryptionKey of the settings file at once. Whether the user
-    // chose OK.
-    bool StoreEncryptionKey();
+    // The key dialog over the current key (over owner, the main window when null); on OK the key
+    // becomes the window's and the session's and is written to [Config] EncryptionKey of the
+    // settings file at once. Whether the user chose OK.
+    bool StoreEncryptionKey(QWidget* owner = nullptr);
     void LogClientActivityActionExecute();
     void NoPositionsActionExecute();
     void CommStatusActionExecute();

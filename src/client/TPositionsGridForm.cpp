@@ -65,7 +65,7 @@ bool TPositionsGridForm::ImportData(const std::string& fileName) {
     // comes when the checks ran through and sent nothing, so no answer meanwhile is missed; a
     // refused import has its own box, and no pending-operations dialog follows it.
     if (ImportRefused)
-        KVNEventManager::ShowNotSent(this, "Position Import - " + fileName);
+        Session()->ShowNotSent(this, "Position Import - " + fileName);
     else if (result && ImportCounter == 0)
         Ui().MessageBox(this, PositionImporter::kNoRowMessage, PositionImporter::kNoRowCaption,
                         BoxIcon::Warning, BoxButtons::Ok);
