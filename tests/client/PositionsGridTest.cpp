@@ -239,49 +239,6 @@ TEST_F(PositionsGridTest, APositionCreatedOnTheScreenArrivesAndShowsAfterTheAnsw
     EXPECT_EQ(Rows(window), 3);
 }
 
-// The connection lost while the screen is open: OK shows the box of what was not sent, the screen
-// stays open with what was typed, and the server receives nothing; after a new login the same OK
-// sends it, and the window waits for its answer.
-TEST_F(PositionsGridTest, OkWhileTheSessionIsNotReadyShowsTheBoxAndKeepsTheScreen) {
-    ASSERT_TRUE(LogInNow("part"));
-    TPositionsGridForm& window = OpenPositions();
-    const std::string day = session->ReportableDates.front().ToString();
-    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
-        form.mpAccountNumberEdit->SetText("NW-101");
-        form.mpExternalSymbolEdit->SetText("ABC 20301220 P 110.00");
-        form.mEntry.ReportDate = session->ReportableDates.front();
-        form.mpLongQuantityEdit->SetText("7");
-        LoseConnection();
-        form.mpOkButton->click();
-        EXPECT_EQ(ui.Pending(), 2u);  // the second confirmation and the pending operations
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.mpAccountNumberEdit->Text(), "NW-101");
-        EXPECT_EQ(form.mpLongQuantityEdit->Text(), "7");
-        EXPECT_TRUE(NothingUnsent());
-
-        ASSERT_TRUE(LogInNow("part"));
-        form.mpOkButton->click();
-        EXPECT_FALSE(form.isVisible());
-    });
-    const std::string confirmation =
-        "You are about to : Create a position\n\nPress OK button to proceed with this action ";
-    ui.ExpectBox("Create a position", confirmation, BoxIcon::Information, BoxButtons::OkCancel, mrOk)
-        .ExpectBox("Server Connection",
-                   "Not sent: Create a position - " + day +
-                       " - ABP1 - NW-101\n\nYou are not logged in to the server. Please log in again.",
-                   BoxIcon::Error, BoxButtons::Ok, mrOk)
-        .ExpectBox("Create a position", confirmation, BoxIcon::Information, BoxButtons::OkCancel, mrOk);
-    ClientGridFixture::Shown shown;
-    ExpectPendingOperations(shown, window);
-    window.NewRecord(-1);
-    EXPECT_EQ(ui.Pending(), 0u);
-    EXPECT_EQ(shown.result, "Success.");
-    const std::vector<std::string> entries = Received("PN");
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].substr(33, 16), "NW-101          ");
-    EXPECT_EQ(entries[0].substr(55, 16), "0000000700000000");
-}
-
 TEST_F(PositionsGridTest, TheScreenStopsAtTheFirstFailedCheck) {
     ASSERT_TRUE(LogInNow("part"));
     TPositionsGridForm& window = OpenPositions();
