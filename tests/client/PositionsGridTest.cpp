@@ -52,6 +52,13 @@ MDateYYYYMMDD Date(const char* yyyymmdd) {
 
 const char kDeleteQuestion[] =
     "You are about to delete the selected record\n\nAre you sure you want to continue ?";
+const char kGone[] = "\n\nThe record no longer exists.";
+
+// A position as the boxes of its deletion name it.
+std::string DeletionName(const KB_Position& position) {
+    return "Delete - " + position.ReportDate.ToString() + " - " + position.Instrument.ToString() + " - " +
+           position.AccountNumber.ToString();
+}
 
 }  // namespace
 
@@ -148,14 +155,17 @@ TEST_F(PositionsGridTest, DeleteAllDisplayedSendsForTheRowsTheUserConfirmed) {
     EXPECT_EQ(Queued().size(), before);
 
     // While the confirmation is up, the top row leaves the store and a refresh runs: the bottom
-    // row is still deleted, the departed one is skipped.
+    // row is still deleted, and a box names the departed one, for which nothing is sent.
     ui.ExpectModal<TConfirmationForm>([&](TConfirmationForm& form) {
-        EXPECT_EQ(FromQt(form.windowTitle()), "All Displayed Record Deletion");
-        session->Positions.Remove(top.Key, false);
-        Refresh();
-        form.SetModalResult(mrOk);
-    });
+          EXPECT_EQ(FromQt(form.windowTitle()), "All Displayed Record Deletion");
+          session->Positions.Remove(top.Key, false);
+          Refresh();
+          form.SetModalResult(mrOk);
+      })
+        .ExpectBox("All Displayed Record Deletion", "Not sent: " + DeletionName(top) + kGone, BoxIcon::Error,
+                   BoxButtons::Ok, mrOk);
     window.DeleteAllDisplayed();
+    EXPECT_EQ(ui.Pending(), 0u);
     const std::vector<std::string> queued = Queued();
     ASSERT_EQ(queued.size(), before + 1);
     EXPECT_EQ(queued.back().substr(0, 2), "PD");
@@ -677,13 +687,17 @@ TEST_F(PositionsGridTest, DeleteSendsForThePositionShownWhenAskedWhateverARefres
     const KB_Position top = *ViewOf(window).GetRowData(0, false);
     HookedUi hooked;
 
-    // The position itself leaves the store: nothing is sent.
-    hooked.inBox = [&](const std::string&) {
+    // The position itself leaves the store: a box names it, and nothing is sent.
+    hooked.inBox = [&](const std::string& text) {
+        if (text != kDeleteQuestion) return;
         session->Positions.Remove(top.Key, false);
         Refresh();
     };
-    hooked.ExpectBox("Position Deletion", kDeleteQuestion, BoxIcon::Question, BoxButtons::YesNo, mrYes);
+    hooked.ExpectBox("Position Deletion", kDeleteQuestion, BoxIcon::Question, BoxButtons::YesNo, mrYes)
+        .ExpectBox("Position Deletion", "Not sent: " + DeletionName(top) + kGone, BoxIcon::Error,
+                   BoxButtons::Ok, mrOk);
     window.DeleteRecord(0);
+    EXPECT_EQ(hooked.Pending(), 0u);
     EXPECT_EQ(Rows(window), 1);
     EXPECT_TRUE(Received("PD").empty());
     session->Positions.Store(top, false);
