@@ -599,6 +599,37 @@ TEST_F(AccountScreenFormTest, OkSendsTheModesMessageWithItsDescriptionAndCloses)
     }
 }
 
+// An account modified on the screen that leaves the store while the screen is up is refused at OK
+// by name, as is its unlink; nothing is sent, and the screen stays open.
+TEST_F(AccountScreenFormTest, AModifiedAccountThatLeftTheStoreIsRefusedByName) {
+    ASSERT_TRUE(LogInNow("jek"));
+    SetParticipants();
+    SetUserType('M');
+    AccountDisplayData account = Account();
+    account.AccountId.SetString("9001");
+    account.MasterAccountId.SetString("MASTER-7");
+    Store(account);
+    const std::size_t queued = Queued().size();
+    TAccountScreenForm form(nullptr, *session, account, Mode::UpdateExistingAccount);
+    Run(form, [&](TAccountScreenForm& f) {
+        session->Accounts.Remove(BaseKey(1, 9001), false);
+        ui.ExpectBox("Modify Account Profile",
+                     "Not sent: UpdateExistingAccount - NEW-1\n\nThe record no longer exists.",
+                     BoxIcon::Error, BoxButtons::Ok, mrOk);
+        Ok(f);
+        EXPECT_TRUE(f.isVisible());
+        ui.ExpectBox("Account(s) Unlink",
+                     "You are about to unlink the record.\n\nAre you sure you want to continue ?",
+                     BoxIcon::Question, BoxButtons::YesNo, mrYes)
+            .ExpectBox("Account(s) Unlink", "Not sent: DeleteLink - MASTER-7\n\nThe record no longer exists.",
+                       BoxIcon::Error, BoxButtons::Ok, mrOk);
+        Find<QPushButton>(f, "mpUnlinkButton")->click();
+        EXPECT_TRUE(Find<QPushButton>(f, "mpUnlinkButton")->isVisible());
+        EXPECT_EQ(ui.Pending(), 0u);
+    });
+    EXPECT_EQ(Queued().size(), queued);
+}
+
 TEST_F(AccountScreenFormTest, UnlinkAsksThenSendsOneDeleteLinkAndStaysOpen) {
     ASSERT_TRUE(LogInNow("jek"));
     SetParticipants();

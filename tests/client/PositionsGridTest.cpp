@@ -350,6 +350,29 @@ TEST_F(PositionsGridTest, ModifyChangesOnlyTheQuantitiesOfTheRowsOwnInstrument) 
     EXPECT_EQ(last->CommandAction.ToEnum(), EnumActionType::Update);
 }
 
+// A position modified on the screen that leaves the store while the screen is up is refused at OK
+// by name; nothing is sent, and the screen stays open.
+TEST_F(PositionsGridTest, AModifiedPositionThatLeftTheStoreIsRefusedByName) {
+    ASSERT_TRUE(LogInNow("part"));
+    TPositionsGridForm& window = OpenPositions();
+    const KB_Position row = *ViewOf(window).GetRowData(0, false);
+    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+          form.mpShortQuantityEdit->SetText("4");
+          session->Positions.Remove(row.Key, false);
+          form.mpOkButton->click();
+          EXPECT_TRUE(form.isVisible());
+          form.mpCancelButton->click();
+      })
+        .ExpectBox("Modify a position",
+                   "Not sent: Modify a position - " + row.ReportDate.ToString() + " - " +
+                       row.Instrument.ToString() + " - " + row.AccountNumber.ToString() + kGone,
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    EXPECT_TRUE(window.EditRow(0));
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_TRUE(NothingUnsent());
+    EXPECT_TRUE(Received("PN").empty());
+}
+
 TEST_F(PositionsGridTest, WithoutReportableDatesTheScreenDoesNotOpen) {
     ASSERT_TRUE(LogInNow("part"));
     TPositionsGridForm& window = OpenPositions();

@@ -130,7 +130,8 @@ struct Case {
     std::string message;                                    // the server message's type
     std::function<std::string(KVNEventManager&)> expected;  // its bytes from offset 24
     bool pendingOperations;
-    std::string after;  // a box answered once the form has closed
+    std::string after;             // a box answered once the form has closed
+    std::function<void()> retype;  // typed again while no session is logged in
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -174,7 +175,8 @@ KB_Position FirstPosition(KVNEventManager& session) {
 }
 
 const Case kCases[] = {
-    {"AccountScreen", ChildType::Accounts,
+    {"AccountScreen",
+     ChildType::Accounts,
      [](TKVNGrid& window) {
          SelectAccount(window, "NW-101");
          ActionList::UpdateAll();              // the idle pass before the user's key
@@ -186,13 +188,17 @@ const Case kCases[] = {
          Type("NEW-7");
      },
      [](KVNEventManager&) { return std::string("CreateNewAccount - NEW-7"); },
-     "You are about to create a new record\n\nPress OK button to proceed with the creation.", "AN",
+     "You are about to create a new record\n\nPress OK button to proceed with the creation.",
+     "AN",
      [](KVNEventManager& session) {
          const KR_Account& copied = *StoredAccount(session, "NW-101");
          return " " + copied.AffiliatedCie.ToPaddedString() + Field("NEW-7", 16);
      },
-     false, ""},
-    {"PositionScreen", ChildType::Positions,
+     false,
+     "",
+     {}},
+    {"PositionScreen",
+     ChildType::Positions,
      [](TKVNGrid& window) {
          window.Grid()->SetRow(1);
          ActionList::UpdateAll();                                // the idle pass before the user's key
@@ -208,26 +214,61 @@ const Case kCases[] = {
          return "Modify a position - " + shown.ReportDate.ToString() + " - " + shown.Instrument.ToString() +
                 " - " + shown.AccountNumber.ToString();
      },
-     "You are about to : Modify a position\n\nPress OK button to proceed with this action ", "PN",
+     "You are about to : Modify a position\n\nPress OK button to proceed with this action ",
+     "PN",
      [](KVNEventManager& session) {
          const KB_Position shown = FirstPosition(session);
          return shown.ReportDate.ToString() + " " + shown.AccountNumber.ToPaddedString() +
                 shown.Group.ToPaddedString() + shown.Instrument.ToPaddedString() + "00000009";
      },
-     true, ""},
-    {"AccountDeletion", ChildType::Accounts,
+     true,
+     "",
+     {}},
+    // A new position (a copy of a row) whose symbol is typed again without a session: no
+    // instrument is found then, and OK finds it in the new session's load.
+    {"NewPosition", ChildType::Positions,
+     [](TKVNGrid& window) {
+         window.Grid()->SetRow(1);
+         ActionList::UpdateAll();              // the idle pass before the user's key
+         Key(Qt::Key_C, Qt::ControlModifier);  // a copy of the row
+     },
+     [] { return static_cast<QWidget*>(RunningForm<TPositionScreenForm>()); },
+     [] {
+         Key(Qt::Key_A, Qt::AltModifier);  // "&Account Number"
+         Type("NW-101");
+     },
+     [](KVNEventManager& session) {
+         return "Create a position - " + FirstPosition(session).ReportDate.ToString() + " -  - NW-101";
+     },
+     "You are about to : Create a position\n\nPress OK button to proceed with this action ", "PN",
+     [](KVNEventManager& session) {
+         return FirstPosition(session).ReportDate.ToString() + " " + Field("NW-101", 16) + "OPABP1";
+     },
+     true, "",
+     [] {
+         Key(Qt::Key_E, Qt::AltModifier);  // "&External Symbol"
+         Type("ABC 20301220 P 110.00");
+     }},
+    {"AccountDeletion",
+     ChildType::Accounts,
      [](TKVNGrid& window) {
          SelectAccount(window, "NW-101");
          ActionList::UpdateAll();  // the idle pass before the user's key
          Key(Qt::Key_Delete, Qt::ControlModifier);
      },
-     [] { return static_cast<QWidget*>(RunningForm<TConfirmationForm>()); }, [] { Type("1"); },
-     [](KVNEventManager&) { return std::string("Delete - NW-101"); }, "", "AD",
+     [] { return static_cast<QWidget*>(RunningForm<TConfirmationForm>()); },
+     [] { Type("1"); },
+     [](KVNEventManager&) { return std::string("Delete - NW-101"); },
+     "",
+     "AD",
      [](KVNEventManager& session) {
          return Field("NW-101", 16) + StoredAccount(session, "NW-101")->AccountId.ToPaddedString();
      },
-     false, ""},
-    {"PasswordDialog", ChildType::Accounts,
+     false,
+     "",
+     {}},
+    {"PasswordDialog",
+     ChildType::Accounts,
      [](TKVNGrid&) {
          Key(Qt::Key_F, Qt::AltModifier);      // the File menu
          Key(Qt::Key_P, Qt::NoModifier, "p");  // "Reset &Password"
@@ -241,8 +282,12 @@ const Case kCases[] = {
          Type("newpass1");
      },
      [](KVNEventManager&) { return std::string("Password Reset"); },
-     "You are about to modify your password.\n\nPress OK button to proceed with the modification.", "TR",
-     [](KVNEventManager&) { return std::string("    part"); }, false, "Password was successfully changed."},
+     "You are about to modify your password.\n\nPress OK button to proceed with the modification.",
+     "TR",
+     [](KVNEventManager&) { return std::string("    part"); },
+     false,
+     "Password was successfully changed.",
+     {}},
 };
 
 }  // namespace
@@ -278,7 +323,10 @@ TEST_P(RefusalLogin, TheSameOkSendsOnceTheLoginFromTheRefusalHasLoaded) {
         [&] { Key(Qt::Key_Return); });
     script.Add(
         "OK without a session", [&] { return c.form() && !session.LoggedIn; },
-        [&] { Key(Qt::Key_K, Qt::AltModifier); });
+        [&] {
+            if (c.retype) c.retype();
+            Key(Qt::Key_K, Qt::AltModifier);
+        });
     script.Add(
         "the refusal", [&] { return BoxWith(refused + kLogInNow); },
         [&] {
