@@ -345,7 +345,7 @@ TEST_F(BareConnection, DisconnectionDuringTheLoadEndsItAndThePendingPasswordChan
     ConnectNow();
     server->SendRaw(Acknowledgment("TOK1", "00000100", "0030", 'Y', 'P'));
     server->SendDisconnection();
-    ASSERT_TRUE(PumpUntil([&] { return !Received("TF").empty() && !session->IsConnected(); }));
+    ASSERT_TRUE(PumpUntil([&] { return session->DisconnectToken == "TOK1" && !session->IsConnected(); }));
     EXPECT_FALSE(session->Loading);
     EXPECT_FALSE(session->PasswordChangeRequired);
     EXPECT_EQ(session->StartupScreen, nullptr);
