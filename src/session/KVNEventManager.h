@@ -213,6 +213,8 @@ public:
     // Appends a connection-failure line for every pending command that has a history entry, in
     // ascending order, and empties the pending set; the statuses stay as they are.
     void FailPendingCommands(std::vector<std::string>& lines);
+    // Empties ErrorLines, the failures of commands unanswered included.
+    void ClearErrorLines();
     // Acts on a delimiter of historical data (an EnumBraeDelimiterType index): a start opens its
     // query slot, an end reports the query and settles its command; any other changes nothing.
     void EndHistoricalQuery(int32_t delimiter);
@@ -340,6 +342,10 @@ public:
     bool CommandFailed = false;
     std::set<uint32_t> PendingCommands;
     std::vector<std::string> ErrorLines;
+    // ErrorLines hold the lines of commands of this session that a reset failed with no answer
+    // (their connection went, or the session ended): cleared with the lines (ClearErrorLines) and
+    // at the next connection acknowledgment.
+    bool UnansweredFailed = false;
 
     // Indexes over the lists above; each gives the first match that a scan of its list would.
     // Account number (16 characters as received) -> its 1-based place in AccountNumbers (-1: a

@@ -239,6 +239,8 @@ void KVNEventManager::CloseStartupScreen() {
 
 void KVNEventManager::OnConnectionAcknowledgment(const char* message, int32_t length) {
     LoginDeadline = 0;
+    // Lines a reset left are of the session before: none of this one's commands failed unanswered.
+    UnansweredFailed = false;
     DisconnectToken = ReceivedText(message, length, 2, 4, "    ");
     SequenceCounter = length >= 14 ? ParseDigitText(message + 6, 8) : 0;
     const char userType = length >= 20 ? message[19] : ' ';
