@@ -244,6 +244,34 @@ TEST(DialogInput, AFormOpenedWhileABoxIsUpIsModalThePlatformsWay) {
     EXPECT_EQ(form.cancels, 1);
 }
 
+// AltGr, which some keyboards and remote-desktop clients report as Ctrl+Alt, types its character at
+// the form alike whether it is typed there or at the owner in the instant before the form is up.
+TEST(DialogInput, ACtrlAltCharacterTypedAheadAtTheOwnerTypesAtTheFormAsTypedThere) {
+    for (const bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "typed ahead at the owner" : "typed at the form");
+        OwnerWindow owner;
+        Activate(&owner);
+        owner.edit->setFocus();
+        TypingForm form(&owner);
+        owner.open->onExecute = [&](Action&) { form.ShowModal(); };
+        std::string typed;
+        InNextLoop(&form, [&] {
+            if (!ahead) {
+                EXPECT_TRUE(WaitActive(&form));
+            }
+            QWindow* at = ahead ? owner.windowHandle() : form.windowHandle();
+            PlatformType(at, "a");
+            PlatformKey(at, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, "@");
+            PlatformType(at, "b");
+            typed = form.first->Text();
+            form.reject();
+        });
+        PlatformKey(owner.windowHandle(), Qt::Key_F2);
+        EXPECT_EQ(typed, "a@b");
+        EXPECT_EQ(owner.edit->Text(), "");
+    }
+}
+
 // The window system activates the owner while the form runs (a box over the form closed, a click
 // on the owner's title bar): the activation goes on to the form. Alt and Ctrl keys typed at the
 // owner before it has act as the form's own mnemonics and shortcuts, never as text, and none of the
