@@ -387,6 +387,42 @@ TEST(DialogInput, ABoxForTheOwnerWhileAFormRunsBelongsToTheForm) {
     }
 }
 
+// Some window managers draw a minimise button on any dialog and minimise the windows it stays above
+// along with it. A running form is shown again at once, active, and its owner with it; a modeless
+// form stays minimised.
+TEST(DialogInput, AFormMinimisedByTheWindowManagerWhileItRunsIsShownAgainAndStaysActive) {
+    OwnerWindow owner;
+    Activate(&owner);
+    TypingForm form(&owner);
+    bool restored = false, formShown = false, formActive = false, ownerShown = false;
+    InNextLoop(&form, [&] {
+        EXPECT_TRUE(WaitActive(&form));
+        // As the window manager reports it: through the windows' states.
+        form.windowHandle()->setWindowState(Qt::WindowMinimized);
+        owner.windowHandle()->setWindowState(Qt::WindowMinimized);
+        restored = QTest::qWaitFor([&] {
+            return form.windowHandle()->windowState() == Qt::WindowNoState &&
+                   owner.windowHandle()->windowState() == Qt::WindowNoState;
+        });
+        formShown = form.isVisible() && !form.isMinimized();
+        ownerShown = owner.isVisible() && !owner.isMinimized();
+        formActive = QApplication::activeWindow() == &form;
+        form.reject();
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(formShown);
+    EXPECT_TRUE(formActive);
+    EXPECT_TRUE(ownerShown);
+
+    TypingForm modeless(&owner);
+    modeless.ShowModeless();
+    modeless.windowHandle()->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modeless.isMinimized(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(modeless.isMinimized());
+}
+
 // A form made without an owner stays above the window it blocks while it runs: the active window,
 // or the form it was opened from.
 TEST(DialogInput, AFormWithoutAnOwnerIsTransientForTheWindowItBlocksWhileItRuns) {
