@@ -198,7 +198,7 @@ std::string TKVNGrid::GetWorkingDir() {
 bool TKVNGrid::MakeImportLogFileName(const std::string& fileName) {
     // A new import: failure lines of earlier commands (left unanswered at a logout or a reset)
     // are not this import's and stay out of its log.
-    session_->ErrorLines.clear();
+    session_->ClearErrorLines();
     session_->CommandFailed = false;
     std::string directory = GetWorkingDir();
     if (directory.empty()) return false;

@@ -62,7 +62,7 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
     };
     onCloseQuery = [this] { return finished_; };
     // The next dialog reports only the failures of its own commands.
-    onClose = [this] { session_->ErrorLines.clear(); };
+    onClose = [this] { session_->ClearErrorLines(); };
 }
 
 TWaitProgressForm::~TWaitProgressForm() {
@@ -82,12 +82,13 @@ void TWaitProgressForm::SetResult(const char* text, const char* color) {
 
 void TWaitProgressForm::ProcessWaitTimer() {
     if (!isVisible() || finished_) return;
-    bool connectionLost = false;
-    if (!session_->IsConnected()) {
-        connectionLost = true;
+    // What the server answered before the connection went keeps its result: only commands still
+    // unanswered when it went fail with it, those pending now and those that a reset (the
+    // lost-connection box answered before this tick) already failed into the session's lines.
+    const bool connectionLost =
+        !session_->IsConnected() && (!session_->PendingCommands.empty() || session_->UnansweredFailed);
+    if (connectionLost) {
         Finish();
-        // A reset that came first (the lost-connection box answered before this tick) already
-        // failed the commands into the session's lines: they are reported with the rest.
         std::vector<std::string> lines = session_->ErrorLines;
         session_->FailPendingCommands(lines);
         AppendToResultLog(lines);
