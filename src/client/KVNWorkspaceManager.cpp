@@ -12,11 +12,11 @@
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
 #include "core/MIniStore.h"
+#include "core/PathText.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TemplateManager.h"
 #include "grid/TitleManager.h"
 #include "store/InterfaceView.h"
-#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "core/BaseIniFile.h"
 #include "core/MError.h"
 #include "core/MIniStore.h"
+#include "core/PathText.h"
 #include "core/TemporaryFile.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/FileDialogSpec.h"
-#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {
