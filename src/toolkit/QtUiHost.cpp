@@ -190,6 +190,6 @@ void QtUiHost::ProcessMessages() {
 }
 
 void QtUiHost::AlertSound(const std::string& fileName) {
-    MLOG(LOG_INFO, "Alert sound %s", fileName.c_str());
+    MLOG(LOG_INFO, "Alert sound %s", PathText(fileName).c_str());
     QApplication::beep();
 }
