@@ -249,6 +249,7 @@ TEST(QtUiHost, TheFileDialogTakesAndGivesTheFileSystemsBytes) {
             spec.fileName = name;
             spec.mustExist = !save;
             QString started, proposed;
+            int shown = 0;
             ModalResponder responder([&](QWidget* modal) {
                 auto* dialog = qobject_cast<QFileDialog*>(modal);
                 if (!dialog) {  // the dialog's own box about a file it cannot find
@@ -256,9 +257,16 @@ TEST(QtUiHost, TheFileDialogTakesAndGivesTheFileSystemsBytes) {
                     qobject_cast<QDialog*>(modal)->reject();
                     return;
                 }
+                // Back after that box, the dialog did not take the name: accepted again, it would
+                // only bring the box back. Cancelled, the call fails instead of waiting for a user.
+                if (++shown > 1) {
+                    dialog->reject();
+                    return;
+                }
                 started = dialog->directory().absolutePath();
                 proposed = dialog->selectedFiles().value(0);
-                QMetaObject::invokeMethod(dialog, "accept");
+                // Accepted from the dialog's own loop, so that a box it shows is answered as well.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             });
             std::string path;
             ASSERT_TRUE(save ? host.SaveFile(nullptr, spec, path) : host.OpenFile(nullptr, spec, path));
