@@ -8,13 +8,13 @@
 #include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TitleManager.h"
 #include "session/KVNEventManager.h"
 #include "store/CommandCSVData.h"
 #include "store/InterfaceView.h"
 #include "toolkit/Action.h"
-#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "session/KVNEventManager.h"
 #include "toolkit/Edit.h"
 #include "toolkit/QtText.h"
@@ -120,7 +121,7 @@ bool TWaitProgressForm::AppendToResultLog(const std::vector<std::string>& lines)
     if (lines.empty() || resultLogFileName_.empty()) return true;
     std::FILE* file = std::fopen(resultLogFileName_.c_str(), "a");
     if (!file) {
-        MLOG(LOG_ERROR, "log file does not exist: '%s'", resultLogFileName_.c_str());
+        MLOG(LOG_ERROR, "log file does not exist: '%s'", PathText(resultLogFileName_).c_str());
         return false;
     }
     std::string report = "\n" + std::string(79, '=') + "\nExecution Report data ...\n\n";
@@ -128,6 +129,7 @@ bool TWaitProgressForm::AppendToResultLog(const std::vector<std::string>& lines)
     const bool written = std::fwrite(report.data(), 1, report.size(), file) == report.size();
     const bool closed = std::fclose(file) == 0;
     if (written && closed) return true;
-    MLOG(LOG_ERROR, "Execution report not written to the log file '%s'", resultLogFileName_.c_str());
+    MLOG(LOG_ERROR, "Execution report not written to the log file '%s'",
+         PathText(resultLogFileName_).c_str());
     return false;
 }
