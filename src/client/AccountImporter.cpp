@@ -4,6 +4,7 @@
 
 #include "brae/Brae_IU_BroadcastDelimiterL2.h"
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "fields/WindowTools.h"
 #include "session/KVNEventManager.h"
 
@@ -140,7 +141,7 @@ bool AccountImporter::Run(const std::string& fileName, const std::string& logFil
     imported_ = 0;
     std::FILE* log = std::fopen(logFileName.c_str(), "w");
     if (!log) {
-        MLOG(LOG_ERROR, "Unable to create log file: '%s'", logFileName.c_str());
+        MLOG(LOG_ERROR, "Unable to create log file: '%s'", PathText(logFileName).c_str());
         return false;
     }
     bool loaded = true;

@@ -12,11 +12,11 @@
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
 #include "core/MIniStore.h"
+#include "core/PathText.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TemplateManager.h"
 #include "grid/TitleManager.h"
 #include "store/InterfaceView.h"
-#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -246,7 +246,7 @@ void KVNWorkspaceManager::SaveWindowAsTemplate() {
     if (file.Flush()) return;
     // Reported as failed, the save is not tried again behind the user's back.
     file.DiscardChanges();
-    MLOG(LOG_ERROR, "Unable to save the window template into %s: %s", GetFileName().c_str(),
+    MLOG(LOG_ERROR, "Unable to save the window template into %s: %s", PathText(GetFileName()).c_str(),
          file.FlushError().c_str());
     Ui().MessageBox(Owner(), "Unable to overwrite the workspace file!\n", "Error - Saving Workspace",
                     BoxIcon::Error, BoxButtons::Ok);

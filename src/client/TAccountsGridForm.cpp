@@ -8,6 +8,7 @@
 #include "client/AccountReporting.h"
 #include "client/TAccountScreenForm.h"
 #include "client/TMonitorAccountForm.h"
+#include "core/PathText.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/ControlTools.h"
 #include "grid/TConfirmationForm.h"
@@ -633,7 +634,7 @@ bool TAccountsGridForm::RunAccountImport(const std::string& fileName, CommandCSV
     ImportCounter = importer.Imported();
     // A refused import has its own box, and no pending-operations dialog follows it.
     ImportRefused = importer.Refused();
-    if (ImportRefused) Session()->ShowNotSent(this, "Account Import - " + fileName);
+    if (ImportRefused) Session()->ShowNotSent(this, "Account Import - " + PathText(fileName));
     return result;
 }
 
@@ -643,6 +644,6 @@ bool TAccountsGridForm::ValidateImportRecord(CommandCSVData& data, std::FILE* lo
     const bool result = importer.ValidateRecords(static_cast<TCommandCSVData<AccountImport>&>(data), log);
     ImportCounter = importer.Imported();
     ImportRefused = importer.Refused();
-    if (ImportRefused) Session()->ShowNotSent(this, "Account Import - " + fileName);
+    if (ImportRefused) Session()->ShowNotSent(this, "Account Import - " + PathText(fileName));
     return result;
 }

@@ -8,13 +8,13 @@
 #include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TitleManager.h"
 #include "session/KVNEventManager.h"
 #include "store/CommandCSVData.h"
 #include "store/InterfaceView.h"
 #include "toolkit/Action.h"
-#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -204,7 +204,7 @@ std::string TKVNGrid::GetWorkingDir() {
 bool TKVNGrid::MakeImportLogFileName(const std::string& fileName) {
     // A new import: failure lines of earlier commands (left unanswered at a logout or a reset)
     // are not this import's and stay out of its log.
-    session_->ErrorLines.clear();
+    session_->ClearErrorLines();
     session_->CommandFailed = false;
     std::string directory = GetWorkingDir();
     if (directory.empty()) return false;

@@ -9,6 +9,7 @@
 #include "client/PositionImporter.h"
 #include "client/TPositionScreenForm.h"
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TConfirmationForm.h"
 #include "session/KVNEventManager.h"
@@ -53,7 +54,7 @@ bool TPositionsGridForm::ImportData(const std::string& fileName) {
     if (!MakeImportLogFileName(fileName)) return false;
     std::FILE* log = std::fopen(ImportLogFileName().c_str(), "w");
     if (!log) {
-        MLOG(LOG_ERROR, "Unable to create log file: '%s'", ImportLogFileName().c_str());
+        MLOG(LOG_ERROR, "Unable to create log file: '%s'", PathText(ImportLogFileName()).c_str());
         return false;
     }
     TCommandCSVData<PositionImport> data;
@@ -73,7 +74,7 @@ bool TPositionsGridForm::ImportData(const std::string& fileName) {
     // comes when the checks ran through and sent nothing, so no answer meanwhile is missed; a
     // refused import has its own box, and no pending-operations dialog follows it.
     if (ImportRefused)
-        Session()->ShowNotSent(this, "Position Import - " + fileName);
+        Session()->ShowNotSent(this, "Position Import - " + PathText(fileName));
     else if (result && ImportCounter == 0)
         Ui().MessageBox(this, PositionImporter::kNoRowMessage, PositionImporter::kNoRowCaption,
                         BoxIcon::Warning, BoxButtons::Ok);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "session/KVNEventManager.h"
 #include "toolkit/Edit.h"
 #include "toolkit/QtText.h"
@@ -62,7 +63,7 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
     };
     onCloseQuery = [this] { return finished_; };
     // The next dialog reports only the failures of its own commands.
-    onClose = [this] { session_->ErrorLines.clear(); };
+    onClose = [this] { session_->ClearErrorLines(); };
 }
 
 TWaitProgressForm::~TWaitProgressForm() {
@@ -82,12 +83,13 @@ void TWaitProgressForm::SetResult(const char* text, const char* color) {
 
 void TWaitProgressForm::ProcessWaitTimer() {
     if (!isVisible() || finished_) return;
-    bool connectionLost = false;
-    if (!session_->IsConnected()) {
-        connectionLost = true;
+    // What the server answered before the connection went keeps its result: only commands still
+    // unanswered when it went fail with it, those pending now and those that a reset (the
+    // lost-connection box answered before this tick) already failed into the session's lines.
+    const bool connectionLost =
+        !session_->IsConnected() && (!session_->PendingCommands.empty() || session_->UnansweredFailed);
+    if (connectionLost) {
         Finish();
-        // A reset that came first (the lost-connection box answered before this tick) already
-        // failed the commands into the session's lines: they are reported with the rest.
         std::vector<std::string> lines = session_->ErrorLines;
         session_->FailPendingCommands(lines);
         AppendToResultLog(lines);
@@ -119,7 +121,7 @@ bool TWaitProgressForm::AppendToResultLog(const std::vector<std::string>& lines)
     if (lines.empty() || resultLogFileName_.empty()) return true;
     std::FILE* file = std::fopen(resultLogFileName_.c_str(), "a");
     if (!file) {
-        MLOG(LOG_ERROR, "log file does not exist: '%s'", resultLogFileName_.c_str());
+        MLOG(LOG_ERROR, "log file does not exist: '%s'", PathText(resultLogFileName_).c_str());
         return false;
     }
     std::string report = "\n" + std::string(79, '=') + "\nExecution Report data ...\n\n";
@@ -127,6 +129,7 @@ bool TWaitProgressForm::AppendToResultLog(const std::vector<std::string>& lines)
     const bool written = std::fwrite(report.data(), 1, report.size(), file) == report.size();
     const bool closed = std::fclose(file) == 0;
     if (written && closed) return true;
-    MLOG(LOG_ERROR, "Execution report not written to the log file '%s'", resultLogFileName_.c_str());
+    MLOG(LOG_ERROR, "Execution report not written to the log file '%s'",
+         PathText(resultLogFileName_).c_str());
     return false;
 }

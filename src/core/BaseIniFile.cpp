@@ -18,6 +18,7 @@
 
 #include "core/MDigitText.h"
 #include "core/MError.h"
+#include "core/PathText.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ BaseIniFile::BaseIniFile(const std::string& fileName) : fileName_(fileName) {
     if (fileName_.empty()) return;
     std::string error;
     if (!store_.LoadFromFile(fileName_, error))
-        MLOG(LOG_ERROR, "Unable to read the file %s: %s", fileName_.c_str(), error.c_str());
+        MLOG(LOG_ERROR, "Unable to read the file %s: %s", PathText(fileName_).c_str(), error.c_str());
 }
 
 BaseIniFile::~BaseIniFile() {
@@ -212,7 +213,7 @@ bool BaseIniFile::Flush() {
         written = WriteBack();
     } catch (const std::exception& e) {
         flushError_ = e.what();
-        MLOG(LOG_ERROR, "Unable to write the file %s: %s", fileName_.c_str(), e.what());
+        MLOG(LOG_ERROR, "Unable to write the file %s: %s", PathText(fileName_).c_str(), e.what());
     }
     // A failed write-back keeps the changes, so that the next one (the destructor's at the latest)
     // tries them again.
@@ -241,16 +242,16 @@ bool BaseIniFile::WriteBack() {
             AddChanges(Pending()[target], written_, deleted_);
             DiscardChanges();
             MLOG(LOG_ERROR, "Unable to lock the file %s within %lld ms, changes kept for the next write",
-                 fileName_.c_str(), static_cast<long long>(LockTimeout().count()));
+                 PathText(fileName_).c_str(), static_cast<long long>(LockTimeout().count()));
             return false;
         case FileLock::FAILED:
-            MLOG(LOG_ERROR, "Unable to write the file %s: %s", fileName_.c_str(), error.c_str());
+            MLOG(LOG_ERROR, "Unable to write the file %s: %s", PathText(fileName_).c_str(), error.c_str());
             return false;
     }
     std::string text;
     if (!MIniStore::ReadTextOfFile(target, text, error)) {
         lock.RemoveCreated();
-        MLOG(LOG_ERROR, "Unable to read the file %s, changes not written: %s", fileName_.c_str(),
+        MLOG(LOG_ERROR, "Unable to read the file %s, changes not written: %s", PathText(fileName_).c_str(),
              error.c_str());
         return false;
     }
@@ -262,7 +263,7 @@ bool BaseIniFile::WriteBack() {
     if (!MIniStore::SaveTextToFile(target, MIniStore::EditText(text, changes.written, changes.deleted),
                                    error)) {
         lock.RemoveCreated();
-        MLOG(LOG_ERROR, "Unable to write the file %s: %s", fileName_.c_str(), error.c_str());
+        MLOG(LOG_ERROR, "Unable to write the file %s: %s", PathText(fileName_).c_str(), error.c_str());
         return false;
     }
     if (pending != Pending().end()) Pending().erase(pending);

@@ -322,7 +322,9 @@ std::string MIniStore::EditText(std::string_view text, const MIniStore& written,
     std::string section;
     std::string sectionName;
     bool inSection = false;
-    std::unordered_set<std::string> seen;  // folded section and key of the key lines met
+    // The key lines met, by folded section and key. The section's name goes in with its length, as
+    // names may hold any byte: no other pair of names gives the same text.
+    std::unordered_set<std::string> seen;
     for (size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
         bool keep = true;
@@ -334,7 +336,7 @@ std::string MIniStore::EditText(std::string_view text, const MIniStore& written,
                    inSection && equals != std::string_view::npos) {
             // The key as a load stores it; the line keeps its own spelling up to the '='.
             const std::string key = KeyName(line.body.substr(0, equals));
-            const bool first = seen.insert(section + '\0' + Fold(key)).second;
+            const bool first = seen.insert(std::to_string(section.size()) + ':' + section + Fold(key)).second;
             const std::string* value = written.Find(sectionName, key);
             if (value && first) {
                 std::string changed = std::string(line.body.substr(0, equals + 1)).append(*value);

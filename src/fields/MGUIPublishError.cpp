@@ -70,3 +70,8 @@ void MGUIPublishError::TakeErrors(GUIErrorDetailsVector& errors) {
     if (errors.size() > kMaxLines)
         errors.erase(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(errors.size() - kMaxLines));
 }
+
+std::size_t MGUIPublishError::Waiting() const {
+    std::lock_guard lock(mutex_);
+    return errors_.size();
+}

@@ -35,12 +35,14 @@ public:
     // Appends the entries kept so far to errors, in order, and forgets them; then drops the oldest
     // entries of errors past kMaxLines.
     void TakeErrors(GUIErrorDetailsVector& errors);
+    // How many entries wait to be taken.
+    std::size_t Waiting() const;
 
 private:
     // Forgets the count oldest entries waiting to be taken.
     void DropOldest(std::size_t count);
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     const std::thread::id owner_ = std::this_thread::get_id();
     GUIErrorDetailsVector errors_;
     // Positions in errors_ of the entries from other threads, still without their date.

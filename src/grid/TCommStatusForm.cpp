@@ -39,7 +39,6 @@ TCommStatusForm::TCommStatusForm(QWidget* owner, GUIErrorDetailsVector& log)
     : Form(owner), log_(log), shown_(log) {
     setObjectName("CommStatusForm");
     setWindowTitle(QStringLiteral("Communication Status Details"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetCentreOnOwner(true);
     SetResizable(true);
     resize(444, 304);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "core/TemporaryFile.h"
 
 namespace {
@@ -102,7 +103,8 @@ bool TExportDataToCSV::Execute() {
     std::string temporary;
     const int fd = TemporaryFile::Create(fileName_, ".", 0666, temporary);
     if (fd < 0) {
-        MLOG(LOG_ERROR, "CSV export: cannot create %s: %s", fileName_.c_str(), std::strerror(errno));
+        const char* cause = std::strerror(errno);
+        MLOG(LOG_ERROR, "CSV export: cannot create %s: %s", PathText(fileName_).c_str(), cause);
         KeepSpare(std::move(lines_));
         lines_ = std::string();
         return false;
@@ -113,13 +115,14 @@ bool TExportDataToCSV::Execute() {
     lines_ = std::string();
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        MLOG(LOG_ERROR, "CSV export: cannot write %s: %s", fileName_.c_str(),
-             std::strerror(written ? errno : writeError));
+        const char* cause = std::strerror(written ? errno : writeError);
+        MLOG(LOG_ERROR, "CSV export: cannot write %s: %s", PathText(fileName_).c_str(), cause);
         ::unlink(temporary.c_str());
         return false;
     }
     if (std::rename(temporary.c_str(), fileName_.c_str()) != 0) {
-        MLOG(LOG_ERROR, "CSV export: cannot write %s: %s", fileName_.c_str(), std::strerror(errno));
+        const char* cause = std::strerror(errno);
+        MLOG(LOG_ERROR, "CSV export: cannot write %s: %s", PathText(fileName_).c_str(), cause);
         ::unlink(temporary.c_str());
         return false;
     }

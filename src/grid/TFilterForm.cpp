@@ -204,7 +204,7 @@ void TFilterForm::FormShow() {
     DeltaNowMinusTimeValueCheckBox->setEnabled(false);
     EnableSoundAlertCheckBox->SetChecked(editor_.Copy().SoundAlertEnabled);
     EnablePopupAlertCheckbox->SetChecked(editor_.Copy().PopupAlertEnabled);
-    SoundAlertFilenameEdit->setText(PathToQt(editor_.Copy().SoundAlertFilename));
+    SoundAlertFilenameEdit->SetPath(editor_.Copy().SoundAlertFilename);
     PopupAlertMessageEdit->SetText(editor_.Copy().PopupAlertMessage);
     if (alertsSupported_) {
         EnableSoundAlertCheckBoxClick();
@@ -493,7 +493,7 @@ void TFilterForm::ChooseSoundAlertFilenameButtonClick() {
     std::string path;
     if (!Ui().OpenFile(this, spec, path)) return;
     editor_.Copy().SoundAlertEnabled = !path.empty();
-    SoundAlertFilenameEdit->setText(PathToQt(path));
+    SoundAlertFilenameEdit->SetPath(path);
     SetModified();
 }
 
@@ -562,9 +562,9 @@ void TFilterForm::Focus(FilterEditor::Focus focus) {
 }
 
 bool TFilterForm::ValidateFilters() {
-    const FilterEditor::Fault fault = editor_.ValidateFilters(
-        {EnablePopupAlertCheckbox->Checked(), PopupAlertMessageEdit->Text(),
-         EnableSoundAlertCheckBox->Checked(), PathFromQt(SoundAlertFilenameEdit->text())});
+    const FilterEditor::Fault fault =
+        editor_.ValidateFilters({EnablePopupAlertCheckbox->Checked(), PopupAlertMessageEdit->Text(),
+                                 EnableSoundAlertCheckBox->Checked(), SoundAlertFilenameEdit->Path()});
     if (!fault.failed) return true;
     if (fault.message.empty()) {
         ResetConditionControls();

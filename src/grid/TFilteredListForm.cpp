@@ -12,7 +12,8 @@
 
 TFilteredListForm::TFilteredListForm(QWidget* owner) : Form(owner) {
     setObjectName("FilteredListForm");
-    setWindowFlags(Qt::Tool);
+    // A tool window's border, with the form's title bar.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
     setFont(QFont(QStringLiteral("Tahoma")));
     SetCentreOnOwner(true);
     resize(222, 314);

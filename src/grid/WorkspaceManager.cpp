@@ -14,10 +14,10 @@
 #include "core/BaseIniFile.h"
 #include "core/MError.h"
 #include "core/MIniStore.h"
+#include "core/PathText.h"
 #include "core/TemporaryFile.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/FileDialogSpec.h"
-#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -181,7 +181,8 @@ bool WorkspaceManager::WriteReplacing(const std::string& fileName,
     std::string temporary;
     const int fd = TemporaryFile::Create(target, ".new-", 0600, temporary);
     if (fd < 0) {
-        MLOG(LOG_ERROR, "Unable to write the file %s: %s", fileName.c_str(), std::strerror(errno));
+        const char* cause = std::strerror(errno);
+        MLOG(LOG_ERROR, "Unable to write the file %s: %s", PathText(fileName).c_str(), cause);
         return false;
     }
     // The new file keeps the permissions of the one it replaces.
@@ -198,7 +199,8 @@ bool WorkspaceManager::WriteReplacing(const std::string& fileName,
         if (!written) file.DiscardChanges();
     }
     if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        MLOG(LOG_ERROR, "Unable to replace the file %s: %s", fileName.c_str(), std::strerror(errno));
+        const char* cause = std::strerror(errno);
+        MLOG(LOG_ERROR, "Unable to replace the file %s: %s", PathText(fileName).c_str(), cause);
         written = false;
     }
     if (!written) ::unlink(temporary.c_str());

@@ -113,32 +113,36 @@ public:
     // session reset, so that the user can log in again.
     void EndUnfinishedLoad();
     bool IsReady() const { return IsConnected() && LoggedIn && !Loading; }
-    // Login is possible while no session is logged in, no password change is pending and no login
-    // waits for the server's answer on the connection its user connection went out on.
+    // One login at a time, none on a live session: Login is possible while no session is logged
+    // in (or loading), no password change is pending and no login waits for the server's answer.
     bool CanLogin() const { return !LoggedIn && !PasswordChangeRequired && !IsLoginInFlight(); }
-    // A login waits for the server's answer, and its user connection left on the connection that is
-    // up: a second one would be answered as well.
-    bool IsLoginInFlight() const;
+    // A login was made and is neither answered (TK, TE or TL) nor given up, whether its user
+    // connection went out yet or still waits for a connection: the server would answer a second
+    // one as well.
+    bool IsLoginInFlight() const { return LoginDeadline != 0; }
     bool IsSupervisor() const { return UserTypeM || UserTypeS; }
     // A login waits for the server's answer, or the initial load it started runs: what the user
     // asks for meanwhile waits for the load to end.
-    bool IsLoginUnderWay() const { return LoginDeadline != 0 || Loading; }
+    bool IsLoginUnderWay() const { return IsLoginInFlight() || Loading; }
 
     // Session protocol.
-    // Keeps the credentials and sends the user connection; nothing (logged) while a login is in
-    // flight.
+    // Keeps the credentials and sends the user connection. Refused (logged; the credentials of a
+    // login in flight stay) while CanLogin is false, whoever asks: a login in flight, a session
+    // logged in or loading, a pending password change.
     void Login(const std::string& userName, const std::string& password);
     // Activates the client socket and queues the user connection (TC) with the kept credentials
-    // in place of whatever is still unsent (an older login, answers to a connection that has
-    // gone), so that every connection opens with the login, and starts the wait for its answer;
-    // nothing without a client socket event (no address lists).
+    // in place of whatever is still unsent (answers to a connection that has gone), so that every
+    // connection opens with the login, and starts the wait for its answer; nothing without a
+    // client socket event (no address lists).
     void SendUserConnection();
     // The server did not acknowledge the login in time: the client socket is made inactive,
     // nothing of the login is left to send, and the "Server Connection" box asks the user to log
     // in again later.
     void EndUnansweredLogin();
-    // Queues the user disconnection (TD), forgets the heartbeats and resets the session; the
-    // client socket stays active.
+    // Queues the user disconnection (TD) on the live connection the session logged in on, whose
+    // end (the server's TL, or its close) then leaves the client socket inactive; without one, sends
+    // nothing and leaves the socket inactive at once (the lost connection ended). Either way the
+    // heartbeats are forgotten and the session reset; the next Login starts the socket again.
     void Logout();
     // The main window found the connection lost (gone, or silent past the heartbeat time-out):
     // the client socket stops, nothing unsent is kept, and the session is reset. The next login
@@ -231,6 +235,8 @@ public:
     // Appends a connection-failure line for every pending command that has a history entry, in
     // ascending order, and empties the pending set; the statuses stay as they are.
     void FailPendingCommands(std::vector<std::string>& lines);
+    // Empties ErrorLines, the failures of commands unanswered included.
+    void ClearErrorLines();
     // Acts on a delimiter of historical data (an EnumBraeDelimiterType index): a start opens its
     // query slot, an end reports the query and settles its command; any other changes nothing.
     void EndHistoricalQuery(int32_t delimiter);
@@ -364,6 +370,10 @@ public:
     bool CommandFailed = false;
     std::set<uint32_t> PendingCommands;
     std::vector<std::string> ErrorLines;
+    // ErrorLines hold the lines of commands of this session that a reset failed with no answer
+    // (their connection went, or the session ended): cleared with the lines (ClearErrorLines) and
+    // at the next connection acknowledgment.
+    bool UnansweredFailed = false;
 
     // Indexes over the lists above; each gives the first match that a scan of its list would.
     // Account number (16 characters as received) -> its 1-based place in AccountNumbers (-1: a
@@ -399,11 +409,16 @@ private:
     void ForEachStore(F&& visit);
     // Takes the messages not sent yet out of the outgoing queue and answers them, oldest first.
     std::vector<std::string> TakeUnsentMessages();
+    // Ends the client's side of the connection: the login in flight is given up, the socket
+    // disconnected and made inactive (no connection opens before the next login) and nothing left
+    // to send.
+    void StopConnection();
     // The disconnection record of the client socket: what the connection left unsent went with it,
     // and what was queued since answers messages it read (a heartbeat response, a component
-    // notice) and goes too, except the latest login, which opens the next connection. A login that
+    // notice) and goes too, except the login, which opens the next connection. A login that
     // waits for its answer and is no longer queued went out on (or with) the connection that is
-    // gone: it is queued again, to open the next connection, its deadline unchanged.
+    // gone: it is queued again, to open the next connection, its deadline unchanged. The end of a
+    // connection that a logout left leaves the socket inactive.
     void OnConnectionGone();
     // Queues a user connection (TC) with the kept credentials.
     void QueueUserConnection();
@@ -432,4 +447,7 @@ private:
     void RestoreCursor();
 
     bool hourglassShown_ = false;
+    // The user disconnection (TD) of a logout is queued or went out on the connection the session
+    // logged in on: that connection's end (TL, or the server's close) stops the socket.
+    bool loggingOut_ = false;
 };

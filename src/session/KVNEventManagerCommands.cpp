@@ -173,6 +173,11 @@ void KVNEventManager::FailPendingCommands(std::vector<std::string>& lines) {
     PendingCommands.clear();
 }
 
+void KVNEventManager::ClearErrorLines() {
+    ErrorLines.clear();
+    UnansweredFailed = false;
+}
+
 void KVNEventManager::OnStandardAcknowledgment(const char* message, int32_t length) {
     CompleteCommand(GetAnsweredSequence(message, length), EnumActionStatusType::Done);
 }
@@ -258,6 +263,7 @@ void KVNEventManager::KeepFailureLines(std::vector<std::string> lines) {
     ErrorLines.insert(ErrorLines.end(), std::make_move_iterator(lines.begin()),
                       std::make_move_iterator(lines.end()));
     CommandFailed = true;
+    UnansweredFailed = true;
 }
 
 void KVNEventManager::ResetQuerySlots() {

@@ -101,8 +101,22 @@ std::vector<std::string> KVNEventManager::TakeUnsentMessages() {
     return unsent;
 }
 
+void KVNEventManager::StopConnection() {
+    LoginDeadline = 0;
+    loggingOut_ = false;
+    // Inactive, the socket disconnects (dropping what its connection left unsent) and opens no
+    // connection until the next login starts it again.
+    if (ClientSocketEvent) ClientSocketEvent->SetActive(false);
+    TakeUnsentMessages();
+}
+
 void KVNEventManager::OnConnectionGone() {
     std::vector<std::string> unsent = TakeUnsentMessages();
+    if (loggingOut_) {
+        // The server closed a logout's connection without its disconnection acknowledgment.
+        StopConnection();
+        return;
+    }
     const auto login = std::find_if(unsent.rbegin(), unsent.rend(), [](const std::string& message) {
         return IsUserConnection(message.data(), message.size());
     });
@@ -113,17 +127,6 @@ void KVNEventManager::OnConnectionGone() {
         // with it unsent): it opens the next one, still bounded by its first deadline.
         QueueUserConnection();
     }
-}
-
-bool KVNEventManager::IsLoginInFlight() const {
-    if (LoginDeadline == 0 || !IsConnected()) return false;
-    const MMsgVector& messages = MessageQueue.GetStorage();
-    for (uint32_t i = MessageQueue.GetNextToSend(); i < MessageQueue.GetCount(); ++i) {
-        int length = 0;
-        const char* data = messages.Get(i, &length);
-        if (IsUserConnection(data, std::size_t(std::max(length, 0)))) return false;
-    }
-    return true;
 }
 
 bool KVNEventManager::IsLoadConnectionUp() const {

@@ -59,10 +59,15 @@ void Queue(MComVectorMessageMaster& queue, const M& message) {
 // ---- Login, heartbeats and the initial load, password change, logout and reset.
 
 void KVNEventManager::Login(const std::string& userName, const std::string& password) {
-    // The server answers every user connection of a connection: a second would run the initial
-    // load twice. The credentials of the first stay, for the answer that comes.
+    // One login at a time, none on a live session: the server answers every user connection of a
+    // connection, and a second would run the initial load twice. The credentials of a login in
+    // flight stay, for the answer that comes.
     if (IsLoginInFlight()) {
         MLOG(LOG_ERROR, "A login waits for the server's answer: the new login is not sent");
+        return;
+    }
+    if (!CanLogin()) {
+        MLOG(LOG_ERROR, "A session is logged in: the new login is not sent");
         return;
     }
     UserName = userName;
@@ -72,8 +77,11 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
 
 void KVNEventManager::SendUserConnection() {
     if (!ClientSocketEvent) return;
+    // A logout's connection that has not ended yet no longer stops the socket when it ends: the
+    // login opens the next one.
+    loggingOut_ = false;
     ClientSocketEvent->SetActive(true);
-    // Only the latest login goes out, and first: what waits from before it is dropped.
+    // The login goes out first: what waits from before it is dropped.
     TakeUnsentMessages();
     QueueUserConnection();
     LoginDeadline = LoginTimeout == 0
@@ -90,19 +98,26 @@ void KVNEventManager::QueueUserConnection() {
 void KVNEventManager::EndUnansweredLogin() {
     MLOG(LOG_ERROR, "The server did not answer the login within %u seconds: the login is given up",
          LoginTimeout);
-    LoginDeadline = 0;
     // Ended before the box, whose modal loop may pump: the socket stops connecting, and the login
     // is not sent to a server that comes up later; the next login connects anew.
-    if (ClientSocketEvent) ClientSocketEvent->SetActive(false);
-    TakeUnsentMessages();
+    StopConnection();
     Ui().MessageBox(MainWindow(), "The server could not be reached. Please log in again later.",
                     "Server Connection", BoxIcon::Error, BoxButtons::Ok);
 }
 
 void KVNEventManager::Logout() {
-    Brae_TD_UserDisconnection message;
-    message.Prepare(UserName, DisconnectToken);
-    Queue(MessageQueue, message);
+    // The server is told only on the connection it logged the user in on, while it is up; its
+    // end then stops the socket. Without one (the connection went before the logout was asked for,
+    // or it never logged in), the connection is ended here: the socket would reconnect by itself
+    // and open the next connection with the disconnection, before any login.
+    if ((LoggedIn || PasswordChangeRequired) && IsLoadConnectionUp()) {
+        Brae_TD_UserDisconnection message;
+        message.Prepare(UserName, DisconnectToken);
+        Queue(MessageQueue, message);
+        loggingOut_ = true;
+    } else {
+        StopConnection();
+    }
     LastLoadCounter = 0;
     LastHeartbeatTime = 0;
     ResetSession();
@@ -111,9 +126,7 @@ void KVNEventManager::Logout() {
 void KVNEventManager::EndLostConnection() {
     // Stopped first: the socket reconnects by itself while active, and a connection it opened now
     // would carry no login.
-    if (ClientSocketEvent) ClientSocketEvent->SetActive(false);
-    TakeUnsentMessages();
-    LoginDeadline = 0;
+    StopConnection();
     ResetSession();
 }
 
@@ -240,6 +253,8 @@ void KVNEventManager::CloseStartupScreen() {
 
 void KVNEventManager::OnConnectionAcknowledgment(const char* message, int32_t length) {
     LoginDeadline = 0;
+    // Lines a reset left are of the session before: none of this one's commands failed unanswered.
+    UnansweredFailed = false;
     DisconnectToken = ReceivedText(message, length, 2, 4, "    ");
     SequenceCounter = length >= 14 ? ParseDigitText(message + 6, 8) : 0;
     const char userType = length >= 20 ? message[19] : ' ';
@@ -289,11 +304,13 @@ void KVNEventManager::OnHeartbeatQuestion(const char* message, int32_t length) {
 }
 
 void KVNEventManager::OnTechnicalErrorNotice(const char* message, int32_t length) {
-    // The server's answer to a login that waits for one ends the wait, before the box: its modal
-    // loop pumps, and the login's time-out must not add a box of its own.
-    LoginDeadline = 0;
     // Copied before the box: its modal loop pumps, and the pump reuses the message's buffer.
     const std::string text = NoticeText(message, length, 20, 100);
+    // A notice that answers a login in flight refuses it, and ends the attempt as a disconnection
+    // does, before the box: its modal loop pumps, the login's time-out must not add a box of its
+    // own, and the next login must not go out on a connection the server keeps open after the
+    // refusal. Outside a login a notice changes nothing.
+    if (IsLoginInFlight()) StopConnection();
     EnableProcessTimer();
     Ui().MessageBox(MainWindow(), text, "Connection Status", BoxIcon::Error, BoxButtons::Ok);
 }
@@ -345,12 +362,8 @@ void KVNEventManager::EndUnfinishedLoad() {
 void KVNEventManager::OnDisconnectionAcknowledgment(const char*, int32_t) {
     // A refused login ends here, as a logged-in session does. Refused with no notice first, it
     // ends in a box all the same: a login that gets no acknowledgment is always told to the user.
-    const bool loginRefused = LoginDeadline != 0;
-    LoginDeadline = 0;
-    if (ClientSocketEvent) {
-        ClientSocketEvent->Disconnect();
-        ClientSocketEvent->SetActive(false);
-    }
+    const bool loginRefused = IsLoginInFlight();
+    StopConnection();
     LoggedIn = false;
     UserTypeS = false;
     UserTypeA = false;

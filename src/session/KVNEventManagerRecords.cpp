@@ -160,7 +160,7 @@ void KVNEventManager::ClearAll() {
     PositionIds.Clear();
     PositionIdCounter = 0;
     PendingCommands.clear();
-    ErrorLines.clear();
+    ClearErrorLines();
     AccountNumberPlaces.Clear();
     EmptyAccountNumberPlaces.clear();
     ParticipantIdIndex.Clear();

@@ -8,6 +8,7 @@
 
 #include "core/MError.h"
 #include "core/MException.h"
+#include "core/PathText.h"
 
 CommandCSVData::CommandCSVData() = default;
 
@@ -24,7 +25,7 @@ bool CommandCSVData::LoadFile(const std::string& fileName, std::string& errorTex
     if (File) std::fclose(File);
     File = std::fopen(fileName.c_str(), "r");
     if (!File) {
-        errorText = "Unable to open the Data File: " + fileName;
+        errorText = "Unable to open the Data File: " + PathText(fileName);
         LogMessage(fileName.c_str(), 0, LOG_ERROR, "%s", errorText.c_str());
         return false;
     }
@@ -37,7 +38,7 @@ bool CommandCSVData::LoadFile(const std::string& fileName, std::string& errorTex
         if (length < 0 && std::ferror(File)) {
             // A read error does not end in end of file (a directory, a failing device): the load
             // ends here.
-            errorText = "Unable to read the Data File: " + fileName + ": " + std::strerror(errno);
+            errorText = "Unable to read the Data File: " + PathText(fileName) + ": " + std::strerror(errno);
             LogMessage(fileName.c_str(), static_cast<unsigned>(LineCounter), LOG_ERROR, "%s",
                        errorText.c_str());
             std::free(buffer);
@@ -101,7 +102,7 @@ bool CommandCSVData::CloseImportLog(std::FILE* log, const std::string& fileName)
     const bool written = std::ferror(log) == 0;
     const bool closed = std::fclose(log) == 0;
     if (written && closed) return true;
-    MLOG(LOG_ERROR, "Import log '%s' not written completely: the import fails", fileName.c_str());
+    MLOG(LOG_ERROR, "Import log '%s' not written completely: the import fails", PathText(fileName).c_str());
     return false;
 }
 

@@ -179,9 +179,16 @@ void DialogInput::HandOver(QKeyEvent* key) {
     }
     // A key with Alt or Ctrl is a mnemonic or a shortcut, and shortcuts are looked up in the active
     // window: the dialog, standing for the blocked window, is made the active one ahead of the
-    // window system. The key goes without its text, so that one matching none of the dialog's
-    // mnemonics and shortcuts is never typed.
+    // window system.
     if (QApplication::activeWindow() != dialog_) QApplication::setActiveWindow(dialog_);
+    // Ctrl+Alt types characters on some keyboards (AltGr reported as Ctrl+Alt): the key keeps its
+    // text and types it when none of the dialog's shortcuts takes it, as at the dialog itself.
+    if ((key->modifiers() & Qt::AltModifier) && (key->modifiers() & Qt::ControlModifier)) {
+        QCoreApplication::sendEvent(target, key);
+        return;
+    }
+    // Any other key goes without its text, so that one matching none of the dialog's mnemonics
+    // and shortcuts is never typed.
     QKeyEvent command(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
                       key->nativeVirtualKey(), key->nativeModifiers(), QString(), key->isAutoRepeat(),
                       key->count());

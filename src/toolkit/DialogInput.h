@@ -9,7 +9,8 @@
 //   anyone sees them. The dialog stands for them:
 //   - Their keys (presses and releases) go to the dialog. A key with Alt or Ctrl is looked up among
 //     the dialog's own mnemonics and shortcuts, the dialog being made the active window for it, and
-//     is never typed as text; none of their shortcuts fires.
+//     is never typed as text, but for a Ctrl+Alt key, which types its character when no shortcut
+//     takes it, as at the dialog itself (CommandKeys); none of their shortcuts fires.
 //   - Their mouse input is refused, a press bringing the dialog forward; their close box is refused
 //     (a close the program asks for itself goes through, as under the platform's modality). When
 //     the window system activates one of them, the dialog is brought forward and made active.

@@ -26,3 +26,13 @@ void Edit::SetMaxLength(int length) {
 void Edit::SetPassword(bool password) {
     setEchoMode(password ? Password : Normal);
 }
+
+void Edit::SetPath(const std::string& path) {
+    path_ = path;
+    shownPath_ = PathToQt(path);
+    setText(shownPath_);
+}
+
+std::string Edit::Path() const {
+    return text() == shownPath_ ? path_ : PathFromQt(text());
+}

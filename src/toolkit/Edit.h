@@ -13,6 +13,15 @@ public:
     void SetText(const std::string& text);
     void SetMaxLength(int length);  // 0: no limit
     void SetPassword(bool password);
+    // A path (the file system's bytes) shown as its characters (PathToQt). Path() gives the bytes
+    // shown as long as the text is as shown, also those of a name that Qt's characters would not
+    // give back (PathFromQt); a changed text gives the bytes of its characters.
+    void SetPath(const std::string& path);
+    std::string Path() const;
 
     std::function<void()> onChange;
+
+private:
+    std::string path_;  // the path SetPath showed, and its characters
+    QString shownPath_;
 };

@@ -8,7 +8,10 @@ struct FileDialogSpec {
     std::string title;
     std::string filter;
     std::string defaultExt;  // without the dot; added to a name typed without extension
-    // Paths, in the file system's bytes as the chosen path is (see QtText.h).
+    // Paths, in the file system's bytes as the chosen path is (see QtText.h). The dialog is given
+    // only a path that it would give back as the same bytes: a proposed name that would not is
+    // not proposed (the dialog opens in its folder), and a folder that would not gives way to the
+    // nearest folder above it that would.
     std::string initialDir;
     std::string fileName;  // proposed name
     bool mustExist = false;

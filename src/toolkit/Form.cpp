@@ -1,5 +1,6 @@
 #include "toolkit/Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
 
 #include "toolkit/Action.h"
 #include "toolkit/DialogFocus.h"
@@ -67,18 +70,21 @@ int Form::ShowModal() {
 int Form::ExecModal() {
     modalResult_ = mrNone;
     NoAutoDefaults();
+    const QPointer<Form> self(this);
+    // Cleared however the loop ends, by an exception from the show handler too; a form deleted in
+    // its loop took its members with it.
+    runsModally_ = true;
+    const auto forget = qScopeGuard([&] {
+        if (!self) return;
+        modalLoop_ = nullptr;
+        runsModally_ = false;
+    });
     if (QGuiApplication::modalWindow()) {
         // Above a message box: the box is modal the platform's way, and so is the form.
         exec();
         return modalResult_;
     }
-    const QPointer<Form> self(this);
     QEventLoop loop;
-    // Cleared however the loop ends, by an exception from the show handler too; a form deleted in
-    // its loop took the pointer with it.
-    const auto forget = qScopeGuard([&] {
-        if (self) modalLoop_ = nullptr;
-    });
     {
         const DialogInput input(this);
         modalLoop_ = &loop;
@@ -234,6 +240,37 @@ void Form::closeEvent(QCloseEvent* event) {
 void Form::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (onResize) onResize();
+}
+
+void Form::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !runsModally_ || !isVisible() || !isMinimized()) return;
+    // The window system minimised the form in its modal loop: from a minimise button that some
+    // window managers draw on any dialog, taking the windows the form stays above along. The form
+    // they wait for is never left minimised, and they are shown with it; they may hear of their own
+    // minimise only after the form, once more when the window system's news are in.
+    KeepShown();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (runsModally_ && isVisible()) KeepShown();
+        },
+        Qt::QueuedConnection);
+}
+
+void Form::KeepShown() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWindow* above = windowHandle() ? windowHandle()->transientParent() : nullptr; above;
+         above = above->transientParent()) {
+        const auto owner = std::find_if(windows.begin(), windows.end(),
+                                        [above](const QWidget* w) { return w->windowHandle() == above; });
+        if (owner != windows.end() && (*owner)->isMinimized())
+            (*owner)->setWindowState((*owner)->windowState() & ~Qt::WindowMinimized);
+    }
+    raise();
+    activateWindow();
+    if (QApplication::activeWindow() != this) QApplication::setActiveWindow(this);
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

@@ -2,28 +2,26 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 #include "core/HugePages.h"
+#include "core/Utf8.h"
+#include "core/Win1252Unicode.h"
 
 namespace {
 
-// Unicode of the bytes 0x80-0x9F; 0 for the five bytes the code page leaves undefined.
-constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr const auto& kHigh = win1252::kHighLetters;
 
 struct Tables {
     std::array<char16_t, 256> toUnicode{};
     std::array<unsigned char, 256> fromLatin1{};  // characters below 0x100; 0 = not held
     std::array<unsigned char, 256> fromHigh{};    // by Hash: the byte of a character above 0xFF
     Tables() {
-        for (int b = 0; b < 256; ++b) {
-            char16_t u = b >= 0x80 && b < 0xA0 && kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b);
-            toUnicode[b] = u;
-        }
-        for (int c = 0; c < 256; ++c) fromLatin1[c] = (c < 0x80 || c >= 0xA0 || !kHigh[c - 0x80]) ? c : 0;
+        for (int b = 0; b < 256; ++b) toUnicode[b] = win1252::ToUnicode(static_cast<unsigned char>(b));
+        for (int c = 0; c < 256; ++c)
+            fromLatin1[c] = static_cast<unsigned char>(std::max(win1252::FromUnicode(c), 0));
         for (int i = 0; i < 32; ++i)
             if (kHigh[i]) fromHigh[Hash(kHigh[i])] = static_cast<unsigned char>(0x80 + i);
     }
@@ -91,15 +89,16 @@ bool IsWin1252Char(char16_t c) {
 }
 
 QString PathToQt(std::string_view path) {
-    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
-    QString decoded = QFile::decodeName(bytes);
-    return QFile::encodeName(decoded) == bytes ? decoded : ToQt(path);
+    if (!IsUtf8(path)) return ToQt(path);
+    // Decoded with a mark at its start kept: it is one of the name's characters.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(path.data(), static_cast<qsizetype>(path.size())));
 }
 
 std::string PathFromQt(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-std::string PathText(std::string_view path) {
-    return FromQt(PathToQt(path));
+bool PathComesBack(std::string_view path) {
+    return PathFromQt(PathToQt(path)) == path;
 }

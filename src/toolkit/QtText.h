@@ -7,7 +7,8 @@
 //
 // A path is not such a text: it is the file system's bytes (UTF-8 on Linux), from the file dialog
 // to the open call, in the settings and in workspace files. It crosses to Qt through PathToQt and
-// PathFromQt, and where a message shows it, PathText makes it a text of the message.
+// PathFromQt, and where a message shows it, PathText (core/PathText.h) makes it a text of the
+// message by the same rule.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -18,11 +19,12 @@ std::string FromQt(const QString& text);
 // True when Windows-1252 holds the character (the five undefined bytes' stand-ins excluded).
 bool IsWin1252Char(char16_t c);
 
-// The path's characters. A name whose bytes are not of the file system's encoding (as earlier
-// runs wrote Windows-1252 names) gives its Windows-1252 characters.
+// The path's characters: those of a UTF-8 name (every one, a byte order mark at its start too). A
+// name whose bytes are not UTF-8 (as earlier runs wrote Windows-1252 names) gives its Windows-1252
+// characters, which PathFromQt does not turn back into its bytes.
 QString PathToQt(std::string_view path);
 // The file system's bytes of a path.
 std::string PathFromQt(const QString& path);
-// A path as a text to show in a message: the characters of PathToQt, '?' for one that
-// Windows-1252 cannot hold.
-std::string PathText(std::string_view path);
+// True when the path comes back from Qt as itself (PathFromQt(PathToQt(path)) == path), as every
+// UTF-8 name does: only then may Qt be given it where what Qt gives back is kept.
+bool PathComesBack(std::string_view path);

@@ -14,6 +14,7 @@
 #include <QPrinter>
 
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "toolkit/CaptionWidth.h"
 #include "toolkit/DialogInput.h"
 #include "toolkit/Form.h"
@@ -41,6 +42,20 @@ public:
 private:
     QPointer<QWidget> owner_;
 };
+
+// The folder of a path: what comes before its last '/' ("/" for a name in the root); empty for
+// a name without one.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// The path, or the nearest of its folders, that comes back from Qt as itself. What the file dialog
+// is given it may hand back, and a name that came back as another would name another file.
+std::string PlaceThatComesBack(std::string path) {
+    while (!path.empty() && !PathComesBack(path)) path = FolderOf(path);
+    return path;
+}
 
 }  // namespace
 
@@ -74,7 +89,12 @@ int QtUiHost::RunModal(Form& form) {
 
 bool QtUiHost::RunFileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, std::string& path) {
     const ShownOver over(owner);
-    QFileDialog dialog(over.Owner(), ToQt(spec.title), PathToQt(spec.initialDir));
+    // A proposed name that would not come back as itself is not proposed: the dialog opens in its
+    // folder (a name without one, in the start folder).
+    const bool propose = !spec.fileName.empty() && PathComesBack(spec.fileName);
+    std::string start = spec.initialDir;
+    if (!propose && !FolderOf(spec.fileName).empty()) start = FolderOf(spec.fileName);
+    QFileDialog dialog(over.Owner(), ToQt(spec.title), PathToQt(PlaceThatComesBack(start)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -83,13 +103,13 @@ bool QtUiHost::RunFileDialog(QWidget* owner, const FileDialogSpec& spec, bool sa
     for (const std::string& f : spec.NameFilters()) filters << ToQt(f);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!spec.defaultExt.empty()) dialog.setDefaultSuffix(ToQt(spec.defaultExt));
-    if (!spec.fileName.empty()) dialog.selectFile(PathToQt(spec.fileName));
+    if (propose) dialog.selectFile(PathToQt(spec.fileName));
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         QString chosen = dialog.selectedFiles().front();
         if (spec.pathMustExist && !QFileInfo(chosen).absoluteDir().exists()) {
-            MessageBox(&dialog, FromQt(chosen) + "\nThe path does not exist.", spec.title, BoxIcon::Warning,
-                       BoxButtons::Ok);
+            MessageBox(&dialog, PathText(PathFromQt(chosen)) + "\nThe path does not exist.", spec.title,
+                       BoxIcon::Warning, BoxButtons::Ok);
             continue;
         }
         path = PathFromQt(chosen);
@@ -170,6 +190,6 @@ void QtUiHost::ProcessMessages() {
 }
 
 void QtUiHost::AlertSound(const std::string& fileName) {
-    MLOG(LOG_INFO, "Alert sound %s", fileName.c_str());
+    MLOG(LOG_INFO, "Alert sound %s", PathText(fileName).c_str());
     QApplication::beep();
 }

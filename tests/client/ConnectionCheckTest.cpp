@@ -49,10 +49,12 @@ struct ConnectedForm : ::testing::Test {
         return true;
     }
     // The state the session has after a login with the user type letter's flags (the server's
-    // acknowledgment also cleared the socket's has-connected flag).
+    // acknowledgment also cleared the socket's has-connected flag, and took the connection as the
+    // session's).
     void MarkReady(bool participant, bool supervisor) {
         KVNEventManager& session = form->Session();
         session.ClientSocketEvent->ClearHasConnected();
+        session.LoadConnection = session.ClientSocketEvent->GetConnectionCount();
         session.LoggedIn = true;
         session.Loading = false;
         session.UserTypeP = participant;
@@ -169,8 +171,10 @@ TEST_F(ConnectedForm, WindowFreedWhileTheBoxIsUpIsNotTouchedAfterwards) {
     EXPECT_TRUE(watched.isNull());
 }
 
-// What waits in the outgoing queue when the window closes leaves before the session shuts down.
+// What waits in the outgoing queue of a logged-in session when the window closes leaves before
+// the session shuts down.
 TEST_F(ConnectedForm, ClosingFlushesTheOutgoingQueueBeforeTheSessionShutsDown) {
+    MarkReady(true, false);
     const std::string disconnection = "TD    partTOK1";
     form->Session().MessageQueue.AddString(disconnection);
     form->FormClose();

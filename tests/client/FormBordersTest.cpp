@@ -3,6 +3,7 @@
 // communication status, the column hiding, the check lists and the one-line inputs that only
 // widen) can still be resized, without those buttons either.
 #include <QMdiArea>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <set>
@@ -146,8 +147,11 @@ TEST_F(FormBordersTest, DialogBordersKeepTheirSizeAndNoDialogOffersMinimiseOrMax
         const std::unique_ptr<Form> form = d.make(&area);
         form->ShowModeless();
         const QSize shown = form->size();
-        EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-        EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+        // What the window system is told: a title bar with only the buttons named (without that it
+        // would choose them itself), neither minimise nor maximise among them.
+        const Qt::WindowFlags given = form->windowHandle()->flags();
+        EXPECT_TRUE(given & Qt::CustomizeWindowHint);
+        EXPECT_FALSE(given & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_EQ(form->Resizable(), d.resizable);
         if (d.resizable) {
             EXPECT_NE(form->minimumSize(), form->maximumSize());

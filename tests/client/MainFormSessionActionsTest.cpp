@@ -86,6 +86,35 @@ struct SessionActions : LoggedInForm {
         };
     }
 
+    // The login dialog typed into as a user does, through the platform's key path: the user name,
+    // Tab, the password, Return.
+    static std::function<void(TLoginForm&)> TypeLoginKeys(const std::string& user) {
+        return [user](TLoginForm& f) {
+            QWindow* window = f.windowHandle();
+            ASSERT_NE(window, nullptr);
+            PlatformType(window, QString::fromStdString(user));
+            PlatformKey(window, Qt::Key_Tab);
+            PlatformType(window, "secret");
+            EXPECT_EQ(f.Control<Edit>("UserNameEdit")->Text(), user);
+            PlatformKey(window, Qt::Key_Return);
+        };
+    }
+    // The main window shown and active, to take keys.
+    QWindow* ShowActive() {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+        return form->windowHandle();
+    }
+    // How many lines of the communication log hold the text.
+    std::size_t LogLines(const std::string& text) {
+        form->Session().CollectErrors();
+        std::size_t count = 0;
+        for (const auto& line : form->Session().GetErrorDetails())
+            count += std::string(line.GetText()).find(text) != std::string::npos;
+        return count;
+    }
+
     // A click on the action's menu item, its update run first as the idle pass would.
     void Run(Action* action) {
         form->Actions().UpdateActions();
@@ -220,6 +249,48 @@ TEST_F(SessionActions, CredentialsTypedAtOnceAfterF9AllReachTheLoginDialog) {
                                  12));
     ASSERT_TRUE(WaitReady());
     EXPECT_NE(Received("TC").find("    part"), std::string::npos);
+}
+
+// Login is off from the moment the login dialog's OK is accepted, before its user connection went
+// out: F9 pressed at once opens no second dialog. One user connection reaches the server, and one
+// initial load follows.
+TEST_F(SessionActions, F9RightAfterTheLoginDialogsOkOpensNoSecondDialog) {
+    Start("");
+    QWindow* main = ShowActive();
+    ScriptedUi ui;
+    ui.ExpectModal<TLoginForm>(TypeLoginKeys("part"));
+    PlatformKey(main, Qt::Key_F9);
+    EXPECT_EQ(ui.Pending(), 0u);
+    const KVNEventManager& session = form->Session();
+    ASSERT_EQ(session.MessageQueue.GetCount() - session.MessageQueue.GetNextToSend(), 1u);
+    PlatformKey(main, Qt::Key_F9);
+    ASSERT_TRUE(WaitReady());
+    RunFor(300ms);
+    EXPECT_EQ(CountArrived(*server, "TC"), 1u);
+    EXPECT_EQ(CountArrived(*server, "TF"), 1u);
+}
+
+// A login dialog left open while another login is answered and its session loaded (as the session
+// logs in again by itself, or as a login went out while the dialog opened): the dialog's OK sends
+// nothing and logs one line, and the session logged in stays as it is.
+TEST_F(SessionActions, ALoginDialogOpenAcrossAnotherLoginsAcknowledgmentSendsNothing) {
+    Start("");
+    QWindow* main = ShowActive();
+    ScriptedUi ui;
+    ui.ExpectModal<TLoginForm>([&](TLoginForm& login) {
+        ASSERT_TRUE(LogInAndWait("part"));
+        TypeLoginKeys("psup")(login);
+    });
+    PlatformKey(main, Qt::Key_F9);
+    EXPECT_EQ(ui.Pending(), 0u);
+    RunFor(300ms);
+    EXPECT_EQ(CountArrived(*server, "TC"), 1u);
+    EXPECT_EQ(CountArrived(*server, "TF"), 1u);
+    EXPECT_TRUE(form->Session().IsReady());
+    EXPECT_EQ(form->Session().UserName, "part");
+    EXPECT_EQ(LogLines("A session is logged in: the new login is not sent"), 1u);
+    form->Actions().UpdateActions();
+    EXPECT_FALSE(form->LoginAction->Enabled());
 }
 
 // The automation channel opens with the main window, in the runtime directory: an outside client

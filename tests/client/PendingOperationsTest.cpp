@@ -113,6 +113,39 @@ TEST_F(PendingOperationsTest, AConnectionDropFailsThePendingCommandsIntoTheLog) 
     EXPECT_EQ(report.back(), '\n');
 }
 
+// What the server answered before the connection dropped keeps its result: every command was
+// answered, then the connection went before the dialog's next tick. An accepted command reports
+// success; a refused one, its failure and its line, and no failure of the connection.
+TEST_F(PendingOperationsTest, AnswersThatCameBeforeTheConnectionDroppedKeepTheirResult) {
+    TKVNGrid& window = Open(ChildType::Positions);
+    const struct {
+        const char* name;
+        bool refused;
+        const char* result;
+        const char* color;
+    } cases[] = {{"accepted", false, "Success.", "green"}, {"refused", true, "Failure.", "red"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!session->IsConnected()) {
+            session->EndLostConnection();
+            ASSERT_TRUE(LogInNow());
+        }
+        const std::string log = StartImportLog(window);
+        if (c.refused) server->AnswerWithError("PN", "Unknown account");
+        SendPositionEntry("ACC-1");
+        const Shown shown = ShowDialog(window, false, [&] {
+            ASSERT_TRUE(AllAnswered());
+            server->DropConnections(false);
+            ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+        });
+        EXPECT_EQ(shown.result, c.result);
+        EXPECT_NE(shown.style.find(c.color), std::string::npos);
+        const std::string text = TestTempDir::Read(log);
+        EXPECT_EQ(text.find("Failure with the connection to the server;"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Unknown account") != std::string::npos, c.refused) << text;
+    }
+}
+
 TEST_F(PendingOperationsTest, ProblemsOfTheImportShowFailureThoughEveryCommandSucceeded) {
     TKVNGrid& window = Open(ChildType::Accounts);
     SendPositionEntry("ACC-1");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "guisupport/ScriptedUi.h"
 #include "store/InterfaceView.h"
 #include "support/TestTempDir.h"
+#include "toolkit/QtText.h"
 #include "toolkit/QtUiHost.h"
 
 namespace {
@@ -544,6 +546,49 @@ TEST_F(WorkspaceForm, AWorkspaceNamedBeyondAsciiThroughTheRealFileDialogs) {
     EXPECT_EQ(dialogs,
               (std::vector<std::string>{"Save Workspace As in " + folder, "Open Workspace in " + folder}));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// An old workspace that earlier runs named in Windows-1252, in a working directory named so too,
+// beside the UTF-8 twins of both (another folder and another file that show the same letters): the
+// session start keeps it as the workspace, and Save Workspace As through the program's own file
+// dialog is given no path that would come back as the twin. The dialog opens in the nearest folder
+// that comes back as itself and proposes nothing; cancelled, the workspace's name, the default and
+// the files stay as they were.
+TEST_F(WorkspaceForm, SaveWorkspaceAsGivesTheDialogNoOldNameThatWouldComeBackAsAnother) {
+    const std::string work = environment.File("work");
+    const std::string old = work + "/Ordner \xFC";
+    const std::string twin = work + "/Ordner \xC3\xBC";
+    const std::string file = old + "/M\xFCller.wrk";
+    const std::string content = "[Application]\nName=Korvane.exe\n";
+    for (const std::string& folder : {old, twin}) std::filesystem::create_directories(folder);
+    TestTempDir::Write(file, content);
+    Start("EncryptionKey=0123456789abcdef\nWorkingDir=" + old + "\nDefaultWorkspace=" + file + "\n");
+    ASSERT_EQ(Workspace().GetFileName(), file);
+    const std::string settings = environment.ReadSettings();
+    QtUiHost host;
+    struct Installed {
+        UiHost* before;
+        ~Installed() { SetUi(before); }
+    } installed{SetUi(&host)};
+    Texts dialogs;
+    ModalResponder responder([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        dialogs.push_back(dialog->windowTitle().toStdString() + " in " +
+                          PathFromQt(dialog->directory().absolutePath()) + " proposing '" +
+                          PathFromQt(edit->text()) + "'");
+        dialog->reject();
+    });
+
+    form->CommandHistoryActionExecute();
+    form->SaveWorkspaceAsActionExecute();
+    EXPECT_EQ(dialogs, Texts{"Save Workspace As in " + work + " proposing ''"});
+    EXPECT_EQ(Workspace().GetFileName(), file);
+    EXPECT_EQ(environment.ReadSettings(), settings);
+    EXPECT_EQ(TestTempDir::Read(file), content);
+    EXPECT_TRUE(std::filesystem::is_empty(twin));
 }
 
 // The settings file holds a value on one line: a workspace whose name holds a line break is

@@ -317,6 +317,47 @@ TEST_F(BaseIniFileWriteBack, ANameLoadedIsFoundChangedAndDeletedUnderTheNameARea
     }
 }
 
+// Names may hold any byte, a zero byte too (a damaged or hand-made file). Each key line is told
+// apart by its section and its key, so a write changes the line of that very key: it reads back
+// with the new value, and the other keys keep theirs.
+TEST_F(BaseIniFileWriteBack, AWrittenKeyReadsBackWhateverBytesItsNamesHold) {
+    using namespace std::string_literals;
+    const struct {
+        std::string file;
+        std::vector<Triple> writes;
+        std::string written;  // the file after the writes
+    } cases[] = {
+        {"[W\0]\n=\n[W]\n\0=\n"s, {{"W", "\0"s, "v"}}, "[W\0]\n=\n[W]\n\0=v\n"s},
+        {"[W]\n\0=\n[W\0]\n=\n"s, {{"W\0"s, "", "v"}}, "[W]\n\0=\n[W\0]\n=v\n"s},
+        {"[W\0]\n=\n[W]\n\0=\n"s, {{"W\0"s, "", "v"}}, "[W\0]\n=v\n[W]\n\0=\n"s},
+        {"[W\0]\n=\n[W]\n\0=\n"s, {{"W", "\0"s, "v"}, {"W\0"s, "", "u"}}, "[W\0]\n=u\n[W]\n\0=v\n"s},
+        {"[a\0]\nb=1\n[a]\n\0b=2\n"s, {{"A", "\0B"s, "v"}}, "[a\0]\nb=1\n[a]\n\0b=v\n"s},
+        {"[a\0\0]\n=1\n[a\0]\n\0=2\n[a]\n\0\0=3\n"s,
+         {{"a\0"s, "\0"s, "v"}},
+         "[a\0\0]\n=1\n[a\0]\n\0=v\n[a]\n\0\0=3\n"s},
+        {"[W]\nk=1\nK=2\n"s, {{"W", "K", "v"}}, "[W]\nk=v\nK=2\n"s},  // of a key twice, the first line counts
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.file));
+        TestTempDir::Write(path, c.file);
+        std::vector<Triple> expected = Content(path);
+        {
+            BaseIniFile ini(path);
+            for (const auto& [section, key, value] : c.writes) ini.WriteString(section, key, value);
+        }
+        EXPECT_EQ(TestTempDir::Read(path), c.written);
+        const BaseIniFile ini(path);
+        for (const auto& [section, key, value] : c.writes) {
+            EXPECT_EQ(ini.ReadString(section, key, "absent"), value);
+            for (Triple& loaded : expected)
+                if (MIniStore::SameName(std::get<0>(loaded), section) &&
+                    MIniStore::SameName(std::get<1>(loaded), key))
+                    std::get<2>(loaded) = value;
+        }
+        EXPECT_EQ(Content(path), expected);
+    }
+}
+
 TEST_F(BaseIniFileWriteBack, ProcessesWritingAtOnceLoseNoKey) {
     constexpr int kProcesses = 6, kRounds = 30;
     std::vector<pid_t> children;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -109,7 +110,8 @@ TEST(MGUIPublishError, MessagesFromAnotherThreadAreDatedWhenTaken) {
 
 // The communication log is bounded however much is logged: the list keeps the latest kMaxLines,
 // whether the lines come in many takes or wait long untaken (from the GUI thread and another),
-// and each line keeps its own text and date.
+// and each line keeps its own text and date. Lines waiting untaken are bounded as they come, not
+// only when they are taken: never more than twice the list's lines wait.
 TEST(MGUIPublishError, TheListKeepsTheLatestLinesAndSoDoLinesWaitingLongUntaken) {
     ScopedTimeZone tz(kZoneUtc);
     ScopedNow now(LocalCount(2022, 1, 2, 3, 4, 5, 600));
@@ -127,9 +129,12 @@ TEST(MGUIPublishError, TheListKeepsTheLatestLinesAndSoDoLinesWaitingLongUntaken)
     EXPECT_EQ(text(log.back()), " - [ERROR]line " + std::to_string(kMax - 1));
 
     // Five times as many wait untaken, every other thousand from another thread (dated when taken).
-    const auto publish = [&publisher](std::size_t first) {
-        for (std::size_t i = first; i < first + 1000; ++i)
+    std::size_t mostWaiting = 0;
+    const auto publish = [&publisher, &mostWaiting](std::size_t first) {
+        for (std::size_t i = first; i < first + 1000; ++i) {
             publisher.Publish((i / 1000) % 2 ? 4 : 3, ("later " + std::to_string(i)).c_str());
+            mostWaiting = std::max(mostWaiting, publisher.Waiting());
+        }
     };
     for (std::size_t first = 0; first < 5 * kMax; first += 1000) {
         if ((first / 1000) % 2)
@@ -137,6 +142,7 @@ TEST(MGUIPublishError, TheListKeepsTheLatestLinesAndSoDoLinesWaitingLongUntaken)
         else
             publish(first);
     }
+    EXPECT_LE(mostWaiting, 2 * kMax);
     publisher.TakeErrors(log);
     ASSERT_EQ(log.size(), kMax);
     for (std::size_t i : {std::size_t(0), kMax - 1001, kMax - 1000, kMax - 1}) {

@@ -202,6 +202,12 @@ TEST_F(FilterEditorViewTest, EditsGoToTheFirstConditionOfTheColumn) {
 
 class FilterDialogTest : public GridWindowTest {
 protected:
+    // A window whose filter may sound and pop up alerts.
+    struct AlertingWindow : TestGridWindow {
+        using TestGridWindow::TestGridWindow;
+        bool SupportsFilterAlerts() override { return true; }
+    };
+
     FilterDialogTest() {
         main.onMessage = [this](uint32_t message, int32_t, int32_t) {
             changes += message == 0x8003;
@@ -535,11 +541,7 @@ TEST_F(FilterDialogTest, AComparisonWithAColumnOutsideTheFieldsMatchesNothing) {
 }
 
 TEST_F(FilterDialogTest, AlertsOnAWindowThatSupportsThem) {
-    struct Alerting : TestGridWindow {
-        using TestGridWindow::TestGridWindow;
-        bool SupportsFilterAlerts() override { return true; }
-    };
-    OpenAs<Alerting>(3);
+    OpenAs<AlertingWindow>(3);
     ScriptedUi ui;
     ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
         EXPECT_FALSE(dialog.AlertsGroupBox->isHidden());
@@ -578,15 +580,11 @@ TEST_F(FilterDialogTest, AlertsOnAWindowThatSupportsThem) {
 // The sound file is a path: the name chosen is kept in the file system's bytes, shown with its
 // letters (one beyond Windows-1252 as well), saved with the window and found again by a new one.
 TEST_F(FilterDialogTest, TheChosenSoundFileKeepsItsPath) {
-    struct Alerting : TestGridWindow {
-        using TestGridWindow::TestGridWindow;
-        bool SupportsFilterAlerts() override { return true; }
-    };
     const std::string sound =
         "/tmp/Gl\xC3\xB6"
         "cke \xC5\x81.wav";
     const QString shown = QString::fromStdU16String(u"/tmp/Gl\u00F6cke \u0141.wav");
-    OpenAs<Alerting>(3);
+    OpenAs<AlertingWindow>(3);
     ScriptedUi ui;
     ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
         dialog.EnableSoundAlertCheckBox->click();
@@ -608,7 +606,7 @@ TEST_F(FilterDialogTest, TheChosenSoundFileKeepsItsPath) {
         window->SaveWindowConfig(file);
     }
     delete window->SubWindow();
-    OpenAs<Alerting>(3);
+    OpenAs<AlertingWindow>(3);
     EXPECT_EQ(view->GetFilter().SoundAlertFilename, sound);
     ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
         EXPECT_EQ(dialog.SoundAlertFilenameEdit->text(), shown);
@@ -617,6 +615,49 @@ TEST_F(FilterDialogTest, TheChosenSoundFileKeepsItsPath) {
     });
     window->FilterAction->Execute();
     EXPECT_EQ(view->GetFilter().SoundAlertFilename, sound);
+}
+
+// A sound file that an earlier run stored in Windows-1252 is shown with its letters, which are
+// also those of its UTF-8 twin, another file. OK with the name untouched keeps the stored bytes,
+// in the window and in its saved configuration; a name the user changed is taken as typed.
+TEST_F(FilterDialogTest, AnOldSoundFileNameLeftAsItIsKeepsItsBytes) {
+    const std::string old =
+        "/tmp/Gl\xF6"
+        "cke \x80.wav";
+    const std::string settings =
+        "[Lots1]\nFilterCondition=Name(2);\nFilter=Name(N2);\nFilterSoundAlertEnabled=1\n"
+        "FilterSoundAlertFilename=\"" +
+        old + "\"\n";
+    TestTempDir::Write(dir.File("Korvane.ini"), settings);
+    OpenAs<AlertingWindow>(3);
+    ASSERT_EQ(view->GetFilter().SoundAlertFilename, old);
+    ScriptedUi ui;
+    ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
+        EXPECT_EQ(dialog.SoundAlertFilenameEdit->text(),
+                  QString::fromStdU16String(u"/tmp/Gl\u00F6cke \u20AC.wav"));
+        dialog.FilterNegationCheckBox->click();
+        dialog.buttons().OkButton()->click();
+    });
+    window->FilterAction->Execute();
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(view->GetFilter().SoundAlertFilename, old);
+    {
+        BaseIniFile file(dir.File("Korvane.ini"));
+        window->SaveWindowConfig(file);
+    }
+    EXPECT_EQ(BaseIniFile(dir.File("Korvane.ini")).ReadString("Lots1", "FilterSoundAlertFilename", ""),
+              '"' + old + '"');
+
+    ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
+        QTest::keyClick(dialog.SoundAlertFilenameEdit, Qt::Key_End);
+        QTest::keyClick(dialog.SoundAlertFilenameEdit, Qt::Key_Backspace);
+        TypeText(dialog.SoundAlertFilenameEdit, "e");
+        dialog.buttons().OkButton()->click();
+    });
+    window->FilterAction->Execute();
+    EXPECT_EQ(view->GetFilter().SoundAlertFilename,
+              "/tmp/Gl\xC3\xB6"
+              "cke \xE2\x82\xAC.wae");
 }
 
 TEST_F(FilterDialogTest, AnEditedSetSavedWithTheWindowShowsTheSameConditionsInANewWindow) {

@@ -1,8 +1,10 @@
-// The login against a server that is away, that never answers, or that admits nothing before the
-// login: an unanswered login ends in a box and is never sent later, only the latest login goes
-// out, and every new connection opens with the login, whatever the old one left behind.
+// The login against a server that is away, that never answers, that refuses it or that admits
+// nothing before the login: an unanswered login ends in a box and is never sent later, one login
+// at a time goes out and none on a live session, a refused login and a logout end their
+// connection, and every new connection opens with the login, whatever the old one left behind.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <chrono>
 #include <ctime>
 #include <map>
@@ -14,6 +16,7 @@
 #include "SilentListener.h"
 #include "brae/Brae_AD_AccountDelete.h"
 #include "brae/Brae_PN_PositionEntry.h"
+#include "grid/TModifyPasswordForm.h"
 #include "testserver/ServerMessages.h"
 
 using namespace std::chrono_literals;
@@ -173,25 +176,161 @@ TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
     EXPECT_TRUE(session->CanLogin());
 }
 
-// Two logins while no server listens, the first of them mistyped: a server that comes up on the
-// port meanwhile receives the latest only, and the session it opens stays.
-TEST_F(StrictServer, OnlyTheLatestOfTwoUnsentLoginsReachesAServerThatComesUpLater) {
+// Two logins before the pump runs: Login is off from the first on, though its user connection has
+// not gone out; the second is refused with a log line and the first keeps its credentials. One
+// user connection, the first's, reaches the server, and one initial load follows.
+TEST_F(StrictServer, TwoLoginsBeforeThePumpRunsGiveOneUserConnection) {
+    EXPECT_TRUE(session->CanLogin());
+    session->Login("part", "secret");
+    EXPECT_FALSE(session->CanLogin());
+    session->Login("psup", "secret");
+    EXPECT_EQ(session->UserName, "part");
+    ASSERT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 1u);
+    EXPECT_EQ(Queued().back().substr(0, 12), "TCL2    part");
+    session->CollectErrors();
+    EXPECT_EQ(CountHolding(Log(), "[ERROR]A login waits for the server's answer: the new login is not sent"),
+              1u);
+
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
+    PumpUntil([] { return false; }, 300ms);
+    ASSERT_EQ(Received("TC").size(), 1u);
+    EXPECT_EQ(Received("TC")[0].substr(0, 12), "TCL2    part");
+    EXPECT_EQ(Received("TF").size(), 1u);
+    EXPECT_TRUE(session->UserTypeP);
+    EXPECT_FALSE(session->CanLogin());
+}
+
+// A login that waits for a server to come up keeps its credentials: a second login meanwhile is
+// refused, and the server receives the first, here mistyped and refused. Once it is answered,
+// Login is possible again and the next login goes out.
+TEST_F(StrictServer, ALoginWaitingForTheServerKeepsItsCredentials) {
     StopServer();
     session->Login("part", "mistyped");
     PumpUntil([] { return false; }, 300ms);
+    const std::string first = Queued().back();
     session->Login("part", "secret");
-    const std::string latest = Queued().back();
-    ASSERT_EQ(latest.substr(0, 12), "TCL2    part");
+    EXPECT_EQ(session->Password, "mistyped");
     EXPECT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 1u);
-    PumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(Queued().back(), first);
+
+    ui.ExpectBox("Connection Status", "Login refused: unknown user or wrong password", BoxIcon::Error,
+                 BoxButtons::Ok, mrOk);
+    StartServerAgain();
+    ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0 && !session->IsConnected(); }, 5000ms));
+    EXPECT_EQ(Received("TC"), std::vector<std::string>{first});
+    EXPECT_TRUE(session->CanLogin());
+    ASSERT_TRUE(LogInNow());
+    EXPECT_EQ(Received("TC").size(), 2u);
+}
+
+// No login goes out on a live session, once its acknowledgment came: logged in and loaded, or
+// with a password change that the server required and the user cancelled. The login is refused
+// with a log line; no second acknowledgment, load or component notice follows.
+TEST_F(StrictServer, NoLoginGoesOutAfterTheAcknowledgment) {
+    server->AddUser("chg", testserver::ServerUser{"secret", "0123456789abcdef", 'P', 30, true});
+    for (const bool changeRequired : {false, true}) {
+        SCOPED_TRACE(changeRequired ? "a required password change cancelled" : "logged in and loaded");
+        if (changeRequired) {
+            ui.ExpectModal<TModifyPasswordForm>(
+                [](TModifyPasswordForm& form) { form.Control<QPushButton>("CancelButton")->click(); });
+            session->Login("chg", "secret");
+            ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0 && !session->Loading; }));
+            ASSERT_TRUE(session->PasswordChangeRequired);
+        } else {
+            ASSERT_TRUE(LogInNow());
+        }
+        const std::size_t logins = Received("TC").size();
+        const std::size_t notices = Received("TF").size();
+        const std::size_t lines =
+            CountHolding(Log(), "[ERROR]A session is logged in: the new login is not sent");
+        const uint32_t queued = session->MessageQueue.GetCount();
+        EXPECT_FALSE(session->CanLogin());
+        session->Login("psup", "secret");
+        EXPECT_EQ(session->MessageQueue.GetCount(), queued);
+        EXPECT_EQ(session->LoginDeadline, 0);
+        EXPECT_NE(session->UserName, "psup");
+        session->CollectErrors();
+        EXPECT_EQ(CountHolding(Log(), "[ERROR]A session is logged in: the new login is not sent"), lines + 1);
+        PumpUntil([] { return false; }, 300ms);
+        EXPECT_EQ(Received("TC").size(), logins);
+        EXPECT_EQ(Received("TF").size(), notices);
+
+        session->Logout();
+        ASSERT_TRUE(PumpUntil([&] { return session->ClientSocketEvent->GetActivity() == 0; }));
+    }
+}
+
+// A server that refuses the login with a technical error notice and keeps the connection open: one
+// box, and the attempt ends as a disconnection ends it, the connection closed by the client and
+// its socket inactive. No connection opens by itself; the next login opens its own, login first.
+TEST_F(StrictServer, ALoginRefusedByANoticeEndsItsConnection) {
+    StopServer();
+    const std::string refusal = "Login refused: unknown user or wrong password";
+    {
+        SilentListener listener(port);
+        ASSERT_TRUE(listener.IsListening());
+        session->Login("part", "secret");
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && NothingUnsent(); }));
+        ui.ExpectBox("Connection Status", refusal, BoxIcon::Error, BoxButtons::Ok, mrOk);
+        const std::string sent = listener.AcceptAndAnswer(
+            300ms, testserver::FrameMessage(testserver::MakeTechnicalError(refusal)));
+        EXPECT_EQ(sent.substr(4, 12), "TCL2    part");
+        ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
+        EXPECT_FALSE(session->IsConnected());
+        EXPECT_TRUE(PumpUntil([&] { return session->ClientSocketEvent->GetActivity() == 0; }));
+        EXPECT_TRUE(NothingUnsent());
+        EXPECT_EQ(session->LoginDeadline, 0);
+        EXPECT_TRUE(session->CanLogin());
+        EXPECT_TRUE(listener.WaitForClientClose(1000ms));
+    }
 
     StartServerAgain();
-    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 5000ms));
-    // Whatever a refusal of the first would have sent comes in this time.
-    PumpUntil([] { return false; }, 300ms);
-    EXPECT_EQ(Received("TC"), std::vector<std::string>{latest});
-    EXPECT_TRUE(session->IsReady());
-    EXPECT_EQ(session->LoginDeadline, 0);
+    // Past the socket's spacing between connection attempts.
+    PumpUntil([] { return false; }, 2500ms);
+    EXPECT_EQ(server->GetConnectionCount(), 0);
+    ASSERT_TRUE(LogInNow());
+    EXPECT_EQ(FirstMessages(), std::vector<std::string>{"TC"});
+}
+
+// A logout ends its connection. Asked for after the connection went and before the loss was acted
+// on, it sends nothing; asked for on a live connection that the server then closes without its
+// acknowledgment, it sends its disconnection. Either way the socket stays inactive: no connection
+// opens by itself, and the next login's opens with the login.
+TEST_F(StrictServer, ALogoutLeavesNoConnectionUntilTheNextLogin) {
+    ASSERT_TRUE(LogInNow());
+    {
+        SCOPED_TRACE("the connection lost before the logout");
+        StopServer();
+        ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+        ASSERT_TRUE(session->LoggedIn);
+        session->Logout();
+        EXPECT_TRUE(NothingUnsent());
+        EXPECT_EQ(session->ClientSocketEvent->GetActivity(), 0);
+        StartServerAgain();
+        // Past the socket's spacing between connection attempts.
+        PumpUntil([] { return false; }, 2500ms);
+        EXPECT_EQ(server->GetConnectionCount(), 0);
+        ASSERT_TRUE(LogInNow());
+        EXPECT_EQ(FirstMessages(), std::vector<std::string>{"TC"});
+    }
+    {
+        SCOPED_TRACE("the server closes the connection after the logout without its acknowledgment");
+        // Closed by the server before the client read anything of it: the logout still sees a live
+        // connection.
+        server->DropConnections(false);
+        const auto end = std::chrono::steady_clock::now() + 2s;
+        while (server->GetOpenSessionCount() != 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_EQ(server->GetOpenSessionCount(), 0);
+        session->Logout();
+        EXPECT_EQ(Queued().back(), "TD    partTOK1");
+        PumpUntil([] { return false; }, 2500ms);
+        EXPECT_FALSE(session->IsConnected());
+        EXPECT_EQ(session->ClientSocketEvent->GetActivity(), 0);
+        EXPECT_EQ(server->GetConnectionCount(), 1);
+        ASSERT_TRUE(LogInNow());
+        EXPECT_EQ(FirstMessages(), (std::vector<std::string>{"TC", "TC"}));
+    }
 }
 
 // The server's disconnection is handled before the pump hands out the record of the connection's

@@ -112,6 +112,8 @@ TEST_F(SessionFixture, UserNameAndHeartbeatTimeOutKeepToTheirFields) {
         {"abcdefgh", 4000000000u, "abcdefgh99"},
     };
     for (const auto& c : cases) {
+        // A session of its own for each: one login at a time.
+        session = std::make_unique<K>();
         session->HeartbeatTimeout = c.timeout;
         session->Login(c.user, "pw");
         const std::string tc = Queued().back();
@@ -139,11 +141,12 @@ TEST_F(SessionFixture, ALoginWhoseConnectionDropsUnansweredOpensTheNextConnectio
     const auto unsent = [&] {
         return session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend();
     };
-    // Between the connections the login waits to be sent again, and Login stays possible.
+    // Between the connections the login waits to be sent again, still waiting for its answer:
+    // Login stays off.
     EXPECT_TRUE(
         PumpUntil([&] { return Received("TC").size() == 1 && !session->IsConnected() && unsent() == 1; }));
     EXPECT_EQ(session->LoginDeadline, deadline);
-    EXPECT_TRUE(session->CanLogin());
+    EXPECT_FALSE(session->CanLogin());
 
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 5000ms))
         << "connected " << session->IsConnected() << ", Login possible " << session->CanLogin();
@@ -345,7 +348,7 @@ TEST_F(BareConnection, DisconnectionDuringTheLoadEndsItAndThePendingPasswordChan
     ConnectNow();
     server->SendRaw(Acknowledgment("TOK1", "00000100", "0030", 'Y', 'P'));
     server->SendDisconnection();
-    ASSERT_TRUE(PumpUntil([&] { return !Received("TF").empty() && !session->IsConnected(); }));
+    ASSERT_TRUE(PumpUntil([&] { return session->DisconnectToken == "TOK1" && !session->IsConnected(); }));
     EXPECT_FALSE(session->Loading);
     EXPECT_FALSE(session->PasswordChangeRequired);
     EXPECT_EQ(session->StartupScreen, nullptr);

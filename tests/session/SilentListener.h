@@ -1,6 +1,7 @@
 #pragma once
 // A socket that listens on a loopback port and does not accept: connections open, and nothing
-// they send is read or answered, until a test accepts the first of them to read what it sent.
+// they send is read or answered, until a test accepts the first of them to read what it sent, and
+// perhaps to answer it.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -28,31 +29,60 @@ public:
         if (listening_ && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
             port_ = ntohs(address.sin_port);
     }
-    ~SilentListener() { ::close(fd_); }
+    ~SilentListener() {
+        if (answered_ >= 0) ::close(answered_);
+        ::close(fd_);
+    }
     SilentListener(const SilentListener&) = delete;
     SilentListener& operator=(const SilentListener&) = delete;
     bool IsListening() const { return listening_; }
     uint16_t GetPort() const { return port_; }
     // What the first connection sent, read within the wait once it is accepted at last.
     std::string AcceptAndRead(std::chrono::milliseconds wait) {
-        pollfd listening{fd_, POLLIN, 0};
-        if (::poll(&listening, 1, int(wait.count())) <= 0) return {};
-        const int connection = ::accept(fd_, nullptr, nullptr);
+        const int connection = Accept(wait);
         if (connection < 0) return {};
         std::string bytes;
+        Read(connection, bytes, wait);
+        ::close(connection);
+        return bytes;
+    }
+    // Accepts the first connection, reads what it sent within the wait and answers with bytes as
+    // they are; the connection stays open, nothing more read, until the client closes it or the
+    // listener goes.
+    std::string AcceptAndAnswer(std::chrono::milliseconds wait, const std::string& answer) {
+        answered_ = Accept(wait);
+        if (answered_ < 0) return {};
+        std::string bytes;
+        Read(answered_, bytes, wait);
+        (void)!::send(answered_, answer.data(), answer.size(), MSG_NOSIGNAL);
+        return bytes;
+    }
+    // Whether the client closed the connection AcceptAndAnswer answered, within the wait.
+    bool WaitForClientClose(std::chrono::milliseconds wait) {
+        std::string bytes;
+        return answered_ >= 0 && Read(answered_, bytes, wait);
+    }
+
+private:
+    int Accept(std::chrono::milliseconds wait) {
+        pollfd listening{fd_, POLLIN, 0};
+        if (::poll(&listening, 1, int(wait.count())) <= 0) return -1;
+        return ::accept(fd_, nullptr, nullptr);
+    }
+    // Reads until nothing more comes within the wait; whether the client closed meanwhile.
+    static bool Read(int connection, std::string& bytes, std::chrono::milliseconds wait) {
         pollfd readable{connection, POLLIN, 0};
         char buffer[4096];
         while (::poll(&readable, 1, int(wait.count())) > 0) {
             const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
-            if (got <= 0) break;
+            if (got <= 0) return true;
             bytes.append(buffer, std::size_t(got));
         }
-        ::close(connection);
-        return bytes;
+        return false;
     }
 
-private:
     int fd_ = -1;
+    int answered_ = -1;
     bool listening_ = false;
     uint16_t port_ = 0;
 };

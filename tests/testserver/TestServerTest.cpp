@@ -784,41 +784,80 @@ std::vector<std::string> LoadedAccounts(uint16_t port) {
     return accounts;
 }
 
-}  // namespace
-
-// By default the server admits nothing but the login on a connection that has not logged in: any
-// other message, first or after a refused login, closes the connection (the message is still
-// recorded) and changes nothing. A connection that logged in is served as usual. Lax, the server
-// takes a bare connection's commands.
-TEST(TestServerLoginTest, NothingButTheLoginIsAdmittedBeforeIt) {
-    // An account entry for NW-300 (351 bytes; its frame 356).
+// An account entry for NW-300 under that sequence number (351 bytes; its frame 356).
+std::string NewAccountEntry(const char* sequence) {
     const std::string fields = " " + std::string("Acme") + std::string(20, ' ') + "NW-300          " + "1A" +
                                "OWN1" + std::string(20, ' ') + std::string(24, ' ') + " " + "New Client" +
                                std::string(15, ' ') + std::string(48 + 24 + 24 + 12 + 24 + 24 + 48, ' ') +
                                "CA" + "NWT1";
-    const std::string an =
-        Bytes("\x5f\x01\x00\x00", 4) + "AN" + std::string(14, ' ') + "00000070" + fields + "\x03";
+    return Bytes("\x5f\x01\x00\x00", 4) + "AN" + std::string(14, ' ') + sequence + fields + "\x03";
+}
+
+// A server of the demo users whose clock stands at noon of 11 March 2026, started.
+std::unique_ptr<TestServer> StartAtNoonOf11March2026() {
+    TestServer::Options options;
+    options.now = NoonOf11March2026();
+    options.heartbeatInterval = 3600s;
+    auto server = std::make_unique<TestServer>(options);
+    server->AddDemoUsers();
+    EXPECT_TRUE(server->Start());
+    return server;
+}
+
+// The audit rows of the days from start to end (YYYYMMDD) that a logged-in client asks for, each
+// as its date, time, command type, business item, status, then the description.
+std::vector<std::string> AuditRows(RawClient& client, const char* start, const char* end) {
+    client.Send(Bytes("\x45\x00\x00\x00", 4) + "AR" + std::string(14, ' ') + "00000101" +
+                std::string(25, ' ') + start + end + "    " + "\x03  ");
+    std::vector<std::string> rows;
+    for (std::string message = ReadMessage(client); !message.empty() && message.compare(27, 2, "EC") != 0;
+         message = ReadMessage(client))
+        if (message.compare(0, 2, "RA") == 0)
+            rows.push_back(message.substr(24, 17) + " " + message.substr(41, 11));
+    return rows;
+}
+
+// "part" with a wrong password, and the server's refusal of it: its notice, then its disconnection.
+const std::string kRefusedLogin = LoginFrame("    part", "ffoMzFoT");
+const std::string kTL = Bytes("\x18\x00\x00\x00", 4) + "TL" + std::string(22, ' ') + "\x03   ";
+const std::string kRefusal = Bytes("\x78\x00\x00\x00", 4) + "TE" + std::string(18, ' ') +
+                             "Login refused: unknown user or wrong password" + std::string(55, ' ') +
+                             "\x03   " + kTL;
+
+}  // namespace
+
+// By default the server admits nothing but the login on a connection that has not logged in: any
+// other message first closes the connection (the message is still recorded) and changes nothing.
+// Once the server has sent its disconnection on a connection, it applies nothing more there, not
+// even what came in the same write, and closes it: after a refused login, and after a user
+// disconnection or a refused login on a connection that had logged in (whose user goes with it).
+// A connection that logged in is served as usual. Lax, the server takes a bare connection's
+// commands.
+TEST(TestServerLoginTest, NothingIsAppliedBeforeTheLoginNorAfterTheDisconnection) {
+    const std::string an = NewAccountEntry("00000070");
     const std::string heartbeatResponse = Bytes("\x16\x00\x00\x00", 4) + "TI00000001000001120000" + "\x03 ";
-    const std::string refusedLogin = LoginFrame("    part", "ffoMzFoT");
-    const std::string te = Bytes("\x78\x00\x00\x00", 4) + "TE" + std::string(18, ' ') +
-                           "Login refused: unknown user or wrong password" + std::string(55, ' ') + "\x03   ";
-    const std::string tl = Bytes("\x18\x00\x00\x00", 4) + "TL" + std::string(22, ' ') + "\x03   ";
+    const std::string td = Bytes("\x0e\x00\x00\x00", 4) + "TD    partTOK1" + "\x03 ";
     const struct {
         const char* name;
         bool lax;
-        std::string first;  // sent and answered before the message
+        bool loggedIn;     // "part" logged in before
+        std::string sent;  // in one write
         std::string answer;
-        std::string message;
-        const char* line;  // logged as the connection closes; null: it stays open
+        std::size_t recorded;
+        const char* line;  // logged as the connection closes; null: none
+        bool closes;
         bool created;
     } cases[] = {
-        {"a heartbeat response first", false, "", "", heartbeatResponse + kGoodLogin,
-         "Test server closes session 1: TI before the login", false},
-        {"an account entry first", false, "", "", an, "Test server closes session 1: AN before the login",
-         false},
-        {"an account entry after a refused login", false, refusedLogin, te + tl, an,
-         "Test server closes session 1: AN before the login", false},
-        {"an account entry first, lax", true, "", "", an, nullptr, true},
+        {"a heartbeat response first", false, false, heartbeatResponse + kGoodLogin, "", 1,
+         "Test server closes session 1: TI before the login", true, false},
+        {"an account entry first", false, false, an, "", 1,
+         "Test server closes session 1: AN before the login", true, false},
+        {"an account entry after a refused login", false, false, kRefusedLogin + an, kRefusal, 2, nullptr,
+         true, false},
+        {"an account entry first, lax", true, false, an, "", 1, nullptr, false, true},
+        {"a user disconnection then an account entry", false, true, td + an, kTL, 3, nullptr, true, false},
+        {"a refused login then an account entry, logged in", false, true, kRefusedLogin + an, kRefusal, 3,
+         nullptr, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -832,17 +871,18 @@ TEST(TestServerLoginTest, NothingButTheLoginIsAdmittedBeforeIt) {
         {
             RawClient client(server.GetPort());
             ASSERT_TRUE(client.IsConnected());
-            if (!c.first.empty()) {
-                client.Send(c.first);
-                EXPECT_EQ(client.Read(c.answer.size()), c.answer);
+            if (c.loggedIn) {
+                client.Send(kGoodLogin);
+                ASSERT_EQ(client.Read(kTK.size()), kTK);
             }
-            client.Send(c.message);
-            EXPECT_EQ(client.WaitForClose(500ms), c.line != nullptr);
+            client.Send(c.sent);
+            EXPECT_EQ(client.Read(c.answer.size()), c.answer);
+            EXPECT_EQ(client.WaitForClose(500ms), c.closes);
         }
         if (c.line) {
             EXPECT_TRUE(log.Has(LOG_ERROR, c.line));
         }
-        ASSERT_TRUE(server.WaitForReceived(c.first.empty() ? 1 : 2));
+        ASSERT_TRUE(server.WaitForReceived(c.recorded));
         const std::vector<std::string> accounts = LoadedAccounts(server.GetPort());
         EXPECT_EQ(accounts.size(), c.created ? 6u : 5u);
         EXPECT_EQ(std::count(accounts.begin(), accounts.end(), "NW-300          "), c.created ? 1 : 0);
@@ -851,29 +891,36 @@ TEST(TestServerLoginTest, NothingButTheLoginIsAdmittedBeforeIt) {
     }
 }
 
+// The audit tells a command that modifies a stored account (an entry of an account already
+// stored, its reporting flags) as an update, and one that enters a new account as a creation.
+TEST(TestServerDataTest, ACommandThatModifiesAnAccountIsAuditedAsAnUpdate) {
+    const std::unique_ptr<TestServer> server = StartAtNoonOf11March2026();
+    RawClient client(server->GetPort());
+    client.Send(kGoodLogin);
+    ASSERT_EQ(client.Read(kTK.size()), kTK);
+    client.Send(NewAccountEntry("00000070"));
+    EXPECT_EQ(client.Read(424).substr(4, 20), "KR      00000070    ");
+    client.Send(NewAccountEntry("00000071"));
+    EXPECT_EQ(client.Read(424).substr(4, 20), "KR      00000071    ");
+    // Reporting flags: AccountNumber, AccountId, participant, type, flags 32: 93 bytes -> 100.
+    client.Send(Bytes("\x5d\x00\x00\x00", 4) + "MC" + std::string(14, ' ') + "00000072" + "NW-300          " +
+                "1006            " + "NWT1" + "1" + "YN" + std::string(30, 'N') + "\x03  ");
+    EXPECT_EQ(client.Read(100).substr(4, 20), "KX      00000072    ");
+    EXPECT_EQ(AuditRows(client, "20260311", "20260311"),
+              (std::vector<std::string>{"20260311120000EAC AN 00000070", "20260311120000EAU AN 00000071",
+                                        "20260311120000EAU MC 00000072"}));
+}
+
 // The demo's history as the audit and the load tell it: the accounts entered on its first day
 // (status 'C'), two of them modified the day after (updates, 'U'), and the positions entered
 // yesterday, on their report date, at the times their entries have in the audit.
 TEST(TestServerDataTest, TheDemoHistoryHasItsUpdatesAndPositionsEnteredOnTheirDay) {
-    TestServer::Options options;
-    options.now = NoonOf11March2026();
-    options.heartbeatInterval = 3600s;
-    TestServer server(options);
-    server.AddDemoUsers();
-    ASSERT_TRUE(server.Start());
-    RawClient client(server.GetPort());
+    const std::unique_ptr<TestServer> server = StartAtNoonOf11March2026();
+    RawClient client(server->GetPort());
     client.Send(kGoodLogin);
     ASSERT_EQ(client.Read(kTK.size()), kTK);
 
-    // Each audit row: date, time, command type, business item, status, then the description.
-    client.Send(Bytes("\x45\x00\x00\x00", 4) + "AR" + std::string(14, ' ') + "00000101" +
-                std::string(25, ' ') + "20260308" + "20260310" + "    " + "\x03  ");
-    std::vector<std::string> rows;
-    for (std::string message = ReadMessage(client); !message.empty() && message.compare(27, 2, "EC") != 0;
-         message = ReadMessage(client))
-        if (message.compare(0, 2, "RA") == 0)
-            rows.push_back(message.substr(24, 17) + " " + message.substr(41, 11));
-    EXPECT_EQ(rows,
+    EXPECT_EQ(AuditRows(client, "20260308", "20260310"),
               (std::vector<std::string>{"20260308091205EAC AN 00000001", "20260308091440EAC AN 00000002",
                                         "20260308092013EAC AN 00000003", "20260308100251EAC AN 00000004",
                                         "20260308100509EAC AN 00000005", "20260309113000EAU AN 00000006",

@@ -244,6 +244,34 @@ TEST(DialogInput, AFormOpenedWhileABoxIsUpIsModalThePlatformsWay) {
     EXPECT_EQ(form.cancels, 1);
 }
 
+// AltGr, which some keyboards and remote-desktop clients report as Ctrl+Alt, types its character at
+// the form alike whether it is typed there or at the owner in the instant before the form is up.
+TEST(DialogInput, ACtrlAltCharacterTypedAheadAtTheOwnerTypesAtTheFormAsTypedThere) {
+    for (const bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "typed ahead at the owner" : "typed at the form");
+        OwnerWindow owner;
+        Activate(&owner);
+        owner.edit->setFocus();
+        TypingForm form(&owner);
+        owner.open->onExecute = [&](Action&) { form.ShowModal(); };
+        std::string typed;
+        InNextLoop(&form, [&] {
+            if (!ahead) {
+                EXPECT_TRUE(WaitActive(&form));
+            }
+            QWindow* at = ahead ? owner.windowHandle() : form.windowHandle();
+            PlatformType(at, "a");
+            PlatformKey(at, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, "@");
+            PlatformType(at, "b");
+            typed = form.first->Text();
+            form.reject();
+        });
+        PlatformKey(owner.windowHandle(), Qt::Key_F2);
+        EXPECT_EQ(typed, "a@b");
+        EXPECT_EQ(owner.edit->Text(), "");
+    }
+}
+
 // The window system activates the owner while the form runs (a box over the form closed, a click
 // on the owner's title bar): the activation goes on to the form. Alt and Ctrl keys typed at the
 // owner before it has act as the form's own mnemonics and shortcuts, never as text, and none of the
@@ -357,6 +385,42 @@ TEST(DialogInput, ABoxForTheOwnerWhileAFormRunsBelongsToTheForm) {
         EXPECT_TRUE(activeAfter);
         EXPECT_EQ(typed, "ab");
     }
+}
+
+// Some window managers draw a minimise button on any dialog and minimise the windows it stays above
+// along with it. A running form is shown again at once, active, and its owner with it; a modeless
+// form stays minimised.
+TEST(DialogInput, AFormMinimisedByTheWindowManagerWhileItRunsIsShownAgainAndStaysActive) {
+    OwnerWindow owner;
+    Activate(&owner);
+    TypingForm form(&owner);
+    bool restored = false, formShown = false, formActive = false, ownerShown = false;
+    InNextLoop(&form, [&] {
+        EXPECT_TRUE(WaitActive(&form));
+        // As the window manager reports it: through the windows' states.
+        form.windowHandle()->setWindowState(Qt::WindowMinimized);
+        owner.windowHandle()->setWindowState(Qt::WindowMinimized);
+        restored = QTest::qWaitFor([&] {
+            return form.windowHandle()->windowState() == Qt::WindowNoState &&
+                   owner.windowHandle()->windowState() == Qt::WindowNoState;
+        });
+        formShown = form.isVisible() && !form.isMinimized();
+        ownerShown = owner.isVisible() && !owner.isMinimized();
+        formActive = QApplication::activeWindow() == &form;
+        form.reject();
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(formShown);
+    EXPECT_TRUE(formActive);
+    EXPECT_TRUE(ownerShown);
+
+    TypingForm modeless(&owner);
+    modeless.ShowModeless();
+    modeless.windowHandle()->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modeless.isMinimized(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(modeless.isMinimized());
 }
 
 // A form made without an owner stays above the window it blocks while it runs: the active window,

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -172,9 +173,12 @@ TEST(FormPlacement, ADialogBorderKeepsTheSizeTheFormIsShownAt) {
         form.SetResizable(resizable);
         form.ShowModeless();
         const QSize shown = form.size();
-        EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-        EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-        EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+        // What the window system is told: a title bar with only the buttons named (without that it
+        // would choose them itself), the close box and neither minimise nor maximise.
+        const Qt::WindowFlags given = form.windowHandle()->flags();
+        EXPECT_TRUE(given & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(given & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(given & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_EQ(form.minimumSize() == form.maximumSize(), !resizable);
         form.resize(shown + QSize(60, 40));
         EXPECT_EQ(form.size(), resizable ? shown + QSize(60, 40) : shown);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/PathText.h"
 #include "guisupport/Keyboard.h"
 #include "toolkit/Edit.h"
 #include "toolkit/QtText.h"
@@ -74,6 +75,67 @@ TEST(QtText, PathsAreTheFileSystemsBytes) {
         EXPECT_EQ(PathToQt(c.path), c.qt);
         EXPECT_EQ(PathText(c.path), c.text);
         EXPECT_EQ(PathFromQt(c.qt), c.fromQt);
+    }
+}
+
+// Every UTF-8 name comes back from Qt as itself, and a message shows it as its letters, whatever
+// its characters: one that begins with a byte order mark (copied from a text with one) keeps the
+// mark, which a message shows as '?' as any other character Windows-1252 lacks (one beyond the
+// first 65,536 as one '?' too).
+TEST(QtText, EveryUtf8NameComesBackAsItself) {
+    using namespace std::string_literals;
+    const struct {
+        std::string path;
+        std::string text;  // as a message shows it
+    } cases[] = {
+        {"\xEF\xBB\xBF", "?"},
+        {"\xEF\xBB\xBF"
+         "a.wrk",
+         "?a.wrk"},
+        {"/w/\xEF\xBB\xBFM\xC3\xBCller.wrk", "/w/?M\xFCller.wrk"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "b",
+         "??b"},
+        {"c\xEF\xBB\xBF", "c?"},
+        {"\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD", "???"},
+        {"\xC2\x80\xC2\x81\xC2\x9F\xC2\xA0\xC3\xBF", "?\x81?\xA0\xFF"},
+        {"\xE2\x82\xAC\xC5\xA0\xE2\x84\xA2\xC5\xB8", "\x80\x8A\x99\x9F"},
+        {"\xF0\x9F\x93\x81 \xF4\x8F\xBF\xBF", "? ?"},
+        {"a\0b"s, "a\0b"s},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        EXPECT_EQ(PathFromQt(PathToQt(c.path)), c.path);
+        EXPECT_TRUE(PathComesBack(c.path));
+        EXPECT_EQ(PathText(c.path), c.text);
+    }
+}
+
+// A name an earlier run wrote in Windows-1252 shows the letters of its UTF-8 twin, another file.
+// It does not come back from Qt as itself, so Qt is not given it where what Qt gives back is kept:
+// an edit that shows it gives back its own bytes while the text is as shown, and a message shows
+// the letters of both alike.
+TEST(QtText, AWindows1252NameBesideItsUtf8TwinStaysItself) {
+    const std::string old = "/w/M\xFCller \x80.wrk";
+    const std::string twin = "/w/M\xC3\xBCller \xE2\x82\xAC.wrk";
+    EXPECT_EQ(PathToQt(old), PathToQt(twin));
+    EXPECT_EQ(PathText(old), "/w/M\xFCller \x80.wrk");
+    EXPECT_EQ(PathText(twin), PathText(old));
+    EXPECT_FALSE(PathComesBack(old));
+    EXPECT_TRUE(PathComesBack(twin));
+    for (const std::string& path : {old, twin}) {
+        SCOPED_TRACE(testing::PrintToString(path));
+        Edit edit;
+        edit.SetPath(path);
+        EXPECT_EQ(edit.text(), PathToQt(path));
+        EXPECT_EQ(edit.Path(), path);
+        // Changed, the text gives the bytes of its letters; as shown again, the bytes shown.
+        edit.end(false);
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit.Path(), twin.substr(0, twin.size() - 1));
+        TypeText(&edit, "k");
+        EXPECT_EQ(edit.Path(), path);
     }
 }
 

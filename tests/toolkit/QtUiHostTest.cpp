@@ -28,6 +28,7 @@
 #include "support/TestTempDir.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/Form.h"
+#include "toolkit/QtText.h"
 #include "toolkit/QtUiHost.h"
 #include "toolkit/Timer.h"
 
@@ -248,6 +249,7 @@ TEST(QtUiHost, TheFileDialogTakesAndGivesTheFileSystemsBytes) {
             spec.fileName = name;
             spec.mustExist = !save;
             QString started, proposed;
+            int shown = 0;
             ModalResponder responder([&](QWidget* modal) {
                 auto* dialog = qobject_cast<QFileDialog*>(modal);
                 if (!dialog) {  // the dialog's own box about a file it cannot find
@@ -255,9 +257,16 @@ TEST(QtUiHost, TheFileDialogTakesAndGivesTheFileSystemsBytes) {
                     qobject_cast<QDialog*>(modal)->reject();
                     return;
                 }
+                // Back after that box, the dialog did not take the name: accepted again, it would
+                // only bring the box back. Cancelled, the call fails instead of waiting for a user.
+                if (++shown > 1) {
+                    dialog->reject();
+                    return;
+                }
                 started = dialog->directory().absolutePath();
                 proposed = dialog->selectedFiles().value(0);
-                QMetaObject::invokeMethod(dialog, "accept");
+                // Accepted from the dialog's own loop, so that a box it shows is answered as well.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             });
             std::string path;
             ASSERT_TRUE(save ? host.SaveFile(nullptr, spec, path) : host.OpenFile(nullptr, spec, path));
@@ -272,6 +281,60 @@ TEST(QtUiHost, TheFileDialogTakesAndGivesTheFileSystemsBytes) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"M\xC3\xBCller \xE2\x82\xAC\xC5\x81.wrk", "daily.wrk"}));
+}
+
+// Names that earlier runs wrote in Windows-1252, beside their UTF-8 twins (other folders and files
+// that show the same letters): the dialog is given no path that it would give back as the twin. A
+// proposed name is then not proposed, and the dialog opens in its folder; a start folder gives way
+// to the nearest folder above it that comes back as itself. A UTF-8 name is given as it is.
+TEST(QtUiHost, TheFileDialogIsGivenOnlyPathsThatComeBackAsThemselves) {
+    const TestTempDir temporary;  // removed by its bytes, which Qt cannot name
+    const std::string root = temporary.Path();
+    const std::string old = root + "/Ordner \xFC";
+    const std::string twin = root + "/Ordner \xC3\xBC";
+    for (const std::string& folder : {old, twin}) {
+        std::filesystem::create_directory(folder);
+        TestTempDir::Write(folder + "/M\xFCller.wrk", "[Application]\n");
+        TestTempDir::Write(folder + "/M\xC3\xBCller.wrk", "[Application]\n");
+    }
+    const struct {
+        std::string initialDir, fileName;
+        std::string started, proposed;  // the dialog's folder and the name in its name edit
+    } cases[] = {
+        {old, "", root, ""},
+        {old + "/sub \xFC", "", root, ""},
+        {root, old + "/M\xC3\xBCller.wrk", root, ""},
+        {root, twin + "/M\xFCller.wrk", twin, ""},
+        {old, "M\xFCller.wrk", root, ""},
+        {twin, "M\xC3\xBCller.wrk", twin, "M\xC3\xBCller.wrk"},
+        {root, twin + "/M\xC3\xBCller.wrk", twin, "M\xC3\xBCller.wrk"},
+    };
+    QtUiHost host;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.initialDir + " | " + c.fileName));
+        for (const bool save : {true, false}) {
+            FileDialogSpec spec;
+            spec.title = "Save Workspace As";
+            spec.filter = "Workspace files (*.wrk)|*.WRK";
+            spec.initialDir = c.initialDir;
+            spec.fileName = c.fileName;
+            spec.mustExist = !save;
+            std::string started, proposed;
+            ModalResponder responder([&](QWidget* modal) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                    started = PathFromQt(dialog->directory().absolutePath());
+                    if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                        proposed = PathFromQt(edit->text());
+                }
+                qobject_cast<QDialog*>(modal)->reject();
+            });
+            std::string path = "untouched";
+            EXPECT_FALSE(save ? host.SaveFile(nullptr, spec, path) : host.OpenFile(nullptr, spec, path));
+            EXPECT_EQ(started, c.started);
+            EXPECT_EQ(proposed, c.proposed);
+            EXPECT_EQ(path, "untouched");
+        }
+    }
 }
 
 TEST(QtUiHost, TheBusyCursorRestoresTheCursorItFound) {

@@ -98,6 +98,18 @@ void TestServer::Send(Session& session, const std::string& message) {
     session.out += FrameMessage(message);
 }
 
+void TestServer::Disconnect(Session& session) {
+    Send(session, MakeDisconnection());
+    session.loggedIn = false;
+    session.user.clear();
+    // No load or heartbeat follows the acknowledgment.
+    session.loading = false;
+    session.loaded = false;
+    session.endHeld = false;
+    session.streaming = false;
+    session.closeAfterFlush = true;
+}
+
 void TestServer::Run() {
     int nextId = 0;
     const auto runActions = [this] {
@@ -211,6 +223,9 @@ void TestServer::Serve(Session& session) {
             received_.push_back({message, Clock::now(), session.id});
         }
         arrived_.notify_all();
+        // A session the server ends (after its disconnection acknowledgment, or dropped) applies
+        // nothing more, not even what came in the same read.
+        if (session.closeAfterFlush) continue;
         if (!options_.lax && !session.loggedIn && message.compare(0, 2, "TC") != 0) {
             MLOG(LOG_ERROR, "Test server closes session %d: %.2s before the login", session.id,
                  message.c_str());

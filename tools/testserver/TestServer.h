@@ -82,7 +82,10 @@ public:
     // count copies of one message, framed once ahead (for benchmarks).
     void SendRawRepeated(const std::string& message, std::size_t count);
     void SendTechnicalError(const std::string& text);
+    // The disconnection acknowledgment (TL) to every open session, which then ends as Disconnect
+    // says; the same as DropConnections(true).
     void SendDisconnection();
+    // Closes every open session once its output went; with the disconnection acknowledgment first.
     void DropConnections(bool withDisconnection);
     // The next user connection (TC) is read and its connection closed unanswered, as one lost
     // before the server answered the login (once).
@@ -145,6 +148,9 @@ private:
     // The records of a kept-going load due since the last ones, as long as the client reads.
     void SendEndlessRecords(Session& session, std::chrono::steady_clock::time_point now);
     void Send(Session& session, const std::string& message);
+    // Sends the disconnection acknowledgment (TL) and ends the session there: it is no longer
+    // logged in, nothing more it reads is applied, and its connection closes once its output went.
+    void Disconnect(Session& session);
     std::string HeartbeatQuestion();
     std::time_t Now() const;
 
@@ -199,8 +205,10 @@ private:
     void AddAccount(const AccountSeed& seed);
     // A position of the account on yesterday's report date, entered that day at time (HHMMSS).
     void AddPosition(const std::string& number, const std::string& time);
-    std::string ApplyCommand(const std::string& type, const std::string& message,
-                             const std::string& sequence);
+    // Applies a command to the data and answers its acknowledgment; updated (when given) tells
+    // whether it modified a stored account rather than creating one.
+    std::string ApplyCommand(const std::string& type, const std::string& message, const std::string& sequence,
+                             bool* updated = nullptr);
     // The key of the stored master account of that owner id (24 characters), or a new key.
     std::string MasterKey(const std::string& ownerId) const;
     // The rows answering a historical query (JZ, PH, OH or RA), for the firm of bytes 65 to 68
@@ -213,9 +221,10 @@ private:
     // blank end today) that lie between the first day of the history and today; none when a date
     // is not a calendar day.
     std::vector<std::string> HistoryDays(const std::string& start, const std::string& end) const;
-    // One audit row per command applied for a session: bytes 24 to 359 of an RA. The demo data set
-    // starts with the rows of the commands of its history, the oldest first.
-    void Audit(const Session& session, const std::string& type, const std::string& sequence);
+    // One audit row per command applied for a session: bytes 24 to 359 of an RA, with its status
+    // ('C' created, 'U' updated). The demo data set starts with the rows of the commands of its
+    // history, the oldest first.
+    void Audit(const Session& session, const std::string& type, const std::string& sequence, char status);
     std::vector<std::string> audit_;
     // The first day the server answers historical accounts and outcomes for: the demo's history
     // begins three days before the server's start.

@@ -31,11 +31,7 @@ void TestServer::Handle(Session& session, const std::string& message) {
     if (type == "TC") return OnUserConnection(session, message);
     if (type == "TF") return SendLoad(session);
     if (type == "TR") return OnPasswordReset(session, message);
-    if (type == "TD") {
-        Send(session, MakeDisconnection());
-        session.closeAfterFlush = true;
-        return;
-    }
+    if (type == "TD") return Disconnect(session);
     const auto query = std::find_if(std::begin(kQueries), std::end(kQueries),
                                     [&](const HistoricalQuery& q) { return type == q.type; });
     const bool isCommand = std::find(std::begin(kCommands), std::end(kCommands), type) != std::end(kCommands);
@@ -51,8 +47,10 @@ void TestServer::Handle(Session& session, const std::string& message) {
         delay = rule.delay;
     }
     if (query == std::end(kQueries)) {
-        Audit(session, type, sequence);
-        return Answer(session, {ApplyCommand(type, message, sequence)}, delay);
+        bool updated = false;
+        const std::string answer = ApplyCommand(type, message, sequence, &updated);
+        Audit(session, type, sequence, updated ? 'U' : 'C');
+        return Answer(session, {answer}, delay);
     }
     std::vector<std::string> answer{MakeBroadcastDelimiter(sequence, query->start)};
     for (std::string& row : HistoricalRows(type, message, sequence)) answer.push_back(std::move(row));
@@ -61,7 +59,10 @@ void TestServer::Handle(Session& session, const std::string& message) {
 }
 
 std::string TestServer::ApplyCommand(const std::string& type, const std::string& message,
-                                     const std::string& sequence) {
+                                     const std::string& sequence, bool* updated) {
+    bool modified = false;
+    if (!updated) updated = &modified;
+    *updated = false;
     if (type == "AN" || type == "AM") {
         // AM lacks the entry action letter and ends with its flags.
         const bool am = type == "AM";
@@ -72,6 +73,7 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
         std::string key = AccountKey(fields.substr(25, 16));
         if (masterEntry && key.empty()) key = MasterKey(fields.substr(43, 24));
         std::string& body = accounts_[key];
+        *updated = !body.empty();
         if (!body.empty()) {
             // What the entry leaves blank of a stored account stays: a master account's number, and
             // the participant, which the screen of a firm's own user does not send.
@@ -94,7 +96,8 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
     }
     if (type == "MC") {
         const auto account = accounts_.find(AccountKey(BytesAt(message, 24, 16)));
-        if (account != accounts_.end()) account->second.replace(361, 32, BytesAt(message, 61, 32));
+        *updated = account != accounts_.end();
+        if (*updated) account->second.replace(361, 32, BytesAt(message, 61, 32));
         return Header("KX", sequence) + BytesAt(message, 24, 69);
     }
     if (type == "AL") {
@@ -104,8 +107,11 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
             std::min<std::size_t>(std::strtoul(BytesAt(message, 41, 4).c_str(), nullptr, 10), 100);
         for (std::size_t i = 0; i < count; ++i) {
             const std::string id = BytesAt(message, 45 + 16 * i, 16);
-            for (auto& [number, body] : accounts_)
-                if (body.substr(328, 16) == id) body.replace(345, 16, remove ? std::string(16, ' ') : master);
+            for (auto& [number, body] : accounts_) {
+                if (body.substr(328, 16) != id) continue;
+                body.replace(345, 16, remove ? std::string(16, ' ') : master);
+                *updated = true;
+            }
         }
         return Header("KL", sequence) + BytesAt(message, 24, 21 + 16 * count);
     }
@@ -139,9 +145,10 @@ std::string TestServer::MasterKey(const std::string& ownerId) const {
     return " " + std::to_string(nextAccountId_);
 }
 
-void TestServer::Audit(const Session& session, const std::string& type, const std::string& sequence) {
+void TestServer::Audit(const Session& session, const std::string& type, const std::string& sequence,
+                       char status) {
     const std::time_t now = Now();
-    audit_.push_back(AuditRow(Today(now), TimeOfDay(now), type, sequence, session.user));
+    audit_.push_back(AuditRow(Today(now), TimeOfDay(now), type, sequence, session.user, status));
 }
 
 void TestServer::Answer(Session& session, const std::vector<std::string>& messages,

@@ -27,9 +27,9 @@ void TestServer::OnUserConnection(Session& session, const std::string& message) 
     const auto user = users_.find(name);
     if (user == users_.end() ||
         PasswordProof(message.substr(24, 6), user->second.password) != message.substr(12, 8)) {
+        // Refused on a connection that logged in before too: the user logged in on it goes with it.
         Send(session, MakeTechnicalError("Login refused: unknown user or wrong password"));
-        Send(session, MakeDisconnection());
-        return;
+        return Disconnect(session);
     }
     const ServerUser& account = user->second;
     std::chrono::milliseconds delay{0};

@@ -33,14 +33,16 @@ void TestServer::SendTechnicalError(const std::string& text) {
 }
 
 void TestServer::SendDisconnection() {
-    SendRaw(MakeDisconnection());
+    DropConnections(true);
 }
 
 void TestServer::DropConnections(bool withDisconnection) {
     Post([this, withDisconnection] {
         for (Session* session : sessions_) {
-            if (withDisconnection) Send(*session, MakeDisconnection());
-            session->closeAfterFlush = true;
+            if (withDisconnection)
+                Disconnect(*session);
+            else
+                session->closeAfterFlush = true;
         }
     });
 }
