@@ -16,6 +16,7 @@
 #include "grid/ControlTools.h"
 #include "grid/FieldBinding.h"
 #include "session/KVNEventManager.h"
+#include "store/KR_Account.h"
 #include "toolkit/Action.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/ComboBox.h"
@@ -325,20 +326,46 @@ bool TAccountScreenForm::ReadFields() {
     return false;
 }
 
+void TAccountScreenForm::ReadParticipantsAgain() {
+    // A participant chosen that the session's load no longer holds is no longer chosen: the check
+    // asks for one.
+    const AccountParticipants participants =
+        AccountParticipants::Make(session_.Participants, session_.UserName, account_.ApprovedParticipantId);
+    for (Item item : {Item::ParticipantId, Item::NonReportableParticipantId})
+        ListAgainInComboBox(c_->ComboOf(item), participants.Names);
+}
+
 void TAccountScreenForm::OKActionExecute() {
     mayClose_ = false;
     c_->errorLabel->clear();
+    // What the screen shows from the session's store is read again: a login since it opened
+    // brought a new load.
+    if (session_.IsReady()) ReadParticipantsAgain();
     if (!ReadFields()) {
         c_->errorLabel->setText(ToQt(errorText_));
         return;
+    }
+    const CommandDescription description = AccountScreenCommands::Describe(mode_, action_, entry_);
+    const std::string what = KVNEventManager::DescribeCommand(entry_, description);
+    // Refused while the session is not ready, before the question: the box offers the login, and
+    // the screen stays open with what was typed, for another OK once the new session is loaded.
+    if (!session_.IsReady()) {
+        session_.ShowNotSent(this, what);
+        return;
+    }
+    // The account modified as the store holds it now: gone, nothing is sent for it.
+    if (modify_ != 0) {
+        const KR_Account* stored = session_.FindAccount(account_);
+        if (!stored) {
+            KVNEventManager::ShowRecordsGone(this, FromQt(windowTitle()), {what});
+            return;
+        }
+        account_ = *stored;
     }
     const QPointer<TAccountScreenForm> self(this);
     const int answer = Ui().MessageBox(this, AccountScreenCommands::ConfirmationText(modify_),
                                        FromQt(windowTitle()), BoxIcon::Information, BoxButtons::OkCancel);
     if (!self || answer != mrOk) return;
-    const CommandDescription description = AccountScreenCommands::Describe(mode_, action_, entry_);
-    // Refused while the session is not ready: the box says so, and the screen stays open with
-    // what was typed, for another OK after a login.
     bool sent = false;
     if (mode_ == Mode::NewNonReportableAccount || mode_ == Mode::UpdateNonReportableAccount) {
         Brae_AM_NonReportableAccountEntry message =
@@ -352,14 +379,34 @@ void TAccountScreenForm::OKActionExecute() {
 }
 
 void TAccountScreenForm::UnlinkActionExecute() {
+    const CommandDescription description = AccountScreenCommands::DescribeUnlink();
+    const auto what = [&] {
+        return KVNEventManager::DescribeCommand(
+            AccountScreenCommands::BuildUnlink(account_.MasterAccountId, account_.AccountId), description);
+    };
+    if (!session_.IsReady()) {
+        session_.ShowNotSent(this, what());
+        return;
+    }
     const QPointer<TAccountScreenForm> self(this);
     const int answer =
         Ui().MessageBox(this, "You are about to unlink the record.\n\nAre you sure you want to continue ?",
                         "Account(s) Unlink", BoxIcon::Question, BoxButtons::YesNo);
     if (!self || answer != mrYes) return;
+    if (!session_.IsReady()) {
+        session_.ShowNotSent(this, what());
+        return;
+    }
+    // The link as the store holds it now: the account's master may have changed, or the link gone.
+    const KR_Account* stored = session_.FindAccount(account_);
+    if (!stored || stored->MasterAccountId.IsBlank()) {
+        KVNEventManager::ShowRecordsGone(this, "Account(s) Unlink", {what()});
+        return;
+    }
+    account_.MasterAccountId = stored->MasterAccountId;
+    account_.AccountId = stored->AccountId;
     Brae_AL_BulkLinkAccount message =
         AccountScreenCommands::BuildUnlink(account_.MasterAccountId, account_.AccountId);
-    const CommandDescription description = AccountScreenCommands::DescribeUnlink();
     if (!session_.SendOrShowNotSent(this, message, description)) return;
     ShowControlWithLabel(c_->unlinkButton, nullptr, false);
 }

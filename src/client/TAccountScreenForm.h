@@ -7,6 +7,10 @@
 // closes with mrOk; a failed check shows its message in the red label at the bottom and keeps the
 // dialog open. Unlink sends the AL that unlinks the account from its master account and keeps the
 // dialog open. Cancel closes with mrCancel and sends nothing.
+// While the session is not ready, OK and Unlink are refused before their question (the box
+// offers the login) and the dialog stays open with what was typed; once a session is loaded, they
+// read again what the dialog took from the store (the participants, the account modified or
+// unlinked, which must still be stored).
 // What each mode shows, the participant list, the checks and the messages live in the Qt-free
 // AccountScreenPlan, AccountParticipants and AccountEntryReader; the form only wires them to its
 // controls.
@@ -56,6 +60,8 @@ private:
     void OKActionExecute();
     void UnlinkActionExecute();
     bool ReadFields();
+    // Fills the participant lists again when the session's participants are no longer those listed.
+    void ReadParticipantsAgain();
     // 'P', 'A', 'M', 'S' or ' ', as the session's user type says.
     char UserTypeLetter() const;
 

@@ -23,6 +23,13 @@ namespace {
 
 using AccountView = TInterfaceView<KR_Account>;
 
+// A link of one account as the boxes name it: the link action, the master account id and the
+// account id.
+std::string LinkName(const char* action, const AccountLinking::Id& master,
+                     const AccountLinking::Id& account) {
+    return std::string(action) + " - " + master.ToString() + " - " + account.ToString();
+}
+
 char UserTypeLetter(const KVNEventManager& session) {
     if (session.UserTypeS) return 'S';
     if (session.UserTypeM) return 'M';
@@ -219,8 +226,10 @@ bool TAccountsGridForm::IsStored(const BaseKey& key) const {
     return Session()->Accounts.Find(key) != nullptr;
 }
 
-bool TAccountsGridForm::Confirm(int expected, const std::string& caption, const std::string& text) {
+bool TAccountsGridForm::Confirm(int expected, const std::string& caption, const std::string& text,
+                                const std::string& what) {
     TConfirmationForm form(this, expected, true, caption, text);
+    Session()->RefuseOkUntilReady(form, [what] { return what; });
     return form.ShowModal() == mrOk;
 }
 
@@ -304,6 +313,8 @@ void TAccountsGridForm::NewRecord(int row) {
 void TAccountsGridForm::DeleteRecord(int) {
     const std::optional<Row> row = SelectedRow();
     if (!row) return;
+    const std::string what = DeletionName(row->Account);
+    if (!CheckReady(what)) return;
     const AccountDeletion deletion(Session()->Positions.Records, Session()->Accounts.Records);
     if (deletion.HasPosition(row->Account)) {
         Ui().MessageBox(this, "Account cannot be deleted because it has open positions.", "Account Deletion",
@@ -314,13 +325,21 @@ void TAccountsGridForm::DeleteRecord(int) {
     int linked = 0;
     deletion.CountMasterAccounts(row->Account, masters, linked);
     const AccountDeletion::Confirmation text = AccountDeletion::BuildDeletionText(masters, linked, true, 1);
-    if (!Confirm(text.Count, text.Caption, text.Text)) return;
-    if (IsStored(row->Key)) SendAccountDelete(row->Account);
+    if (!Confirm(text.Count, text.Caption, text.Text, what) || !CheckReady(what)) return;
+    // The account as the store holds it now; gone, nothing is sent.
+    const KR_Account* stored = Session()->FindAccount(row->Account);
+    if (!stored) {
+        KVNEventManager::ShowRecordsGone(this, text.Caption, {what});
+        return;
+    }
+    SendAccountDelete(*stored, what);
 }
 
 void TAccountsGridForm::DeleteAllDisplayed() {
     const std::vector<Row> rows = DisplayedRows();
     if (rows.empty()) return;
+    const std::string caption = AccountDeletion::BuildDeletionText(0, 0, false, 0).Caption;
+    if (!CheckReady(caption)) return;
     const AccountDeletion deletion(Session()->Positions.Records, Session()->Accounts.Records);
     int masters = 0;
     int linked = 0;
@@ -334,11 +353,28 @@ void TAccountsGridForm::DeleteAllDisplayed() {
     }
     const AccountDeletion::Confirmation text =
         AccountDeletion::BuildDeletionText(masters, linked, false, static_cast<int>(rows.size()));
-    if (!Confirm(text.Count, text.Caption, text.Text)) return;
-    // A refusal (the session not ready) refuses the rest as well: one box tells the whole.
-    for (const Row& row : rows)
-        if (IsStored(row.Key) && !SendAccountDelete(row.Account, text.Caption)) break;
+    if (!Confirm(text.Count, text.Caption, text.Text, caption) || !CheckReady(caption)) return;
+    // Each account as the store holds it now; those gone meanwhile are named in one box. A refusal
+    // refuses the rest as well: one box tells the whole.
+    std::vector<std::string> gone;
+    bool refused = false;
+    for (const Row& row : rows) {
+        const KR_Account* stored = Session()->FindAccount(row.Account);
+        if (!stored) {
+            gone.push_back(DeletionName(row.Account));
+            continue;
+        }
+        refused = !SendAccountDelete(*stored, caption);
+        if (refused) break;
+    }
+    if (!refused) KVNEventManager::ShowRecordsGone(this, caption, gone);
     RefreshGrid();
+}
+
+std::string TAccountsGridForm::DeletionName(const AccountDisplayData& account) {
+    CommandDescription description;
+    const Brae_AD_AccountDelete message = AccountDeletion::BuildDelete(account, description);
+    return KVNEventManager::DescribeCommand(message, description);
 }
 
 bool TAccountsGridForm::SendAccountDelete(const AccountDisplayData& account, const std::string& what) {
@@ -384,6 +420,8 @@ void TAccountsGridForm::LinkToMasterAccountExecute() {
 }
 
 void TAccountsGridForm::LinkAllDisplayedToMasterAccountExecute() {
+    const char* caption = "Linking on All Displayed Accounts";
+    if (!CheckReady(caption)) return;
     linkList_.clear();
     linkKeys_.clear();
     int masters = 0;
@@ -402,8 +440,7 @@ void TAccountsGridForm::LinkAllDisplayedToMasterAccountExecute() {
     }
     const int count = static_cast<int>(linkList_.size());
     if (count == 0) return;
-    if (!Confirm(count, "Linking on All Displayed Accounts",
-                 AccountLinking::LinkAllDisplayedText(count, masters, linked)))
+    if (!Confirm(count, caption, AccountLinking::LinkAllDisplayedText(count, masters, linked), caption))
         return;
     OpenMasterChooser();
 }
@@ -428,22 +465,36 @@ TAccountsGridForm* TAccountsGridForm::OpenMasterChooser() {
 }
 
 void TAccountsGridForm::LinkWithThisAccount() {
-    const AccountDisplayData* account = SelectedAccount();
-    if (!account) return;
-    const AccountLinking::Id master = account->AccountId;
-    const std::string text = AccountLinking::LinkWithMasterText(linkList_, master);
+    const std::optional<Row> selected = SelectedRow();
+    if (!selected) return;
+    const AccountLinking::Id master = selected->Account.AccountId;
     linkMessage_.MasterAccountId = master;
+    const std::string what =
+        KVNEventManager::DescribeCommand(linkMessage_, AccountLinking::Describe(linkMessage_));
+    // Refused, the chooser stays open with its list, to link once a new session is loaded.
+    if (!CheckReady(what)) return;
+    const std::string text = AccountLinking::LinkWithMasterText(linkList_, master);
     if (Ui().MessageBox(this, text, Caption(), BoxIcon::Information, BoxButtons::OkCancel) != mrOk) return;
-    // The chooser stays open as long as the user likes: accounts that left the store since they
-    // were confirmed are not linked.
+    if (!CheckReady(what)) return;
+    // The master account and the accounts as the store holds them now: the chooser stays open as
+    // long as the user likes, and those gone meanwhile are not linked (one box names them).
+    if (!Session()->FindAccount(selected->Account)) {
+        KVNEventManager::ShowRecordsGone(this, Caption(), {what});
+        return;
+    }
     std::vector<AccountLinking::Id> stored;
-    for (std::size_t i = 0; i < linkList_.size(); ++i)
-        if (i >= linkKeys_.size() || IsStored(linkKeys_[i])) stored.push_back(linkList_[i]);
-    // Refused, the chooser stays open with its list, to link after a login.
+    std::vector<std::string> gone;
+    for (std::size_t i = 0; i < linkList_.size(); ++i) {
+        if (i >= linkKeys_.size() || IsStored(linkKeys_[i]))
+            stored.push_back(linkList_[i]);
+        else
+            gone.push_back(LinkName("AddLink", master, linkList_[i]));
+    }
     if (!SendLinks([&](const AccountLinking::Send& send) {
             AccountLinking::SendBatches(linkMessage_, stored, send);
         }))
         return;
+    KVNEventManager::ShowRecordsGone(this, Caption(), gone);
     linkList_.clear();
     linkKeys_.clear();
     close();
@@ -452,16 +503,26 @@ void TAccountsGridForm::LinkWithThisAccount() {
 void TAccountsGridForm::UnLinkFromMasterAccountExecute() {
     const std::optional<Row> row = SelectedRow();
     if (!row) return;
-    if (Ui().MessageBox(this, AccountLinking::UnlinkSelectedText(), "Account(s) Unlink", BoxIcon::Question,
+    const char* caption = "Account(s) Unlink";
+    const std::string what = LinkName("DeleteLink", row->Account.MasterAccountId, row->Account.AccountId);
+    if (!CheckReady(what)) return;
+    if (Ui().MessageBox(this, AccountLinking::UnlinkSelectedText(), caption, BoxIcon::Question,
                         BoxButtons::YesNo) != mrYes)
         return;
-    if (!IsStored(row->Key)) return;
+    if (!CheckReady(what)) return;
+    // The link as the store holds it now: gone with the account, or the account no longer linked.
+    const KR_Account* stored = Session()->FindAccount(row->Account);
+    if (!stored || !AccountGridRules::IsLinkedAccount(*stored)) {
+        KVNEventManager::ShowRecordsGone(this, caption, {what});
+        return;
+    }
     AccountLinking::Groups groups;
-    groups[row->Account.MasterAccountId.ToPaddedString()].push_back(row->Account.AccountId);
+    groups[stored->MasterAccountId.ToPaddedString()].push_back(stored->AccountId);
     SendLinks([&](const AccountLinking::Send& send) { AccountLinking::SendUnlinks(groups, send); });
 }
 
 void TAccountsGridForm::UnLinkAllDisplayedToMasterAccountExecute() {
+    const char* caption = "Unlinking on All Displayed Accounts";
     const std::vector<Row> rows = DisplayedRows();
     AccountLinking::Groups groups;
     int count = 0;
@@ -471,15 +532,24 @@ void TAccountsGridForm::UnLinkAllDisplayedToMasterAccountExecute() {
         ++count;
     }
     if (count == 0) return;
-    if (!Confirm(count, "Unlinking on All Displayed Accounts",
-                 AccountLinking::UnlinkAllDisplayedText(count, static_cast<int>(groups.size()))))
+    if (!CheckReady(caption)) return;
+    if (!Confirm(count, caption,
+                 AccountLinking::UnlinkAllDisplayedText(count, static_cast<int>(groups.size())), caption) ||
+        !CheckReady(caption))
         return;
-    // Accounts that left the store while the confirmation was up are dropped.
+    // The links as the store holds them now; those gone meanwhile are named in one box.
     AccountLinking::Groups current;
-    for (const Row& row : rows)
-        if (AccountGridRules::IsLinkedAccount(row.Account) && IsStored(row.Key))
-            current[row.Account.MasterAccountId.ToPaddedString()].push_back(row.Account.AccountId);
-    SendLinks([&](const AccountLinking::Send& send) { AccountLinking::SendUnlinks(current, send); });
+    std::vector<std::string> gone;
+    for (const Row& row : rows) {
+        if (!AccountGridRules::IsLinkedAccount(row.Account)) continue;
+        const KR_Account* stored = Session()->FindAccount(row.Account);
+        if (stored && AccountGridRules::IsLinkedAccount(*stored))
+            current[stored->MasterAccountId.ToPaddedString()].push_back(stored->AccountId);
+        else
+            gone.push_back(LinkName("DeleteLink", row.Account.MasterAccountId, row.Account.AccountId));
+    }
+    if (SendLinks([&](const AccountLinking::Send& send) { AccountLinking::SendUnlinks(current, send); }))
+        KVNEventManager::ShowRecordsGone(this, caption, gone);
 }
 
 // Reporting.
@@ -487,31 +557,59 @@ void TAccountsGridForm::UnLinkAllDisplayedToMasterAccountExecute() {
 void TAccountsGridForm::MonitorActionExecute() {
     const std::optional<Row> row = SelectedRow();
     if (!row) return;
+    const std::string what = KVNEventManager::DescribeCommand(
+        AccountReporting::BuildMonitoring(row->Account, false), AccountReporting::Describe(row->Account));
+    if (!CheckReady(what)) return;
     bool active = false;
     {
         TMonitorAccountForm form(this, false,
                                  row->Account.Flags.Contains(EnumBraeKTSAccountFlags::ActiveForReporting));
+        Session()->RefuseOkUntilReady(form, [what] { return what; });
         if (form.ShowModal() != mrOk) return;
         active = form.IsMonitoringActive();
     }
-    if (IsStored(row->Key)) SendReportingFlag(row->Account, active);
+    if (!CheckReady(what)) return;
+    // The account as the store holds it now (its other flag is sent as it stands); gone, nothing
+    // is sent.
+    const KR_Account* stored = Session()->FindAccount(row->Account);
+    if (!stored) {
+        KVNEventManager::ShowRecordsGone(this, "Account Reporting", {what});
+        return;
+    }
+    SendReportingFlag(*stored, active);
 }
 
 void TAccountsGridForm::AllDisplayedMonitorActionExecute() {
     const std::vector<Row> rows = DisplayedRows();
     if (rows.empty()) return;
+    const std::string caption = "Modify Reporting on All Displayed Accounts";
+    if (!CheckReady(caption)) return;
     bool active = false;
     {
         TMonitorAccountForm form(this, true, false);
+        Session()->RefuseOkUntilReady(form, [caption] { return caption; });
         if (form.ShowModal() != mrOk) return;
         active = form.IsMonitoringActive();
     }
     const int count = static_cast<int>(rows.size());
-    const std::string caption = "Modify Reporting on All Displayed Accounts";
-    if (!Confirm(count, caption, AccountReporting::AllDisplayedText(count))) return;
-    // A refusal (the session not ready) refuses the rest as well: one box tells the whole.
-    for (const Row& row : rows)
-        if (IsStored(row.Key) && !SendReportingFlag(row.Account, active, caption)) break;
+    if (!Confirm(count, caption, AccountReporting::AllDisplayedText(count), caption) || !CheckReady(caption))
+        return;
+    // Each account as the store holds it now; those gone meanwhile are named in one box. A refusal
+    // refuses the rest as well: one box tells the whole.
+    std::vector<std::string> gone;
+    bool refused = false;
+    for (const Row& row : rows) {
+        const KR_Account* stored = Session()->FindAccount(row.Account);
+        if (!stored) {
+            gone.push_back(
+                KVNEventManager::DescribeCommand(AccountReporting::BuildMonitoring(row.Account, active),
+                                                 AccountReporting::Describe(row.Account)));
+            continue;
+        }
+        refused = !SendReportingFlag(*stored, active, caption);
+        if (refused) break;
+    }
+    if (!refused) KVNEventManager::ShowRecordsGone(this, caption, gone);
 }
 
 bool TAccountsGridForm::SendReportingFlag(const AccountDisplayData& account, bool active,
@@ -536,7 +634,7 @@ bool TAccountsGridForm::RunAccountImport(const std::string& fileName, CommandCSV
     ImportCounter = importer.Imported();
     // A refused import has its own box, and no pending-operations dialog follows it.
     ImportRefused = importer.Refused();
-    if (ImportRefused) KVNEventManager::ShowNotSent(this, "Account Import - " + PathText(fileName));
+    if (ImportRefused) Session()->ShowNotSent(this, "Account Import - " + PathText(fileName));
     return result;
 }
 
@@ -546,6 +644,6 @@ bool TAccountsGridForm::ValidateImportRecord(CommandCSVData& data, std::FILE* lo
     const bool result = importer.ValidateRecords(static_cast<TCommandCSVData<AccountImport>&>(data), log);
     ImportCounter = importer.Imported();
     ImportRefused = importer.Refused();
-    if (ImportRefused) KVNEventManager::ShowNotSent(this, "Account Import - " + PathText(fileName));
+    if (ImportRefused) Session()->ShowNotSent(this, "Account Import - " + PathText(fileName));
     return result;
 }

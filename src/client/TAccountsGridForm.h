@@ -7,7 +7,10 @@
 // The rules, counts, texts and messages live in the Qt-free AccountGridRules, AccountDeletion,
 // AccountLinking, AccountReporting and AccountImporter; the window asks them and applies.
 // Operations on all displayed rows act on a snapshot of those rows taken before any box is
-// shown, and skip an account that has left the store by the time it is sent.
+// shown. Every confirmed action ends in a sent command or a box: while the session is not ready
+// it is refused (before its confirmation, or at the confirmation's OK, which stays open) with the
+// box that offers the login, and nothing is queued; once confirmed, each account is taken as the
+// store holds it then, and those gone meanwhile are named in a box and not sent.
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,7 +98,11 @@ private:
     void CreateAccountActions();
     void SetUpChooser();
     void OpenAccountScreen(const AccountDisplayData& account, AccountGridRules::Mode mode);
-    bool Confirm(int expected, const std::string& caption, const std::string& text);
+    // The count confirmation; its OK is refused, the dialog staying open, while the session is not
+    // ready (what: what was not sent).
+    bool Confirm(int expected, const std::string& caption, const std::string& text, const std::string& what);
+    // The deletion of the account as its boxes name it: the description of its AD.
+    static std::string DeletionName(const AccountDisplayData& account);
     bool IsStored(const BaseKey& key) const;
     int DataRowCount() const;
     // The key and copy of the selected row.

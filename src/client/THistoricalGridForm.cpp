@@ -37,6 +37,14 @@ void THistoricalGridForm::SelectDateActionExecute() {
     const QPointer<THistoricalGridForm> self(this);
     THistoricalQueryForm form(this, Session());
     form.SetCriteria(Slot().StartDate, Slot().EndDate, Slot().Firm);
+    // The refusal names the query as the user asked it, whatever the lost session left.
+    Session()->RefuseOkUntilReady(form, [this, &form, supervisor = Session()->IsSupervisor()] {
+        KVNEventManager::QuerySlot criteria = Slot();
+        criteria.StartDate = form.GetStartDate();
+        criteria.EndDate = form.GetEndDate();
+        criteria.Firm = form.GetFirm();
+        return row_.Description(criteria, supervisor);
+    });
     if (form.ShowModal() != mrOk || !self) return;
     DeleteAnswer();
     KVNEventManager::QuerySlot& slot = Slot();

@@ -111,13 +111,8 @@ void THistoricalQueryForm::OnFormShow() {
 
     FirmIdComboBox->Clear();
     if (session_ && session_->IsSupervisor()) {
-        FirmIdComboBox->AddItem(HistoricalQuery::kAllFirms);
-        for (const std::string& name : session_->FirmNames) {
-            const auto last = name.find_last_not_of(' ');
-            if (last != std::string::npos) FirmIdComboBox->AddItem(name.substr(0, last + 1));
-        }
-        std::vector<std::string> items;
-        for (int i = 0; i < FirmIdComboBox->Count(); ++i) items.push_back(FirmIdComboBox->Item(i));
+        const std::vector<std::string> items = FirmItems();
+        FirmIdComboBox->AddItems(items);
         FirmIdComboBox->SetItemIndex(HistoricalQuery::FindFirmItem(items, firmCode_));
     } else {
         FirmIdComboBox->SetItemIndex(-1);
@@ -177,11 +172,30 @@ void THistoricalQueryForm::OnFirmNameChange() {
     CheckRange();
 }
 
+std::vector<std::string> THistoricalQueryForm::FirmItems() const {
+    std::vector<std::string> items{HistoricalQuery::kAllFirms};
+    for (const std::string& name : session_->FirmNames) {
+        const auto last = name.find_last_not_of(' ');
+        if (last != std::string::npos) items.push_back(name.substr(0, last + 1));
+    }
+    return items;
+}
+
+bool THistoricalQueryForm::ReadFirmsAgain() {
+    if (!session_ || !session_->IsReady() || !session_->IsSupervisor() || FirmIdComboBox->isHidden())
+        return true;
+    const std::string chosen = FirmIdComboBox->Text();
+    if (ListAgainInComboBox(FirmIdComboBox, FirmItems())) return true;
+    KVNEventManager::ShowRecordsGone(this, "Historical Query Validation", {chosen});
+    return false;
+}
+
 void THistoricalQueryForm::OKActionExecute() {
     startDate_ = HistoricalQuery::DateText(FromQDate(StartDateTimePicker->Date()));
     endDate_ = HistoricalQuery::DateText(FromQDate(EndDateTimePicker->Date()));
     if (endDate_ >= startDate_) {
-        mayClose_ = true;
+        mayClose_ = ReadFirmsAgain();
+        firmCode_ = HistoricalQuery::FirmCode(FirmIdComboBox->Text());
         return;
     }
     mayClose_ = false;

@@ -6,6 +6,7 @@
 // long range raises a warning balloon that never blocks OK. The close box does nothing until OK
 // succeeded or Cancel was pressed. The range and firm rules live in HistoricalQuery.
 #include <string>
+#include <vector>
 
 #include "toolkit/ActionList.h"
 #include "toolkit/Form.h"
@@ -28,7 +29,7 @@ public:
 
     // Presets the dates (YYYYMMDD) and the firm code (blank: all firms) before the dialog shows.
     void SetCriteria(const std::string& startDate, const std::string& endDate, const std::string& firm);
-    // Read after the dialog answered OK.
+    // Read after the dialog answered OK (the firm also as OK is pressed).
     const std::string& GetFirm() const { return firmCode_; }
     const std::string& GetStartDate() const { return startDate_; }
     const std::string& GetEndDate() const { return endDate_; }
@@ -59,6 +60,13 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // "0000 - All Firms", then the session's firm names without their trailing blanks.
+    std::vector<std::string> FirmItems() const;
+    // A supervisor's list filled from an earlier load is filled again from the session's firms
+    // (ready), the chosen firm kept; false, after a box naming it, when the firm is no longer one
+    // of them.
+    bool ReadFirmsAgain();
+
     KVNEventManager* session_;
     std::string errorText_;
     bool mayClose_ = false;

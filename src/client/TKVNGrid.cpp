@@ -168,6 +168,12 @@ void TKVNGrid::ShowImportFailed() {
     ShowPendingOperations(true);
 }
 
+bool TKVNGrid::CheckReady(const std::string& what) {
+    if (session_->IsReady()) return true;
+    session_->ShowNotSent(this, what);
+    return false;
+}
+
 bool TKVNGrid::IsRecordEditable() const {
     switch (kind_) {
         case ChildType::Positions:

@@ -53,6 +53,9 @@ public:
     // master-account chooser; never command history or the historical kinds.
     bool IsRecordEditable() const;
     bool IsRecordDeletable() const { return IsRecordEditable(); }
+    // Whether the session is ready for a command of the window; if not, the refusal box over the
+    // window says what was not sent (and offers the login).
+    bool CheckReady(const std::string& what);
 
     // The import directory from [Config] WorkingDir of the settings file, as read; empty (after
     // the "Setup Error" box and an error line) when that directory does not exist.

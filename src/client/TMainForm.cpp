@@ -81,6 +81,12 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     CreateActions();
     CreateMenus();
     CreateToolBar();
+    // A command the session refuses offers the login over the form that asked for it: the Login
+    // action as the menu runs it, under the same rule.
+    session_.LoginOver = [this](QWidget* owner) {
+        LoginAction->Update();
+        if (LoginAction->Enabled()) LoginActionExecute(owner);
+    };
     // The automation channel: requests go to the grid windows by their titles.
     automation_ = std::make_unique<AutomationChannel>(
         [this](const std::string& title) { return GridWindowLookup::FindByTitle(*mdiArea_, title); });

@@ -3,8 +3,10 @@
 // the session manager, the workspace and the settings file, which it keeps open for its whole
 // life. Nothing in the client has a thread or loop of its own: the window's two 25 ms timers
 // drive everything. The process timer alternates, tick by tick, between the session's pump and
-// the grids' refresh, then checks the connection, loads the workspace once per login and shows
-// the days to password expiry; the other timer lets the toolkit handle pending window messages.
+// the grids' refresh, then checks the connection, loads the workspace once per login (once no form
+// or box runs its modal loop over the windows) and shows the days to password expiry; the other
+// timer lets the toolkit handle pending window messages. A command the session refuses for want of
+// a session offers the Login action over the form that asked for it (KVNEventManager::LoginOver).
 // Both stop their work for good when the window starts closing. Status panel 0 shows the long
 // hint of the control under the mouse, panel 1 the expiry text.
 //
@@ -132,14 +134,16 @@ public:
     void SaveWorkspaceAsActionExecute();
     void SaveWorkspaceAsDefaultActionExecute();
     // Session actions.
-    void LoginActionExecute();
+    // The key step when no key is stored, the login dialog and the session's login, over owner
+    // (the main window when null); the session runs it over a form whose command it refused.
+    void LoginActionExecute(QWidget* owner = nullptr);
     void LogoutActionExecute();
     void ResetPasswordActionExecute();
     void StoreEncryptionKeyActionExecute() { StoreEncryptionKey(); }
-    // The key dialog over the current key; on OK the key becomes the window's and the session's
-    // and is written to [Config] EncryptionKey of the settings file at once. Whether the user
-    // chose OK.
-    bool StoreEncryptionKey();
+    // The key dialog over the current key (over owner, the main window when null); on OK the key
+    // becomes the window's and the session's and is written to [Config] EncryptionKey of the
+    // settings file at once. Whether the user chose OK.
+    bool StoreEncryptionKey(QWidget* owner = nullptr);
     void LogClientActivityActionExecute();
     void NoPositionsActionExecute();
     void CommStatusActionExecute();

@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -100,16 +101,23 @@ bool TMainForm::IsShiftZero(const QKeyEvent& event) {
     }
 }
 
-void TMainForm::LoginActionExecute() {
+void TMainForm::LoginActionExecute(QWidget* owner) {
+    // From a refused command the login goes over the form that refused it, which stays open and
+    // has the keyboard again once the login's dialogs are gone.
+    QWidget* over = owner ? owner : this;
+    const QPointer<QWidget> refused(owner);
+    const auto giveBack = qScopeGuard([&refused] {
+        if (refused && refused->isVisible()) refused->activateWindow();
+    });
     session_.ProcessTimer = &processTimer_;
     const QPointer<TMainForm> self(this);
     if (encryptionKey_.empty()) {
-        Ui().MessageBox(this,
+        Ui().MessageBox(over,
                         "Contact QZK to get your\xA0"
                         "encryption key.",
                         "Missing Encryption Key", BoxIcon::Error, BoxButtons::Ok);
         if (!self || closing_) return;
-        StoreEncryptionKey();
+        StoreEncryptionKey(owner);
         if (!self || closing_) return;
     }
     if (encryptionKey_.empty()) return;
@@ -117,7 +125,7 @@ void TMainForm::LoginActionExecute() {
     std::string userName;
     bool ok = false;
     {
-        TLoginForm form(this, 8, password, userName);
+        TLoginForm form(over, 8, password, userName);
         ok = form.ShowModal() == mrOk;
     }
     if (ok && self && !closing_) session_.Login(userName, password);
@@ -166,10 +174,10 @@ void TMainForm::ResetPasswordActionExecute() {
     session_.ChangePassword();
 }
 
-bool TMainForm::StoreEncryptionKey() {
+bool TMainForm::StoreEncryptionKey(QWidget* owner) {
     std::string key;
     {
-        TEncryptionKeyForm form(this, encryptionKey_);
+        TEncryptionKeyForm form(owner ? owner : this, encryptionKey_);
         if (form.ShowModal() != mrOk) return false;
         key = form.GetKey();
     }
@@ -217,14 +225,19 @@ void TMainForm::NoPositionsActionExecute() {
     form.SetDateRange(date(dates.front()), FormDateTime::Date(dates.back().GetYear(), dates.back().GetMonth(),
                                                               int32_t(unsigned(monthEnd.day()))));
     for (const MDateYYYYMMDD& d : dates) form.AddBoldDate(date(d));
-    const QPointer<TMainForm> self(this);
-    if (form.ShowModal() != mrOk || !self || closing_) return;
     Brae_PU_PositionDelimiter delimiter;
     delimiter.SetDelimiterType(EnumBraeDelimiterType::EndOfPositionDeclaration);
-    const std::string day = DateText(form.GetDate());
-    delimiter.ReportDate.SetText(day.c_str(), int(day.size()));
     const CommandDescription description{EnumActionType::Update, EnumBusinessItemType::Position,
                                          delimiter.DelimiterType.ToString(), false};
+    const auto chosen = [&] {
+        const std::string day = DateText(form.GetDate());
+        delimiter.ReportDate.SetText(day.c_str(), int(day.size()));
+        return KVNEventManager::DescribeCommand(delimiter, description);
+    };
+    session_.RefuseOkUntilReady(form, chosen);
+    const QPointer<TMainForm> self(this);
+    if (form.ShowModal() != mrOk || !self || closing_) return;
+    chosen();
     session_.SendOrShowNotSent(this, delimiter, description);
 }
 

@@ -1,8 +1,10 @@
+#include <QApplication>
 #include <QPointer>
 
 #include "client/TMainForm.h"
 #include "core/ProcessClock.h"
 #include "fields/MIntX.h"
+#include "toolkit/DialogInput.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -59,6 +61,9 @@ bool TMainForm::CheckConnection() {
 
 void TMainForm::ReloadWorkspaceWhenReady() {
     if (!reloadWorkspace_ || !session_.IsReady()) return;
+    // The reload closes the data windows: it waits while a form or box runs its modal loop over
+    // them (a screen kept open through a login from its refused command, say).
+    if (DialogInput::ModalDialog() || QApplication::activeModalWidget()) return;
     workspace_->Participant = session_.UserTypeP;
     workspace_->Supervisor = session_.IsSupervisor();
     workspace_->StartSession();

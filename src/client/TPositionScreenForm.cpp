@@ -306,18 +306,35 @@ bool TPositionScreenForm::ValidateForm() {
 void TPositionScreenForm::OKActionExecute() {
     mpErrorMessageLabel->clear();
     mayClose_ = false;
+    // The instrument of a new position is looked up again in the session's store: a login since
+    // the symbol was typed brought a new load.
+    if (mCreateMode && mEventManager->IsReady()) OnExternalSymbolChanged();
     if (!ValidateForm()) {
         mpErrorMessageLabel->setText(ToQt(mErrorText));
         return;
     }
     const std::string caption = FromQt(windowTitle());
+    const CommandDescription description = PositionCommands::EntryDescription(mAction.ToEnum(), caption);
+    const std::string what = KVNEventManager::DescribeCommand(mEntry, description);
+    // Refused while the session is not ready, before the question: the box offers the login, and
+    // the screen stays open with what was typed, for another OK once the new session is loaded.
+    if (!mEventManager->IsReady()) {
+        mEventManager->ShowNotSent(this, what);
+        return;
+    }
+    // The position modified as the store holds it now: gone, nothing is sent for it.
+    if (!mCreateMode) {
+        const KB_Position* stored = mEventManager->FindPosition(mPosition);
+        if (!stored) {
+            KVNEventManager::ShowRecordsGone(this, caption, {what});
+            return;
+        }
+        mPositionKey = stored->Key;
+    }
     if (Ui().MessageBox(this,
                         "You are about to : " + caption + "\n\nPress OK button to proceed with this action ",
                         caption, BoxIcon::Information, BoxButtons::OkCancel) != mrOk)
         return;
-    const CommandDescription description = PositionCommands::EntryDescription(mAction.ToEnum(), caption);
-    // Refused while the session is not ready: the box says so, and the screen stays open with
-    // what was typed, for another OK after a login.
     if (!mEventManager->SendOrShowNotSent(this, mEntry, description)) return;
     mSent = true;
     mayClose_ = true;

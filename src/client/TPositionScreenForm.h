@@ -3,7 +3,9 @@
 // changes the quantities of a shown one. It finds the instrument by its external symbol, offers
 // the reportable dates, checks the input (the rules live in PositionEntryRules), asks for
 // confirmation and sends one position entry; the server's answer changes the store, not the
-// dialog.
+// dialog. While the session is not ready, OK is refused before the question (the box offers the
+// login) and the dialog stays open with what was typed; once a session is loaded, OK looks the
+// instrument of a new position up again, and a modified position must still be stored.
 #include <memory>
 #include <set>
 #include <string>

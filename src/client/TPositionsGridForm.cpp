@@ -22,6 +22,14 @@ namespace {
 
 using PositionView = TInterfaceView<KB_Position>;
 
+// A position as the boxes of its deletion name it: "Delete", its report date, instrument and
+// account number.
+std::string DeletionName(const KB_PositionLong& position) {
+    return KVNEventManager::DescribeCommand(
+        PositionCommands::MakeEntry(position),
+        PositionCommands::EntryDescription(EnumActionType::Delete, "Delete"));
+}
+
 }  // namespace
 
 TPositionsGridForm::TPositionsGridForm(QMdiArea* owner, const BaseGridConfig& config, TitleManager* titles,
@@ -66,7 +74,7 @@ bool TPositionsGridForm::ImportData(const std::string& fileName) {
     // comes when the checks ran through and sent nothing, so no answer meanwhile is missed; a
     // refused import has its own box, and no pending-operations dialog follows it.
     if (ImportRefused)
-        KVNEventManager::ShowNotSent(this, "Position Import - " + PathText(fileName));
+        Session()->ShowNotSent(this, "Position Import - " + PathText(fileName));
     else if (result && ImportCounter == 0)
         Ui().MessageBox(this, PositionImporter::kNoRowMessage, PositionImporter::kNoRowCaption,
                         BoxIcon::Warning, BoxButtons::Ok);
@@ -127,13 +135,22 @@ void TPositionsGridForm::DeleteRecord(int row) {
     const KB_Position* shown = static_cast<PositionView*>(View())->GetRowData(row, false);
     if (!shown) return;
     const KB_Position position = *shown;
+    const std::string what = DeletionName(position);
+    if (!CheckReady(what)) return;
+    const char* caption = "Position Deletion";
     if (Ui().MessageBox(this,
                         "You are about to delete the selected record\n\nAre you sure you want to continue ?",
-                        "Position Deletion", BoxIcon::Question, BoxButtons::YesNo) != mrYes)
+                        caption, BoxIcon::Question, BoxButtons::YesNo) != mrYes)
         return;
-    if (!Session()->Positions.Find(position.Key)) return;
-    Brae_PD_PositionDelete message = PositionCommands::MakeDelete(position);
-    Session()->SendOrShowNotSent(this, message, PositionCommands::DeleteDescription());
+    if (!CheckReady(what)) return;
+    // The position as the store holds it now (a new load keys it anew); gone, nothing is sent.
+    const KB_Position* stored = Session()->FindPosition(position);
+    if (!stored) {
+        KVNEventManager::ShowRecordsGone(this, caption, {what});
+        return;
+    }
+    Brae_PD_PositionDelete message = PositionCommands::MakeDelete(*stored);
+    Session()->SendOrShowNotSent(this, message, PositionCommands::DeleteDescription(), what);
 }
 
 void TPositionsGridForm::DeleteAllDisplayed() {
@@ -142,22 +159,33 @@ void TPositionsGridForm::DeleteAllDisplayed() {
     std::vector<KB_Position> rows;
     for (int row = view->GetDisplayedRowCount() - 2; row >= 0; --row)
         if (const KB_Position* position = view->GetRowData(row, false)) rows.push_back(*position);
+    const char* caption = "All Displayed Record Deletion";
+    if (!CheckReady(caption)) return;
     const int32_t count = static_cast<int32_t>(rows.size());
     const std::string message = "Positions: All Displayed\n\nYou are about to delete " +
                                 std::to_string(count) +
                                 " currently displayed positions.\nEnter total number of records and press OK "
                                 "button to proceed with the deletion.\n\nTotal number of records : " +
                                 std::to_string(count);
-    const char* caption = "All Displayed Record Deletion";
     TConfirmationForm confirmation(this, count, true, caption, message);
-    if (confirmation.ShowModal() == mrOk) {
-        // A refusal (the session not ready) refuses the rest as well: one box tells the whole.
+    Session()->RefuseOkUntilReady(confirmation, [caption] { return std::string(caption); });
+    if (confirmation.ShowModal() == mrOk && CheckReady(caption)) {
+        // Each position as the store holds it now; those gone meanwhile are named in one box.
+        std::vector<std::string> gone;
+        bool refused = false;
         for (const KB_Position& position : rows) {
-            if (!Session()->Positions.Find(position.Key)) continue;
-            Brae_PD_PositionDelete command = PositionCommands::MakeDelete(position);
-            if (!Session()->SendOrShowNotSent(this, command, PositionCommands::DeleteDescription(), caption))
-                break;
+            const KB_Position* stored = Session()->FindPosition(position);
+            if (!stored) {
+                gone.push_back(DeletionName(position));
+                continue;
+            }
+            Brae_PD_PositionDelete command = PositionCommands::MakeDelete(*stored);
+            // A refusal refuses the rest as well: one box tells the whole.
+            refused =
+                !Session()->SendOrShowNotSent(this, command, PositionCommands::DeleteDescription(), caption);
+            if (refused) break;
         }
+        if (!refused) KVNEventManager::ShowRecordsGone(this, caption, gone);
     }
     RefreshGrid();
 }

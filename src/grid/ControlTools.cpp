@@ -130,6 +130,21 @@ int SelectComboBoxItem(ComboBox* box, const std::string& text) {
     return -1;
 }
 
+bool ListAgainInComboBox(ComboBox* box, const std::vector<std::string>& items) {
+    std::vector<std::string> listed;
+    for (int i = 0; i < box->Count(); ++i) listed.push_back(box->Item(i));
+    std::vector<std::string> sorted = items;
+    std::sort(listed.begin(), listed.end());
+    std::sort(sorted.begin(), sorted.end());
+    if (listed == sorted) return true;
+    const std::string chosen = box->ItemIndex() < 0 ? std::string() : box->Item(box->ItemIndex());
+    box->Clear();
+    box->AddItems(items);
+    if (chosen.empty() || SelectComboBoxItem(box, chosen) >= 0) return true;
+    box->SetItemIndex(-1);
+    return false;
+}
+
 bool IsNothingSelected(const ComboBox* box) {
     const std::string item = box->ItemIndex() < 0 ? std::string() : box->Item(box->ItemIndex());
     return item.empty() || item == "<none>" || item == "<n/a>";

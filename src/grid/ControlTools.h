@@ -3,6 +3,7 @@
 // fields by their labels, combo-box and check-list helpers, and the date-picker set-ups that keep
 // within the earliest and latest supported dates.
 #include <string>
+#include <vector>
 
 #include "fields/FormDateTime.h"
 #include "fields/MTTimePoint.h"
@@ -48,6 +49,9 @@ int ReadControlText(std::string& text, QWidget* control, const QLabel* label, st
 // Selects the first item equal to the text (case counts) and returns its index; -1 and no change
 // when none is.
 int SelectComboBoxItem(ComboBox* box, const std::string& text);
+// Lists the items in the combo box again unless it lists exactly them (in any order), the chosen
+// item kept while it is one of them. False when the chosen item is not (then none is chosen).
+bool ListAgainInComboBox(ComboBox* box, const std::vector<std::string>& items);
 // Whether the chosen item means nothing chosen: "<none>", "" or "<n/a>" (or no item at all).
 bool IsNothingSelected(const ComboBox* box);
 

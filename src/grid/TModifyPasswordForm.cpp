@@ -76,6 +76,12 @@ std::string TModifyPasswordForm::ComputeProof(const std::string& password) {
     return Brae_TC_UserConnection::ComputePasswordDigest("", password);
 }
 
+void TModifyPasswordForm::SetUser(const std::string& userName, const std::string& oldPasswordProof) {
+    userName_ = userName;
+    oldPasswordProof_ = oldPasswordProof;
+    userNameEdit_->SetText(userName_);
+}
+
 void TModifyPasswordForm::ClearPasswords() {
     for (Edit* edit : {oldPasswordEdit_, newPasswordEdit_, confirmPasswordEdit_}) edit->clear();
 }
@@ -132,11 +138,12 @@ bool TModifyPasswordForm::CheckConfirmation() {
 }
 
 bool TModifyPasswordForm::Validate() {
+    const QPointer<TModifyPasswordForm> self(this);
+    if (onProceed && (!onProceed() || !self)) return false;
     if (!CheckUserName() || !CheckOldPassword() || !CheckNewPassword() || !CheckConfirmation()) {
         Ui().MessageBox(this, message_, kCaption, BoxIcon::Error, BoxButtons::Ok);
         return false;
     }
-    const QPointer<TModifyPasswordForm> self(this);
     const int answer = Ui().MessageBox(this,
                                        "You are about to modify your password."
                                        "\n\nPress OK button to proceed with the modification.",
@@ -144,5 +151,5 @@ bool TModifyPasswordForm::Validate() {
     if (!self || answer != mrOk) return false;
     newPasswordProof_ = ComputeProof(typedNewPassword_);
     newPassword_ = typedNewPassword_;
-    return true;
+    return !onConfirmed || (onConfirmed() && self);
 }

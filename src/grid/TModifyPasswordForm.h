@@ -3,8 +3,10 @@
 // against the caller's proof of it, the new one must be of visible ASCII characters (33 to 126);
 // after a last confirmation OK hands the new password and its proof to the caller's texts, which
 // must outlive the dialog. A failed check shows its message and refuses the close once. Nothing
-// is sent from here.
+// is sent from here: the caller's hooks may keep the dialog open, before the checks and once the
+// user confirmed.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "grid/CheckedDialogButtons.h"
@@ -26,8 +28,15 @@ public:
     // MD5 digest.
     static std::string ComputeProof(const std::string& password);
 
-    // OK's checks in order, then the confirmation box; true when the dialog may close with OK.
+    // The user name shown and checked, and the proof of the current password checked against.
+    void SetUser(const std::string& userName, const std::string& oldPasswordProof);
+
+    // OK asks onProceed first, then runs the checks in order, the confirmation box, hands the new
+    // password and its proof over and asks onConfirmed; a hook answering false (it told the user
+    // why) keeps the dialog open with what was typed. True when the dialog may close with OK.
     bool Validate();
+    std::function<bool()> onProceed;
+    std::function<bool()> onConfirmed;
     // Each check empties the validation message first, and sets it when it fails.
     bool CheckUserName();
     bool CheckOldPassword();

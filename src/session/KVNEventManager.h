@@ -4,6 +4,7 @@
 // state; the main window pumps it and refreshes the grids from its process timer. GUI thread only.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,7 @@
 #include "store/KB_Position.h"
 #include "store/KR_Account.h"
 
+class Form;
 class InterfaceView;
 class QWidget;
 class Timer;
@@ -119,6 +121,9 @@ public:
     // one as well.
     bool IsLoginInFlight() const { return LoginDeadline != 0; }
     bool IsSupervisor() const { return UserTypeM || UserTypeS; }
+    // A login waits for the server's answer, or the initial load it started runs: what the user
+    // asks for meanwhile waits for the load to end.
+    bool IsLoginUnderWay() const { return IsLoginInFlight() || Loading; }
 
     // Session protocol.
     // Keeps the credentials and sends the user connection. Refused (logged; the credentials of a
@@ -148,8 +153,9 @@ public:
     // slots idle and leaves the logged-in state. The sequence counter and the heartbeat state stay.
     void ResetSession();
     // Asks for a new password in the modify-password dialog and, on OK, queues the password
-    // reset; false when the user cancelled, or when the reset cannot go out (CanSendPasswordReset
-    // false: a box says so).
+    // reset. While the reset cannot go out (CanSendPasswordReset false) OK is refused over the
+    // dialog (ShowNotSent), which stays open with what was typed. Whether the reset was queued:
+    // false when the user cancelled.
     bool ChangePassword();
     // A password reset answers a password change that is still under way on a live connection:
     // asked by a logged-in user, or by the server at the login, once the initial load ended.
@@ -184,9 +190,12 @@ public:
         if (!description.TextComplete) message.AppendDescription(text);
         return text;
     }
-    // The box, over owner, that says what was not sent and that the user must log in again:
-    // caption "Server Connection", the text "Not sent: ", what, a blank line and kNotLoggedIn.
-    static void ShowNotSent(QWidget* owner, const std::string& what);
+    // The box, over owner, that says what was not sent, caption "Server Connection", the text
+    // "Not sent: ", what and a blank line, then why. While a login or its load is under way,
+    // kStillLoading. Otherwise, when a login can be made (CanLogin) and the main window installed
+    // LoginOver, kLogInNow with Yes and No: Yes runs LoginOver over owner, which stays as it is
+    // while the new session logs in and loads. Else kNotLoggedIn.
+    void ShowNotSent(QWidget* owner, const std::string& what);
     // Sends one command of a user action (SendCommand). Refused (the session not ready), the box
     // over owner says what was not sent (ShowNotSent): what when given (an action of many
     // commands), else the command's own description. Whether it went.
@@ -197,7 +206,20 @@ public:
         ShowNotSent(owner, what.empty() ? DescribeCommand(message, description) : what);
         return false;
     }
+    // The form's OK is refused while the session is not ready: its close query, after the form's
+    // own, shows ShowNotSent over it with what (asked then) and keeps it open with what was typed.
+    void RefuseOkUntilReady(Form& form, std::function<std::string()> what);
+    // The box, over owner, of a confirmed action whose records left the store meanwhile: nothing
+    // was sent for them. records: what each would have sent (the first ten are listed).
+    static void ShowRecordsGone(QWidget* owner, const std::string& caption,
+                                const std::vector<std::string>& records);
+    static std::string RecordsGoneText(const std::vector<std::string>& records);
     static constexpr const char* kNotLoggedIn = "You are not logged in to the server. Please log in again.";
+    static constexpr const char* kLogInNow = "You are not logged in to the server. Log in now?";
+    static constexpr const char* kStillLoading =
+        "The data are still loading from the server. Please try again once the load is over.";
+    // The main window's Login action, run over the owner given (its boxes and dialogs owned by it).
+    std::function<void(QWidget* owner)> LoginOver;
     // The sequence number a server message answers: the 8 digits at offset 8 (0 when the message
     // does not hold them).
     static uint32_t GetAnsweredSequence(const char* message, int32_t length);
@@ -239,6 +261,12 @@ public:
     // Blanks firmUnitMember, then copies that of the first participant with this id.
     void SetFirmUnitMember(const ParticipantIdText& participantId, FirmUnitMemberText& firmUnitMember) const;
     bool HasMasterAccount() const;
+    // The stored account that a copy taken earlier stands for: by its id, or while the id is blank
+    // by its number; null when the store no longer holds it.
+    const KR_Account* FindAccount(const AccountDisplayData& account) const;
+    // The stored position of the same account, instrument and report date as a copy taken
+    // earlier (its key is made again: a new load hands out its own position ids); null when none.
+    const KB_Position* FindPosition(const KB_PositionLong& position) const;
     bool HasPositionForAccount(AccountText accountNumber, FirmUnitMemberText firmUnitMember) const;
     // True with reportable dates; otherwise shows the configuration error box and answers false.
     bool CheckReportableDates() const;

@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <algorithm>
 
 #include "brae/Brae_AD_AccountDelete.h"
@@ -16,6 +17,7 @@
 #include "brae/ReceivedMessage.h"
 #include "fields/MRPString.h"
 #include "session/KVNEventManager.h"
+#include "toolkit/Form.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -77,8 +79,47 @@ template bool KVNEventManager::SendCommand(Brae_OR_HistoricalPositionSubmissionO
 template bool KVNEventManager::SendCommand(Brae_AR_HistoricalCommandHistoryAuditRequest&, CommandDescription);
 
 void KVNEventManager::ShowNotSent(QWidget* owner, const std::string& what) {
-    Ui().MessageBox(owner, "Not sent: " + what + "\n\n" + kNotLoggedIn, "Server Connection", BoxIcon::Error,
-                    BoxButtons::Ok);
+    const std::string refused = "Not sent: " + what + "\n\n";
+    if (IsLoginUnderWay() || !LoginOver || !CanLogin()) {
+        Ui().MessageBox(owner, refused + (IsLoginUnderWay() ? kStillLoading : kNotLoggedIn),
+                        "Server Connection", BoxIcon::Error, BoxButtons::Ok);
+        return;
+    }
+    // The box's modal loop pumps: the owner may go meanwhile, and the login with it.
+    const QPointer<QWidget> over(owner);
+    if (Ui().MessageBox(owner, refused + kLogInNow, "Server Connection", BoxIcon::Error, BoxButtons::YesNo) !=
+        mrYes)
+        return;
+    if (owner && !over) return;
+    LoginOver(owner);
+}
+
+void KVNEventManager::RefuseOkUntilReady(Form& form, std::function<std::string()> what) {
+    std::function<bool()> own = std::move(form.onCloseQuery);
+    form.onCloseQuery = [this, &form, own = std::move(own), what = std::move(what)] {
+        if (own && !own()) return false;
+        if (form.ModalResult() != mrOk || IsReady()) return true;
+        ShowNotSent(&form, what());
+        return false;
+    };
+}
+
+std::string KVNEventManager::RecordsGoneText(const std::vector<std::string>& records) {
+    constexpr std::size_t kListed = 10;
+    std::string text = "Not sent: ";
+    for (std::size_t i = 0; i < records.size() && i < kListed; ++i) {
+        if (i) text += "\n";
+        text += records[i];
+    }
+    if (records.size() > kListed) text += "\n... and " + std::to_string(records.size() - kListed) + " more";
+    return text +
+           (records.size() == 1 ? "\n\nThe record no longer exists." : "\n\nThese records no longer exist.");
+}
+
+void KVNEventManager::ShowRecordsGone(QWidget* owner, const std::string& caption,
+                                      const std::vector<std::string>& records) {
+    if (records.empty()) return;
+    Ui().MessageBox(owner, RecordsGoneText(records), caption, BoxIcon::Error, BoxButtons::Ok);
 }
 
 void KVNEventManager::RecordCommand(uint32_t sequence, EnumBraeMsgType type, CommandDescription description) {

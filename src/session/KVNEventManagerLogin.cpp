@@ -171,21 +171,35 @@ void KVNEventManager::LeaveLoading() {
 }
 
 bool KVNEventManager::ChangePassword() {
-    const std::string proof = ComputePasswordProof(Password);
     std::string newPassword;
     std::string newProof;
+    bool sent = false;
     // The dialog's modal loop pumps: the main window may go, and the dialog with it.
-    const QPointer<TModifyPasswordForm> form =
-        new TModifyPasswordForm(MainWindow(), kPasswordDialogLength, newPassword, newProof, proof, UserName);
-    const bool accepted = form->ShowModal() == mrOk;
+    const QPointer<TModifyPasswordForm> form = new TModifyPasswordForm(
+        MainWindow(), kPasswordDialogLength, newPassword, newProof, ComputePasswordProof(Password), UserName);
+    // The dialog stays open with what was typed until the reset went out or the user cancels: a
+    // reset the session cannot send is refused over it, before the checks and once confirmed, and
+    // the checks take the user of the session that sends (a login from the refusal may have
+    // changed it).
+    form->onProceed = [this, &form] {
+        if (!CanSendPasswordReset()) {
+            ShowNotSent(form, "Password Reset");
+            return false;
+        }
+        form->SetUser(UserName, ComputePasswordProof(Password));
+        return true;
+    };
+    form->onConfirmed = [this, &form, &newPassword, &sent] {
+        SetNewPassword(newPassword);
+        sent = SendPasswordReset();
+        // A reset that cannot be encrypted (logged) is not refused by the session: nothing to wait for.
+        if (sent || CanSendPasswordReset()) return true;
+        ShowNotSent(form, "Password Reset");
+        return false;
+    };
+    form->ShowModal();
     delete form.data();
-    if (!accepted) return false;
-    SetNewPassword(newPassword);
-    // Nothing queued (logged): no reset is under way.
-    if (SendPasswordReset()) return true;
-    // The dialog's modal loop pumps: the connection may have gone, and the session with it.
-    if (!CanSendPasswordReset()) ShowNotSent(MainWindow(), "Password Reset");
-    return false;
+    return sent;
 }
 
 void KVNEventManager::SetNewPassword(const std::string& password) {

@@ -117,6 +117,18 @@ bool KVNEventManager::HasMasterAccount() const {
     });
 }
 
+const KR_Account* KVNEventManager::FindAccount(const AccountDisplayData& account) const {
+    if (!account.AccountId.IsBlank()) return Accounts.Find(BaseKey(1, AccountIdNumber(account.AccountId)));
+    const int32_t place = FindAccountNumber(account.AccountNumber);
+    return place == 0 ? nullptr : Accounts.Find(BaseKey(1, place));
+}
+
+const KB_Position* KVNEventManager::FindPosition(const KB_PositionLong& position) const {
+    const int32_t id =
+        FindPositionId(position.Group, position.Instrument, position.AccountNumber, position.AccountId);
+    return id == 0 ? nullptr : Positions.Find(BaseKey(id, DateNumber(position.ReportDate)));
+}
+
 bool KVNEventManager::HasPositionForAccount(AccountText accountNumber,
                                             FirmUnitMemberText firmUnitMember) const {
     return std::any_of(Positions.Records.begin(), Positions.Records.end(), [&](const auto& entry) {

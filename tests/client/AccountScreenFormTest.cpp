@@ -12,6 +12,7 @@
 
 #include "../session/SessionFixture.h"
 #include "brae/Brae_AL_BulkLinkAccount.h"
+#include "client/AccountScreenPlan.h"
 #include "client/TAccountScreenForm.h"
 #include "guisupport/Keyboard.h"
 #include "toolkit/CheckBox.h"
@@ -163,6 +164,17 @@ protected:
             modify ? "You are about to change the record\n\nPress OK button to proceed with the modification."
                    : "You are about to create a new record\n\nPress OK button to proceed with the creation.",
             BoxIcon::Information, BoxButtons::OkCancel, answer);
+    }
+    // The refusal of an OK while no session is logged in, before the question.
+    void ExpectNotSent(const std::string& what) {
+        ui.ExpectBox("Server Connection", "Not sent: " + what + "\n\n" + KVNEventManager::kNotLoggedIn,
+                     BoxIcon::Error, BoxButtons::Ok, mrOk);
+    }
+    // The account as the store holds it, so that the screen finds the account it modifies.
+    void Store(const AccountDisplayData& account) {
+        KR_Account stored;
+        static_cast<AccountDisplayData&>(stored) = account;
+        session->Accounts.Store(stored, false);
     }
     // The last command of the history.
     const CommandHistory& LastCommand() const { return session->CommandHistories.Records.rbegin()->second; }
@@ -355,12 +367,12 @@ TEST_F(AccountScreenFormTest, ACopiedNonReportableAccountReadsAsAClientAccountIn
         auto* type = Find<ComboBox>(f, "mpTypeComboBox");
         EXPECT_EQ(type->findText("NonReportable"), -1);
         EXPECT_EQ(type->ItemIndex(), -1);
-        ExpectConfirmation("Create Account Profile", false, mrCancel);
+        ExpectNotSent("CreateNewAccount - NEW-1");
         Ok(f);
         EXPECT_TRUE(f.isVisible());
     });
     EXPECT_TRUE(form.GetEntry().AccountType.Is(EnumBraeKTSAccountType::Client));
-    EXPECT_EQ(Queued().size(), 0u);  // a refused confirmation sends nothing
+    EXPECT_EQ(Queued().size(), 0u);  // refused: nothing is sent
 }
 
 TEST_F(AccountScreenFormTest, ParticipantsOfTypePOtherThanTheUserAreListedAndTheLastIdMatchIsSelected) {
@@ -400,7 +412,7 @@ TEST_F(AccountScreenFormTest, AJekUsersParticipantIsReadFromTheNonReportableList
         EXPECT_EQ(ErrorLabel(f), "Please define an approved participant");
         EXPECT_EQ(f.focusWidget(), Find<QWidget>(f, "mNonReportableParticipantIdComboBox"));
         Find<ComboBox>(f, "mNonReportableParticipantIdComboBox")->SetText("Harbour Securities");
-        ExpectConfirmation("Create Account Profile", false, mrCancel);
+        ExpectNotSent("CreateNewAccount - NEW-1");
         Ok(f);
         EXPECT_EQ(ErrorLabel(f), "");
     });
@@ -458,7 +470,7 @@ TEST_F(AccountScreenFormTest, DuplicateChecksLookAtTheStoredAccountsAsTheModeAnd
         Mode mode;
         char user;
         const char* participant;  // chosen by a Jek user
-        const char* message;      // empty: passes to the confirmation
+        const char* message;      // empty: passes its checks, to be refused by the session
     } cases[] = {
         {Mode::CreateNewAccount, 'P', "", "The account number already exists"},
         {Mode::NewNonReportableAccount, 'A', "", "The account number already exists"},
@@ -476,7 +488,10 @@ TEST_F(AccountScreenFormTest, DuplicateChecksLookAtTheStoredAccountsAsTheModeAnd
         Run(form, [&](TAccountScreenForm& f) {
             if (*c.participant)
                 Find<ComboBox>(f, "mNonReportableParticipantIdComboBox")->SetText(c.participant);
-            if (!*c.message) ExpectConfirmation(f.windowTitle().toStdString(), IsModify(c.mode), mrCancel);
+            const bool master =
+                c.mode == Mode::CreateNewMasterAccount || c.mode == Mode::UpdateExistingMasterAccount;
+            if (!*c.message)
+                ExpectNotSent(AccountScreenPlan::ModeName(c.mode) + (master ? " - OWNER-1" : " - NEW-1"));
             Ok(f);
             EXPECT_EQ(ErrorLabel(f), c.message);
             if (*c.message) {
@@ -559,6 +574,10 @@ TEST_F(AccountScreenFormTest, OkSendsTheModesMessageWithItsDescriptionAndCloses)
         AccountDisplayData account = Account();
         if (c.mode == Mode::UpdateNonReportableAccount)
             account.Flags.Add(EnumBraeKTSAccountFlags::OnceReportable);
+        if (IsModify(c.mode)) {
+            account.AccountId.SetString("9001");
+            Store(account);
+        }
         TAccountScreenForm form(nullptr, *session, account, c.mode);
         const std::size_t queued = Queued().size();
         const int result = Run(form, [&](TAccountScreenForm& f) {
@@ -576,7 +595,39 @@ TEST_F(AccountScreenFormTest, OkSendsTheModesMessageWithItsDescriptionAndCloses)
         EXPECT_EQ(command.CommandAction.ToEnum(), c.action);
         EXPECT_EQ(command.BusinessItem.ToEnum(), c.item);
         EXPECT_EQ(command.Description.ToString(), c.description);
+        session->Accounts.Remove(BaseKey(1, 9001), false);
     }
+}
+
+// An account modified on the screen that leaves the store while the screen is up is refused at OK
+// by name, as is its unlink; nothing is sent, and the screen stays open.
+TEST_F(AccountScreenFormTest, AModifiedAccountThatLeftTheStoreIsRefusedByName) {
+    ASSERT_TRUE(LogInNow("jek"));
+    SetParticipants();
+    SetUserType('M');
+    AccountDisplayData account = Account();
+    account.AccountId.SetString("9001");
+    account.MasterAccountId.SetString("MASTER-7");
+    Store(account);
+    const std::size_t queued = Queued().size();
+    TAccountScreenForm form(nullptr, *session, account, Mode::UpdateExistingAccount);
+    Run(form, [&](TAccountScreenForm& f) {
+        session->Accounts.Remove(BaseKey(1, 9001), false);
+        ui.ExpectBox("Modify Account Profile",
+                     "Not sent: UpdateExistingAccount - NEW-1\n\nThe record no longer exists.",
+                     BoxIcon::Error, BoxButtons::Ok, mrOk);
+        Ok(f);
+        EXPECT_TRUE(f.isVisible());
+        ui.ExpectBox("Account(s) Unlink",
+                     "You are about to unlink the record.\n\nAre you sure you want to continue ?",
+                     BoxIcon::Question, BoxButtons::YesNo, mrYes)
+            .ExpectBox("Account(s) Unlink", "Not sent: DeleteLink - MASTER-7\n\nThe record no longer exists.",
+                       BoxIcon::Error, BoxButtons::Ok, mrOk);
+        Find<QPushButton>(f, "mpUnlinkButton")->click();
+        EXPECT_TRUE(Find<QPushButton>(f, "mpUnlinkButton")->isVisible());
+        EXPECT_EQ(ui.Pending(), 0u);
+    });
+    EXPECT_EQ(Queued().size(), queued);
 }
 
 TEST_F(AccountScreenFormTest, UnlinkAsksThenSendsOneDeleteLinkAndStaysOpen) {
@@ -587,6 +638,7 @@ TEST_F(AccountScreenFormTest, UnlinkAsksThenSendsOneDeleteLinkAndStaysOpen) {
     AccountDisplayData account = Account();
     account.MasterAccountId.SetString("MASTER-7");
     account.AccountId.SetString("7001");
+    Store(account);
     TAccountScreenForm form(nullptr, *session, account, Mode::UpdateExistingAccount);
     Run(form, [&](TAccountScreenForm& f) {
         auto* unlink = Find<QPushButton>(f, "mpUnlinkButton");
@@ -656,41 +708,6 @@ TEST_F(AccountScreenServerTest, AParticipantCreatesAndModifiesAnAccountThroughTh
     EXPECT_EQ(an.substr(0, 24), Header("AN", session->SequenceCounter));
     EXPECT_EQ(an.substr(24 + 1 + 24 + 16 + 2 + 48 + 1, 25), Field("Renamed Client", 25));
     ASSERT_TRUE(PumpUntil([&] { return ByNumber("NEW-1")->Name.ToString() == "Renamed Client"; }));
-}
-
-// The connection lost while the screen is open: OK shows the box of what was not sent, the screen
-// stays open with what was typed, and the server receives nothing; after a new login the same OK
-// sends it.
-TEST_F(AccountScreenServerTest, OkWhileTheSessionIsNotReadyShowsTheBoxAndKeepsTheScreen) {
-    ASSERT_TRUE(LogInNow("part"));
-    TAccountScreenForm form(nullptr, *session, Account(), Mode::CreateNewAccount);
-    const int result = Run(form, [&](TAccountScreenForm& f) {
-        const std::string caption = f.windowTitle().toStdString();
-        f.Control<Edit>("mpNameEdit")->SetText("Typed Client");
-        LoseConnection();
-        ExpectConfirmation(caption, false, mrOk);
-        ui.ExpectBox(
-            "Server Connection",
-            "Not sent: CreateNewAccount - NEW-1\n\nYou are not logged in to the server. Please log in "
-            "again.",
-            BoxIcon::Error, BoxButtons::Ok, mrOk);
-        Ok(f);
-        EXPECT_EQ(ui.Pending(), 0u);
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(f.Control<Edit>("mpNameEdit")->Text(), "Typed Client");
-        EXPECT_EQ(f.Control<Edit>("mpNumberEdit")->Text(), "NEW-1");
-        EXPECT_TRUE(NothingUnsent());
-
-        ASSERT_TRUE(LogInNow("part"));
-        ExpectConfirmation(caption, false, mrOk);
-        Ok(f);
-        EXPECT_FALSE(f.isVisible());
-    });
-    EXPECT_EQ(result, mrOk);
-    ASSERT_TRUE(PumpUntil([&] { return ByNumber("NEW-1") != nullptr; }));
-    ASSERT_EQ(Received("AN").size(), 1u);
-    EXPECT_EQ(Received("AN")[0].substr(24 + 1 + 24 + 16 + 2 + 48 + 1, 25), Field("Typed Client", 25));
-    EXPECT_EQ(server->GetConnectionCount(), 2);
 }
 
 TEST_F(AccountScreenServerTest, AJekUserCreatesMasterAndNonReportableAccountsAndUnlinks) {

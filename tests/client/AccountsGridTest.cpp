@@ -15,6 +15,7 @@
 #include "client/TAccountScreenForm.h"
 #include "client/TAccountsGridForm.h"
 #include "client/TMonitorAccountForm.h"
+#include "client/TPositionsGridForm.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TConfirmationForm.h"
 #include "guisupport/HookedUi.h"
@@ -34,6 +35,11 @@ std::string Field(const std::string& text, std::size_t width) {
     std::string field = text;
     field.resize(width, ' ');
     return field;
+}
+
+// The box of a confirmed record that left the store meanwhile.
+std::string Gone(const std::string& record) {
+    return "Not sent: " + record + "\n\nThe record no longer exists.";
 }
 
 }  // namespace
@@ -246,13 +252,16 @@ TEST_F(AccountsGridTest, DeleteAllDisplayedActsOnTheRowsConfirmedWhileARefreshRe
     session->Positions.Records.clear();
     const std::vector<std::string> numbers = Numbers(window);
     ASSERT_EQ(numbers.size(), 5u);
-    // While the confirmation is up an account leaves the store and the window.
+    // While the confirmation is up an account leaves the store and the window: a box names it.
     Confirm("All Displayed Record Deletion", "5", [&] {
         const KR_Account* gone = Stored(numbers[1]);
         session->Accounts.Remove(gone->GetKey(), false);
         Refresh();
     });
+    ui.ExpectBox("All Displayed Record Deletion", Gone("Delete - " + numbers[1]), BoxIcon::Error,
+                 BoxButtons::Ok, mrOk);
     window.DeleteAllDisplayedAction->Execute();
+    EXPECT_EQ(ui.Pending(), 0u);
     ASSERT_TRUE(AllAnswered());
     const std::vector<std::string> sent = Received("AD");
     ASSERT_EQ(sent.size(), 4u);
@@ -468,7 +477,8 @@ TEST_F(AccountsGridTest, UnlinkAllDisplayedGoesByMasterIdForTheAccountsStillStor
     window.LinkAllDisplayedToMasterAccountExecute();
     EXPECT_EQ(Received("AL").size(), links);
 
-    // While the confirmation is up NW-101 leaves the store and the window: it is not unlinked.
+    // While the confirmation is up NW-101 leaves the store and the window: it is not unlinked, and
+    // a box names it.
     ASSERT_TRUE(Enabled(window.UnlinkAllDisplayedFromMasterAccountAction));
     ui.ExpectModal<TConfirmationForm>([&](TConfirmationForm& f) {
         EXPECT_EQ(f.windowTitle().toStdString(), "Unlinking on All Displayed Accounts");
@@ -481,6 +491,9 @@ TEST_F(AccountsGridTest, UnlinkAllDisplayedGoesByMasterIdForTheAccountsStillStor
         QTest::keyClicks(f.Control<Edit>("ConfirmationEdit"), "3");
         f.Control<QPushButton>("OKButton")->click();
     });
+    ui.ExpectBox("Unlinking on All Displayed Accounts",
+                 Gone("DeleteLink - " + nwMaster + " - " + ids["NW-101"]), BoxIcon::Error, BoxButtons::Ok,
+                 mrOk);
     window.UnlinkAllDisplayedFromMasterAccountAction->Execute();
     EXPECT_EQ(ui.Pending(), 0u);
     ASSERT_TRUE(AllAnswered());
@@ -516,15 +529,19 @@ TEST_F(AccountsGridTest, UnlinkingOneAccountActsOnTheAccountSelectedWhenAsked) {
     const std::string question =
         "You are about to unlink the selected record \n\nAre you sure you want to continue ?";
 
-    // The account itself leaves the store: nothing is sent.
+    // The account itself leaves the store: a box names it, and nothing is sent.
     ASSERT_TRUE(Select(window, "NW-101"));
     const KR_Account kept = *Stored("NW-101");
-    hooked.inBox = [&](const std::string&) {
+    hooked.inBox = [&](const std::string& text) {
+        if (text != question) return;
         session->Accounts.Remove(kept.GetKey(), false);
         Refresh();
     };
-    hooked.ExpectBox("Account(s) Unlink", question, BoxIcon::Question, BoxButtons::YesNo, mrYes);
+    hooked.ExpectBox("Account(s) Unlink", question, BoxIcon::Question, BoxButtons::YesNo, mrYes)
+        .ExpectBox("Account(s) Unlink", Gone("DeleteLink - " + master + " - " + id), BoxIcon::Error,
+                   BoxButtons::Ok, mrOk);
     window.UnlinkFromMasterAccountAction->Execute();
+    EXPECT_EQ(hooked.Pending(), 0u);
     EXPECT_EQ(Received("AL").size(), links);
     session->Accounts.Store(kept, false);
     Refresh();
@@ -584,12 +601,15 @@ TEST_F(AccountsGridTest, LinkAllDisplayedLinksTheAccountsConfirmedThatAreStillSt
     Refresh();
     ASSERT_TRUE(Select(*chooser, "NW-M1"));
     const std::string master = Stored("NW-M1")->AccountId.ToString();
-    // The box names what the user confirmed; the link leaves out the account gone meanwhile.
+    // The box names what the user confirmed; the link leaves out the account gone meanwhile, which
+    // a box names.
     ui.ExpectBox(chooser->Caption(),
                  "You are about to link the account id(s) : \n" + linkable[0] + ", " + linkable[1] + ", " +
                      linkable[2] + "\n to the following master account id: \n" + master +
                      "\n\nPress OK button to proceed with the link",
-                 BoxIcon::Information, BoxButtons::OkCancel, mrOk);
+                 BoxIcon::Information, BoxButtons::OkCancel, mrOk)
+        .ExpectBox(chooser->Caption(), Gone("AddLink - " + master + " - " + gone.AccountId.ToString()),
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
     chooser->LinkWithThisAccountItem()->trigger();
     ASSERT_TRUE(AllAnswered());
     std::string expected = Field(master, 16) + "A0002";
@@ -637,10 +657,237 @@ TEST_F(AccountsGridTest, ReportingOnAllDisplayedSkipsAnAccountThatLeftWhileTheCo
         session->Accounts.Remove(Stored(numbers[1])->GetKey(), false);
         Refresh();
     });
+    ui.ExpectBox("Modify Reporting on All Displayed Accounts",
+                 Gone("Modify Account Reporting - " + numbers[1]), BoxIcon::Error, BoxButtons::Ok, mrOk);
     window.AllDisplayedMonitorAccount->Execute();
+    EXPECT_EQ(ui.Pending(), 0u);
     ASSERT_TRUE(AllAnswered());
     const std::vector<std::string> sent = Received("MC");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].substr(24, 16), Field(numbers[0], 16));
     EXPECT_EQ(sent[1].substr(24, 16), Field(numbers[2], 16));
+}
+
+// Every grid action a user confirms, over a session that is not ready: lost while the user is
+// asked, the confirmed action ends in one box that refuses it and offers the login (declined
+// here); lost before the action, the refusal comes first and nothing is asked. Nothing is sent
+// either way.
+TEST_F(AccountsGridTest, EveryConfirmedActionOfASessionNotReadyEndsInOneRefusal) {
+    // How the user is asked: the count confirmation, the reporting dialog (then the count), a box.
+    enum class Ask { Count, Monitor, MonitorThenCount, Box };
+    TAccountsGridForm* accounts = nullptr;
+    TPositionsGridForm* positions = nullptr;
+    TAccountsGridForm* chooser = nullptr;
+    KB_Position top;
+    const auto masterId = [&] { return Stored("NW-M1")->AccountId.ToString(); };
+    const auto accountId = [&](const char* number) { return Stored(number)->AccountId.ToString(); };
+    struct Box {
+        std::function<std::string()> caption;
+        std::function<std::string()> text;
+        BoxIcon icon = BoxIcon::Question;
+        BoxButtons buttons = BoxButtons::YesNo;
+        int yes = mrYes;
+    };
+    struct Case {
+        const char* name;
+        const char* user;
+        std::function<void()> prepare;  // once the windows show the session's data
+        std::function<void()> run;
+        Ask ask;
+        std::string count;  // typed into the count confirmation
+        Box box;            // Ask::Box
+        std::function<std::string()> what;
+        const char* type;  // the message that must not go
+        bool lostBefore;   // run as well with the session lost before the action
+    };
+    const auto fixed = [](const char* text) { return [text] { return std::string(text); }; };
+    const Box unlink{
+        fixed("Account(s) Unlink"),
+        fixed("You are about to unlink the selected record \n\nAre you sure you want to continue ?")};
+    const std::vector<Case> cases = {
+        {"delete",
+         "jek",
+         [&] { Select(*accounts, "NW-101"); },
+         [&] { accounts->DeleteRecord(0); },
+         Ask::Count,
+         "1",
+         {},
+         fixed("Delete - NW-101"),
+         "AD",
+         true},
+        {"delete all displayed",
+         "jsup",
+         [&] { session->Positions.Records.clear(); },
+         [&] { accounts->DeleteAllDisplayed(); },
+         Ask::Count,
+         "5",
+         {},
+         fixed("All Displayed Record Deletion"),
+         "AD",
+         false},
+        {"link through the chooser",
+         "jek",
+         [&] {
+             Select(*accounts, "NW-101");
+             accounts->LinkToMasterAccountExecute();
+             chooser = dynamic_cast<TAccountsGridForm*>(area.subWindowList().back()->widget());
+             windows.push_back(chooser);
+             Refresh();
+             Select(*chooser, "NW-M1");
+         },
+         [&] { chooser->LinkWithThisAccount(); },
+         Ask::Box,
+         "",
+         {[&] { return chooser->Caption(); },
+          [&] {
+              return "You are about to link the account id(s) : \n" + accountId("NW-101") +
+                     "\n to the following master account id: \n" + masterId() +
+                     "\n\nPress OK button to proceed with the link";
+          },
+          BoxIcon::Information, BoxButtons::OkCancel, mrOk},
+         [&] { return "AddLink - " + masterId(); },
+         "AL",
+         true},
+        {"link all displayed",
+         "jek",
+         {},
+         [&] { accounts->LinkAllDisplayedToMasterAccountExecute(); },
+         Ask::Count,
+         "3",
+         {},
+         fixed("Linking on All Displayed Accounts"),
+         "AL",
+         false},
+        {"unlink", "jek",
+         [&] {
+             Link("NW-M1", {"NW-101"});
+             Select(*accounts, "NW-101");
+         },
+         [&] { accounts->UnLinkFromMasterAccountExecute(); }, Ask::Box, "", unlink,
+         [&] { return "DeleteLink - " + masterId() + " - " + accountId("NW-101"); }, "AL", true},
+        {"unlink all displayed",
+         "jek",
+         [&] {
+             Link("NW-M1", {"NW-100", "NW-101"});
+         },
+         [&] { accounts->UnLinkAllDisplayedToMasterAccountExecute(); },
+         Ask::Count,
+         "2",
+         {},
+         fixed("Unlinking on All Displayed Accounts"),
+         "AL",
+         false},
+        {"reporting flag",
+         "jek",
+         [&] { Select(*accounts, "NW-101"); },
+         [&] { accounts->MonitorActionExecute(); },
+         Ask::Monitor,
+         "",
+         {},
+         fixed("Modify Account Reporting - NW-101"),
+         "MC",
+         true},
+        {"reporting flag of all displayed",
+         "jek",
+         {},
+         [&] { accounts->AllDisplayedMonitorActionExecute(); },
+         Ask::MonitorThenCount,
+         "5",
+         {},
+         fixed("Modify Reporting on All Displayed Accounts"),
+         "MC",
+         false},
+        {"position delete",
+         "part",
+         {},
+         [&] { positions->DeleteRecord(0); },
+         Ask::Box,
+         "",
+         {fixed("Position Deletion"),
+          fixed("You are about to delete the selected record\n\nAre you sure you want to continue ?")},
+         [&] {
+             return "Delete - " + top.ReportDate.ToString() + " - " + top.Instrument.ToString() + " - " +
+                    top.AccountNumber.ToString();
+         },
+         "PD",
+         true},
+        {"position delete all displayed",
+         "part",
+         {},
+         [&] { positions->DeleteAllDisplayed(); },
+         Ask::Count,
+         "2",
+         {},
+         fixed("All Displayed Record Deletion"),
+         "PD",
+         false},
+    };
+    int logins = 0;
+    for (const Case& c : cases) {
+        std::vector<bool> runs{false};
+        if (c.lostBefore) runs.push_back(true);
+        for (const bool lostBefore : runs) {
+            SCOPED_TRACE(std::string(c.name) + (lostBefore ? ", lost before" : ", lost while asked"));
+            ASSERT_TRUE(LogInNow(c.user));
+            session->LoginOver = [&logins](QWidget*) { ++logins; };
+            accounts = &Track(new TAccountsGridForm(&area, ChildType::Accounts, Config("Accounts"), &titles,
+                                                    session.get(), new AccountView));
+            positions = &Track(new TPositionsGridForm(&area, Config("Positions"), &titles, session.get(),
+                                                      new TInterfaceView<KB_Position>));
+            Refresh();
+            top = *static_cast<TInterfaceView<KB_Position>*>(positions->View())->GetRowData(0, false);
+            if (c.prepare) c.prepare();
+            const std::size_t sent = Received(c.type).size();
+            HookedUi hooked;
+            if (lostBefore) {
+                // Lost, and not noticed yet: the windows still show their rows.
+                server->DropConnections(false);
+                ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+                hooked.ExpectBox("Server Connection",
+                                 "Not sent: " + c.what() + "\n\n" + KVNEventManager::kNotLoggedIn,
+                                 BoxIcon::Error, BoxButtons::Ok, mrOk);
+            } else {
+                const auto count = [&](TConfirmationForm& f) {
+                    LoseConnection();
+                    QTest::keyClicks(f.Control<Edit>("ConfirmationEdit"), QString::fromStdString(c.count));
+                    f.Control<QPushButton>("OKButton")->click();
+                    EXPECT_TRUE(f.isVisible());  // refused, it stays for another OK
+                    f.Control<QPushButton>("CancelButton")->click();
+                };
+                if (c.ask == Ask::MonitorThenCount)
+                    hooked.ExpectModal<TMonitorAccountForm>(
+                        [](TMonitorAccountForm& f) { f.Control<QPushButton>("OKButton")->click(); });
+                if (c.ask == Ask::Count || c.ask == Ask::MonitorThenCount)
+                    hooked.ExpectModal<TConfirmationForm>(count);
+                if (c.ask == Ask::Monitor)
+                    hooked.ExpectModal<TMonitorAccountForm>([&](TMonitorAccountForm& f) {
+                        LoseConnection();
+                        f.Control<CheckBox>("MonitoringCheckBox")->click();
+                        f.Control<QPushButton>("OKButton")->click();
+                        EXPECT_TRUE(f.isVisible());
+                        f.Control<QPushButton>("CancelButton")->click();
+                    });
+                if (c.ask == Ask::Box) {
+                    const std::string question = c.box.text();
+                    hooked.inBox = [&, question](const std::string& text) {
+                        if (text == question) LoseConnection();
+                    };
+                    hooked.ExpectBox(c.box.caption(), question, c.box.icon, c.box.buttons, c.box.yes);
+                }
+                hooked.ExpectBox("Server Connection",
+                                 "Not sent: " + c.what() + "\n\n" + KVNEventManager::kLogInNow,
+                                 BoxIcon::Error, BoxButtons::YesNo, mrNo);
+            }
+            c.run();
+            EXPECT_EQ(hooked.Pending(), 0u);
+            EXPECT_TRUE(NothingUnsent());
+            EXPECT_EQ(Received(c.type).size(), sent);
+            EXPECT_EQ(logins, 0);
+            session->EndLostConnection();
+            for (const QPointer<TKVNGrid>& window : windows)
+                if (window) delete window->SubWindow();
+            windows.clear();
+            chooser = nullptr;
+        }
+    }
 }

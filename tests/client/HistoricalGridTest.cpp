@@ -302,6 +302,49 @@ TEST_F(HistoricalGridTest, ARefusedQueryShowsTheServersTextAndLeavesTheWindowUsa
     EXPECT_EQ(Keys(window), Numbered(2));
 }
 
+// The query dialog of a session lost while it is up refuses OK over it and stays open with its
+// criteria; nothing is sent. Once a session is loaded the dialog reads its firms again at OK: a
+// firm the session no longer holds is refused with a box that names it, and nothing is sent.
+TEST_F(HistoricalGridTest, TheQueryDialogRefusesOkUntilItsCriteriaCanGo) {
+    ASSERT_TRUE(LogInNow("jsup"));
+    THistoricalGridForm& window = Open(ChildType::HistoricalAccounts);
+    Refresh();
+    const std::string day = Yesterday();
+    const uint32_t sequence = session->SequenceCounter;
+    // OK refused: the dialog stays with the firm shown as it is now.
+    const auto refused = [&](THistoricalQueryForm& f, const std::string& firm) {
+        Click(f, "mpOkButton");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Control<ComboBox>("FirmIdComboBox")->Text(), firm);
+        Click(f, "mpCancelButton");
+    };
+    ui.ExpectModal<THistoricalQueryForm>([&](THistoricalQueryForm& f) {
+          Pick(f, "NORTHWND");
+          LoseConnection();
+          refused(f, "NORTHWND");
+      })
+        .ExpectBox("Server Connection",
+                   "Not sent: Select Historical Accounts for " + day + " for firm NORT\n\n" +
+                       KVNEventManager::kNotLoggedIn,
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    window.SelectDateAction->Execute();
+    EXPECT_EQ(ui.Pending(), 0u);
+
+    ASSERT_TRUE(LogInNow("jsup"));
+    ASSERT_EQ(session->FirmNames.count("NORTHWND"), 1u);
+    ui.ExpectModal<THistoricalQueryForm>([&](THistoricalQueryForm& f) {
+          Pick(f, "NORTHWND");
+          session->FirmNames.erase("NORTHWND");  // a load without the firm
+          refused(f, "");
+      })
+        .ExpectBox("Historical Query Validation", "Not sent: NORTHWND\n\nThe record no longer exists.",
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    window.SelectDateAction->Execute();
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_TRUE(Find("HV", Sequence(sequence + 1)).empty());
+    EXPECT_EQ(window.Slot().PendingSequence, 0u);
+}
+
 // Ctrl+Alt+D opens the query dialog; Ctrl+Alt+H stays the window's Hide Columns. The popup item
 // carries Ctrl+Alt+D and the kind's caption; the separator sits before it for accounts only.
 TEST_F(HistoricalGridTest, CtrlAltDSelectsTheDateAndCtrlAltHHidesColumns) {

@@ -52,6 +52,13 @@ MDateYYYYMMDD Date(const char* yyyymmdd) {
 
 const char kDeleteQuestion[] =
     "You are about to delete the selected record\n\nAre you sure you want to continue ?";
+const char kGone[] = "\n\nThe record no longer exists.";
+
+// A position as the boxes of its deletion name it.
+std::string DeletionName(const KB_Position& position) {
+    return "Delete - " + position.ReportDate.ToString() + " - " + position.Instrument.ToString() + " - " +
+           position.AccountNumber.ToString();
+}
 
 }  // namespace
 
@@ -148,14 +155,17 @@ TEST_F(PositionsGridTest, DeleteAllDisplayedSendsForTheRowsTheUserConfirmed) {
     EXPECT_EQ(Queued().size(), before);
 
     // While the confirmation is up, the top row leaves the store and a refresh runs: the bottom
-    // row is still deleted, the departed one is skipped.
+    // row is still deleted, and a box names the departed one, for which nothing is sent.
     ui.ExpectModal<TConfirmationForm>([&](TConfirmationForm& form) {
-        EXPECT_EQ(FromQt(form.windowTitle()), "All Displayed Record Deletion");
-        session->Positions.Remove(top.Key, false);
-        Refresh();
-        form.SetModalResult(mrOk);
-    });
+          EXPECT_EQ(FromQt(form.windowTitle()), "All Displayed Record Deletion");
+          session->Positions.Remove(top.Key, false);
+          Refresh();
+          form.SetModalResult(mrOk);
+      })
+        .ExpectBox("All Displayed Record Deletion", "Not sent: " + DeletionName(top) + kGone, BoxIcon::Error,
+                   BoxButtons::Ok, mrOk);
     window.DeleteAllDisplayed();
+    EXPECT_EQ(ui.Pending(), 0u);
     const std::vector<std::string> queued = Queued();
     ASSERT_EQ(queued.size(), before + 1);
     EXPECT_EQ(queued.back().substr(0, 2), "PD");
@@ -237,49 +247,6 @@ TEST_F(PositionsGridTest, APositionCreatedOnTheScreenArrivesAndShowsAfterTheAnsw
     EXPECT_EQ(entries[0].substr(55, 16), "0000000700000000");
     Refresh();
     EXPECT_EQ(Rows(window), 3);
-}
-
-// The connection lost while the screen is open: OK shows the box of what was not sent, the screen
-// stays open with what was typed, and the server receives nothing; after a new login the same OK
-// sends it, and the window waits for its answer.
-TEST_F(PositionsGridTest, OkWhileTheSessionIsNotReadyShowsTheBoxAndKeepsTheScreen) {
-    ASSERT_TRUE(LogInNow("part"));
-    TPositionsGridForm& window = OpenPositions();
-    const std::string day = session->ReportableDates.front().ToString();
-    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
-        form.mpAccountNumberEdit->SetText("NW-101");
-        form.mpExternalSymbolEdit->SetText("ABC 20301220 P 110.00");
-        form.mEntry.ReportDate = session->ReportableDates.front();
-        form.mpLongQuantityEdit->SetText("7");
-        LoseConnection();
-        form.mpOkButton->click();
-        EXPECT_EQ(ui.Pending(), 2u);  // the second confirmation and the pending operations
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.mpAccountNumberEdit->Text(), "NW-101");
-        EXPECT_EQ(form.mpLongQuantityEdit->Text(), "7");
-        EXPECT_TRUE(NothingUnsent());
-
-        ASSERT_TRUE(LogInNow("part"));
-        form.mpOkButton->click();
-        EXPECT_FALSE(form.isVisible());
-    });
-    const std::string confirmation =
-        "You are about to : Create a position\n\nPress OK button to proceed with this action ";
-    ui.ExpectBox("Create a position", confirmation, BoxIcon::Information, BoxButtons::OkCancel, mrOk)
-        .ExpectBox("Server Connection",
-                   "Not sent: Create a position - " + day +
-                       " - ABP1 - NW-101\n\nYou are not logged in to the server. Please log in again.",
-                   BoxIcon::Error, BoxButtons::Ok, mrOk)
-        .ExpectBox("Create a position", confirmation, BoxIcon::Information, BoxButtons::OkCancel, mrOk);
-    ClientGridFixture::Shown shown;
-    ExpectPendingOperations(shown, window);
-    window.NewRecord(-1);
-    EXPECT_EQ(ui.Pending(), 0u);
-    EXPECT_EQ(shown.result, "Success.");
-    const std::vector<std::string> entries = Received("PN");
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].substr(33, 16), "NW-101          ");
-    EXPECT_EQ(entries[0].substr(55, 16), "0000000700000000");
 }
 
 TEST_F(PositionsGridTest, TheScreenStopsAtTheFirstFailedCheck) {
@@ -381,6 +348,29 @@ TEST_F(PositionsGridTest, ModifyChangesOnlyTheQuantitiesOfTheRowsOwnInstrument) 
     EXPECT_EQ(entries[0].substr(63, 8), "00000009");
     const CommandHistory* last = &session->CommandHistories.Records.rbegin()->second;
     EXPECT_EQ(last->CommandAction.ToEnum(), EnumActionType::Update);
+}
+
+// A position modified on the screen that leaves the store while the screen is up is refused at OK
+// by name; nothing is sent, and the screen stays open.
+TEST_F(PositionsGridTest, AModifiedPositionThatLeftTheStoreIsRefusedByName) {
+    ASSERT_TRUE(LogInNow("part"));
+    TPositionsGridForm& window = OpenPositions();
+    const KB_Position row = *ViewOf(window).GetRowData(0, false);
+    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+          form.mpShortQuantityEdit->SetText("4");
+          session->Positions.Remove(row.Key, false);
+          form.mpOkButton->click();
+          EXPECT_TRUE(form.isVisible());
+          form.mpCancelButton->click();
+      })
+        .ExpectBox("Modify a position",
+                   "Not sent: Modify a position - " + row.ReportDate.ToString() + " - " +
+                       row.Instrument.ToString() + " - " + row.AccountNumber.ToString() + kGone,
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    EXPECT_TRUE(window.EditRow(0));
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_TRUE(NothingUnsent());
+    EXPECT_TRUE(Received("PN").empty());
 }
 
 TEST_F(PositionsGridTest, WithoutReportableDatesTheScreenDoesNotOpen) {
@@ -720,13 +710,17 @@ TEST_F(PositionsGridTest, DeleteSendsForThePositionShownWhenAskedWhateverARefres
     const KB_Position top = *ViewOf(window).GetRowData(0, false);
     HookedUi hooked;
 
-    // The position itself leaves the store: nothing is sent.
-    hooked.inBox = [&](const std::string&) {
+    // The position itself leaves the store: a box names it, and nothing is sent.
+    hooked.inBox = [&](const std::string& text) {
+        if (text != kDeleteQuestion) return;
         session->Positions.Remove(top.Key, false);
         Refresh();
     };
-    hooked.ExpectBox("Position Deletion", kDeleteQuestion, BoxIcon::Question, BoxButtons::YesNo, mrYes);
+    hooked.ExpectBox("Position Deletion", kDeleteQuestion, BoxIcon::Question, BoxButtons::YesNo, mrYes)
+        .ExpectBox("Position Deletion", "Not sent: " + DeletionName(top) + kGone, BoxIcon::Error,
+                   BoxButtons::Ok, mrOk);
     window.DeleteRecord(0);
+    EXPECT_EQ(hooked.Pending(), 0u);
     EXPECT_EQ(Rows(window), 1);
     EXPECT_TRUE(Received("PD").empty());
     session->Positions.Store(top, false);

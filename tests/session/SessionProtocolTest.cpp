@@ -494,28 +494,42 @@ TEST_F(SessionFixture, ARefusedPasswordResetShowsTheServersTextAndTheDialogAgain
     EXPECT_EQ(Received("TR").size(), 1u);
 }
 
-// A password change whose session ends while its dialog is up (the connection lost) sends
-// nothing on the user's OK: the box says so, and no reset waits for an answer.
+// A password change whose session ends while its dialog is up (the connection lost), before OK
+// or while the confirmation is up, sends nothing: the box says so over the dialog, which stays
+// open with what was typed until the user cancels, and no reset waits for an answer.
 TEST_F(SessionFixture, APasswordChangeWhoseSessionEndedMeanwhileIsNotSent) {
-    ASSERT_TRUE(LogInNow("part"));
-    session->EncryptionKey = "0123456789abcdef";
-    ui.ExpectModal<TModifyPasswordForm>([&](TModifyPasswordForm& form) {
-          LoseConnection();
-          TypePasswords("secret", "n3w!Pass")(form);
-      })
-        .ExpectBox(TModifyPasswordForm::kCaption, kAboutToModify, BoxIcon::Information, BoxButtons::OkCancel,
-                   mrOk)
-        .ExpectBox("Server Connection",
-                   "Not sent: Password Reset\n\nYou are not logged in to the server. Please log in again.",
-                   BoxIcon::Error, BoxButtons::Ok, mrOk);
-    const uint32_t sequence = session->SequenceCounter;
-    EXPECT_FALSE(session->ChangePassword());
-    EXPECT_EQ(ui.Pending(), 0u);
-    EXPECT_FALSE(session->SendPasswordReset());
-    EXPECT_TRUE(NothingUnsent());
-    EXPECT_EQ(session->PasswordResetSequence, 0u);
-    EXPECT_EQ(session->SequenceCounter, sequence);
-    EXPECT_TRUE(Received("TR").empty());
+    const std::string refused =
+        "Not sent: Password Reset\n\nYou are not logged in to the server. Please log in again.";
+    for (const bool duringConfirmation : {false, true}) {
+        SCOPED_TRACE(duringConfirmation);
+        ASSERT_TRUE(LogInNow("part"));
+        session->EncryptionKey = "0123456789abcdef";
+        HookedUi hooked;
+        hooked.ExpectModal<TModifyPasswordForm>([&](TModifyPasswordForm& form) {
+            if (!duringConfirmation) LoseConnection();
+            TypePasswords("secret", "n3w!Pass")(form);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.Control<Edit>("OldPasswordEdit")->Text(), "secret");
+            EXPECT_EQ(form.Control<Edit>("NewPasswordEdit")->Text(), "n3w!Pass");
+            EXPECT_EQ(form.Control<Edit>("ConfirmPasswordEdit")->Text(), "n3w!Pass");
+            form.Control<QPushButton>("CancelButton")->click();
+        });
+        if (duringConfirmation) {
+            hooked.inBox = [&](const std::string& text) {
+                if (text == kAboutToModify) LoseConnection();
+            };
+            hooked.ExpectBox(TModifyPasswordForm::kCaption, kAboutToModify, BoxIcon::Information,
+                             BoxButtons::OkCancel, mrOk);
+        }
+        hooked.ExpectBox("Server Connection", refused, BoxIcon::Error, BoxButtons::Ok, mrOk);
+        const uint32_t sequence = session->SequenceCounter;
+        EXPECT_FALSE(session->ChangePassword());
+        EXPECT_EQ(hooked.Pending(), 0u);
+        EXPECT_TRUE(NothingUnsent());
+        EXPECT_EQ(session->PasswordResetSequence, 0u);
+        EXPECT_EQ(session->SequenceCounter, sequence);
+        EXPECT_TRUE(Received("TR").empty());
+    }
 }
 
 TEST_F(SessionFixture, CancelledPasswordChangeSendsNothing) {

@@ -108,7 +108,7 @@ public:
     // Leaves every command of that type, or the one with that sequence number, unanswered.
     void LeaveUnanswered(const std::string& type);
     void LeaveSequenceUnanswered(const std::string& sequence);
-    // Answers every command of that type only after the delay.
+    // Answers every command of that type only after the delay; with "TC", every login it accepts.
     void AnswerLate(const std::string& type, std::chrono::milliseconds delay);
     void AnswerSequenceLate(const std::string& sequence, std::chrono::milliseconds delay);
 

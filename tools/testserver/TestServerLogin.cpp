@@ -32,8 +32,13 @@ void TestServer::OnUserConnection(Session& session, const std::string& message) 
         return Disconnect(session);
     }
     const ServerUser& account = user->second;
-    Send(session, MakeConnectionAcknowledgment(options_.token, options_.sequenceSeed, account.daysToExpiry,
-                                               account.changeRequired, account.userType));
+    std::chrono::milliseconds delay{0};
+    for (const Rule& rule : rules_)
+        if (rule.kind == Rule::Late && rule.type == "TC") delay = rule.delay;
+    Answer(session,
+           {MakeConnectionAcknowledgment(options_.token, options_.sequenceSeed, account.daysToExpiry,
+                                         account.changeRequired, account.userType)},
+           delay);
     session.loggedIn = true;
     session.user = name;
 }
