@@ -841,8 +841,7 @@ TEST_F(AccountsGridTest, EveryConfirmedActionOfASessionNotReadyEndsInOneRefusal)
             HookedUi hooked;
             if (lostBefore) {
                 // Lost, and not noticed yet: the windows still show their rows.
-                server->DropConnections(false);
-                ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+                DropConnection();
                 hooked.ExpectBox("Server Connection",
                                  "Not sent: " + c.what() + "\n\n" + KVNEventManager::kNotLoggedIn,
                                  BoxIcon::Error, BoxButtons::Ok, mrOk);

@@ -39,6 +39,12 @@ struct ConnectedForm : ::testing::Test {
         form.reset();
         server->Stop();
     }
+    // The server drops the connection and takes no new one: the socket, which reconnects by itself
+    // once its retry period allows, leaves the loss to the main window's connection check.
+    void DropConnection() {
+        server->RefuseConnections(true);
+        server->DropConnections(false);
+    }
     // Runs process timer ticks until done answers true or the wait ended; whether it did.
     bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 3000ms) {
         const auto end = std::chrono::steady_clock::now() + wait;
@@ -110,7 +116,7 @@ TEST_F(ConnectedForm, DroppedConnectionShowsTheBoxWithTheTimerStoppedAndSetsTheR
         timerEnabledInBox = form->ProcessTimer().Enabled();
     };
     ui.ExpectBox("Server Connection", kLostText, BoxIcon::Error, BoxButtons::Ok, mrOk);
-    server->DropConnections(false);
+    DropConnection();
     ASSERT_TRUE(TickUntil([&] { return boxShown; }));
     EXPECT_FALSE(timerEnabledInBox);
     EXPECT_TRUE(form->ReloadWorkspace());
@@ -139,7 +145,7 @@ TEST_F(ConnectedForm, AConnectionLostDuringTheLoadShowsTheBoxAndTheUserLogsInAga
 
 TEST_F(ConnectedForm, NothingIsCheckedBeforeLogin) {
     ScriptedUi ui;  // expects no box
-    server->DropConnections(false);
+    DropConnection();
     ASSERT_TRUE(TickUntil([&] { return !form->Session().IsConnected(); }));
     for (int i = 0; i < 4; ++i) form->ProcessTimerTimer();
 }
@@ -152,7 +158,7 @@ TEST_F(ConnectedForm, LostConnectionIsNoticedWhileAPasswordChangeIsPending) {
     bool boxShown = false;
     ui.inBox = [&](const std::string&) { boxShown = true; };
     ui.ExpectBox("Server Connection", kLostText, BoxIcon::Error, BoxButtons::Ok, mrOk);
-    server->DropConnections(false);
+    DropConnection();
     ASSERT_TRUE(TickUntil([&] { return boxShown; }));
     EXPECT_TRUE(form->ReloadWorkspace());
 }
@@ -164,7 +170,7 @@ TEST_F(ConnectedForm, WindowFreedWhileTheBoxIsUpIsNotTouchedAfterwards) {
     QPointer<TMainForm> watched = form.get();
     ui.inBox = [&](const std::string&) { form.reset(); };
     ui.ExpectBox("Server Connection", kLostText, BoxIcon::Error, BoxButtons::Ok, mrOk);
-    server->DropConnections(false);
+    DropConnection();
     TMainForm* raw = form.get();
     const auto end = std::chrono::steady_clock::now() + 3s;
     while (watched && std::chrono::steady_clock::now() < end) raw->ProcessTimerTimer();

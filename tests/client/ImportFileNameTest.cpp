@@ -99,10 +99,7 @@ TEST_F(ImportFileNameTest, TheRefusalBoxNamesTheFileWithItsLetters) {
         TestTempDir::Write(FileName(), TestTempDir::Read(DataFile(c.data)));
         TKVNGrid& window = c.open();
         BoxRecordingUi boxes;
-        boxes.ExpectOpenFile(FileName()).WhileUp([this] {
-            server->DropConnections(false);
-            ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
-        });
+        boxes.ExpectOpenFile(FileName()).WhileUp([this] { DropConnection(); });
         window.ImportAction->trigger();
         EXPECT_EQ(boxes.Pending(), 0u);
         ASSERT_EQ(boxes.boxes.size(), 1u);

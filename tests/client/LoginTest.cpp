@@ -64,7 +64,7 @@ TEST_F(LoggedInForm, DroppedConnectionAfterLoginGivesTheBoxOnceAndResets) {
     ScriptedUi ui;
     ui.ExpectBox("Server Connection", "Lost connection. You will be logged out.", BoxIcon::Error,
                  BoxButtons::Ok, mrOk);
-    server->DropConnections(false);
+    DropConnection();
     ASSERT_TRUE(RunUntil([&] { return ui.Pending() == 0; }));
     RunFor(300ms);
     EXPECT_FALSE(form->Session().LoggedIn);

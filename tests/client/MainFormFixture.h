@@ -37,8 +37,16 @@ struct LoggedInForm : ::testing::Test {
         form.reset();
         if (server) server->Stop();
     }
+    // The server drops the connection and takes no new one until the next login (LogInAndWait), so
+    // that the socket, which reconnects by itself once its retry period allows, leaves the loss to
+    // the main window's connection check.
+    void DropConnection() {
+        server->RefuseConnections(true);
+        server->DropConnections(false);
+    }
     // As the Login action: the session gets the process timer, then logs in; true once ready.
     bool LogInAndWait(const std::string& user = "part") {
+        server->RefuseConnections(false);
         form->Session().ProcessTimer = &form->ProcessTimer();
         form->Session().Login(user, "secret");
         return WaitReady();

@@ -96,8 +96,7 @@ TEST_F(PendingOperationsTest, AConnectionDropFailsThePendingCommandsIntoTheLog) 
     SendPositionEntry("ACC-2");
     const Shown shown = ShowDialog(window, false, [&] {
         ASSERT_TRUE(server->WaitForReceived(3));
-        server->DropConnections(false);
-        PumpUntil([&] { return !session->IsConnected(); });
+        DropConnection();
     });
     EXPECT_EQ(shown.result, "Connection Failure.");
     EXPECT_NE(shown.style.find("red"), std::string::npos);
@@ -135,8 +134,7 @@ TEST_F(PendingOperationsTest, AnswersThatCameBeforeTheConnectionDroppedKeepTheir
         SendPositionEntry("ACC-1");
         const Shown shown = ShowDialog(window, false, [&] {
             ASSERT_TRUE(AllAnswered());
-            server->DropConnections(false);
-            ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+            DropConnection();
         });
         EXPECT_EQ(shown.result, c.result);
         EXPECT_NE(shown.style.find(c.color), std::string::npos);
@@ -198,8 +196,7 @@ TEST_F(PendingOperationsTest, AResetBeforeTheTickOfALostConnectionKeepsTheLines)
     SendPositionEntry("ACC-2");
     const Shown shown = ShowDialog(window, false, [&] {
         ASSERT_TRUE(server->WaitForReceived(3));
-        server->DropConnections(false);
-        PumpUntil([&] { return !session->IsConnected(); });
+        DropConnection();
         session->ResetSession();
     });
     EXPECT_EQ(shown.result, "Connection Failure.");

@@ -316,7 +316,7 @@ TEST_P(RefusalLogin, TheSameOkSendsOnceTheLoginFromTheRefusalHasLoaded) {
         "the form", [&] { return (shown = c.form()) != nullptr; },
         [&] {
             c.type();
-            server->DropConnections(false);
+            DropConnection();
         });
     script.Add(
         "the lost connection's box", [&] { return BoxWith("Lost connection. You will be logged out."); },
@@ -330,6 +330,7 @@ TEST_P(RefusalLogin, TheSameOkSendsOnceTheLoginFromTheRefusalHasLoaded) {
     script.Add(
         "the refusal", [&] { return BoxWith(refused + kLogInNow); },
         [&] {
+            server->RefuseConnections(false);  // the server is back
             server->AnswerLate("TC", 1500ms);  // time for an OK while the login is under way
             Key(Qt::Key_Y, Qt::NoModifier, "y");
         });

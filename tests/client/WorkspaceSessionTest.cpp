@@ -53,7 +53,7 @@ struct WorkspaceSession : LoggedInForm {
     bool LoseTheConnectionAndLogInAgain(ScriptedUi& ui) {
         ui.ExpectBox("Server Connection", "Lost connection. You will be logged out.", BoxIcon::Error,
                      BoxButtons::Ok, mrOk);
-        server->DropConnections(false);
+        DropConnection();
         return RunUntil([&] { return ui.Pending() == 0; }) &&
                RunUntil([&] { return !form->Session().IsConnected(); }) && LogInAndWait();
     }

@@ -74,18 +74,28 @@ protected:
         return true;
     }
     void ConnectNow() {
+        server->RefuseConnections(false);
         session->ClientSocketEvent->SetActive(true);
         ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && server->GetOpenSessionCount() == 1; }));
+    }
+    // The connection drops under a logged-in session and stays down until the next login
+    // (LogInNow, ConnectNow): the socket, which reconnects by itself once its retry period allows,
+    // finds the server refusing, and the session stands as the main window finds it before its
+    // connection check.
+    void DropConnection() {
+        server->RefuseConnections(true);
+        server->DropConnections(false);
+        ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
     }
     // The connection drops under a logged-in session, and the main window, having seen it, ends
     // the session as it does after its lost-connection box.
     void LoseConnection() {
-        server->DropConnections(false);
-        ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+        DropConnection();
         session->EndLostConnection();
     }
     // Logs in and pumps until the initial load ended; whether it did.
     bool LogInNow(const std::string& user = "part", const std::string& password = "secret") {
+        server->RefuseConnections(false);
         session->Login(user, password);
         return PumpUntil([&] { return session->LoggedIn && !session->Loading; });
     }

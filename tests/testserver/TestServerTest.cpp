@@ -349,6 +349,22 @@ TEST_F(TestServerTest, ScenarioSendsOnRequest) {
     EXPECT_EQ(server->GetConnectionCount(), 2);
 }
 
+// Refused, the port takes no connection while the open one goes on; taken back, it takes the next
+// at once, on the same port.
+TEST_F(TestServerTest, RefusedConnectionsLeaveTheOpenSessionAndComeBackOnTheSamePort) {
+    server->StopHeartbeats(true);
+    RawClient open(server->GetPort());
+    LogIn(open);
+    server->RefuseConnections(true);
+    EXPECT_FALSE(RawClient(server->GetPort()).IsConnected());
+    server->SendRaw("ZZ12");
+    EXPECT_EQ(open.Read(12), Bytes("\x04\x00\x00\x00ZZ12\x03   ", 12));
+    server->RefuseConnections(false);
+    RawClient next(server->GetPort());
+    LogIn(next);
+    EXPECT_EQ(server->GetConnectionCount(), 2);
+}
+
 TEST_F(TestServerTest, UnreadableFrameClosesThatConnectionOnly) {
     LogRecorder log;
     RawClient other(server->GetPort());

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <future>
 
 #include "core/MError.h"
 #include "testserver/ServerData.h"
@@ -16,6 +17,29 @@
 #include "testserver/TestServerSession.h"
 
 namespace testserver {
+
+namespace {
+
+// A non-blocking socket listening on the loopback port (0: a free one); -1 when it cannot be bound.
+int ListenOn(uint16_t port) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (listener < 0) return -1;
+    const int on = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 8) != 0) {
+        ::close(listener);
+        return -1;
+    }
+    ::fcntl(listener, F_SETFL, O_NONBLOCK);
+    return listener;
+}
+
+}  // namespace
 
 // ---- Construction, the server's thread, its connections and their framing.
 
@@ -34,25 +58,17 @@ TestServer::~TestServer() {
 }
 
 bool TestServer::Start() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listener_ < 0) return false;
-    const int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(options_.port);
-    socklen_t size = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 8) != 0 || ::pipe(wake_) != 0) {
+    listener_ = ListenOn(options_.port);
+    if (listener_ < 0 || ::pipe(wake_) != 0) {
         MLOG(LOG_ERROR, "Test server cannot listen on port %u", unsigned(options_.port));
-        ::close(listener_);
+        if (listener_ >= 0) ::close(listener_);
         listener_ = -1;
         return false;
     }
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
     port_ = ntohs(address.sin_port);
-    ::fcntl(listener_, F_SETFL, O_NONBLOCK);
     thread_ = std::thread([this] { Run(); });
     return true;
 }
@@ -63,10 +79,39 @@ void TestServer::Stop() {
     const char byte = 0;
     (void)!::write(wake_[1], &byte, 1);
     thread_.join();
-    ::close(listener_);
+    if (listener_ >= 0) ::close(listener_);
+    if (const int resumed = resumedListener_.exchange(-1); resumed >= 0) ::close(resumed);
     ::close(wake_[0]);
     ::close(wake_[1]);
     listener_ = wake_[0] = wake_[1] = -1;
+}
+
+void TestServer::RefuseConnections(bool refuse) {
+    if (refuse == refusing_) return;
+    refusing_ = refuse;
+    if (refuse && !thread_.joinable()) {
+        if (listener_ >= 0) ::close(listener_);
+        listener_ = -1;
+        return;
+    }
+    if (refuse) {
+        // Closed by the server's thread, which polls it, before the call returns.
+        std::promise<void> closed;
+        Post([this, &closed] {
+            if (listener_ >= 0) ::close(listener_);
+            listener_ = -1;
+            closed.set_value();
+        });
+        closed.get_future().wait();
+        return;
+    }
+    const int listener = ListenOn(port_);
+    if (listener < 0) {
+        MLOG(LOG_ERROR, "Test server cannot listen on port %u again", unsigned(port_));
+        return;
+    }
+    resumedListener_ = listener;
+    Post([] {});
 }
 
 void TestServer::Post(std::function<void()> action) {
@@ -122,6 +167,7 @@ void TestServer::Run() {
     };
     while (!stopping_) {
         runActions();
+        if (const int resumed = resumedListener_.exchange(-1); resumed >= 0) listener_ = resumed;
 
         const auto now = Clock::now();
         for (auto it = delayed_.begin(); it != delayed_.end();) {

@@ -87,6 +87,10 @@ public:
     void SendDisconnection();
     // Closes every open session once its output went; with the disconnection acknowledgment first.
     void DropConnections(bool withDisconnection);
+    // While refused, the port takes no connection: an attempt is refused, as by a server that is
+    // down, and the open sessions go on. Either way the port is as asked when the call returns.
+    // From the thread that started the server, while it runs.
+    void RefuseConnections(bool refuse);
     // The next user connection (TC) is read and its connection closed unanswered, as one lost
     // before the server answered the login (once).
     void DropNextLogin();
@@ -155,7 +159,10 @@ private:
     std::time_t Now() const;
 
     Options options_;
-    int listener_ = -1;
+    int listener_ = -1;  // -1 while connections are refused
+    // A listener made by RefuseConnections(false), for the server's thread to take up.
+    std::atomic<int> resumedListener_{-1};
+    bool refusing_ = false;  // the starting thread's
     int wake_[2] = {-1, -1};
     uint16_t port_ = 0;
     std::thread thread_;
