@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -504,6 +505,7 @@ TEST_F(WorkspaceForm, AWorkspaceNamedBeyondAsciiThroughTheRealFileDialogs) {
         ~Installed() { SetUi(before); }
     } installed{SetUi(&host)};
     std::vector<std::string> dialogs, boxes;
+    QPointer<QFileDialog> lastDialog;
     ModalResponder responder([&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxes.push_back(box->text().toStdString());
@@ -512,10 +514,18 @@ TEST_F(WorkspaceForm, AWorkspaceNamedBeyondAsciiThroughTheRealFileDialogs) {
         }
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
+        // Back after a box of its own, the dialog did not take the name: cancelled, so that the
+        // test fails instead of waiting for a user.
+        if (dialog == lastDialog) {
+            dialog->reject();
+            return;
+        }
+        lastDialog = dialog;
         dialogs.push_back(dialog->windowTitle().toStdString() + " in " +
                           dialog->directory().absolutePath().toStdString());
         dialog->selectFile(QString::fromUtf8(file));
-        QMetaObject::invokeMethod(dialog, "accept");
+        // Accepted from the dialog's own loop, so that a box it shows is answered as well.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     const std::string caption = "Korvane - Workspace: M\xC3\xBCller \xE2\x82\xAC?";
 
