@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "toolkit/AutomationFrame.h"
 #include "toolkit/MessageRouter.h"
 #include "toolkit/QtText.h"
@@ -99,7 +100,7 @@ bool AutomationChannel::UsePrivateDirectory(const std::string& directory) {
             ::lstat(directory.c_str(), &info) != 0) {
             MLOG(LOG_ERROR,
                  "Automation channel: cannot create the directory %s: %s; running without the channel",
-                 directory.c_str(), std::strerror(cause == ENOENT ? errno : cause));
+                 PathText(directory).c_str(), std::strerror(cause == ENOENT ? errno : cause));
             return false;
         }
     }
@@ -108,7 +109,7 @@ bool AutomationChannel::UsePrivateDirectory(const std::string& directory) {
         MLOG(LOG_ERROR,
              "Automation channel: %s is not a directory of the user's own with mode 0700 "
              "(owner %u, mode %04o); running without the channel",
-             directory.c_str(), static_cast<unsigned>(info.st_uid),
+             PathText(directory).c_str(), static_cast<unsigned>(info.st_uid),
              static_cast<unsigned>(info.st_mode & 07777));
         return false;
     }
@@ -121,7 +122,8 @@ bool AutomationChannel::Open(const std::string& directory) {
     const std::string path = directory + "/" + kName;
     sockaddr_un address{};
     if (path.size() >= sizeof(address.sun_path)) {
-        MLOG(LOG_ERROR, "Automation channel: cannot listen on %s: the path is too long", path.c_str());
+        MLOG(LOG_ERROR, "Automation channel: cannot listen on %s: the path is too long",
+             PathText(path).c_str());
         return false;
     }
     std::error_code error;
@@ -132,7 +134,7 @@ bool AutomationChannel::Open(const std::string& directory) {
         if (probe.waitForConnected(kProbeMilliseconds)) {
             probe.abort();
             MLOG(LOG_ERROR, "Automation channel: %s is in use by another client; running without the channel",
-                 path.c_str());
+                 PathText(path).c_str());
             return false;
         }
         ::unlink(path.c_str());
@@ -150,7 +152,8 @@ bool AutomationChannel::Open(const std::string& directory) {
         ::chmod(path.c_str(), 0600) == 0 && ::listen(listener, SOMAXCONN) == 0;
     if (!listening) {
         const int cause = errno;
-        MLOG(LOG_ERROR, "Automation channel: cannot listen on %s: %s", path.c_str(), std::strerror(cause));
+        MLOG(LOG_ERROR, "Automation channel: cannot listen on %s: %s", PathText(path).c_str(),
+             std::strerror(cause));
         if (listener >= 0) ::close(listener);
         return false;
     }
@@ -208,8 +211,8 @@ void AutomationChannel::Accept() {
             if (cause == EAGAIN || cause == EWOULDBLOCK) break;
             // Out of descriptors or memory: the channel keeps listening and tries again shortly.
             if (!acceptFailing_)
-                MLOG(LOG_ERROR, "Automation channel: accept failed on %s: %s; still listening", path_.c_str(),
-                     std::strerror(cause));
+                MLOG(LOG_ERROR, "Automation channel: accept failed on %s: %s; still listening",
+                     PathText(path_).c_str(), std::strerror(cause));
             acceptFailing_ = true;
             notifier_->setEnabled(false);
             QTimer::singleShot(kAcceptRetryMilliseconds, notifier_,

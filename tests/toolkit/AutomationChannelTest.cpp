@@ -480,6 +480,8 @@ TEST(AutomationChannel, ADirectoryNotTheUsersAloneIsRefused) {
     };
     std::vector<Case> cases = {
         {"open to all", directory(0777), "is not a directory of the user's own with mode 0700"},
+        // The log names the directory by its letters, as every message names a file.
+        {"named \xC3\xA4, open to all", directory(0777), "named \xE4, open to all is not a directory"},
         {"readable by others", directory(0755), "(owner " + std::to_string(::geteuid()) + ", mode 0755)"},
         {"usable by the group", directory(0710), "mode 0710"},
         {"sticky, open to all", directory(01777), "mode 1777"},
