@@ -349,10 +349,7 @@ void TAccountScreenForm::OKActionExecute() {
     const std::string what = KVNEventManager::DescribeCommand(entry_, description);
     // Refused while the session is not ready, before the question: the box offers the login, and
     // the screen stays open with what was typed, for another OK once the new session is loaded.
-    if (!session_.IsReady()) {
-        session_.ShowNotSent(this, what);
-        return;
-    }
+    if (!session_.CheckReady(this, what)) return;
     // The account modified as the store holds it now: gone, nothing is sent for it.
     if (modify_ != 0) {
         const KR_Account* stored = session_.FindAccount(account_);
@@ -384,19 +381,13 @@ void TAccountScreenForm::UnlinkActionExecute() {
         return KVNEventManager::DescribeCommand(
             AccountScreenCommands::BuildUnlink(account_.MasterAccountId, account_.AccountId), description);
     };
-    if (!session_.IsReady()) {
-        session_.ShowNotSent(this, what());
-        return;
-    }
+    if (!session_.CheckReady(this, what())) return;
     const QPointer<TAccountScreenForm> self(this);
     const int answer =
         Ui().MessageBox(this, "You are about to unlink the record.\n\nAre you sure you want to continue ?",
                         "Account(s) Unlink", BoxIcon::Question, BoxButtons::YesNo);
     if (!self || answer != mrYes) return;
-    if (!session_.IsReady()) {
-        session_.ShowNotSent(this, what());
-        return;
-    }
+    if (!session_.CheckReady(this, what())) return;
     // The link as the store holds it now: the account's master may have changed, or the link gone.
     const KR_Account* stored = session_.FindAccount(account_);
     if (!stored || stored->MasterAccountId.IsBlank()) {

@@ -354,20 +354,10 @@ void TAccountsGridForm::DeleteAllDisplayed() {
     const AccountDeletion::Confirmation text =
         AccountDeletion::BuildDeletionText(masters, linked, false, static_cast<int>(rows.size()));
     if (!Confirm(text.Count, text.Caption, text.Text, caption) || !CheckReady(caption)) return;
-    // Each account as the store holds it now; those gone meanwhile are named in one box. A refusal
-    // refuses the rest as well: one box tells the whole.
-    std::vector<std::string> gone;
-    bool refused = false;
-    for (const Row& row : rows) {
-        const KR_Account* stored = Session()->FindAccount(row.Account);
-        if (!stored) {
-            gone.push_back(DeletionName(row.Account));
-            continue;
-        }
-        refused = !SendAccountDelete(*stored, caption);
-        if (refused) break;
-    }
-    if (!refused) KVNEventManager::ShowRecordsGone(this, caption, gone);
+    SendEachStored(
+        rows, caption, [this](const Row& row) { return Session()->FindAccount(row.Account); },
+        [](const Row& row) { return DeletionName(row.Account); },
+        [&](const KR_Account& stored) { return SendAccountDelete(stored, caption); });
     RefreshGrid();
 }
 
@@ -594,22 +584,13 @@ void TAccountsGridForm::AllDisplayedMonitorActionExecute() {
     const int count = static_cast<int>(rows.size());
     if (!Confirm(count, caption, AccountReporting::AllDisplayedText(count), caption) || !CheckReady(caption))
         return;
-    // Each account as the store holds it now; those gone meanwhile are named in one box. A refusal
-    // refuses the rest as well: one box tells the whole.
-    std::vector<std::string> gone;
-    bool refused = false;
-    for (const Row& row : rows) {
-        const KR_Account* stored = Session()->FindAccount(row.Account);
-        if (!stored) {
-            gone.push_back(
-                KVNEventManager::DescribeCommand(AccountReporting::BuildMonitoring(row.Account, active),
-                                                 AccountReporting::Describe(row.Account)));
-            continue;
-        }
-        refused = !SendReportingFlag(*stored, active, caption);
-        if (refused) break;
-    }
-    if (!refused) KVNEventManager::ShowRecordsGone(this, caption, gone);
+    SendEachStored(
+        rows, caption, [this](const Row& row) { return Session()->FindAccount(row.Account); },
+        [active](const Row& row) {
+            return KVNEventManager::DescribeCommand(AccountReporting::BuildMonitoring(row.Account, active),
+                                                    AccountReporting::Describe(row.Account));
+        },
+        [&](const KR_Account& stored) { return SendReportingFlag(stored, active, caption); });
 }
 
 bool TAccountsGridForm::SendReportingFlag(const AccountDisplayData& account, bool active,

@@ -169,9 +169,7 @@ void TKVNGrid::ShowImportFailed() {
 }
 
 bool TKVNGrid::CheckReady(const std::string& what) {
-    if (session_->IsReady()) return true;
-    session_->ShowNotSent(this, what);
-    return false;
+    return session_->CheckReady(this, what);
 }
 
 bool TKVNGrid::IsRecordEditable() const {

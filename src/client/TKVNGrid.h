@@ -56,6 +56,23 @@ public:
     // Whether the session is ready for a command of the window; if not, the refusal box over the
     // window says what was not sent (and offers the login).
     bool CheckReady(const std::string& what);
+    // Sends one command for each record as the store holds it now (stored: null when it left the
+    // store), send answering whether it went. A refusal refuses the rest as well: its box tells
+    // the whole. Those gone meanwhile are named in one box (caption) after the rest went; nothing
+    // is sent for them.
+    template <class Record, class Stored, class Name, class Send>
+    void SendEachStored(const std::vector<Record>& records, const std::string& caption, Stored stored,
+                        Name name, Send send) {
+        std::vector<std::string> gone;
+        for (const Record& record : records) {
+            const auto* now = stored(record);
+            if (!now)
+                gone.push_back(name(record));
+            else if (!send(*now))
+                return;
+        }
+        KVNEventManager::ShowRecordsGone(this, caption, gone);
+    }
 
     // The import directory from [Config] WorkingDir of the settings file, as read; empty (after
     // the "Setup Error" box and an error line) when that directory does not exist.

@@ -318,10 +318,7 @@ void TPositionScreenForm::OKActionExecute() {
     const std::string what = KVNEventManager::DescribeCommand(mEntry, description);
     // Refused while the session is not ready, before the question: the box offers the login, and
     // the screen stays open with what was typed, for another OK once the new session is loaded.
-    if (!mEventManager->IsReady()) {
-        mEventManager->ShowNotSent(this, what);
-        return;
-    }
+    if (!mEventManager->CheckReady(this, what)) return;
     // The position modified as the store holds it now: gone, nothing is sent for it.
     if (!mCreateMode) {
         const KB_Position* stored = mEventManager->FindPosition(mPosition);

@@ -170,22 +170,14 @@ void TPositionsGridForm::DeleteAllDisplayed() {
     TConfirmationForm confirmation(this, count, true, caption, message);
     Session()->RefuseOkUntilReady(confirmation, [caption] { return std::string(caption); });
     if (confirmation.ShowModal() == mrOk && CheckReady(caption)) {
-        // Each position as the store holds it now; those gone meanwhile are named in one box.
-        std::vector<std::string> gone;
-        bool refused = false;
-        for (const KB_Position& position : rows) {
-            const KB_Position* stored = Session()->FindPosition(position);
-            if (!stored) {
-                gone.push_back(DeletionName(position));
-                continue;
-            }
-            Brae_PD_PositionDelete command = PositionCommands::MakeDelete(*stored);
-            // A refusal refuses the rest as well: one box tells the whole.
-            refused =
-                !Session()->SendOrShowNotSent(this, command, PositionCommands::DeleteDescription(), caption);
-            if (refused) break;
-        }
-        if (!refused) KVNEventManager::ShowRecordsGone(this, caption, gone);
+        SendEachStored(
+            rows, caption, [this](const KB_Position& position) { return Session()->FindPosition(position); },
+            DeletionName,
+            [&](const KB_Position& stored) {
+                Brae_PD_PositionDelete command = PositionCommands::MakeDelete(stored);
+                return Session()->SendOrShowNotSent(this, command, PositionCommands::DeleteDescription(),
+                                                    caption);
+            });
     }
     RefreshGrid();
 }

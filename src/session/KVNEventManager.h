@@ -196,6 +196,9 @@ public:
     // LoginOver, kLogInNow with Yes and No: Yes runs LoginOver over owner, which stays as it is
     // while the new session logs in and loads. Else kNotLoggedIn.
     void ShowNotSent(QWidget* owner, const std::string& what);
+    // Whether the session is ready for a command; if not, the refusal box over owner says what
+    // was not sent (ShowNotSent).
+    bool CheckReady(QWidget* owner, const std::string& what);
     // Sends one command of a user action (SendCommand). Refused (the session not ready), the box
     // over owner says what was not sent (ShowNotSent): what when given (an action of many
     // commands), else the command's own description. Whether it went.

@@ -94,6 +94,12 @@ void KVNEventManager::ShowNotSent(QWidget* owner, const std::string& what) {
     LoginOver(owner);
 }
 
+bool KVNEventManager::CheckReady(QWidget* owner, const std::string& what) {
+    if (IsReady()) return true;
+    ShowNotSent(owner, what);
+    return false;
+}
+
 void KVNEventManager::RefuseOkUntilReady(Form& form, std::function<std::string()> what) {
     std::function<bool()> own = std::move(form.onCloseQuery);
     form.onCloseQuery = [this, &form, own = std::move(own), what = std::move(what)] {
