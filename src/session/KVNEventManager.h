@@ -155,7 +155,8 @@ public:
     // Asks for a new password in the modify-password dialog and, on OK, queues the password
     // reset. While the reset cannot go out (CanSendPasswordReset false) OK is refused over the
     // dialog (ShowNotSent), which stays open with what was typed. Whether the reset was queued:
-    // false when the user cancelled.
+    // false when the user cancelled. One dialog at a time: while one is up, none other opens (the
+    // answer is false), and the one up stays the user's way to the change.
     bool ChangePassword();
     // A password reset answers a password change that is still under way on a live connection:
     // asked by a logged-in user, or by the server at the login, once the initial load ended.
@@ -435,6 +436,13 @@ private:
     void LeaveLoading();
     // The box of a refused password reset, then the dialog again.
     void OnPasswordResetRefused(const std::string& text);
+    // The change the server requires at the end of the load: made in the password dialog already
+    // up (kept open through the login from its refusal), which then belongs to this session,
+    // else in one opened for it (ChangePassword).
+    void RequirePasswordChange();
+    // ChangePassword's dialog; required: opened for the change the server requires, whose Cancel
+    // leaves the session not logged in, as long as the dialog still belongs to it.
+    bool RunPasswordDialog(bool required);
     // The account part of a position id: the account's id number, else its place among the
     // account numbers, else 1.
     int32_t PositionAccountPart(const AccountText& accountNumber, const AccountText& accountId) const;
@@ -453,4 +461,11 @@ private:
     // The user disconnection (TD) of a logout is queued or went out on the connection the session
     // logged in on: that connection's end (TL, or the server's close) stops the socket.
     bool loggingOut_ = false;
+    // Moves on when a session starts (its connection acknowledgment) and when it ends: what was
+    // opened for one session can tell whether it still acts on the live one.
+    uint32_t sessionNumber_ = 0;
+    // The password dialog up, the session it acts for and whether it makes a required change.
+    bool passwordDialogUp_ = false;
+    uint32_t passwordDialogSession_ = 0;
+    bool passwordDialogRequired_ = false;
 };

@@ -165,12 +165,35 @@ void KVNEventManager::ResetSession() {
 }
 
 void KVNEventManager::LeaveLoading() {
+    // The session ends here: a password dialog opened for it no longer acts on what follows.
+    ++sessionNumber_;
     Loading = false;
     PasswordChangeRequired = false;
     CloseStartupScreen();
 }
 
 bool KVNEventManager::ChangePassword() {
+    return RunPasswordDialog(false);
+}
+
+void KVNEventManager::RequirePasswordChange() {
+    EnableProcessTimer();
+    if (!passwordDialogUp_) {
+        RunPasswordDialog(true);
+        return;
+    }
+    // One password dialog at a time: the one up, whatever session it was opened for, makes this
+    // session's change. Its OK sends the reset now that the load is in; its Cancel leaves the
+    // change pending.
+    passwordDialogSession_ = sessionNumber_;
+    passwordDialogRequired_ = true;
+}
+
+bool KVNEventManager::RunPasswordDialog(bool required) {
+    if (passwordDialogUp_) {
+        MLOG(LOG_WARNING, "A password dialog is open: no second one is opened");
+        return false;
+    }
     std::string newPassword;
     std::string newProof;
     bool sent = false;
@@ -192,13 +215,28 @@ bool KVNEventManager::ChangePassword() {
     form->onConfirmed = [this, &form, &newPassword, &sent] {
         SetNewPassword(newPassword);
         sent = SendPasswordReset();
+        // The dialog is done once its reset went: a refusal of it may open the next one at once.
+        if (sent) passwordDialogUp_ = false;
         // A reset that cannot be encrypted (logged) is not refused by the session: nothing to wait for.
         if (sent || CanSendPasswordReset()) return true;
         ShowNotSent(form, "Password Reset");
         return false;
     };
+    passwordDialogUp_ = true;
+    passwordDialogSession_ = sessionNumber_;
+    passwordDialogRequired_ = required;
     form->ShowModal();
     delete form.data();
+    passwordDialogUp_ = false;
+    // A required change cancelled leaves the session connected and not logged in, the change
+    // pending. Only the session the dialog belongs to: one that ended meanwhile took the dialog's
+    // part with it, and a later one logged in stays so.
+    if (!sent && passwordDialogRequired_ && passwordDialogSession_ == sessionNumber_ &&
+        PasswordChangeRequired) {
+        LoggedIn = false;
+        UserTypeS = false;
+        UserTypeA = false;
+    }
     return sent;
 }
 
@@ -270,6 +308,7 @@ void KVNEventManager::OnConnectionAcknowledgment(const char* message, int32_t le
 
     PasswordChangeRequired = length >= 19 && message[18] == 'Y';
     DaysToPasswordExpiry = ReceivedText(message, length, 14, 4, "0000");
+    ++sessionNumber_;
     LoggedIn = !PasswordChangeRequired;
     Loading = true;
     LoadConnection = ClientSocketEvent ? ClientSocketEvent->GetConnectionCount() : 0;
@@ -294,13 +333,7 @@ void KVNEventManager::OnHeartbeatQuestion(const char* message, int32_t length) {
     }
     Loading = false;
     CloseStartupScreen();
-    if (!PasswordChangeRequired) return;
-    EnableProcessTimer();
-    if (!ChangePassword()) {
-        LoggedIn = false;
-        UserTypeS = false;
-        UserTypeA = false;
-    }
+    if (PasswordChangeRequired) RequirePasswordChange();
 }
 
 void KVNEventManager::OnTechnicalErrorNotice(const char* message, int32_t length) {

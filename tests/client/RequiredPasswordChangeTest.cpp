@@ -1,0 +1,231 @@
+// A password change that the server requires at the login, its dialog typed into when the
+// connection goes: OK gives the refusal, whose Yes logs in again from the dialog that stays open.
+// That one dialog then belongs to the new session: its OK makes the change the new login requires,
+// its Cancel leaves that change pending on a watched connection, and in a session that requires
+// no change its Cancel changes nothing. No second dialog opens, and no login goes out on a
+// connection the server holds logged in. Real modal loops, keys through the platform's key path,
+// the loopback test server.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "ClientTestSupport.h"
+#include "KeyScript.h"
+#include "MainFormFixture.h"
+#include "grid/TLoginForm.h"
+#include "grid/TModifyPasswordForm.h"
+#include "toolkit/Action.h"
+#include "toolkit/DialogInput.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char kLostConnection[] = "Lost connection. You will be logged out.";
+const char kNotSent[] = "Not sent: Password Reset\n\nYou are not logged in to the server. Log in now?";
+const char kQuestion[] =
+    "You are about to modify your password.\n\nPress OK button to proceed with the modification.";
+const char kChanged[] = "Password was successfully changed.";
+
+bool NothingModal() {
+    return !DialogInput::ModalDialog() && !QApplication::activeModalWidget();
+}
+
+void TypeLogin(const std::string& user) {
+    Type(QString::fromStdString(user));
+    Key(Qt::Key_Tab);
+    Type("secret");
+    Key(Qt::Key_Return);
+}
+
+struct RequiredPasswordChange : LoggedInForm {
+    void SetUp() override {
+        Start("");
+        // A supervisor whose password the server wants changed.
+        server->AddUser("chg", testserver::ServerUser{"secret", "0123456789abcdef", 'S', 30, true});
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    }
+
+    // Actions as the idle pass leaves them.
+    bool Enabled(Action* action) {
+        form->Actions().UpdateActions();
+        return action->Enabled();
+    }
+
+    // F9 and the login of "chg"; the dialog the load ends with typed into and the connection lost;
+    // the lost connection's box; OK, refused; Yes and the login of user. Ends once the new session
+    // has loaded with the dialog up (which is kept in `shown`; `second` tells whether another
+    // dialog runs then).
+    void LoseTheConnectionAndLogInAgain(KeyScript& script, const std::string& user) {
+        KVNEventManager& session = form->Session();
+        script.Add(
+            "the main window", [&] { return NothingModal() && QApplication::activeWindow() == form.get(); },
+            [] { Key(Qt::Key_F9); });
+        script.Add(
+            "the login dialog", [] { return RunningForm<TLoginForm>(); }, [] { TypeLogin("chg"); });
+        script.Add(
+            "the required change's dialog",
+            [&] { return (shown = RunningForm<TModifyPasswordForm>()) && !session.IsLoginUnderWay(); },
+            [&] {
+                Type("secret");
+                Key(Qt::Key_Tab);
+                Type("newpass1");
+                Key(Qt::Key_Tab);
+                Type("newpass1");
+                DropConnection();
+            });
+        script.Add(
+            "the lost connection's box", [] { return BoxWith(kLostConnection); },
+            [] { Key(Qt::Key_Return); });
+        script.Add(
+            "OK without a session",
+            [&] { return RunningForm<TModifyPasswordForm>() && !session.PasswordChangeRequired; },
+            [] { Key(Qt::Key_K, Qt::AltModifier); });
+        script.Add(
+            "the refusal", [] { return BoxWith(kNotSent); },
+            [&] {
+                server->RefuseConnections(false);  // the server is back
+                Key(Qt::Key_Y, Qt::NoModifier, "y");
+            });
+        script.Add(
+            "the login dialog again", [] { return RunningForm<TLoginForm>(); }, [user] { TypeLogin(user); });
+        script.Add(
+            "the new session loaded",
+            [&] {
+                return RunningForm<TModifyPasswordForm>() && !session.IsLoginUnderWay() &&
+                       (session.LoggedIn || session.PasswordChangeRequired);
+            },
+            [&] { second = RunningForm<TModifyPasswordForm>() != shown; });
+    }
+
+    // Escape in the password dialog. The main window then has the keyboard again, as a window
+    // manager gives it back to the owner of a dialog that closes (the test platform has none).
+    void CancelTheDialog() {
+        Key(Qt::Key_Escape);
+        if (!DialogInput::ModalDialog()) form->activateWindow();
+    }
+
+    // Waits for the script; the windows a failed step left up are closed by it.
+    void Run(KeyScript& script) {
+        ASSERT_TRUE(RunUntil([&] { return script.Done() && NothingModal(); }, 35s));
+        EXPECT_EQ(script.Failed(), "") << "left waiting";
+        EXPECT_FALSE(second) << "a second password dialog opened";
+        EXPECT_FALSE(shown);  // closed and freed
+    }
+
+    // No login went out on a connection that had one already.
+    void ExpectOneLoginPerConnection() {
+        std::map<int, int> logins;
+        for (const testserver::Arrival& arrival : server->GetReceived())
+            if (arrival.bytes.rfind("TC", 0) == 0) {
+                EXPECT_EQ(++logins[arrival.session], 1);
+            }
+        EXPECT_EQ(logins.size(), 2u);
+    }
+
+    QPointer<TModifyPasswordForm> shown;
+    bool second = false;
+};
+
+// OK in the dialog kept open makes the change the new login requires: one reset, acknowledged, and
+// the session is logged in. F9 then opens no login.
+TEST_F(RequiredPasswordChange, TheDialogKeptOpenMakesTheChangeTheNewLoginRequires) {
+    KVNEventManager& session = form->Session();
+    KeyScript script(30s);
+    LoseTheConnectionAndLogInAgain(script, "chg");
+    script.Add(
+        "OK in the new session", [] { return RunningForm<TModifyPasswordForm>(); },
+        [] { Key(Qt::Key_K, Qt::AltModifier); });
+    script.Add(
+        "the question", [] { return BoxWith(kQuestion); }, [] { Key(Qt::Key_Return); });
+    script.Add(
+        "the change acknowledged", [] { return BoxWith(kChanged); }, [] { Key(Qt::Key_Return); });
+    script.Add(
+        "the session logged in", [&] { return NothingModal() && session.IsReady(); },
+        [] { Key(Qt::Key_F9); });
+    script.Add(
+        "no login dialog", [] { return NothingModal(); }, [] {});
+    Run(script);
+
+    RunFor(300ms);
+    EXPECT_EQ(CountArrived(*server, "TR"), 1u);
+    EXPECT_TRUE(session.IsReady());
+    EXPECT_FALSE(session.PasswordChangeRequired);
+    EXPECT_TRUE(session.UserTypeS);
+    EXPECT_EQ(session.Password, "newpass1");
+    EXPECT_FALSE(Enabled(form->LoginAction));
+    EXPECT_TRUE(Enabled(form->LogoutAction));
+    ExpectOneLoginPerConnection();
+}
+
+// Cancel in the dialog kept open leaves the new session's change pending: connected, not logged in,
+// Login and Logout off, Reset Password on. F9 opens no login. The connection stays watched: once the
+// server goes, the lost connection's box, the socket stopped and Login on.
+TEST_F(RequiredPasswordChange, CancelInTheDialogKeptOpenLeavesTheChangePendingOnAWatchedConnection) {
+    KVNEventManager& session = form->Session();
+    bool pending = false;
+    bool loginOn = true;
+    KeyScript script(30s);
+    LoseTheConnectionAndLogInAgain(script, "chg");
+    script.Add(
+        "Cancel in the new session", [] { return RunningForm<TModifyPasswordForm>(); },
+        [&] { CancelTheDialog(); });
+    script.Add(
+        "the change pending", [] { return NothingModal(); },
+        [&] {
+            pending = session.IsConnected() && !session.LoggedIn && session.PasswordChangeRequired &&
+                      !session.UserTypeS && !Enabled(form->LogoutAction) &&
+                      Enabled(form->ResetPasswordAction);
+            loginOn = Enabled(form->LoginAction);
+            Key(Qt::Key_F9);
+        });
+    script.Add(
+        "no login dialog", [] { return NothingModal(); }, [&] { DropConnection(); });
+    script.Add(
+        "the lost connection's box after the change", [] { return BoxWith(kLostConnection); },
+        [] { Key(Qt::Key_Return); });
+    script.Add(
+        "the session ended", [] { return NothingModal(); }, [] {});
+    Run(script);
+
+    EXPECT_TRUE(pending);
+    EXPECT_FALSE(loginOn);
+    EXPECT_EQ(CountArrived(*server, "TR"), 0u);
+    EXPECT_FALSE(session.IsConnected());
+    EXPECT_EQ(session.ClientSocketEvent->GetActivity(), 0);
+    EXPECT_TRUE(Enabled(form->LoginAction));
+    ExpectOneLoginPerConnection();
+}
+
+// The login from the refusal is of a user whose change is not required: the dialog kept open is
+// still the ended session's, and its Cancel leaves the new session logged in. F9 opens no login.
+TEST_F(RequiredPasswordChange, CancelInTheDialogOfAnEndedSessionLeavesTheNextLoggedIn) {
+    KVNEventManager& session = form->Session();
+    KeyScript script(30s);
+    LoseTheConnectionAndLogInAgain(script, "part");
+    script.Add(
+        "Cancel in the new session", [] { return RunningForm<TModifyPasswordForm>(); },
+        [&] { CancelTheDialog(); });
+    script.Add(
+        "the dialog closed", [] { return NothingModal(); }, [] { Key(Qt::Key_F9); });
+    script.Add(
+        "no login dialog", [] { return NothingModal(); }, [] {});
+    Run(script);
+
+    RunFor(300ms);
+    EXPECT_TRUE(session.IsReady());
+    EXPECT_EQ(session.UserName, "part");
+    EXPECT_TRUE(session.UserTypeP);
+    EXPECT_FALSE(Enabled(form->LoginAction));
+    EXPECT_TRUE(Enabled(form->LogoutAction));
+    EXPECT_EQ(CountArrived(*server, "TR"), 0u);
+    ExpectOneLoginPerConnection();
+}
+
+}  // namespace
