@@ -153,9 +153,10 @@ public:
     void HelpAboutActionExecute();
     void DSTSupportActionExecute();
     void ExitActionExecute();
-    // Window arrangement over the MDI area. The cascade staggers the shown windows by a title
-    // bar's height from the area's top-left corner, each as large as the area less the pile's
-    // stagger (CascadeLayout), the active window on top.
+    // Window arrangement over the MDI area. The tiles and the cascade restore the minimized
+    // windows first and arrange every shown window. The cascade staggers them by a title bar's
+    // height from the area's top-left corner, each as large as the area less the pile's stagger
+    // (CascadeLayout), the active window on top.
     void Cascade();
     void TileHorizontally();
     void TileVertically();
@@ -257,7 +258,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
-    // The Window menu's list of the open data windows, rebuilt before it shows.
+    // The Window menu's list of the open data windows, rebuilt before it shows; choosing one
+    // restores it when minimized and activates it.
     void ListDataWindows();
 
     // Components, built first: the timers exist from the start.

@@ -40,11 +40,15 @@ std::string DateText(const FormDateTime& date) {
     return text;
 }
 
-// The shown windows of an MDI area that are not minimized.
-QList<QMdiSubWindow*> NormalChildren(const QMdiArea& area) {
+// The shown windows of an MDI area in the order asked for, the minimized ones restored first, so
+// that an arrangement takes them all.
+QList<QMdiSubWindow*> RestoredChildren(const QMdiArea& area,
+                                       QMdiArea::WindowOrder order = QMdiArea::CreationOrder) {
     QList<QMdiSubWindow*> children;
-    for (QMdiSubWindow* child : area.subWindowList())
-        if (child->isVisible() && !child->isMinimized()) children.push_back(child);
+    for (QMdiSubWindow* child : area.subWindowList(order))
+        if (child->isVisible()) children.push_back(child);
+    for (QMdiSubWindow* child : children)
+        if (child->isMinimized()) child->showNormal();
     return children;
 }
 
@@ -73,8 +77,11 @@ void TMainForm::ListDataWindows() {
         item->setCheckable(true);
         item->setChecked(child == mdiArea_->currentSubWindow());
         const QPointer<QMdiSubWindow> target(child);
+        // Chosen, a minimized window comes back as well as to the front.
         connect(item, &QAction::triggered, this, [this, target] {
-            if (target) mdiArea_->setActiveSubWindow(target);
+            if (!target) return;
+            if (target->isMinimized()) target->showNormal();
+            mdiArea_->setActiveSubWindow(target);
         });
         windowItems_.push_back(item);
     }
@@ -284,9 +291,7 @@ void TMainForm::CloseActiveChild() {
 void TMainForm::Cascade() {
     // In stacking order, so that the window on top (the active one) stays on top, at the
     // bottom-right of the pile.
-    QList<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* child : mdiArea_->subWindowList(QMdiArea::StackingOrder))
-        if (child->isVisible() && !child->isMinimized()) shown.push_back(child);
+    const QList<QMdiSubWindow*> shown = RestoredChildren(*mdiArea_, QMdiArea::StackingOrder);
     if (shown.isEmpty()) return;
     const QRect area = mdiArea_->viewport()->rect();
     const std::vector<CascadeLayout::Place> places = CascadeLayout::Places(
@@ -301,7 +306,7 @@ void TMainForm::Cascade() {
 
 void TMainForm::TileHorizontally() {
     // One window above the other, each across the whole area.
-    const QList<QMdiSubWindow*> shown = NormalChildren(*mdiArea_);
+    const QList<QMdiSubWindow*> shown = RestoredChildren(*mdiArea_);
     if (shown.isEmpty()) return;
     const QRect area = mdiArea_->viewport()->rect();
     const int height = area.height() / int(shown.size());
@@ -313,7 +318,7 @@ void TMainForm::TileHorizontally() {
 
 void TMainForm::TileVertically() {
     // Side by side, each as high as the area.
-    const QList<QMdiSubWindow*> shown = NormalChildren(*mdiArea_);
+    const QList<QMdiSubWindow*> shown = RestoredChildren(*mdiArea_);
     if (shown.isEmpty()) return;
     const QRect area = mdiArea_->viewport()->rect();
     const int width = area.width() / int(shown.size());

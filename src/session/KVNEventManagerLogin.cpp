@@ -1,5 +1,6 @@
 #include <QPointer>
 #include <algorithm>
+#include <chrono>
 
 #include "brae/Brae_TC_UserConnection.h"
 #include "brae/Brae_TD_UserDisconnection.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int32_t kPasswordDialogLength = 8;
 // The heartbeat time-out goes out as two digits.
 constexpr uint32_t kMaxSentHeartbeatTimeout = 99;
+// The longest the load waits for the window system to show the startup screen.
+constexpr std::chrono::milliseconds kStartupPaintWait(2000);
 
 // The text of a notice: up to width bytes from offset, as far as the message holds them, without
 // its trailing blanks (a text of blanks is empty).
@@ -277,7 +280,9 @@ void KVNEventManager::ShowStartupScreen() {
     CloseStartupScreen();
     StartupScreen = new TStartupScreen();
     StartupScreen->ShowCentredOn(MainWindow());
-    // Painted now: the pump keeps the GUI waiting until the load ends.
+    // Painted now, the window system having shown it: the pump keeps the GUI waiting until the
+    // load ends. A window system that does not show it soon holds the load no longer than that.
+    StartupScreen->WaitUntilPainted(kStartupPaintWait);
     Ui().ProcessMessages();
 }
 

@@ -1,8 +1,11 @@
 #include "session/TStartupScreen.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include "toolkit/QtText.h"
 
@@ -47,4 +50,26 @@ void TStartupScreen::ShowCentredOn(QWidget* window) {
 
 void TStartupScreen::FormShow() {
     msgStaticText_->setText(ToQt(kMessage));
+}
+
+bool TStartupScreen::WaitUntilPainted(std::chrono::milliseconds limit) {
+    if (painted_ || !isVisible()) return painted_;
+    const QPointer<TStartupScreen> self(this);
+    QEventLoop wait;
+    QTimer timeOut;
+    timeOut.setSingleShot(true);
+    QObject::connect(&timeOut, &QTimer::timeout, &wait, &QEventLoop::quit);
+    timeOut.start(limit);
+    paintWait_ = &wait;
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!self) return false;
+    paintWait_ = nullptr;
+    return painted_;
+}
+
+void TStartupScreen::paintEvent(QPaintEvent* event) {
+    Form::paintEvent(event);
+    // The texts are painted after the form itself, within the same pass: the wait ends after it.
+    painted_ = true;
+    if (paintWait_) paintWait_->quit();
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The small window that asks the user to wait while the server streams the initial load. The
 // session creates it when the server accepts the login and frees it when the load ends; the pump
-// keeps the GUI waiting meanwhile, so it is painted once and then left as it is. A captionless tool
-// window without a close button that stays on top, owned by the session (no parent) and centred on
-// the main window.
+// keeps the GUI waiting meanwhile, so it is painted once and then left as it is: the session waits
+// for that one paint (WaitUntilPainted) before the load goes on. A captionless tool window without
+// a close button that stays on top, owned by the session (no parent) and centred on the main
+// window.
+#include <chrono>
+
 #include "toolkit/Form.h"
 
+class QEventLoop;
 class QLabel;
 
 class TStartupScreen : public Form {
@@ -18,7 +22,17 @@ public:
     void ShowCentredOn(QWidget* window);
     // The show event's handler: the message into MsgStaticText.
     void FormShow();
+    // A shown window reaches the screen once the window system has mapped and exposed it, which
+    // takes it (and a window manager) a while after the show; only then is it painted. Handles the
+    // window system's events, not the user's input, until the screen has been painted or the limit
+    // has passed; whether it was painted.
+    bool WaitUntilPainted(std::chrono::milliseconds limit);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QLabel* msgStaticText_ = nullptr;
+    bool painted_ = false;
+    QEventLoop* paintWait_ = nullptr;
 };

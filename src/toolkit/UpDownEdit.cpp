@@ -1,6 +1,10 @@
 #include "toolkit/UpDownEdit.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <algorithm>
 
 #include "toolkit/QtText.h"
 
@@ -35,6 +39,35 @@ void UpDownEdit::SetRange(int minimum, int maximum) {
     min_ = minimum;
     max_ = maximum < minimum ? minimum : maximum;
     if (position_ < min_ || position_ > max_) SetPosition(position_);
+    updateGeometry();
+}
+
+QSize UpDownEdit::sizeHint() const {
+    return SizeForHeight(lineEdit()->sizeHint().height());
+}
+
+QSize UpDownEdit::minimumSizeHint() const {
+    return SizeForHeight(lineEdit()->minimumSizeHint().height());
+}
+
+QSize UpDownEdit::SizeForHeight(int height) const {
+    ensurePolished();
+    // The line edit keeps 2 pixels free on either side of its text and a pixel for the cursor.
+    constexpr int kTextMargins = 2 * 2 + 1;
+    const QFontMetrics metrics(fontMetrics());
+    const QMargins margins = lineEdit()->textMargins();
+    const int text = std::max(metrics.horizontalAdvance(QString::number(min_)),
+                              metrics.horizontalAdvance(QString::number(max_))) +
+                     kTextMargins + margins.left() + margins.right();
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    QSize size = style()->sizeFromContents(QStyle::CT_SpinBox, &option, QSize(text, height), this);
+    // Where the style's edit field comes out narrower than asked for, the difference is added.
+    option.rect = QRect(QPoint(), size);
+    const int field =
+        style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this).width();
+    if (field < text) size.rwidth() += text - field;
+    return size;
 }
 
 void UpDownEdit::stepBy(int steps) {

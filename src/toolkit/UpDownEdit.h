@@ -1,7 +1,7 @@
 #pragma once
 // Edit with up and down arrows: the text is free (Windows-1252), the arrows step an integer
 // position between a minimum and a maximum and write it into the text. The position follows a
-// typed number within the range.
+// typed number within the range. Its size hints leave room for the range's widest number.
 #include <QAbstractSpinBox>
 #include <functional>
 #include <string>
@@ -18,6 +18,10 @@ public:
     int Minimum() const { return min_; }
     int Maximum() const { return max_; }
 
+    // Wide enough for every position of the range, at the edit's font, with the arrows.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
 
@@ -27,6 +31,10 @@ protected:
     StepEnabled stepEnabled() const override;
 
 private:
+    // The edit's size for a text height: the widest position's text as the line edit lays it
+    // out, and the style's frame and arrows around it.
+    QSize SizeForHeight(int height) const;
+
     int min_ = 0;
     int max_ = 100;
     int position_ = 0;

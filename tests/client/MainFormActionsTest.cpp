@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -668,6 +669,84 @@ TEST_F(MainFormActions, WindowActionsArrangeTheDataWindows) {
     EXPECT_EQ(items[6], "&1 " + FromQt(children[0]->windowTitle()));
     form->WindowMenu->actions()[7]->trigger();
     EXPECT_EQ(form->MdiArea()->currentSubWindow(), children[1]);
+}
+
+// After Minimize All, the keyboard user picks a window from the Window menu's list (Alt+W, its
+// digit): it comes back and is the active window, the others staying minimized. The tiles and the
+// cascade, picked the same way, restore every minimized window and arrange them all.
+TEST_F(MainFormActions, TheWindowMenuBringsMinimizedWindowsBack) {
+    Start();
+    form->show();
+    form->resize(800, 600);
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    TKVNGrid& first = OpenWindow();
+    OpenWindow();
+    OpenWindow();
+    const QList<QMdiSubWindow*> children = form->MdiArea()->subWindowList();
+    ASSERT_EQ(children.size(), 3);
+    const QRect area = form->MdiArea()->viewport()->rect();
+    first.Grid()->setFocus();
+    // The Window menu opened by its mnemonic, then one of its items by its own.
+    const auto windowMenu = [&](Qt::Key key, const QString& text) {
+        // The main window has the keyboard again once a menu has closed, as a window system gives
+        // it back (the offscreen platform leaves the closed menu the active window).
+        QApplication::setActiveWindow(form.get());
+        PlatformKey(form->windowHandle(), Qt::Key_W, Qt::AltModifier);
+        ASSERT_TRUE(form->WindowMenu->isVisible());
+        PlatformKey(form->windowHandle(), key, Qt::NoModifier, text);
+        EXPECT_FALSE(form->WindowMenu->isVisible());
+        QApplication::processEvents();
+    };
+    const auto minimized = [&] {
+        std::string states;
+        for (QMdiSubWindow* child : children) states += child->isMinimized() ? 'm' : '-';
+        return states;
+    };
+
+    windowMenu(Qt::Key_M, "m");  // "&Minimize All"
+    ASSERT_EQ(minimized(), "mmm");
+    windowMenu(Qt::Key_2, "2");  // "&2 Window2"
+    EXPECT_EQ(minimized(), "m-m");
+    EXPECT_EQ(form->MdiArea()->activeSubWindow(), children[1]);
+    EXPECT_EQ(QApplication::focusWidget(), children[1]->widget()->focusWidget());
+    windowMenu(Qt::Key_3, "3");
+    EXPECT_EQ(minimized(), "m--");
+    EXPECT_EQ(form->MdiArea()->activeSubWindow(), children[2]);
+
+    QStyleOptionTitleBar titleBar;
+    titleBar.initFrom(children[0]);
+    titleBar.titleBarFlags = children[0]->windowFlags();
+    const int step = children[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, &titleBar, children[0]);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        QString text;
+        std::function<QRect(int)> place;  // of the window opened i-th
+    } arrangements[] = {
+        {"Tile Horizontally", Qt::Key_H, "h",
+         [&](int i) { return QRect(0, i * (area.height() / 3), area.width(), area.height() / 3); }},
+        {"Tile Vertically", Qt::Key_V, "v",
+         [&](int i) { return QRect(i * (area.width() / 3), 0, area.width() / 3, area.height()); }},
+        {"Cascade", Qt::Key_C, "c", {}},
+    };
+    for (const auto& arrangement : arrangements) {
+        SCOPED_TRACE(arrangement.name);
+        windowMenu(Qt::Key_M, "m");
+        ASSERT_EQ(minimized(), "mmm");
+        windowMenu(arrangement.key, arrangement.text);
+        EXPECT_EQ(minimized(), "---");
+        if (arrangement.place) {
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(children[i]->geometry(), arrangement.place(i)) << i;
+        } else {
+            // The pile from the top-left corner, a title bar's height between the windows.
+            const QList<QMdiSubWindow*> stacked = form->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(stacked[i]->geometry(),
+                          QRect(i * step, i * step, area.width() - 2 * step, area.height() - 2 * step))
+                    << i;
+        }
+    }
 }
 
 // Ctrl+F4 closes the active data window through its close query, wherever the focus is in the

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -205,6 +206,41 @@ TEST(BaseGridOptionForm, TheDefaultButtonResetsTheFont) {
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(grid.GetFont(), FontSpec());
+}
+
+// Each up-down of the Display page shows its largest value whole (a row height of 100, an offset
+// of 10) at the program's font, whatever its size: the line edit's contents hold the text with the
+// margins it keeps around it (2 pixels a side) and the cursor.
+TEST(BaseGridOptionForm, TheUpDownsAreWideEnoughForTheirLargestValue) {
+    const QFont programFont = QApplication::font();
+    struct RestoreFont {
+        QFont font;
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restore{programFont};
+    QFont large = programFont;
+    large.setPixelSize(24);
+    for (const QFont& font : {programFont, large}) {
+        SCOPED_TRACE(FromQt(font.toString()));
+        QApplication::setFont(font);
+        ScriptedUi ui;
+        BaseIniFile file("");
+        BaseGridOption grid;
+        TBaseGridOptionForm form(nullptr, "Accounts", file, grid);
+        ui.ExpectModal<TBaseGridOptionForm>([](TBaseGridOptionForm& f) {
+            f.Control<QTabWidget>("BaseGridOptionsPageControl")->setCurrentIndex(2);
+            for (const char* name : {"RowHeightEdit", "CellLeftOffsetEdit", "CellTopOffsetEdit"}) {
+                auto* edit = f.Control<UpDownEdit>(name);
+                auto* line = edit->findChild<QLineEdit*>();
+                ASSERT_NE(line, nullptr);
+                const QString largest = QString::number(edit->Maximum());
+                EXPECT_GE(line->contentsRect().width(),
+                          line->fontMetrics().horizontalAdvance(largest) + 2 * 2 + 1)
+                    << name << " " << edit->width();
+            }
+            f.Control<QPushButton>("CancelButton")->click();
+        });
+        EXPECT_EQ(form.ShowModal(), mrCancel);
+    }
 }
 
 TEST(BaseGridOptionForm, TheSampleGridNamesItsCellsAtTheOffsets) {

@@ -2,12 +2,15 @@
 // acknowledgment and the initial load, heartbeats, notices, logout and the reset of the session.
 #include <gtest/gtest.h>
 
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "SessionFixture.h"
 #include "brae/Brae_TC_UserConnection.h"
@@ -224,6 +227,59 @@ TEST_F(BareConnection, AcknowledgmentStartsTheLoadBehindTheStartupScreen) {
     EXPECT_EQ(Received("TF")[0], "TF" + std::string(14, ' ') + "00001235" + std::string(64, 'K') + "1.2.3.4" +
                                      std::string(9, ' '));
     EXPECT_EQ(Received("TF")[0].size(), 104u);
+}
+
+// The window system shows the startup screen a while after the show (a round trip to the display
+// server and its window manager), and Qt paints a window only once it is exposed. Here its first
+// exposure comes 50 ms late: the screen, both its texts, is painted all the same before the load's
+// first record is handled, though the pump then holds the GUI until the load ends.
+TEST_F(BareConnection, TheStartupScreenIsPaintedBeforeTheLoadGoesOn) {
+    class LateExposure : public QObject {
+    public:
+        explicit LateExposure(K& session) : session_(session) {}
+        // The instruments stored when each text was first painted (-1: never).
+        int messageAt = -1;
+        int progressAt = -1;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            TStartupScreen* screen = session_.StartupScreen;
+            if (!screen) return false;
+            QWindow* window = screen->windowHandle();
+            if (event->type() == QEvent::Expose && watched == window && !held_) {
+                held_ = true;
+                QTimer::singleShot(50ms, window, [window] {
+                    QExposeEvent late(QRegion(QRect(QPoint(), window->size())));
+                    QCoreApplication::sendEvent(window, &late);
+                });
+                return true;
+            }
+            if (event->type() == QEvent::Paint) {
+                const int stored = int(session_.Instruments.size());
+                if (watched == screen->Control<QLabel>("MsgStaticText") && messageAt < 0) messageAt = stored;
+                if (watched == screen->Control<QLabel>("ProgressStaticText") && progressAt < 0)
+                    progressAt = stored;
+            }
+            return false;
+        }
+
+    private:
+        K& session_;
+        bool held_ = false;
+    } exposure(*session);
+    QCoreApplication::instance()->installEventFilter(&exposure);
+    ConnectNow();
+    server->SendRaw(Acknowledgment("AB12", "00001234", "0042", 'N', 'S'));
+    server->SendRaw(testserver::MakeBulk(
+        "BI", {testserver::MakeInstrument("01", "FDAX", ' ', "", "20261218", "FDAX", "DAX Future")}));
+    server->SendRaw(Heartbeat("000005"));
+    server->SendRaw(Heartbeat("000005"));
+    ASSERT_TRUE(PumpUntil([&] { return session->LoggedIn && !session->Loading; }));
+    QCoreApplication::instance()->removeEventFilter(&exposure);
+    EXPECT_EQ(session->Instruments.size(), 1u);
+    EXPECT_EQ(session->StartupScreen, nullptr);
+    EXPECT_EQ(exposure.messageAt, 0);
+    EXPECT_EQ(exposure.progressAt, 0);
 }
 
 // The password change that the acknowledgment requires comes up at the end of the load; the
