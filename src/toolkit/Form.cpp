@@ -1,6 +1,5 @@
 #include "toolkit/Form.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -10,13 +9,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QWindow>
-#include <algorithm>
 
 #include "toolkit/Action.h"
 #include "toolkit/DialogFocus.h"
 #include "toolkit/DialogInput.h"
 #include "toolkit/MessageRouter.h"
+#include "toolkit/ModalStack.h"
 #include "toolkit/UiHost.h"
 #include "toolkit/WindowPlace.h"
 
@@ -73,12 +71,10 @@ int Form::ExecModal() {
     const QPointer<Form> self(this);
     // Cleared however the loop ends, by an exception from the show handler too; a form deleted in
     // its loop took its members with it.
-    runsModally_ = true;
     const auto forget = qScopeGuard([&] {
-        if (!self) return;
-        modalLoop_ = nullptr;
-        runsModally_ = false;
+        if (self) modalLoop_ = nullptr;
     });
+    const ModalStack running(this);
     if (QGuiApplication::modalWindow()) {
         // Above a message box: the box is modal the platform's way, and so is the form.
         exec();
@@ -240,37 +236,6 @@ void Form::closeEvent(QCloseEvent* event) {
 void Form::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (onResize) onResize();
-}
-
-void Form::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !runsModally_ || !isVisible() || !isMinimized()) return;
-    // The window system minimised the form in its modal loop: from a minimise button that some
-    // window managers draw on any dialog, taking the windows the form stays above along. The form
-    // they wait for is never left minimised, and they are shown with it; they may hear of their own
-    // minimise only after the form, once more when the window system's news are in.
-    KeepShown();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (runsModally_ && isVisible()) KeepShown();
-        },
-        Qt::QueuedConnection);
-}
-
-void Form::KeepShown() {
-    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWindow* above = windowHandle() ? windowHandle()->transientParent() : nullptr; above;
-         above = above->transientParent()) {
-        const auto owner = std::find_if(windows.begin(), windows.end(),
-                                        [above](const QWidget* w) { return w->windowHandle() == above; });
-        if (owner != windows.end() && (*owner)->isMinimized())
-            (*owner)->setWindowState((*owner)->windowState() & ~Qt::WindowMinimized);
-    }
-    raise();
-    activateWindow();
-    if (QApplication::activeWindow() != this) QApplication::setActiveWindow(this);
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {
