@@ -125,10 +125,20 @@ void Form::Place() {
     if (centre_) CentreOnOwner();
 }
 
-void Form::FitFixedSize() {
-    QSize fitted = size();
+QSize Form::FittedSize() const {
+    // Never less than the size fixed before: the window system may report the form smaller (a
+    // window manager that does not keep to a fixed size, a restore from a minimise), and the least
+    // its layout needs would squeeze its controls.
+    QSize fitted = size().expandedTo(minimumSize());
     if (const QLayout* formLayout = layout()) fitted = fitted.expandedTo(formLayout->totalMinimumSize());
+    return fitted;
+}
+
+void Form::FitFixedSize() {
+    const QSize fitted = FittedSize();
     setFixedSize(fitted);
+    // Fixing the size it had already does not resize the form.
+    resize(fitted);
 }
 
 bool Form::CloseQuery() {
@@ -200,9 +210,8 @@ std::vector<QWidget*> Form::ResultButtons() const {
 bool Form::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     // A fixed size still grows with what the program shows in the form once it is up, as a
-    // laid-out form does.
-    if (event->type() == QEvent::LayoutRequest && !resizable_ && isVisible() && layout() &&
-        size().expandedTo(layout()->totalMinimumSize()) != size())
+    // laid-out form does, and a form that the window system reported smaller takes its size back.
+    if (event->type() == QEvent::LayoutRequest && !resizable_ && isVisible() && FittedSize() != size())
         FitFixedSize();
     return handled;
 }

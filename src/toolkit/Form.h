@@ -23,8 +23,9 @@
 // - A form is placed each time it shows, after its show hook has laid out what it shows: at the
 //   size it is shown at, centred on its owner when asked (SetCentreOnOwner) and kept on the owner's
 //   screen. A form with a dialog border (the default) keeps that size for the user, growing only
-//   with what the program shows in it, and offers no minimise or maximise button; a resizable one
-//   (SetResizable) lets the user size it within its minimum and maximum sizes.
+//   with what the program shows in it (a smaller size that the window system reports is taken back
+//   at the next layout request, never kept), and offers no minimise or maximise button; a
+//   resizable one (SetResizable) lets the user size it within its minimum and maximum sizes.
 // - Every form has a window handle (MessageRouter) whose messages go to onMessage.
 // Controls carry the names the windows give them as objectName, for Control<T>(name).
 #include <QDialog>
@@ -101,7 +102,10 @@ private:
     // Lays out what the show hook left, fixes the size of a form with a dialog border and centres
     // the form when asked.
     void Place();
-    // Fixes the form's size (a dialog border) at its present size, grown to what its layout needs.
+    // The size of a form with a dialog border: its present size, never less than the size fixed
+    // before, grown to what its layout needs.
+    QSize FittedSize() const;
+    // Fixes the form's size at FittedSize().
     void FitFixedSize();
     // The buttons bound to a modal result, in the order bound: the last controls of the tab order.
     std::vector<QWidget*> ResultButtons() const;
