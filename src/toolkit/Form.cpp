@@ -1,6 +1,5 @@
 #include "toolkit/Form.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -10,13 +9,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QWindow>
-#include <algorithm>
 
 #include "toolkit/Action.h"
 #include "toolkit/DialogFocus.h"
 #include "toolkit/DialogInput.h"
 #include "toolkit/MessageRouter.h"
+#include "toolkit/ModalStack.h"
 #include "toolkit/UiHost.h"
 #include "toolkit/WindowPlace.h"
 
@@ -73,12 +71,10 @@ int Form::ExecModal() {
     const QPointer<Form> self(this);
     // Cleared however the loop ends, by an exception from the show handler too; a form deleted in
     // its loop took its members with it.
-    runsModally_ = true;
     const auto forget = qScopeGuard([&] {
-        if (!self) return;
-        modalLoop_ = nullptr;
-        runsModally_ = false;
+        if (self) modalLoop_ = nullptr;
     });
+    const ModalStack running(this);
     if (QGuiApplication::modalWindow()) {
         // Above a message box: the box is modal the platform's way, and so is the form.
         exec();
@@ -129,10 +125,20 @@ void Form::Place() {
     if (centre_) CentreOnOwner();
 }
 
-void Form::FitFixedSize() {
-    QSize fitted = size();
+QSize Form::FittedSize() const {
+    // Never less than the size fixed before: the window system may report the form smaller (a
+    // window manager that does not keep to a fixed size, a restore from a minimise), and the least
+    // its layout needs would squeeze its controls.
+    QSize fitted = size().expandedTo(minimumSize());
     if (const QLayout* formLayout = layout()) fitted = fitted.expandedTo(formLayout->totalMinimumSize());
+    return fitted;
+}
+
+void Form::FitFixedSize() {
+    const QSize fitted = FittedSize();
     setFixedSize(fitted);
+    // Fixing the size it had already does not resize the form.
+    resize(fitted);
 }
 
 bool Form::CloseQuery() {
@@ -204,9 +210,8 @@ std::vector<QWidget*> Form::ResultButtons() const {
 bool Form::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     // A fixed size still grows with what the program shows in the form once it is up, as a
-    // laid-out form does.
-    if (event->type() == QEvent::LayoutRequest && !resizable_ && isVisible() && layout() &&
-        size().expandedTo(layout()->totalMinimumSize()) != size())
+    // laid-out form does, and a form that the window system reported smaller takes its size back.
+    if (event->type() == QEvent::LayoutRequest && !resizable_ && isVisible() && FittedSize() != size())
         FitFixedSize();
     return handled;
 }
@@ -240,37 +245,6 @@ void Form::closeEvent(QCloseEvent* event) {
 void Form::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (onResize) onResize();
-}
-
-void Form::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !runsModally_ || !isVisible() || !isMinimized()) return;
-    // The window system minimised the form in its modal loop: from a minimise button that some
-    // window managers draw on any dialog, taking the windows the form stays above along. The form
-    // they wait for is never left minimised, and they are shown with it; they may hear of their own
-    // minimise only after the form, once more when the window system's news are in.
-    KeepShown();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (runsModally_ && isVisible()) KeepShown();
-        },
-        Qt::QueuedConnection);
-}
-
-void Form::KeepShown() {
-    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWindow* above = windowHandle() ? windowHandle()->transientParent() : nullptr; above;
-         above = above->transientParent()) {
-        const auto owner = std::find_if(windows.begin(), windows.end(),
-                                        [above](const QWidget* w) { return w->windowHandle() == above; });
-        if (owner != windows.end() && (*owner)->isMinimized())
-            (*owner)->setWindowState((*owner)->windowState() & ~Qt::WindowMinimized);
-    }
-    raise();
-    activateWindow();
-    if (QApplication::activeWindow() != this) QApplication::setActiveWindow(this);
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

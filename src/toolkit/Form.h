@@ -16,15 +16,16 @@
 //   platform's modality: what the user types after the key that opened the form reaches the form,
 //   in order, even before the window system makes it the active window. A form opened while a
 //   platform-modal window (a message box) is up is modal the platform's way.
-// - A form in its modal loop is never left minimised: a minimise from the window system (a title-bar
+// - A form in its modal loop is in the ModalStack: a minimise from the window system (a title-bar
 //   button that some window managers draw on any dialog, though the form's hints offer none) is
-//   undone at once, for the windows the form stays above too, and the form stays the active window.
-//   A modeless form may be minimised.
+//   undone at once, for the windows the form stays above too, and the form, or the box above it,
+//   stays the active window. A modeless form may be minimised.
 // - A form is placed each time it shows, after its show hook has laid out what it shows: at the
 //   size it is shown at, centred on its owner when asked (SetCentreOnOwner) and kept on the owner's
 //   screen. A form with a dialog border (the default) keeps that size for the user, growing only
-//   with what the program shows in it, and offers no minimise or maximise button; a resizable one
-//   (SetResizable) lets the user size it within its minimum and maximum sizes.
+//   with what the program shows in it (a smaller size that the window system reports is taken back
+//   at the next layout request, never kept), and offers no minimise or maximise button; a
+//   resizable one (SetResizable) lets the user size it within its minimum and maximum sizes.
 // - Every form has a window handle (MessageRouter) whose messages go to onMessage.
 // Controls carry the names the windows give them as objectName, for Control<T>(name).
 #include <QDialog>
@@ -94,7 +95,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     bool CloseQuery();
@@ -102,13 +102,13 @@ private:
     // Lays out what the show hook left, fixes the size of a form with a dialog border and centres
     // the form when asked.
     void Place();
-    // Fixes the form's size (a dialog border) at its present size, grown to what its layout needs.
+    // The size of a form with a dialog border: its present size, never less than the size fixed
+    // before, grown to what its layout needs.
+    QSize FittedSize() const;
+    // Fixes the form's size at FittedSize().
     void FitFixedSize();
     // The buttons bound to a modal result, in the order bound: the last controls of the tab order.
     std::vector<QWidget*> ResultButtons() const;
-    // Undoes a minimise of the form and of the windows it stays above (its owner's window and
-    // theirs), and brings the form forward as the active window.
-    void KeepShown();
 
     uint32_t handle_ = 0;
     int modalResult_ = mrNone;
@@ -116,7 +116,6 @@ private:
     bool deferClose_ = false;
     bool centre_ = false;
     bool resizable_ = false;
-    bool runsModally_ = false;
     QEventLoop* modalLoop_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
     QAbstractButton* cancelButton_ = nullptr;

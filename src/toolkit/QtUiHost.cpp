@@ -18,6 +18,7 @@
 #include "toolkit/CaptionWidth.h"
 #include "toolkit/DialogInput.h"
 #include "toolkit/Form.h"
+#include "toolkit/ModalStack.h"
 #include "toolkit/QtPaint.h"
 #include "toolkit/QtText.h"
 #include "toolkit/Win1252Validator.h"
@@ -71,6 +72,7 @@ int QtUiHost::MessageBox(QWidget* owner, const std::string& text, const std::str
     QMessageBox box(kIcons[int(icon)], ToQt(caption), ToQt(text), kButtons[int(buttons)], over.Owner());
     box.setTextFormat(Qt::PlainText);
     WidenForCaption(box);
+    const ModalStack running(&box);
     switch (box.exec()) {
         case QMessageBox::Ok:
             return mrOk;
@@ -104,6 +106,7 @@ bool QtUiHost::RunFileDialog(QWidget* owner, const FileDialogSpec& spec, bool sa
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!spec.defaultExt.empty()) dialog.setDefaultSuffix(ToQt(spec.defaultExt));
     if (propose) dialog.selectFile(PathToQt(spec.fileName));
+    const ModalStack running(&dialog);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         QString chosen = dialog.selectedFiles().front();
@@ -127,19 +130,21 @@ bool QtUiHost::ShowSaveFile(QWidget* owner, const FileDialogSpec& spec, std::str
 
 bool QtUiHost::ChooseFont(QWidget* owner, FontSpec& font) {
     const ShownOver over(owner);
-    bool ok = false;
-    QFont chosen =
-        QFontDialog::getFont(&ok, ToQFont(font), over.Owner(), QString(), QFontDialog::DontUseNativeDialog);
-    if (ok) font = FromQFont(chosen, font);
-    return ok;
+    QFontDialog dialog(ToQFont(font), over.Owner());
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    const ModalStack running(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    font = FromQFont(dialog.selectedFont(), font);
+    return true;
 }
 
 bool QtUiHost::ChooseColor(QWidget* owner, ColorValue& color) {
     const ShownOver over(owner);
-    QColor chosen =
-        QColorDialog::getColor(ToQColor(color), over.Owner(), QString(), QColorDialog::DontUseNativeDialog);
-    if (!chosen.isValid()) return false;
-    color = FromQColor(chosen);
+    QColorDialog dialog(ToQColor(color), over.Owner());
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    const ModalStack running(&dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) return false;
+    color = FromQColor(dialog.selectedColor());
     return true;
 }
 
@@ -147,6 +152,7 @@ bool QtUiHost::PrintSetup(QWidget* owner, QPrinter* printer) {
     const ShownOver over(owner);
     QPrinter fallback;
     QPrintDialog dialog(printer ? printer : &fallback, over.Owner());
+    const ModalStack running(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -160,6 +166,7 @@ bool QtUiHost::InputQuery(QWidget* owner, const std::string& caption, const std:
     dialog.setTextValue(ToQt(text));
     if (QLineEdit* edit = dialog.findChild<QLineEdit*>()) edit->setValidator(new Win1252Validator(edit));
     WidenForCaption(dialog);
+    const ModalStack running(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     text = FromQt(dialog.textValue());
     return true;

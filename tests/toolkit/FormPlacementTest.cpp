@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <functional>
@@ -190,5 +191,28 @@ TEST(FormPlacement, ADialogBorderKeepsTheSizeTheFormIsShownAt) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_GE(form.height(), shown.height() + 100);
         EXPECT_EQ(form.minimumSize() == form.maximumSize(), !resizable);
+    }
+}
+
+// The window system may report a form with a dialog border at less than its size (a window manager
+// that does not keep to a fixed size, a restore from a minimise). What the program shows in the form
+// next brings it back to that size: it is never fixed at the least its layout needs, its edits
+// squeezed.
+TEST(FormPlacement, ADialogBorderIsNotFixedSmallerWhenTheWindowSystemReportsItSmaller) {
+    for (const QLayout::SizeConstraint constraint : {QLayout::SetDefaultConstraint, QLayout::SetFixedSize}) {
+        SCOPED_TRACE(constraint);
+        LaidOutForm form(nullptr);
+        form.layout()->setSizeConstraint(constraint);
+        form.ShowModeless();
+        const QSize shown = form.size();
+        ASSERT_GT(shown.width(), form.layout()->totalMinimumSize().width());
+        // As the window system reports it.
+        form.windowHandle()->resize(shown / 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() != shown; }));
+        form.findChild<QLabel*>()->setText("Fifth");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(form.size(), shown);
+        EXPECT_EQ(form.minimumSize(), shown);
+        EXPECT_EQ(form.maximumSize(), shown);
     }
 }
