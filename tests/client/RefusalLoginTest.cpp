@@ -12,11 +12,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <string>
 
 #include "ClientTestSupport.h"
+#include "KeyScript.h"
 #include "MainFormFixture.h"
 #include "OpenDataWindows.h"
 #include "client/TAccountScreenForm.h"
@@ -36,79 +36,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// What the user does next, step by step: each step waits until its window is up (its check
-// answers true), then presses its keys. The keys go out from a posted call, so that a modal loop
-// they open runs while the steps go on.
-class KeyScript {
-public:
-    struct Step {
-        std::string name;
-        std::function<bool()> ready;
-        std::function<void()> keys;
-    };
-    // Past the time given, the windows still up are closed, so that a test left waiting ends.
-    explicit KeyScript(std::chrono::milliseconds time) : end_(std::chrono::steady_clock::now() + time) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start(10);
-    }
-    void Add(std::string name, std::function<bool()> ready, std::function<void()> keys) {
-        steps_.push_back({std::move(name), std::move(ready), std::move(keys)});
-    }
-    bool Done() const { return steps_.empty(); }
-    // The step left waiting for; empty when none was.
-    const std::string& Failed() const { return failed_; }
-
-private:
-    void Poll() {
-        if (!steps_.empty() && std::chrono::steady_clock::now() > end_) {
-            failed_ = steps_.front().name;
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                failed_ += ", a box up: " + FromQt(box->text());
-            else if (QWidget* form = DialogInput::ModalDialog())
-                failed_ += std::string(", a form up: ") + typeid(*form).name();
-            steps_.clear();
-        }
-        if (!failed_.empty()) {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-            else if (QWidget* form = DialogInput::ModalDialog())
-                form->hide();
-            return;
-        }
-        // The user waits for a window to have the keyboard.
-        if (steps_.empty() || !QGuiApplication::focusWindow() || !steps_.front().ready()) return;
-        Step step = std::move(steps_.front());
-        steps_.pop_front();
-        QTimer::singleShot(0, [keys = std::move(step.keys)] { keys(); });
-    }
-    std::deque<Step> steps_;
-    std::chrono::steady_clock::time_point end_;
-    std::string failed_;
-    QTimer timer_;
-};
-
-// The box up now with that text, or null.
-QMessageBox* BoxWith(const std::string& text) {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box && box->isActiveWindow() && FromQt(box->text()) == text ? box : nullptr;
-}
-
-template <class F>
-F* RunningForm() {
-    auto* form = dynamic_cast<F*>(DialogInput::ModalDialog());
-    return form && form->isVisible() && !QApplication::activeModalWidget() ? form : nullptr;
-}
-
-// Keys as the keyboard gives them: to the window that has the keyboard (while a form runs, the
-// form takes the keys of the windows it blocks).
-void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
-    PlatformKey(QGuiApplication::focusWindow(), key, modifiers, text);
-}
-
-void Type(const QString& text) {
-    PlatformType(QGuiApplication::focusWindow(), text);
-}
 
 std::string Field(const std::string& text, std::size_t width) {
     std::string field = text;
