@@ -162,7 +162,8 @@ bool AccountImporter::Run(const std::string& fileName, const std::string& logFil
         CommandCSVData::CloseImportLog(log, logFileName);
         return false;
     }
-    data.WriteImportSummary(log, imported_, true);
+    // The rows of a refused import were not sent, not refused: no summary counts them as errors.
+    if (!refused_) data.WriteImportSummary(log, imported_, true);
     // A log that could not be written whole fails the import, whatever was sent.
     return CommandCSVData::CloseImportLog(log, logFileName) && result.value_or(false);
 }

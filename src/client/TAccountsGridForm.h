@@ -23,6 +23,7 @@
 #include "store/AccountDisplayData.h"
 #include "store/BaseKey.h"
 
+class KR_Account;
 class QAction;
 
 class TAccountsGridForm : public TKVNGrid {
@@ -43,6 +44,9 @@ public:
     void ReloadData() override;
     void DataReloaded() override;
     void FiltersApplied() override;
+    // The chooser keeps its master account through a session reset: emptied, it remembers the
+    // master of its current row and selects it again when its rows come back.
+    void RowSelected(int row) override;
     bool CanEditRecord(int row) override;
     bool CanDeleteRecord(int row) override;
     bool CanCopyRecord(int row) override;
@@ -104,6 +108,9 @@ private:
     // The deletion of the account as its boxes name it: the description of its AD.
     static std::string DeletionName(const AccountDisplayData& account);
     bool IsStored(const BaseKey& key) const;
+    // The account to link at place i of the link list as the store holds it now (a new session
+    // loads its accounts anew), null when it is gone.
+    const KR_Account* StoredLinkAccount(std::size_t i) const;
     int DataRowCount() const;
     // The key and copy of the selected row.
     std::optional<Row> SelectedRow();
@@ -114,7 +121,15 @@ private:
     QMdiArea* area_;
     BaseGridConfig config_;
     std::vector<AccountLinking::Id> linkList_;
-    std::vector<BaseKey> linkKeys_;  // the store key of each account in linkList_
+    std::vector<BraeKTSAccountNumber> linkNumbers_;  // the number of each account in linkList_
+    // The chooser's master account of its current row, and whether its rows are gone.
+    AccountLinking::Id currentMaster_;
+    bool rowsGone_ = false;
+    bool reselecting_ = false;
+    // The last link asked for at the chooser was refused (the session not ready): the chooser
+    // stays open with its list and its master, and comes to the front again once a session has
+    // loaded its rows.
+    bool linkRefused_ = false;
     Brae_AL_BulkLinkAccount linkMessage_;
     std::optional<AccountGridRules::Displayed> displayed_;
     int displayedCount_ = -1;

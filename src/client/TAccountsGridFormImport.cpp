@@ -11,14 +11,17 @@ bool TAccountsGridForm::ImportData(const std::string& fileName) {
 
 bool TAccountsGridForm::RunAccountImport(const std::string& fileName, CommandCSVData& data) {
     ImportCounter = 0;
+    ImportRefused = false;
     if (!MakeImportLogFileName(fileName)) return false;
+    const std::string what = "Account Import - " + PathText(fileName);
+    if (RefuseImportUntilReady(what)) return false;
     AccountImporter importer(*Session());
     const bool result =
         importer.Run(fileName, ImportLogFileName(), static_cast<TCommandCSVData<AccountImport>&>(data));
     ImportCounter = importer.Imported();
     // A refused import has its own box, and no pending-operations dialog follows it.
     ImportRefused = importer.Refused();
-    if (ImportRefused) Session()->ShowNotSent(this, "Account Import - " + PathText(fileName));
+    if (ImportRefused) Session()->ShowNotSent(this, what);
     return result;
 }
 

@@ -1,5 +1,8 @@
+#include <QTimer>
+
 #include "client/AccountLinking.h"
 #include "client/TAccountsGridForm.h"
+#include "grid/BusinessObjectGrid.h"
 #include "session/KVNEventManager.h"
 #include "store/KR_Account.h"
 #include "store/TInterfaceView.h"
@@ -31,7 +34,7 @@ void TAccountsGridForm::LinkToMasterAccountExecute() {
     const std::optional<Row> row = SelectedRow();
     if (!row) return;
     linkList_.assign(1, row->Account.AccountId);
-    linkKeys_.assign(1, row->Key);
+    linkNumbers_.assign(1, row->Account.AccountNumber);
     OpenMasterChooser();
 }
 
@@ -39,7 +42,7 @@ void TAccountsGridForm::LinkAllDisplayedToMasterAccountExecute() {
     const char* caption = "Linking on All Displayed Accounts";
     if (!CheckReady(caption)) return;
     linkList_.clear();
-    linkKeys_.clear();
+    linkNumbers_.clear();
     int masters = 0;
     int linked = 0;
     for (const Row& row : DisplayedRows()) {
@@ -50,7 +53,7 @@ void TAccountsGridForm::LinkAllDisplayedToMasterAccountExecute() {
             ++masters;
         else if (AccountGridRules::IsLinkableAccount(row.Account)) {
             linkList_.push_back(row.Account.AccountId);
-            linkKeys_.push_back(row.Key);
+            linkNumbers_.push_back(row.Account.AccountNumber);
         } else
             ++linked;
     }
@@ -75,9 +78,47 @@ TAccountsGridForm* TAccountsGridForm::OpenMasterChooser() {
     auto* chooser =
         new TAccountsGridForm(area_, ChildType::MasterAccounts, config, Titles(), Session(), new AccountView);
     chooser->linkList_ = linkList_;
-    chooser->linkKeys_ = linkKeys_;
+    chooser->linkNumbers_ = linkNumbers_;
     chooser->Show();
     return chooser;
+}
+
+const KR_Account* TAccountsGridForm::StoredLinkAccount(std::size_t i) const {
+    AccountDisplayData account;
+    account.AccountId = linkList_[i];
+    if (i < linkNumbers_.size()) account.AccountNumber = linkNumbers_[i];
+    return Session()->FindAccount(account);
+}
+
+void TAccountsGridForm::RowSelected(int row) {
+    TKVNGrid::RowSelected(row);
+    if (GetKind() == ChildType::Accounts || reselecting_) return;
+    if (!HasData()) {
+        rowsGone_ = true;
+        return;
+    }
+    if (rowsGone_) {
+        rowsGone_ = false;
+        // The master chosen before the rows went, as the new rows hold it.
+        const std::vector<Row> rows = DisplayedRows();
+        const int count = static_cast<int>(rows.size());
+        for (int i = 0; i < count && !currentMaster_.IsBlank(); ++i) {
+            if (rows[static_cast<std::size_t>(i)].Account.AccountId != currentMaster_) continue;
+            reselecting_ = true;
+            Grid()->SetRow(count - i);  // the rows are walked from the last
+            reselecting_ = false;
+            break;
+        }
+        // After the refresh that brought the rows, the workspace reload of a new login brings its
+        // own windows forward: the chooser of the refused link comes back over them.
+        if (linkRefused_) {
+            linkRefused_ = false;
+            QTimer::singleShot(0, this, [this] {
+                if (!IsChildClosed()) BringToFront();
+            });
+        }
+    }
+    if (const AccountDisplayData* master = SelectedAccount()) currentMaster_ = master->AccountId;
 }
 
 void TAccountsGridForm::LinkWithThisAccount() {
@@ -87,11 +128,16 @@ void TAccountsGridForm::LinkWithThisAccount() {
     linkMessage_.MasterAccountId = master;
     const std::string what =
         KVNEventManager::DescribeCommand(linkMessage_, AccountLinking::Describe(linkMessage_));
-    // Refused, the chooser stays open with its list, to link once a new session is loaded.
-    if (!CheckReady(what)) return;
+    // Refused, the chooser stays open with its list and its master, to link once a new session
+    // is loaded; noted before the refusal's box, in whose loop that session's rows may come.
+    const auto refused = [&] {
+        linkRefused_ = !Session()->IsReady();
+        return !CheckReady(what);
+    };
+    if (refused()) return;
     const std::string text = AccountLinking::LinkWithMasterText(linkList_, master);
     if (Ui().MessageBox(this, text, Caption(), BoxIcon::Information, BoxButtons::OkCancel) != mrOk) return;
-    if (!CheckReady(what)) return;
+    if (refused()) return;
     // The master account and the accounts as the store holds them now: the chooser stays open as
     // long as the user likes, and those gone meanwhile are not linked (one box names them).
     if (!Session()->FindAccount(selected->Account)) {
@@ -101,18 +147,17 @@ void TAccountsGridForm::LinkWithThisAccount() {
     std::vector<AccountLinking::Id> stored;
     std::vector<std::string> gone;
     for (std::size_t i = 0; i < linkList_.size(); ++i) {
-        if (i >= linkKeys_.size() || IsStored(linkKeys_[i]))
-            stored.push_back(linkList_[i]);
+        if (const KR_Account* account = StoredLinkAccount(i))
+            stored.push_back(account->AccountId);
         else
             gone.push_back(LinkName("AddLink", master, linkList_[i]));
     }
-    if (!SendLinks([&](const AccountLinking::Send& send) {
-            AccountLinking::SendBatches(linkMessage_, stored, send);
-        }))
-        return;
+    linkRefused_ = !SendLinks(
+        [&](const AccountLinking::Send& send) { AccountLinking::SendBatches(linkMessage_, stored, send); });
+    if (linkRefused_) return;
     KVNEventManager::ShowRecordsGone(this, Caption(), gone);
     linkList_.clear();
-    linkKeys_.clear();
+    linkNumbers_.clear();
     close();
 }
 

@@ -221,6 +221,20 @@ bool TKVNGrid::MakeImportLogFileName(const std::string& fileName) {
     return true;
 }
 
+bool TKVNGrid::RefuseImportUntilReady(const std::string& what) {
+    if (session_->IsReady()) return false;
+    ImportRefused = true;
+    // The log is whole before the box, whose login may run for a while.
+    if (std::FILE* log = std::fopen(importLogFileName_.c_str(), "w")) {
+        CommandCSVData::WriteImportNotSent(log, KVNEventManager::kNotLoggedIn);
+        CloseImportLog(log, importLogFileName_);
+    } else {
+        MLOG(LOG_ERROR, "Unable to create log file: '%s'", PathText(importLogFileName_).c_str());
+    }
+    session_->ShowNotSent(this, what);
+    return true;
+}
+
 void TKVNGrid::WriteImportLogLine(std::FILE* log, const std::string& kind, int32_t line,
                                   const std::string& message) {
     CommandCSVData::WriteImportLogLine(log, kind, line, message);

@@ -81,6 +81,11 @@ public:
     // file of an import of fileName in the working directory; false, leaving the name as it was,
     // without a working directory.
     bool MakeImportLogFileName(const std::string& fileName);
+    // Refuses an import while the session is not ready, before a row is read or checked: its log
+    // (named by MakeImportLogFileName) says in one line that it was not sent, the refusal box over
+    // the window says what was not sent and offers the login, and ImportRefused is set, so that
+    // no other box follows. Whether it was refused.
+    bool RefuseImportUntilReady(const std::string& what);
     const std::string& ImportLogFileName() const { return importLogFileName_; }
     const std::string& SettingsFilePath() const { return settingsFilePath_; }
     TWaitProgressForm* PendingOperationsForm() const { return waitForm_; }
@@ -95,9 +100,9 @@ public:
     static bool CloseImportLog(std::FILE* log, const std::string& fileName);
 
     int32_t ImportCounter = 0;
-    // An import whose commands the session refused (it was not ready): its box has been shown, so
-    // its failure shows no pending-operations dialog. Set by each import that reaches its sends,
-    // cleared once its failure is shown.
+    // An import the session refused (it was not ready): its box has been shown, so its failure
+    // shows no pending-operations dialog. Set by each import once it knows, cleared once its
+    // failure is shown.
     bool ImportRefused = false;
 
     Action* NewRowAction = nullptr;

@@ -51,7 +51,10 @@ bool TPositionsGridForm::CanImport() {
 
 bool TPositionsGridForm::ImportData(const std::string& fileName) {
     ImportCounter = 0;
+    ImportRefused = false;
     if (!MakeImportLogFileName(fileName)) return false;
+    const std::string what = "Position Import - " + PathText(fileName);
+    if (RefuseImportUntilReady(what)) return false;
     std::FILE* log = std::fopen(ImportLogFileName().c_str(), "w");
     if (!log) {
         MLOG(LOG_ERROR, "Unable to create log file: '%s'", PathText(ImportLogFileName()).c_str());
@@ -67,14 +70,15 @@ bool TPositionsGridForm::ImportData(const std::string& fileName) {
         CloseImportLog(log, ImportLogFileName());
         return false;
     }
-    data.WriteImportSummary(log, ImportCounter, true);
+    // The rows of a refused import were not sent, not refused: no summary counts them as errors.
+    if (!ImportRefused) data.WriteImportSummary(log, ImportCounter, true);
     // A log that could not be written whole fails the import, whatever was sent.
     const bool written = CloseImportLog(log, ImportLogFileName());
     // The log is whole before the warning, which sends the user to it. The only box of an import
     // comes when the checks ran through and sent nothing, so no answer meanwhile is missed; a
     // refused import has its own box, and no pending-operations dialog follows it.
     if (ImportRefused)
-        Session()->ShowNotSent(this, "Position Import - " + PathText(fileName));
+        Session()->ShowNotSent(this, what);
     else if (result && ImportCounter == 0)
         Ui().MessageBox(this, PositionImporter::kNoRowMessage, PositionImporter::kNoRowCaption,
                         BoxIcon::Warning, BoxButtons::Ok);

@@ -181,10 +181,9 @@ TEST_F(AccountImportTest, AnImportOutOfTheSessionSendsNothingAndEndsInOneBox) {
     EXPECT_EQ(ui.Pending(), 0u);
     EXPECT_EQ(window.ImportCounter, 0);
     EXPECT_FALSE(window.ImportRefused);
-    const std::string log = TestTempDir::Read(window.ImportLogFileName());
-    EXPECT_NE(log.find("\nImport not sent: You are not logged in to the server. Please log in again.\n"),
-              std::string::npos)
-        << log;
+    // Refused before a row is read: the log holds that line alone, and counts no business error.
+    EXPECT_EQ(TestTempDir::Read(window.ImportLogFileName()),
+              "Import not sent: You are not logged in to the server. Please log in again.\n");
     EXPECT_TRUE(NothingUnsent());
     EXPECT_TRUE(Received("IU").empty());
 }

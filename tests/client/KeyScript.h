@@ -1,8 +1,8 @@
 #pragma once
-// What a user does at the keyboard across real modal loops, step by step: each step waits until
-// its window is up (its check answers true), then presses its keys. With the helpers the steps use:
-// the box or form up, and keys through the platform's key path to the window that has the keyboard.
+// A user at the keyboard, for tests that run the real modal loops of a main window: a script of
+// steps, each pressing its keys once its window is up, and the keys as the keyboard gives them.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
@@ -10,11 +10,15 @@
 #include <functional>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "guisupport/Keyboard.h"
 #include "toolkit/DialogInput.h"
 #include "toolkit/QtText.h"
 
+// What the user does next, step by step: each step waits until its window is up (its check
+// answers true), then presses its keys. The keys go out from a posted call, so that a modal loop
+// they open runs while the steps go on.
 class KeyScript {
 public:
     struct Step {
@@ -27,7 +31,6 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start(10);
     }
-    // The keys go out from a posted call, so that a modal loop they open runs while the steps go on.
     void Add(std::string name, std::function<bool()> ready, std::function<void()> keys) {
         steps_.push_back({std::move(name), std::move(ready), std::move(keys)});
     }
@@ -70,9 +73,8 @@ inline QMessageBox* BoxWith(const std::string& text) {
     return box && box->isActiveWindow() && FromQt(box->text()) == text ? box : nullptr;
 }
 
-// The form of that class that runs the innermost modal loop, with no box over it; or null.
 template <class F>
-F* RunningForm() {
+inline F* RunningForm() {
     auto* form = dynamic_cast<F*>(DialogInput::ModalDialog());
     return form && form->isVisible() && !QApplication::activeModalWidget() ? form : nullptr;
 }

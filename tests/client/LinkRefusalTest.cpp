@@ -1,0 +1,205 @@
+// A link refused at the master chooser, as a user at the keyboard goes: the chooser opened from the
+// accounts window's popup menu, the master chosen, "Link With This Account ..." and the connection
+// lost while its question is up, OK, the refusal's Yes, the login dialog typed into, the new
+// session's load; then the same item on the chooser, kept open with its master, sends the link
+// once. Real modal loops, keys through the platform's key path, the loopback test server.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "ClientTestSupport.h"
+#include "KeyScript.h"
+#include "MainFormFixture.h"
+#include "OpenDataWindows.h"
+#include "client/AccountLinking.h"
+#include "client/TAccountsGridForm.h"
+#include "grid/BusinessObjectGrid.h"
+#include "grid/TLoginForm.h"
+#include "store/KR_Account.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const KR_Account* StoredAccount(KVNEventManager& session, const std::string& number) {
+    for (const auto& [key, account] : session.Accounts.Records)
+        if (account.AccountNumber.ToString() == number) return &account;
+    return nullptr;
+}
+
+// The Menu key on the grid that has the focus: the platform asks for its popup menu at the
+// current cell.
+void MenuKey() {
+    auto* grid = dynamic_cast<BusinessObjectGrid*>(QApplication::focusWidget());
+    if (!grid) return;
+    const QPoint at = grid->CellCentre(grid->Col(), grid->Row());
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid, &event);
+}
+
+// The popup menu up, once it has the keyboard.
+QMenu* Popup() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && QGuiApplication::focusWindow() == menu->windowHandle() ? menu : nullptr;
+}
+
+// In the popup menu that is up, Up until the item is highlighted, then Return.
+void Choose(const std::string& item) {
+    QMenu* menu = Popup();
+    for (int i = 0; menu && i <= menu->actions().size(); ++i) {
+        if (menu->activeAction() && FromQt(menu->activeAction()->text()) == item) break;
+        Key(Qt::Key_Up);
+    }
+    Key(Qt::Key_Return);
+}
+
+// The account of the grid's current row in an accounts window, empty without one.
+std::string CurrentNumber(TAccountsGridForm& window) {
+    const AccountDisplayData* account = window.SelectedAccount();
+    return account ? account->AccountNumber.ToString() : std::string();
+}
+
+// Down, then Up, key by key, until the current row holds the account.
+void SelectByKeys(TAccountsGridForm& window, const std::string& number) {
+    for (const int key : {Qt::Key_Down, Qt::Key_Up})
+        for (int i = 0; i <= window.Grid()->RowCount() && CurrentNumber(window) != number; ++i) Key(key);
+}
+
+const char kLogInNow[] = "\n\nYou are not logged in to the server. Log in now?";
+
+struct LinkRefusal : LoggedInForm {
+    void SetUp() override {
+        const std::string workspace = environment.File("daily.wrk");
+        TestTempDir::Write(workspace, "[Application]\nName=Korvane.exe\n[DataWindow]\n0=0\n");
+        Start("DefaultWorkspace=" + workspace + "\n");
+    }
+    // The window a window system keeps active: the top modal window or running form, else the
+    // main window (a popup menu takes the keyboard while it is up).
+    QWidget* Top() {
+        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+        if (QWidget* running = DialogInput::ModalDialog()) return running;
+        return form.get();
+    }
+    bool Settled() { return QGuiApplication::focusWindow() == Top()->windowHandle(); }
+    // The offscreen platform leaves the activation on a popup menu that has closed, or nowhere
+    // once a window has gone: the window system's part is played here, activating the top window.
+    void Settle() {
+        if (!QApplication::activePopupWidget() && !Settled()) Top()->activateWindow();
+    }
+    // The data window of that kind that has the keyboard, or null.
+    TAccountsGridForm* Active(ChildType kind) {
+        if (!Settled()) return nullptr;
+        QMdiSubWindow* child = form->MdiArea()->activeSubWindow();
+        auto* window = child ? dynamic_cast<TAccountsGridForm*>(child->widget()) : nullptr;
+        if (!window || window->GetKind() != kind || !window->Grid()->hasFocus()) return nullptr;
+        return window->HasData() ? window : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(LinkRefusal, TheChooserStaysWithItsMasterAndTheSameItemLinksOnceTheLoginHasLoaded) {
+    ASSERT_TRUE(LogInAndWait("jek"));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    std::vector<TKVNGrid*> windows = OpenDataWindows(*form);
+    ASSERT_EQ(windows.size(), 1u);
+    auto* accounts = dynamic_cast<TAccountsGridForm*>(windows[0]);
+    ASSERT_TRUE(accounts);
+    form->MdiArea()->setActiveSubWindow(accounts->SubWindow());
+    accounts->Grid()->setFocus();
+    ASSERT_TRUE(RunUntil([&] { return Active(ChildType::Accounts); }));
+    KVNEventManager& session = form->Session();
+    const AccountLinking::Id account = StoredAccount(session, "NW-101")->AccountId;
+    const AccountLinking::Id master = StoredAccount(session, "HB-M1")->AccountId;
+    const std::string question = AccountLinking::LinkWithMasterText({account}, master);
+    const std::string refused = "Not sent: AddLink - " + master.ToString() + kLogInNow;
+    const std::size_t before = CountArrived(*server, "AL");
+    QPointer<TAccountsGridForm> chooser;
+    std::string firstShown;  // the master selected as the chooser opens
+    std::string selectedAfterLoad;
+
+    QTimer windowSystem;
+    QObject::connect(&windowSystem, &QTimer::timeout, [&] { Settle(); });
+    windowSystem.start(10);
+    KeyScript script(40s);
+    script.Add(
+        "the accounts window", [&] { return Active(ChildType::Accounts); },
+        [&] {
+            SelectByKeys(*accounts, "NW-101");
+            MenuKey();
+        });
+    script.Add(
+        "the accounts window's popup menu", [&] { return Popup(); },
+        [&] { Choose("Link to a Master Account..."); });
+    script.Add(
+        "the chooser", [&] { return chooser = Active(ChildType::MasterAccounts); },
+        [&] {
+            firstShown = CurrentNumber(*chooser);
+            SelectByKeys(*chooser, "HB-M1");
+            MenuKey();
+        });
+    script.Add(
+        "the chooser's popup menu", [&] { return Popup(); }, [&] { Choose("Link With This Account ..."); });
+    script.Add(
+        "the question", [&] { return BoxWith(question); }, [&] { DropConnection(); });
+    script.Add(
+        "the lost connection's box", [&] { return BoxWith("Lost connection. You will be logged out."); },
+        [&] { Key(Qt::Key_Return); });
+    script.Add(
+        "OK without a session", [&] { return Settled() && BoxWith(question) && !session.LoggedIn; },
+        [&] { Key(Qt::Key_Return); });
+    script.Add(
+        "the refusal", [&] { return BoxWith(refused); },
+        [&] {
+            server->RefuseConnections(false);  // the server is back
+            Key(Qt::Key_Y, Qt::NoModifier, "y");
+        });
+    script.Add(
+        "the login dialog", [&] { return RunningForm<TLoginForm>(); },
+        [&] {
+            Type("jek");
+            Key(Qt::Key_Tab);
+            Type("secret");
+            Key(Qt::Key_Return);
+        });
+    script.Add(
+        "the new session loaded, the chooser in front",
+        [&] {
+            return session.IsReady() && !form->ReloadWorkspace() && chooser &&
+                   Active(ChildType::MasterAccounts) == chooser;
+        },
+        [&] {
+            selectedAfterLoad = CurrentNumber(*chooser);
+            MenuKey();
+        });
+    script.Add(
+        "the chooser's popup menu again", [&] { return Popup(); },
+        [&] { Choose("Link With This Account ..."); });
+    script.Add(
+        "the question again", [&] { return BoxWith(question); }, [&] { Key(Qt::Key_Return); });
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && !DialogInput::ModalDialog(); }, 45s));
+    ASSERT_EQ(script.Failed(), "") << "left waiting";
+
+    EXPECT_NE(firstShown, "HB-M1");
+    EXPECT_EQ(selectedAfterLoad, "HB-M1");
+    ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "AL") > before; }));
+    RunFor(300ms);
+    EXPECT_EQ(CountArrived(*server, "AL"), before + 1);
+    std::string sent;
+    for (const testserver::Arrival& arrival : server->GetReceived())
+        if (arrival.bytes.rfind("AL", 0) == 0) sent = arrival.bytes;
+    EXPECT_EQ(sent.substr(24), master.ToPaddedString() + "A0001" + account.ToPaddedString());
+    // Linked, the chooser has closed.
+    EXPECT_TRUE(RunUntil([&] { return !chooser || chooser->IsChildClosed(); }));
+}
