@@ -17,6 +17,7 @@
 #include "store/KR_Account.h"
 #include "support/TestTempDir.h"
 #include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
 
 class ImportRefusalTest : public ClientGridFixture {
 protected:
@@ -66,6 +67,8 @@ TEST_F(ImportRefusalTest, AnImportAfterTheResetIsRefusedBeforeItsRowsAndSendsOnc
             .ExpectBox("Server Connection",
                        "Not sent: " + std::string(c.refused) + file + "\n\n" + KVNEventManager::kLogInNow,
                        BoxIcon::Error, BoxButtons::YesNo, mrYes);
+        // The idle pass that a user's key always comes after.
+        ActionList::UpdateAll();
         window.ImportAction->trigger();
         EXPECT_EQ(ui.Pending(), 0u);
         EXPECT_TRUE(session->Accounts.Records.empty());  // the reset came before the file
@@ -81,6 +84,8 @@ TEST_F(ImportRefusalTest, AnImportAfterTheResetIsRefusedBeforeItsRowsAndSendsOnc
         ui.ExpectOpenFile(file);
         Shown shown;
         ExpectPendingOperations(shown, window);
+        // The idle pass that a user's key always comes after.
+        ActionList::UpdateAll();
         window.ImportAction->trigger();
         EXPECT_EQ(ui.Pending(), 0u);
         ASSERT_GT(window.ImportCounter, 0);
