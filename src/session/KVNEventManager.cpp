@@ -107,7 +107,7 @@ KVNEventManager::~KVNEventManager() {
 
 void KVNEventManager::Dispatch(const char* message, int32_t length) {
     const DispatchEntry* entry = FindDispatchEntry(GetIncomingMsgType(message, length));
-    if (!entry || (entry->SkippedWhileLoading && Loading)) return;
+    if (!entry || (entry->SkippedWhileLoading && Loading) || (IsLoggingOut() && entry->Type != T::TL)) return;
     if (length < entry->Length)
         MLOG(LOG_ERROR,
              "Received %s message of %d bytes, %d expected: fields beyond its end keep their defaults",

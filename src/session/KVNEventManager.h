@@ -115,11 +115,15 @@ public:
     bool IsReady() const { return IsConnected() && LoggedIn && !Loading; }
     // One login at a time, none on a live session: Login is possible while no session is logged
     // in (or loading), no password change is pending and no login waits for the server's answer.
+    // A logout's connection that has not ended yet does not hold Login: the login waits for it.
     bool CanLogin() const { return !LoggedIn && !PasswordChangeRequired && !IsLoginInFlight(); }
     // A login was made and is neither answered (TK, TE or TL) nor given up, whether its user
-    // connection went out yet or still waits for a connection: the server would answer a second
-    // one as well.
+    // connection went out yet or still waits for a connection (or for a logout's connection to
+    // end): the server would answer a second one as well.
     bool IsLoginInFlight() const { return LoginDeadline != 0; }
+    // A logout's user disconnection (TD) is queued or went out on the connection it ends, and that
+    // connection has not ended yet: no user connection may follow it there.
+    bool IsLoggingOut() const { return LogoutDeadline != 0; }
     bool IsSupervisor() const { return UserTypeM || UserTypeS; }
     // A login waits for the server's answer, or the initial load it started runs: what the user
     // asks for meanwhile waits for the load to end.
@@ -130,19 +134,24 @@ public:
     // login in flight stay) while CanLogin is false, whoever asks: a login in flight, a session
     // logged in or loading, a pending password change.
     void Login(const std::string& userName, const std::string& password);
-    // Activates the client socket and queues the user connection (TC) with the kept credentials
-    // in place of whatever is still unsent (answers to a connection that has gone), so that every
-    // connection opens with the login, and starts the wait for its answer; nothing without a
-    // client socket event (no address lists).
+    // Starts the wait for the answer to a login with the kept credentials and sends its user
+    // connection (TC): the client socket is activated and the TC queued in place of whatever is
+    // still unsent (answers to a connection that has gone), so that every connection opens with
+    // the login. While a logout's connection has not ended (IsLoggingOut), the TC waits for that
+    // end, which opens the next connection with it. Nothing without a client socket event (no
+    // address lists).
     void SendUserConnection();
     // The server did not acknowledge the login in time: the client socket is made inactive,
     // nothing of the login is left to send, and the "Server Connection" box asks the user to log
     // in again later.
     void EndUnansweredLogin();
-    // Queues the user disconnection (TD) on the live connection the session logged in on, whose
-    // end (the server's TL, or its close) then leaves the client socket inactive; without one, sends
-    // nothing and leaves the socket inactive at once (the lost connection ended). Either way the
-    // heartbeats are forgotten and the session reset; the next Login starts the socket again.
+    // Queues the user disconnection (TD) on the live connection the session logged in on, which
+    // then ends within a bound (EndLogoutConnection): at the server's TL, at its close, or
+    // LogoutTimeout after the logout, when the client closes it. Without a live connection, sends
+    // nothing and leaves the socket inactive at once (the lost connection ended). While a logout's
+    // connection has not ended yet, its TD stays on its way and a login waiting for that end is
+    // given up. Either way the heartbeats are forgotten and the session reset; the next Login
+    // starts the socket again.
     void Logout();
     // The main window found the connection lost (gone, or silent past the heartbeat time-out):
     // the client socket stops, nothing unsent is kept, and the session is reset. The next login
@@ -332,6 +341,12 @@ public:
     // without a time-out.
     int64_t LoginDeadline = 0;
     static constexpr int64_t kNoLoginLimit = INT64_MAX;
+    // A logout's connection that neither the server's acknowledgment (TL) nor its close ended
+    // this many milliseconds after the logout is closed by the client.
+    static constexpr uint32_t kLogoutTimeoutMilliseconds = 3000;
+    uint32_t LogoutTimeout = kLogoutTimeoutMilliseconds;  // milliseconds
+    // Event clock count; 0: no logout's connection waits for its end.
+    int64_t LogoutDeadline = 0;
     std::array<int32_t, 4> OpenHistoricalWindows{};
     std::array<QuerySlot, 4> QuerySlots;  // HV, PQ, OR, AR
     int16_t HourglassCount = 0;           // the toolkit's busy cursor keeps the cursor to restore
@@ -390,7 +405,9 @@ public:
     FixedKeyTable<4> ParticipantIdIndex;
     std::unordered_map<FixedTextKey<25>, int32_t, FixedTextHash> ParticipantNameIndex;
 
-    // Hands one received message to its handler, as the pump does.
+    // Hands one received message to its handler, as the pump does. While a logout's connection
+    // has not ended, only its acknowledgment (TL) is handled: what else it brings after the
+    // disconnection is of the session that ended, and nothing answers it.
     void Dispatch(const char* message, int32_t length);
 
 private:
@@ -413,16 +430,22 @@ private:
     void ForEachStore(F&& visit);
     // Takes the messages not sent yet out of the outgoing queue and answers them, oldest first.
     std::vector<std::string> TakeUnsentMessages();
-    // Ends the client's side of the connection: the login in flight is given up, the socket
-    // disconnected and made inactive (no connection opens before the next login) and nothing left
-    // to send.
+    // Ends the client's side of the connection: the login in flight is given up, as is the wait
+    // for a logout's connection to end, the socket disconnected and made inactive (no connection
+    // opens before the next login) and nothing left to send.
     void StopConnection();
+    // Activates the client socket and queues the user connection in place of whatever is unsent.
+    void OpenLoginConnection();
+    // The logout's connection ended (its acknowledgment, its close, or its time-out): the client's
+    // side of it ends as StopConnection says, and a login made meanwhile goes out first on the
+    // next connection, its deadline unchanged.
+    void EndLogoutConnection();
     // The disconnection record of the client socket: what the connection left unsent went with it,
     // and what was queued since answers messages it read (a heartbeat response, a component
     // notice) and goes too, except the login, which opens the next connection. A login that
     // waits for its answer and is no longer queued went out on (or with) the connection that is
     // gone: it is queued again, to open the next connection, its deadline unchanged. The end of a
-    // connection that a logout left leaves the socket inactive.
+    // logout's connection ends the logout (EndLogoutConnection).
     void OnConnectionGone();
     // Queues a user connection (TC) with the kept credentials.
     void QueueUserConnection();
@@ -458,9 +481,6 @@ private:
     void RestoreCursor();
 
     bool hourglassShown_ = false;
-    // The user disconnection (TD) of a logout is queued or went out on the connection the session
-    // logged in on: that connection's end (TL, or the server's close) stops the socket.
-    bool loggingOut_ = false;
     // Moves on when a session starts (its connection acknowledgment) and when it ends: what was
     // opened for one session can tell whether it still acts on the live one.
     uint32_t sessionNumber_ = 0;

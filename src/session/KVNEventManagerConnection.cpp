@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/MError.h"
 #include "core/ProcessClock.h"
 #include "net/MSocketAddressList.h"
 #include "net/MSocketBufferIn.h"
@@ -84,6 +85,14 @@ void KVNEventManager::ProcessEvents() {
         }
     }
     if (loadTimedOut) EndUnfinishedLoad();
+    // A logout's connection that the server neither acknowledged nor closed in time (a network
+    // gone silent) is closed here; a login that waits for its end goes out on the next one.
+    if (LogoutDeadline != 0 && GetEventClockTime() >= LogoutDeadline && !IsClosing()) {
+        MLOG(LOG_WARNING,
+             "The server did not end the logout's connection within %u milliseconds: the client closes it",
+             LogoutTimeout);
+        EndLogoutConnection();
+    }
     if (LoginDeadline != 0 && GetEventClockTime() >= LoginDeadline && !IsClosing()) EndUnansweredLogin();
     GetMediator().EndPass();
     CollectErrors();
@@ -103,18 +112,27 @@ std::vector<std::string> KVNEventManager::TakeUnsentMessages() {
 
 void KVNEventManager::StopConnection() {
     LoginDeadline = 0;
-    loggingOut_ = false;
+    LogoutDeadline = 0;
     // Inactive, the socket disconnects (dropping what its connection left unsent) and opens no
     // connection until the next login starts it again.
     if (ClientSocketEvent) ClientSocketEvent->SetActive(false);
     TakeUnsentMessages();
 }
 
+void KVNEventManager::EndLogoutConnection() {
+    const int64_t waitingLogin = LoginDeadline;
+    StopConnection();
+    if (waitingLogin == 0 || !ClientSocketEvent) return;
+    OpenLoginConnection();
+    LoginDeadline = waitingLogin;
+}
+
 void KVNEventManager::OnConnectionGone() {
     std::vector<std::string> unsent = TakeUnsentMessages();
-    if (loggingOut_) {
-        // The server closed a logout's connection without its disconnection acknowledgment.
-        StopConnection();
+    if (IsLoggingOut()) {
+        // The server closed a logout's connection without its disconnection acknowledgment (or
+        // the connection broke).
+        EndLogoutConnection();
         return;
     }
     const auto login = std::find_if(unsent.rbegin(), unsent.rend(), [](const std::string& message) {

@@ -80,16 +80,24 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
 
 void KVNEventManager::SendUserConnection() {
     if (!ClientSocketEvent) return;
-    // A logout's connection that has not ended yet no longer stops the socket when it ends: the
-    // login opens the next one.
-    loggingOut_ = false;
+    LoginDeadline = LoginTimeout == 0
+                        ? kNoLoginLimit
+                        : MGlobalEventClock::Now(true) + int64_t(LoginTimeout) * kNanosecondsPerSecond;
+    // No login follows a logout's disconnection on its connection, nor takes its place there: the
+    // server would never hear of the logout, or take its acknowledgment for the login's refusal.
+    // The login waits for that connection to end, which opens the next one with it.
+    if (IsLoggingOut()) {
+        MLOG(LOG_INFO, "The login waits for the end of the logout's connection");
+        return;
+    }
+    OpenLoginConnection();
+}
+
+void KVNEventManager::OpenLoginConnection() {
     ClientSocketEvent->SetActive(true);
     // The login goes out first: what waits from before it is dropped.
     TakeUnsentMessages();
     QueueUserConnection();
-    LoginDeadline = LoginTimeout == 0
-                        ? kNoLoginLimit
-                        : MGlobalEventClock::Now(true) + int64_t(LoginTimeout) * kNanosecondsPerSecond;
 }
 
 void KVNEventManager::QueueUserConnection() {
@@ -109,15 +117,21 @@ void KVNEventManager::EndUnansweredLogin() {
 }
 
 void KVNEventManager::Logout() {
-    // The server is told only on the connection it logged the user in on, while it is up; its
-    // end then stops the socket. Without one (the connection went before the logout was asked for,
-    // or it never logged in), the connection is ended here: the socket would reconnect by itself
-    // and open the next connection with the disconnection, before any login.
-    if ((LoggedIn || PasswordChangeRequired) && IsLoadConnectionUp()) {
+    // The server is told only on the connection it logged the user in on, while it is up; that
+    // connection then ends within the bound, even when the server stays silent. Without one (the
+    // connection went before the logout was asked for, or it never logged in), the connection is
+    // ended here: the socket would reconnect by itself and open the next connection with the
+    // disconnection, before any login. A logout's connection that has not ended keeps its
+    // disconnection on its way; only a login that waits for that end goes.
+    if (IsLoggingOut()) {
+        LoginDeadline = 0;
+    } else if ((LoggedIn || PasswordChangeRequired) && IsLoadConnectionUp()) {
         Brae_TD_UserDisconnection message;
         message.Prepare(UserName, DisconnectToken);
         Queue(MessageQueue, message);
-        loggingOut_ = true;
+        constexpr int64_t kNanosecondsPerMillisecond = kNanosecondsPerSecond / 1000;
+        LogoutDeadline = std::max<int64_t>(
+            MGlobalEventClock::Now(true) + int64_t(LogoutTimeout) * kNanosecondsPerMillisecond, 1);
     } else {
         StopConnection();
     }
@@ -398,6 +412,12 @@ void KVNEventManager::EndUnfinishedLoad() {
 }
 
 void KVNEventManager::OnDisconnectionAcknowledgment(const char*, int32_t) {
+    // The acknowledgment of a logout's disconnection ends the logout's connection and answers no
+    // login: one made meanwhile waited for it, and goes out on the next connection.
+    if (IsLoggingOut()) {
+        EndLogoutConnection();
+        return;
+    }
     // A refused login ends here, as a logged-in session does. Refused with no notice first, it
     // ends in a box all the same: a login that gets no acknowledgment is always told to the user.
     const bool loginRefused = IsLoginInFlight();

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "SessionFixture.h"
 #include "grid/TModifyPasswordForm.h"
@@ -24,10 +27,12 @@ protected:
 
     // Logs in with a one-second load time-out: the box comes, the connection is closed as a lost
     // one, the session is reset, and a login once the server behaves connects anew and loads only
-    // its own records.
-    void ExpectLoadTimeout() {
+    // its own records. whileUp, when given, looks at the session while the box is up, before the
+    // reset.
+    void ExpectLoadTimeout(std::function<void()> whileUp = {}) {
         session->LoadTimeout = 1;
         ui.ExpectBox("Server Connection", kLoadText, BoxIcon::Error, BoxButtons::Ok, mrOk);
+        if (whileUp) ui.WhileUp(std::move(whileUp));
         const auto start = std::chrono::steady_clock::now();
         session->Login("part", "secret");
         ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }, 5000ms));
@@ -89,9 +94,37 @@ TEST_F(SessionFixture, AConnectionLostInsideTheLoadEndsThePumpTurn) {
 // again.
 TEST_F(FastLoadFaults, ALoadOfEverNewCountersTimesOut) {
     server->KeepLoading(true);
-    const std::size_t heartbeats = Received("TI").size();
-    ExpectLoadTimeout();
-    EXPECT_GE(Received("TI").size(), heartbeats + 5);
+    // How many heartbeat questions the client surely read before its time-out, as the store shows
+    // it while the box is up: the load's stream has one before the instruments, one more before
+    // the reportable dates, and one more before its endless records.
+    std::size_t read = 0;
+    ExpectLoadTimeout([&] {
+        const auto endless = std::find_if(session->Positions.Records.begin(),
+                                          session->Positions.Records.end(), [](const auto& position) {
+                                              return position.second.AccountNumber.ToString() ==
+                                                     testserver::TestServer::kEndlessLoadAccount;
+                                          });
+        read = std::size_t(!session->Instruments.empty()) + std::size_t(!session->ReportableDates.empty()) +
+               std::size_t(endless != session->Positions.Records.end());
+    });
+    // However far the client got before its time-out (a starved machine reads little in a
+    // second), it answered every heartbeat question of the load's connection that it read, as it
+    // read them: the questions the server sent, from the first on, each echoed whole and in order,
+    // their counters all new.
+    std::vector<std::string> questions;
+    for (const testserver::Arrival& question : server->GetHeartbeatQuestions())
+        if (question.session == 1) questions.push_back(question.bytes);
+    std::vector<std::string> answers;
+    for (const testserver::Arrival& arrival : server->GetReceived())
+        if (arrival.session == 1 && arrival.bytes.compare(0, 2, "TI") == 0) answers.push_back(arrival.bytes);
+    ASSERT_GE(answers.size(), read);
+    ASSERT_LE(answers.size(), questions.size());
+    std::set<std::string> counters;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        EXPECT_EQ(answers[i], "TI" + questions[i].substr(2)) << "answer " << i;
+        counters.insert(answers[i].substr(10, 6));
+    }
+    EXPECT_EQ(counters.size(), answers.size());
 }
 
 TEST_F(FastLoadFaults, ASilentLoadTimesOut) {

@@ -135,8 +135,17 @@ bool TestServer::WaitForReceived(std::size_t count, std::chrono::milliseconds wa
     return arrived_.wait_for(lock, wait, [&] { return received_.size() >= count; });
 }
 
-std::string TestServer::HeartbeatQuestion() {
-    return MakeHeartbeatQuestion(++heartbeatNumber_, LoadCounterText(loadCounter_), TimeOfDay(Now()));
+std::vector<Arrival> TestServer::GetHeartbeatQuestions() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return heartbeatQuestions_;
+}
+
+std::string TestServer::HeartbeatQuestion(const Session& session) {
+    std::string question =
+        MakeHeartbeatQuestion(++heartbeatNumber_, LoadCounterText(loadCounter_), TimeOfDay(Now()));
+    std::lock_guard<std::mutex> lock(mutex_);
+    heartbeatQuestions_.push_back({question, Clock::now(), session.id});
+    return question;
 }
 
 void TestServer::Send(Session& session, const std::string& message) {
@@ -145,14 +154,19 @@ void TestServer::Send(Session& session, const std::string& message) {
 
 void TestServer::Disconnect(Session& session) {
     Send(session, MakeDisconnection());
+    // No load or heartbeat follows the acknowledgment.
+    EndLogin(session);
+    session.disconnectionHeld = false;
+    session.closeAfterFlush = true;
+}
+
+void TestServer::EndLogin(Session& session) {
     session.loggedIn = false;
     session.user.clear();
-    // No load or heartbeat follows the acknowledgment.
     session.loading = false;
     session.loaded = false;
     session.endHeld = false;
     session.streaming = false;
-    session.closeAfterFlush = true;
 }
 
 void TestServer::Run() {
@@ -180,24 +194,26 @@ void TestServer::Run() {
             it = delayed_.erase(it);
         }
         for (Session* session : sessions_) {
+            if (session->silent) continue;
             if (keepLoading_ && session->endHeld) {
                 SendEndlessRecords(*session, now);
                 if (now < session->nextHeartbeat) continue;
                 ++loadCounter_;
-                Send(*session, HeartbeatQuestion());
+                Send(*session, HeartbeatQuestion(*session));
                 session->nextHeartbeat = now + options_.heartbeatInterval;
                 continue;
             }
             if (!session->loaded || stopHeartbeats_ || now < session->nextHeartbeat) continue;
-            Send(*session, HeartbeatQuestion());
+            Send(*session, HeartbeatQuestion(*session));
             session->nextHeartbeat = now + options_.heartbeatInterval;
         }
 
         std::vector<pollfd> polls{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         bool output = false;
         for (Session* session : sessions_) {
-            output |= session->HasOutput();
-            polls.push_back({session->fd, short(POLLIN | (session->HasOutput() ? POLLOUT : 0)), 0});
+            const bool sending = session->HasOutput() && !session->silent;
+            output |= sending;
+            polls.push_back({session->fd, short(POLLIN | (sending ? POLLOUT : 0)), 0});
         }
         // A large send queue reports room late: output pending is tried again each millisecond.
         ::poll(polls.data(), polls.size(), output ? 1 : 10);
@@ -270,8 +286,9 @@ void TestServer::Serve(Session& session) {
         }
         arrived_.notify_all();
         // A session the server ends (after its disconnection acknowledgment, or dropped) applies
-        // nothing more, not even what came in the same read.
-        if (session.closeAfterFlush) continue;
+        // nothing more, not even what came in the same read; nor does one whose acknowledgment is
+        // held back, or one fallen silent.
+        if (session.closeAfterFlush || session.disconnectionHeld || session.silent) continue;
         if (!options_.lax && !session.loggedIn && message.compare(0, 2, "TC") != 0) {
             MLOG(LOG_ERROR, "Test server closes session %d: %.2s before the login", session.id,
                  message.c_str());
@@ -280,6 +297,7 @@ void TestServer::Serve(Session& session) {
         Handle(session, message);
     }
     if (ended) return session.Close();
+    if (session.silent) return;
     while (session.nextPiece < session.pieces.size()) {
         const auto& [data, size] = session.pieces[session.nextPiece];
         const ssize_t count =

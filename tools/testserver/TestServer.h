@@ -24,7 +24,8 @@ struct ServerUser {
     bool changeRequired = false;
 };
 
-// One message as it arrived, with its arrival time and the session it came on.
+// One message as it arrived, with its arrival time and the session it came on (or, for a message
+// the server sent, as it was queued, with the session it went to).
 struct Arrival {
     std::string bytes;
     std::chrono::steady_clock::time_point at;
@@ -94,12 +95,24 @@ public:
     // The next user connection (TC) is read and its connection closed unanswered, as one lost
     // before the server answered the login (once).
     void DropNextLogin();
+    // While held, a user disconnection (TD) ends its session's login as usual, but its
+    // acknowledgment (TL) and the close wait, the session applying nothing more it reads, as on a
+    // server slow to answer a logout. Releasing sends each held acknowledgment, and its session
+    // closes once its output went; dropped meanwhile (DropConnections(false)), a session closes
+    // without one.
+    void HoldDisconnection(bool hold);
+    // Every open session falls silent, as over a network gone dead without a reset: the server
+    // sends it nothing more (no answer, heartbeat or disconnection) and applies nothing it reads,
+    // though what arrives is still recorded (GetReceived); it ends when the client closes it.
+    // Sessions opened later are served as usual.
+    void GoSilent();
     void HoldEndOfLoad(bool hold);  // releasing sends the held end-of-load heartbeat
     void StopHeartbeats(bool stop);
     // The next initial load stops after that many of its messages and its connection closes (once;
     // 0: off). Held (HoldEndOfLoad), a load falls silent with the connection open; kept going, it
-    // never ends: position acknowledgments of kEndlessLoadAccount, an account outside the data set,
-    // about 10,000 a second, and a heartbeat question of a new load counter every heartbeat interval.
+    // never ends: after the data set a heartbeat question of a new load counter at once, then
+    // position acknowledgments of kEndlessLoadAccount, an account outside the data set, about
+    // 10,000 a second, and a heartbeat question of a new load counter every heartbeat interval.
     void DropDuringLoad(std::size_t messages);
     void KeepLoading(bool keep);
     static constexpr const char* kEndlessLoadAccount = "LOAD-0";
@@ -121,6 +134,8 @@ public:
     std::string CaptureLoad();
 
     std::vector<Arrival> GetReceived() const;
+    // The heartbeat questions the server sent, in the order they were queued, each with its session.
+    std::vector<Arrival> GetHeartbeatQuestions() const;
     // Waits until at least count messages arrived, or the wait ended; whether they did.
     bool WaitForReceived(std::size_t count,
                          std::chrono::milliseconds wait = std::chrono::milliseconds(2000)) const;
@@ -155,7 +170,11 @@ private:
     // Sends the disconnection acknowledgment (TL) and ends the session there: it is no longer
     // logged in, nothing more it reads is applied, and its connection closes once its output went.
     void Disconnect(Session& session);
-    std::string HeartbeatQuestion();
+    // The session is no longer logged in, and neither loads nor gets heartbeats.
+    static void EndLogin(Session& session);
+    // A heartbeat question of the next number and the current load counter, recorded as sent to
+    // the session.
+    std::string HeartbeatQuestion(const Session& session);
     std::time_t Now() const;
 
     Options options_;
@@ -174,6 +193,7 @@ private:
     mutable std::condition_variable arrived_;
     std::vector<std::function<void()>> actions_;
     std::vector<Arrival> received_;
+    std::vector<Arrival> heartbeatQuestions_;
 
     // Server thread only.
     std::vector<Session*> sessions_;
@@ -244,6 +264,7 @@ private:
     bool holdEndOfLoad_ = false;
     bool stopHeartbeats_ = false;
     bool dropNextLogin_ = false;
+    bool holdDisconnection_ = false;
     std::size_t dropLoadAfter_ = 0;
     bool keepLoading_ = false;
     uint64_t loadCounter_ = 0;

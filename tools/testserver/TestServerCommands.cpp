@@ -31,7 +31,12 @@ void TestServer::Handle(Session& session, const std::string& message) {
     if (type == "TC") return OnUserConnection(session, message);
     if (type == "TF") return SendLoad(session);
     if (type == "TR") return OnPasswordReset(session, message);
-    if (type == "TD") return Disconnect(session);
+    if (type == "TD") {
+        if (!holdDisconnection_) return Disconnect(session);
+        EndLogin(session);
+        session.disconnectionHeld = true;
+        return;
+    }
     const auto query = std::find_if(std::begin(kQueries), std::end(kQueries),
                                     [&](const HistoricalQuery& q) { return type == q.type; });
     const bool isCommand = std::find(std::begin(kCommands), std::end(kCommands), type) != std::end(kCommands);

@@ -138,18 +138,18 @@ void TestServer::DropLoad(Session& session, std::size_t loadStart) {
 
 void TestServer::SendReferenceData(Session& session) {
     ++loadCounter_;
-    Send(session, HeartbeatQuestion());
+    Send(session, HeartbeatQuestion(session));
     Send(session, MakeBulk("BI", kDemoInstruments));
     Send(session, MakeBulk("BP", kDemoParticipants));
     ++loadCounter_;
-    Send(session, HeartbeatQuestion());
+    Send(session, HeartbeatQuestion(session));
     Send(session, MakeBulk("NF", ReportableDates(Now())));
 }
 
 void TestServer::FinishLoad(Session& session) {
     session.loading = false;
     session.loaded = true;
-    Send(session, HeartbeatQuestion());
+    Send(session, HeartbeatQuestion(session));
 }
 
 void TestServer::SendLoad(Session& session) {
@@ -164,6 +164,8 @@ void TestServer::SendLoad(Session& session) {
     session.nextHeartbeat = Clock::now() + options_.heartbeatInterval;
     if (dropLoadAfter_ > 0) return DropLoad(session, loadStart);
     if (holdEndOfLoad_ || keepLoading_) {
+        // A load kept going opens with a new counter before its first endless records.
+        if (keepLoading_) session.nextHeartbeat = Clock::now();
         session.endHeld = true;
         return;
     }
@@ -246,7 +248,7 @@ void TestServer::SendRecordLoad(Session& session) {
     session.outSent = 0;
     for (std::size_t sent = 0; sent < options_.loadRecords;) {
         ++loadCounter_;
-        session.AddPiece(FrameMessage(HeartbeatQuestion()));
+        session.AddPiece(FrameMessage(HeartbeatQuestion(session)));
         const std::size_t count = std::min(every, options_.loadRecords - sent);
         session.pieces.emplace_back(loadBlock_.data(), count * frameSize);
         sent += count;

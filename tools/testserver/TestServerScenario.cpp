@@ -51,6 +51,21 @@ void TestServer::DropNextLogin() {
     Post([this] { dropNextLogin_ = true; });
 }
 
+void TestServer::HoldDisconnection(bool hold) {
+    Post([this, hold] {
+        holdDisconnection_ = hold;
+        if (hold) return;
+        for (Session* session : sessions_)
+            if (session->disconnectionHeld && !session->closeAfterFlush) Disconnect(*session);
+    });
+}
+
+void TestServer::GoSilent() {
+    Post([this] {
+        for (Session* session : sessions_) session->silent = true;
+    });
+}
+
 void TestServer::HoldEndOfLoad(bool hold) {
     Post([this, hold] {
         holdEndOfLoad_ = hold;

@@ -45,6 +45,10 @@ struct TestServer::Session {
     bool loaded = false;  // heartbeats run once the initial load ended
     bool endHeld = false;
     bool closeAfterFlush = false;
+    // A user disconnection whose acknowledgment the server holds back (HoldDisconnection).
+    bool disconnectionHeld = false;
+    // Fallen silent (GoSilent): nothing is applied or sent; what arrives is read and recorded.
+    bool silent = false;
     Clock::time_point nextHeartbeat;
     // A kept-going load: when its last records went.
     Clock::time_point lastEndlessRecords;

@@ -1,0 +1,130 @@
+// Logout and a login typed right after it at the main window, by keys: Ctrl+F9, then F9 and the
+// credentials, while the logout's connection has not ended. The login waits for that end, however
+// it comes (the server's acknowledgment, at once or late, its close, or the client's bound over a
+// connection gone silent), and logs in on the next connection with no box; nothing follows the
+// disconnection on the logout's connection.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ClientTestSupport.h"
+#include "MainFormFixture.h"
+#include "grid/TLoginForm.h"
+#include "guisupport/Keyboard.h"
+#include "guisupport/ScriptedUi.h"
+#include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// How the logout's connection ends.
+enum class End { Acknowledged, AcknowledgedLate, ClosedByTheServer, Silent };
+
+struct Case {
+    const char* name;
+    End end;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+struct LogoutThenLogin : LoggedInForm, ::testing::WithParamInterface<Case> {
+    // The main window shown and active, to take keys.
+    QWindow* ShowActive() {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+        return form->windowHandle();
+    }
+    // The messages of each connection the server served, in the order the connections came.
+    std::vector<std::vector<std::string>> Connections() const {
+        std::map<int, std::vector<std::string>> byConnection;
+        for (const testserver::Arrival& arrival : server->GetReceived())
+            byConnection[arrival.session].push_back(arrival.bytes);
+        std::vector<std::vector<std::string>> connections;
+        for (auto& [id, messages] : byConnection) connections.push_back(std::move(messages));
+        return connections;
+    }
+    static std::size_t CountType(const std::vector<std::string>& messages, const std::string& type) {
+        return std::size_t(std::count_if(messages.begin(), messages.end(), [&](const std::string& message) {
+            return message.compare(0, 2, type) == 0;
+        }));
+    }
+};
+
+// The login dialog typed into as a user does: the user name, Tab, the password, Return.
+void TypeLogin(TLoginForm& login, const QString& user) {
+    QWindow* window = login.windowHandle();
+    ASSERT_NE(window, nullptr);
+    PlatformType(window, user);
+    PlatformKey(window, Qt::Key_Tab);
+    PlatformType(window, "secret");
+    PlatformKey(window, Qt::Key_Return);
+}
+
+}  // namespace
+
+TEST_P(LogoutThenLogin, TheLoginWaitsForTheLogoutsConnectionAndLogsInOnTheNext) {
+    const Case& c = GetParam();
+    Start("");
+    ASSERT_TRUE(LogInAndWait("part"));
+    KVNEventManager& session = form->Session();
+    session.LogoutTimeout = 500;
+    QWindow* main = ShowActive();
+    const bool held = c.end == End::AcknowledgedLate || c.end == End::ClosedByTheServer;
+    if (held) server->HoldDisconnection(true);
+    if (c.end == End::Silent) server->GoSilent();
+    ScriptedUi ui;  // no box but the login dialog
+
+    ActionList::UpdateAll();  // the idle pass before the user's key
+    PlatformKey(main, Qt::Key_F9, Qt::ControlModifier);
+    ASSERT_FALSE(session.LoggedIn);
+    // At once the user types ahead; otherwise the disconnection reached the server first.
+    if (c.end != End::Acknowledged) {
+        ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }));
+    }
+    ActionList::UpdateAll();
+    ui.ExpectModal<TLoginForm>([](TLoginForm& login) { TypeLogin(login, "psup"); });
+    PlatformKey(main, Qt::Key_F9);
+    ASSERT_EQ(ui.Pending(), 0u);
+    EXPECT_TRUE(session.IsLoginInFlight());
+    if (c.end != End::Acknowledged) {
+        // Shorter than the bound: the logout's connection lasts, the login waits, and Login is off.
+        RunFor(200ms);
+        EXPECT_TRUE(session.IsConnected());
+        EXPECT_EQ(server->GetConnectionCount(), 1);
+        EXPECT_EQ(CountArrived(*server, "TC"), 1u);
+        ActionList::UpdateAll();
+        EXPECT_FALSE(form->LoginAction->Enabled());
+    }
+    if (c.end == End::AcknowledgedLate) server->HoldDisconnection(false);
+    if (c.end == End::ClosedByTheServer) server->DropConnections(false);
+
+    ASSERT_TRUE(WaitReady());
+    EXPECT_EQ(session.UserName, "psup");
+    const auto connections = Connections();
+    ASSERT_EQ(connections.size(), 2u);
+    EXPECT_EQ(CountType(connections[0], "TC"), 1u);
+    EXPECT_EQ(connections[0].back(), "TD    partTOK1");
+    EXPECT_EQ(connections[1].front().substr(0, 12), "TCL2    psup");
+    EXPECT_EQ(CountType(connections[1], "TC"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LogoutThenLogin,
+                         ::testing::Values(Case{"AcknowledgedAtOnce", End::Acknowledged},
+                                           Case{"AcknowledgedLate", End::AcknowledgedLate},
+                                           Case{"ClosedByTheServer", End::ClosedByTheServer},
+                                           Case{"OverAConnectionGoneSilent", End::Silent}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,0 +1,156 @@
+// A logout ends its connection: its disconnection goes out on it and nothing follows there, and the
+// connection ends at the server's acknowledgment, at its close, or, over a connection gone silent,
+// at the client's bound. A login made before that end waits for it and opens the next connection
+// with its user connection; the acknowledgment of the logout never refuses it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SessionFixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char kDisconnection[] = "TD    partTOK1";
+
+// How the logout's connection ends, and when the next login is made.
+enum class End { Acknowledged, ClosedByTheServer, Silent };
+enum class LoginAt { AtOnce, Before30msPump, AfterTheDisconnection };
+
+struct Case {
+    const char* name;
+    End end;
+    LoginAt login;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LogoutConnection : public SessionFixture {
+protected:
+    // The messages of each connection the server served, in the order the connections came.
+    std::vector<std::vector<std::string>> Connections() const {
+        std::map<int, std::vector<std::string>> byConnection;
+        for (const testserver::Arrival& arrival : server->GetReceived())
+            byConnection[arrival.session].push_back(arrival.bytes);
+        std::vector<std::vector<std::string>> connections;
+        for (auto& [id, messages] : byConnection) connections.push_back(std::move(messages));
+        return connections;
+    }
+    static std::size_t CountType(const std::vector<std::string>& messages, const std::string& type) {
+        return std::size_t(std::count_if(messages.begin(), messages.end(), [&](const std::string& message) {
+            return message.compare(0, 2, type) == 0;
+        }));
+    }
+};
+
+class LoginDuringTheLogout : public LogoutConnection, public ::testing::WithParamInterface<Case> {};
+
+}  // namespace
+
+// The logout's connection receives its disconnection last and no login after it; the login made
+// before its end waits, Login off meanwhile, and once that connection ended, by whichever of its
+// ends, opens the next connection with its user connection and loads, with no box.
+TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
+    const Case& c = GetParam();
+    session->LogoutTimeout = 500;
+    ASSERT_TRUE(LogInNow("part"));
+    const bool held = c.end != End::Silent && c.login == LoginAt::AfterTheDisconnection;
+    if (c.end == End::Silent) server->GoSilent();
+    if (held) server->HoldDisconnection(true);
+
+    session->Logout();
+    switch (c.login) {
+        case LoginAt::AtOnce:
+            break;
+        case LoginAt::Before30msPump:
+            std::this_thread::sleep_for(30ms);
+            break;
+        case LoginAt::AfterTheDisconnection:
+            ASSERT_TRUE(PumpUntil([&] { return !Received("TD").empty(); }));
+            break;
+    }
+    EXPECT_TRUE(session->CanLogin());
+    session->Login("psup", "secret");
+    EXPECT_FALSE(session->CanLogin());
+    EXPECT_TRUE(session->IsLoginInFlight());
+    // The disconnection stays the last message for the logout's connection.
+    EXPECT_EQ(Queued().back(), kDisconnection);
+    if (held || c.end == End::Silent) {
+        // Shorter than the bound: the logout's connection lasts, and the login waits.
+        PumpUntil([] { return false; }, 200ms);
+        EXPECT_TRUE(session->IsConnected());
+        EXPECT_EQ(Received("TC").size(), 1u);
+        EXPECT_EQ(server->GetConnectionCount(), 1);
+        EXPECT_FALSE(session->CanLogin());
+    }
+    if (held && c.end == End::Acknowledged) server->HoldDisconnection(false);
+    if (c.end == End::ClosedByTheServer) server->DropConnections(false);
+
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 6000ms));
+    EXPECT_EQ(session->UserName, "psup");
+    EXPECT_TRUE(session->UserTypeA);
+    const auto connections = Connections();
+    ASSERT_EQ(connections.size(), 2u);
+    EXPECT_EQ(connections[0].front().substr(0, 12), "TCL2    part");
+    EXPECT_EQ(CountType(connections[0], "TC"), 1u);
+    EXPECT_EQ(connections[0].back(), kDisconnection);
+    EXPECT_EQ(CountType(connections[0], "TD"), 1u);
+    EXPECT_EQ(connections[1].front().substr(0, 12), "TCL2    psup");
+    EXPECT_EQ(CountType(connections[1], "TC"), 1u);
+    session->CollectErrors();
+    EXPECT_EQ(CountHolding(Log(), "The login waits for the end of the logout's connection"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LoginDuringTheLogout,
+    ::testing::Values(Case{"LoginAtOnce_Acknowledged", End::Acknowledged, LoginAt::AtOnce},
+                      Case{"Login30msLaterBeforeThePump_Acknowledged", End::Acknowledged,
+                           LoginAt::Before30msPump},
+                      Case{"LoginAfterTheDisconnection_AcknowledgedLate", End::Acknowledged,
+                           LoginAt::AfterTheDisconnection},
+                      Case{"LoginAfterTheDisconnection_ClosedByTheServer", End::ClosedByTheServer,
+                           LoginAt::AfterTheDisconnection},
+                      Case{"LoginAtOnce_Silent", End::Silent, LoginAt::AtOnce},
+                      Case{"LoginAfterTheDisconnection_Silent", End::Silent, LoginAt::AfterTheDisconnection}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Over a connection gone silent (no reset, no byte), the logout's connection is closed by the client
+// once its bound passed, with a log line: the socket inactive, nothing left to send, and the server
+// sees the connection close after the disconnection. No connection opens by itself; the next login
+// opens a new one, login first.
+TEST_F(LogoutConnection, ALogoutOverASilentConnectionEndsItWithinTheBound) {
+    EXPECT_EQ(session->LogoutTimeout, 3000u);
+    session->LogoutTimeout = 500;
+    ASSERT_TRUE(LogInNow());
+    server->GoSilent();
+    const auto start = std::chrono::steady_clock::now();
+    session->Logout();
+    ASSERT_TRUE(PumpUntil([&] { return session->ClientSocketEvent->GetActivity() == 0; }, 5000ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_FALSE(session->IsConnected());
+    EXPECT_FALSE(session->IsLoggingOut());
+    EXPECT_TRUE(NothingUnsent());
+    EXPECT_TRUE(session->CanLogin());
+    session->CollectErrors();
+    EXPECT_EQ(CountHolding(Log(),
+                           "[WARNING]The server did not end the logout's connection within 500 "
+                           "milliseconds: the client closes it"),
+              1u);
+    ASSERT_TRUE(PumpUntil([&] { return server->GetOpenSessionCount() == 0; }));
+    EXPECT_EQ(Connections().at(0).back(), kDisconnection);
+
+    PumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(server->GetConnectionCount(), 1);
+    ASSERT_TRUE(LogInNow());
+    const auto connections = Connections();
+    ASSERT_EQ(connections.size(), 2u);
+    EXPECT_EQ(connections[1].front().substr(0, 2), "TC");
+}
