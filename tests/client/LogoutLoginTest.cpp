@@ -79,9 +79,11 @@ TEST_P(LogoutThenLogin, TheLoginWaitsForTheLogoutsConnectionAndLogsInOnTheNext) 
     Start("");
     ASSERT_TRUE(LogInAndWait("part"));
     KVNEventManager& session = form->Session();
-    session.LogoutTimeout = 500;
-    QWindow* main = ShowActive();
     const bool held = c.end == End::AcknowledgedLate || c.end == End::ClosedByTheServer;
+    // Over a silent connection the bound ends the logout's connection; otherwise the server does,
+    // long before the bound.
+    session.LogoutTimeout = c.end == End::Silent ? 500 : 60000;
+    QWindow* main = ShowActive();
     if (held) server->HoldDisconnection(true);
     if (c.end == End::Silent) server->GoSilent();
     ScriptedUi ui;  // no box but the login dialog
@@ -98,14 +100,14 @@ TEST_P(LogoutThenLogin, TheLoginWaitsForTheLogoutsConnectionAndLogsInOnTheNext) 
     PlatformKey(main, Qt::Key_F9);
     ASSERT_EQ(ui.Pending(), 0u);
     EXPECT_TRUE(session.IsLoginInFlight());
-    if (c.end != End::Acknowledged) {
-        // Shorter than the bound: the logout's connection lasts, the login waits, and Login is off.
+    ActionList::UpdateAll();
+    EXPECT_FALSE(form->LoginAction->Enabled());
+    if (held) {
+        // Until the server ends it, the logout's connection lasts, and the login waits.
         RunFor(200ms);
         EXPECT_TRUE(session.IsConnected());
         EXPECT_EQ(server->GetConnectionCount(), 1);
         EXPECT_EQ(CountArrived(*server, "TC"), 1u);
-        ActionList::UpdateAll();
-        EXPECT_FALSE(form->LoginAction->Enabled());
     }
     if (c.end == End::AcknowledgedLate) server->HoldDisconnection(false);
     if (c.end == End::ClosedByTheServer) server->DropConnections(false);

@@ -60,12 +60,15 @@ class LoginDuringTheLogout : public LogoutConnection, public ::testing::WithPara
 // ends, opens the next connection with its user connection and loads, with no box.
 TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
     const Case& c = GetParam();
-    session->LogoutTimeout = 500;
+    // Over a silent connection the bound ends the logout's connection; otherwise the server does,
+    // long before the bound.
+    session->LogoutTimeout = c.end == End::Silent ? 500 : 60000;
     ASSERT_TRUE(LogInNow("part"));
     const bool held = c.end != End::Silent && c.login == LoginAt::AfterTheDisconnection;
     if (c.end == End::Silent) server->GoSilent();
     if (held) server->HoldDisconnection(true);
 
+    const auto start = std::chrono::steady_clock::now();
     session->Logout();
     switch (c.login) {
         case LoginAt::AtOnce:
@@ -83,8 +86,8 @@ TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
     EXPECT_TRUE(session->IsLoginInFlight());
     // The disconnection stays the last message for the logout's connection.
     EXPECT_EQ(Queued().back(), kDisconnection);
-    if (held || c.end == End::Silent) {
-        // Shorter than the bound: the logout's connection lasts, and the login waits.
+    if (held) {
+        // Until the server ends it, the logout's connection lasts, and the login waits.
         PumpUntil([] { return false; }, 200ms);
         EXPECT_TRUE(session->IsConnected());
         EXPECT_EQ(Received("TC").size(), 1u);
@@ -95,6 +98,9 @@ TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
     if (c.end == End::ClosedByTheServer) server->DropConnections(false);
 
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 6000ms));
+    if (c.end == End::Silent) {
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
+    }
     EXPECT_EQ(session->UserName, "psup");
     EXPECT_TRUE(session->UserTypeA);
     const auto connections = Connections();
