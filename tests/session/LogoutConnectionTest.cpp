@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,14 +35,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 class LogoutConnection : public SessionFixture {
 protected:
     // The messages of each connection the server served, in the order the connections came.
-    std::vector<std::vector<std::string>> Connections() const {
-        std::map<int, std::vector<std::string>> byConnection;
-        for (const testserver::Arrival& arrival : server->GetReceived())
-            byConnection[arrival.session].push_back(arrival.bytes);
-        std::vector<std::vector<std::string>> connections;
-        for (auto& [id, messages] : byConnection) connections.push_back(std::move(messages));
-        return connections;
-    }
+    std::vector<std::vector<std::string>> Connections() const { return server->GetReceivedBySession(); }
     static std::size_t CountType(const std::vector<std::string>& messages, const std::string& type) {
         return std::size_t(std::count_if(messages.begin(), messages.end(), [&](const std::string& message) {
             return message.compare(0, 2, type) == 0;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "guisupport/ActiveWindow.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/ModalResponder.h"
 #include "toolkit/Action.h"
@@ -87,17 +88,6 @@ public:
     Action* inner;
     int cancels = 0, closes = 0, lookUps = 0;
 };
-
-// Whether the window system made the window the active one (shortcuts follow the active window).
-bool WaitActive(QWidget* window) {
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
-}
-
-void Activate(QWidget* window) {
-    window->show();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(WaitActive(window));
-}
 
 // Runs `inLoop` inside the next modal loop, before the window system has handled anything since.
 template <class F>

@@ -16,21 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "guisupport/ActiveWindow.h"
 #include "guisupport/ModalResponder.h"
 #include "toolkit/Form.h"
 #include "toolkit/QtUiHost.h"
 
 namespace {
-
-bool WaitActive(QWidget* window) {
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
-}
-
-void Activate(QWidget* window) {
-    window->show();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(WaitActive(window));
-}
 
 // As the window manager minimises windows: each window's state, reported in the order given.
 void Minimise(const std::vector<QWidget*>& windows) {

@@ -130,6 +130,14 @@ std::vector<Arrival> TestServer::GetReceived() const {
     return received_;
 }
 
+std::vector<std::vector<std::string>> TestServer::GetReceivedBySession() const {
+    std::map<int, std::vector<std::string>> bySession;
+    for (const Arrival& arrival : GetReceived()) bySession[arrival.session].push_back(arrival.bytes);
+    std::vector<std::vector<std::string>> sessions;
+    for (auto& [id, messages] : bySession) sessions.push_back(std::move(messages));
+    return sessions;
+}
+
 bool TestServer::WaitForReceived(std::size_t count, std::chrono::milliseconds wait) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return arrived_.wait_for(lock, wait, [&] { return received_.size() >= count; });

@@ -134,6 +134,8 @@ public:
     std::string CaptureLoad();
 
     std::vector<Arrival> GetReceived() const;
+    // The messages received on each session (connection), in the order the sessions came.
+    std::vector<std::vector<std::string>> GetReceivedBySession() const;
     // The heartbeat questions the server sent, in the order they were queued, each with its session.
     std::vector<Arrival> GetHeartbeatQuestions() const;
     // Waits until at least count messages arrived, or the wait ended; whether they did.
