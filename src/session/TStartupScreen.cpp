@@ -1,11 +1,13 @@
 #include "session/TStartupScreen.h"
 
 #include <QEventLoop>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "toolkit/QtText.h"
 
@@ -24,12 +26,24 @@ QLabel* StaticText(QWidget* parent, const char* name, const QString& caption, co
 
 TStartupScreen::TStartupScreen() : Form(nullptr) {
     setObjectName("StartupScreen");
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    // No caption, and nothing for the window manager to minimise, maximise or close: some window
+    // managers put a title bar with every button on any window they decorate, whatever its hints
+    // say, and the application's name on an empty title. The window system is told of a splash
+    // screen, which they neither decorate nor let the user minimise or close, kept on top of the
+    // main window. The widget stays a tool window: Qt handles the pending events when it shows a
+    // splash screen while no main loop runs, which would be inside the session's pump.
+    create();
+    windowHandle()->setFlags(Qt::SplashScreen | (windowFlags() & ~Qt::WindowType_Mask));
     setWindowTitle(QString());
     QFont formFont(QStringLiteral("MS Sans Serif"));
     formFont.setPixelSize(11);
     setFont(formFont);
     setFixedSize(367, 75);
+    // The tool window's thin border, which the window manager leaves to the form, beneath the texts.
+    auto* border = new QFrame(this);
+    border->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
+    border->setGeometry(rect());
     QFont textFont(QStringLiteral("Arial"));
     textFont.setPixelSize(12);
     textFont.setBold(true);

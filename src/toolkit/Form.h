@@ -18,8 +18,8 @@
 //   platform-modal window (a message box) is up is modal the platform's way.
 // - A form in its modal loop is in the ModalStack: a minimise from the window system (a title-bar
 //   button that some window managers draw on any dialog, though the form's hints offer none) is
-//   undone at once, for the windows the form stays above too, and the form, or the box above it,
-//   stays the active window. A modeless form may be minimised.
+//   undone once the window system's news of it are in, for the windows the form stays above too,
+//   and the form, or the box above it, stays the active window. A modeless form may be minimised.
 // - A form is placed each time it shows, after its show hook has laid out what it shows: at the
 //   size it is shown at, centred on its owner when asked (SetCentreOnOwner) and kept on the owner's
 //   screen. A form with a dialog border (the default) keeps that size for the user, growing only

@@ -7,12 +7,13 @@
 //   one (a box that a dialog runs by itself, such as a file dialog's overwrite question, included);
 //   else the last window in the stack.
 // - Some window managers draw a minimise button on any dialog, and minimise a window with the
-//   windows that stay above it. When the window system minimises a window of the stack, the top, or
-//   a window beneath one of them (the window it stays above, and that one's), all of these are
-//   shown again at once (each keeps its size and its maximised state), the windows of the stack are
-//   raised in order and the top is made the active window: it takes the keys, and no window beneath
-//   it is ever made active over it. The same is done once more after the window system's news of
-//   the moment, which may report the windows beneath later than the one minimised.
+//   windows that stay above it. When the window system reports a minimise of a window of the stack,
+//   the top, or a window beneath one of them (the window it stays above, and that one's), it is
+//   undone once the window system's news of the moment have been handled, since they may report the
+//   windows beneath later than the one minimised: all of these windows are shown again in one pass
+//   (each keeps its size and its maximised state), the windows of the stack are raised in order and
+//   the top is made the active window: it takes the keys, and no window beneath it is ever made
+//   active over it. A minimise reported after that pass is undone by a pass of its own.
 // - A window the stack does not reach (a modeless window of its own) may be minimised.
 // The rule is an application event filter while the stack is not empty. GUI thread only.
 #include <QPointer>

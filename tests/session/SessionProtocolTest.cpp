@@ -190,13 +190,19 @@ TEST_F(BareConnection, AcknowledgmentStartsTheLoadBehindTheStartupScreen) {
         ASSERT_NE(session->StartupScreen, nullptr);
         TStartupScreen& s = *session->StartupScreen;
         EXPECT_TRUE(s.isVisible());
+        // No caption, and nothing the window manager may minimise, maximise or close: the window
+        // system is told of a splash screen, which it neither decorates nor lets the user minimise
+        // or close. A tool window it may decorate with every button, whatever the hints say, and
+        // give the application's name for an empty title.
         EXPECT_TRUE(s.windowTitle().isEmpty());
-        const Qt::WindowFlags flags = s.windowFlags();
-        EXPECT_TRUE(flags.testFlag(Qt::Tool));
-        EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+        EXPECT_TRUE(s.windowHandle()->title().isEmpty());
+        EXPECT_EQ(s.windowHandle()->type(), Qt::SplashScreen);
+        for (const Qt::WindowFlags flags : {s.windowFlags(), s.windowHandle()->flags()}) {
+            EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_FALSE(flags &
+                         (Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint));
+        }
         EXPECT_EQ(s.size(), QSize(367, 75));
         // Centred, within the rounding of the two halves.
         EXPECT_LE((s.geometry().center() - main.geometry().center()).manhattanLength(), 4);

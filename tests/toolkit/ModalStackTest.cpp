@@ -78,40 +78,52 @@ public:
     }
 };
 
-// The open and the save dialog, minimised with the window they were asked for over: both come
-// back, the dialog active.
-TEST(ModalStack, AFileDialogMinimisedWithItsOwnerIsShownAgainAndActive) {
+// The open and the save dialog and a box, each run over the main window with no form beneath it,
+// minimised with the window they were asked for over: each comes back, and is the active window.
+TEST(ModalStack, ADialogOrBoxMinimisedWithItsOwnerIsShownAgainAndActive) {
     QWidget owner;
     owner.resize(400, 300);
     Activate(&owner);
     QTemporaryDir dir;
     QtUiHost host;
-    for (const bool save : {false, true}) {
-        SCOPED_TRACE(save);
-        FileDialogSpec spec;
-        spec.title = save ? "Save Workspace As" : "Open Workspace";
-        spec.filter = "Workspace files (*.wrk)|*.WRK";
-        spec.initialDir = dir.path().toStdString();
-        spec.mustExist = !save;
-        bool restored = false, dialogActive = false;
+    enum class Modal { OpenDialog, SaveDialog, Box };
+    for (const Modal kind : {Modal::OpenDialog, Modal::SaveDialog, Modal::Box}) {
+        SCOPED_TRACE(int(kind));
+        bool restored = false, modalActive = false;
         ModalResponder responder([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (kind == Modal::Box ? !box : !qobject_cast<QFileDialog*>(modal)) {
                 ADD_FAILURE() << modal->metaObject()->className();
-                qobject_cast<QDialog*>(modal)->reject();
+                dialog->reject();
                 return;
             }
             EXPECT_TRUE(WaitActive(dialog));
             Minimise({dialog, &owner});
             restored = WaitShown({dialog, &owner});
-            dialogActive = QApplication::activeWindow() == dialog;
-            dialog->reject();
+            modalActive = QApplication::activeWindow() == dialog;
+            if (box)
+                box->button(QMessageBox::Ok)->click();
+            else
+                dialog->reject();
         });
-        std::string path;
-        EXPECT_FALSE(save ? host.SaveFile(&owner, spec, path) : host.OpenFile(&owner, spec, path));
+        if (kind == Modal::Box) {
+            EXPECT_EQ(host.MessageBox(&owner, "Account 1001 was not sent.", "Not sent", BoxIcon::Warning,
+                                      BoxButtons::Ok),
+                      mrOk);
+        } else {
+            const bool save = kind == Modal::SaveDialog;
+            FileDialogSpec spec;
+            spec.title = save ? "Save Workspace As" : "Open Workspace";
+            spec.filter = "Workspace files (*.wrk)|*.WRK";
+            spec.initialDir = dir.path().toStdString();
+            spec.mustExist = !save;
+            std::string path;
+            EXPECT_FALSE(save ? host.SaveFile(&owner, spec, path) : host.OpenFile(&owner, spec, path));
+        }
         EXPECT_EQ(responder.Answered(), 1);
         EXPECT_TRUE(restored);
-        EXPECT_TRUE(dialogActive);
+        EXPECT_TRUE(modalActive);
     }
 }
 
