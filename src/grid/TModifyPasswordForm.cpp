@@ -76,10 +76,8 @@ std::string TModifyPasswordForm::ComputeProof(const std::string& password) {
     return Brae_TC_UserConnection::ComputePasswordDigest("", password);
 }
 
-void TModifyPasswordForm::SetUser(const std::string& userName, const std::string& oldPasswordProof) {
-    userName_ = userName;
+void TModifyPasswordForm::SetOldPasswordProof(const std::string& oldPasswordProof) {
     oldPasswordProof_ = oldPasswordProof;
-    userNameEdit_->SetText(userName_);
 }
 
 void TModifyPasswordForm::ClearPasswords() {

@@ -28,8 +28,8 @@ public:
     // MD5 digest.
     static std::string ComputeProof(const std::string& password);
 
-    // The user name shown and checked, and the proof of the current password checked against.
-    void SetUser(const std::string& userName, const std::string& oldPasswordProof);
+    // The proof of the current password checked against; the user name stays the one given.
+    void SetOldPasswordProof(const std::string& oldPasswordProof);
 
     // OK asks onProceed first, then runs the checks in order, the confirmation box, hands the new
     // password and its proof over and asks onConfirmed; a hook answering false (it told the user

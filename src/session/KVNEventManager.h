@@ -163,9 +163,11 @@ public:
     void ResetSession();
     // Asks for a new password in the modify-password dialog and, on OK, queues the password
     // reset. While the reset cannot go out (CanSendPasswordReset false) OK is refused over the
-    // dialog (ShowNotSent), which stays open with what was typed. Whether the reset was queued:
-    // false when the user cancelled. One dialog at a time: while one is up, none other opens (the
-    // answer is false), and the one up stays the user's way to the change.
+    // dialog (ShowNotSent), which stays open with what was typed. The dialog changes only the
+    // password of the user it was opened for: while another user is logged in, its OK sends
+    // nothing and says so. Whether the reset was queued: false when the user cancelled. One dialog
+    // at a time: while one is up, none other opens (the answer is false), and the one up stays the
+    // user's way to the change.
     bool ChangePassword();
     // A password reset answers a password change that is still under way on a live connection:
     // asked by a logged-in user, or by the server at the login, once the initial load ended.
@@ -460,12 +462,16 @@ private:
     // The box of a refused password reset, then the dialog again.
     void OnPasswordResetRefused(const std::string& text);
     // The change the server requires at the end of the load: made in the password dialog already
-    // up (kept open through the login from its refusal), which then belongs to this session,
-    // else in one opened for it (ChangePassword).
+    // up (kept open through the login from its refusal) when it was opened for this session's
+    // user, else in one opened for it (ChangePassword), at once or when the one up closes.
     void RequirePasswordChange();
     // ChangePassword's dialog; required: opened for the change the server requires, whose Cancel
-    // leaves the session not logged in, as long as the dialog still belongs to it.
+    // leaves the session not logged in, as long as that session lasts.
     bool RunPasswordDialog(bool required);
+    // Whether the password dialog's reset cannot go out now for the user it was opened for: no
+    // session may send one (ShowNotSent), or another user's is logged in; the box over the dialog
+    // says why.
+    bool RefusePasswordReset(QWidget* form);
     // The account part of a position id: the account's id number, else its place among the
     // account numbers, else 1.
     int32_t PositionAccountPart(const AccountText& accountNumber, const AccountText& accountId) const;
@@ -481,11 +487,11 @@ private:
     void RestoreCursor();
 
     bool hourglassShown_ = false;
-    // Moves on when a session starts (its connection acknowledgment) and when it ends: what was
-    // opened for one session can tell whether it still acts on the live one.
-    uint32_t sessionNumber_ = 0;
-    // The password dialog up, the session it acts for and whether it makes a required change.
+    // The password dialog up and the user it was opened for, whose password alone it changes.
     bool passwordDialogUp_ = false;
-    uint32_t passwordDialogSession_ = 0;
+    std::string passwordDialogUser_;
+    // The dialog up makes the live session's required change; the session's end takes that back.
     bool passwordDialogRequired_ = false;
+    // The live session's required change waits for the dialog up, another user's, to close.
+    bool passwordChangeWaiting_ = false;
 };

@@ -1,6 +1,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "brae/Brae_TC_UserConnection.h"
 #include "brae/Brae_TD_UserDisconnection.h"
@@ -182,8 +183,10 @@ void KVNEventManager::ResetSession() {
 }
 
 void KVNEventManager::LeaveLoading() {
-    // The session ends here: a password dialog opened for it no longer acts on what follows.
-    ++sessionNumber_;
+    // The session ends here, and its required change with it: a password dialog up no longer
+    // makes it, and none waits for that dialog to close.
+    passwordDialogRequired_ = false;
+    passwordChangeWaiting_ = false;
     Loading = false;
     PasswordChangeRequired = false;
     CloseStartupScreen();
@@ -199,11 +202,13 @@ void KVNEventManager::RequirePasswordChange() {
         RunPasswordDialog(true);
         return;
     }
-    // One password dialog at a time: the one up, whatever session it was opened for, makes this
-    // session's change. Its OK sends the reset now that the load is in; its Cancel leaves the
-    // change pending.
-    passwordDialogSession_ = sessionNumber_;
-    passwordDialogRequired_ = true;
+    // One password dialog at a time. Opened for this session's user, the one up makes the change:
+    // its OK sends the reset now that the load is in; its Cancel leaves the change pending. Opened
+    // for another user, it changes nothing of this session: the change waits for it to close.
+    if (passwordDialogUser_ == UserName)
+        passwordDialogRequired_ = true;
+    else
+        passwordChangeWaiting_ = true;
 }
 
 bool KVNEventManager::RunPasswordDialog(bool required) {
@@ -218,43 +223,54 @@ bool KVNEventManager::RunPasswordDialog(bool required) {
     const QPointer<TModifyPasswordForm> form = new TModifyPasswordForm(
         MainWindow(), kPasswordDialogLength, newPassword, newProof, ComputePasswordProof(Password), UserName);
     // The dialog stays open with what was typed until the reset went out or the user cancels: a
-    // reset the session cannot send is refused over it, before the checks and once confirmed, and
-    // the checks take the user of the session that sends (a login from the refusal may have
-    // changed it).
+    // reset that cannot go out for the dialog's user is refused over it, before the checks and
+    // once confirmed. The same user logged in again from the refusal is checked against the
+    // password of that login.
     form->onProceed = [this, &form] {
-        if (!CanSendPasswordReset()) {
-            ShowNotSent(form, "Password Reset");
-            return false;
-        }
-        form->SetUser(UserName, ComputePasswordProof(Password));
+        if (RefusePasswordReset(form)) return false;
+        form->SetOldPasswordProof(ComputePasswordProof(Password));
         return true;
     };
     form->onConfirmed = [this, &form, &newPassword, &sent] {
+        // The confirmation's box pumps: the session may have ended meanwhile.
+        if (RefusePasswordReset(form)) return false;
         SetNewPassword(newPassword);
+        // Not sent only when it cannot be encrypted (logged): nothing to wait for.
         sent = SendPasswordReset();
         // The dialog is done once its reset went: a refusal of it may open the next one at once.
         if (sent) passwordDialogUp_ = false;
-        // A reset that cannot be encrypted (logged) is not refused by the session: nothing to wait for.
-        if (sent || CanSendPasswordReset()) return true;
-        ShowNotSent(form, "Password Reset");
-        return false;
+        return true;
     };
     passwordDialogUp_ = true;
-    passwordDialogSession_ = sessionNumber_;
+    passwordDialogUser_ = UserName;
     passwordDialogRequired_ = required;
     form->ShowModal();
     delete form.data();
     passwordDialogUp_ = false;
     // A required change cancelled leaves the session connected and not logged in, the change
-    // pending. Only the session the dialog belongs to: one that ended meanwhile took the dialog's
-    // part with it, and a later one logged in stays so.
-    if (!sent && passwordDialogRequired_ && passwordDialogSession_ == sessionNumber_ &&
-        PasswordChangeRequired) {
+    // pending; only while the dialog makes the live session's change (a later session stays as
+    // it is).
+    if (!sent && passwordDialogRequired_ && PasswordChangeRequired) {
         LoggedIn = false;
         UserTypeS = false;
         UserTypeA = false;
     }
+    // The change of another user's session, kept waiting while this dialog was up, is asked now.
+    if (std::exchange(passwordChangeWaiting_, false) && !IsClosing()) RequirePasswordChange();
     return sent;
+}
+
+bool KVNEventManager::RefusePasswordReset(QWidget* form) {
+    if (!CanSendPasswordReset()) {
+        ShowNotSent(form, "Password Reset");
+        return true;
+    }
+    if (UserName == passwordDialogUser_) return false;
+    Ui().MessageBox(form,
+                    "Not sent: Password Reset\n\nThis dialog was opened for the user " + passwordDialogUser_ +
+                        ", who is not logged in to the server.",
+                    "Password Reset", BoxIcon::Error, BoxButtons::Ok);
+    return true;
 }
 
 void KVNEventManager::SetNewPassword(const std::string& password) {
@@ -327,7 +343,6 @@ void KVNEventManager::OnConnectionAcknowledgment(const char* message, int32_t le
 
     PasswordChangeRequired = length >= 19 && message[18] == 'Y';
     DaysToPasswordExpiry = ReceivedText(message, length, 14, 4, "0000");
-    ++sessionNumber_;
     LoggedIn = !PasswordChangeRequired;
     Loading = true;
     LoadConnection = ClientSocketEvent ? ClientSocketEvent->GetConnectionCount() : 0;

@@ -1,10 +1,11 @@
 // A password change that the server requires at the login, its dialog typed into when the
 // connection goes: OK gives the refusal, whose Yes logs in again from the dialog that stays open.
-// That one dialog then belongs to the new session: its OK makes the change the new login requires,
-// its Cancel leaves that change pending on a watched connection, and in a session that requires
-// no change its Cancel changes nothing. No second dialog opens, and no login goes out on a
-// connection the server holds logged in. Real modal loops, keys through the platform's key path,
-// the loopback test server.
+// Logged in as the same user, that one dialog then makes the change the new login requires, and
+// its Cancel leaves that change pending on a watched connection. Logged in as another user, it
+// stays the first user's: its OK sends nothing and says so, its Cancel changes nothing of the new
+// session, and a change the other user's login requires is made in that user's own dialog once it
+// closes. No two dialogs are up at once, and no login goes out on a connection the server holds
+// logged in. Real modal loops, keys through the platform's key path, the loopback test server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "grid/TModifyPasswordForm.h"
 #include "toolkit/Action.h"
 #include "toolkit/DialogInput.h"
+#include "toolkit/Edit.h"
 
 using namespace std::chrono_literals;
 
@@ -30,6 +32,9 @@ const char kNotSent[] = "Not sent: Password Reset\n\nYou are not logged in to th
 const char kQuestion[] =
     "You are about to modify your password.\n\nPress OK button to proceed with the modification.";
 const char kChanged[] = "Password was successfully changed.";
+const char kOtherUser[] =
+    "Not sent: Password Reset\n\nThis dialog was opened for the user chg, who is not logged in to the "
+    "server.";
 
 bool NothingModal() {
     return !DialogInput::ModalDialog() && !QApplication::activeModalWidget();
@@ -129,6 +134,11 @@ struct RequiredPasswordChange : LoggedInForm {
         EXPECT_EQ(logins.size(), 2u);
     }
 
+    // The user name a password dialog shows.
+    static std::string ShownUser(TModifyPasswordForm* dialog) {
+        return dialog ? dialog->Control<Edit>("UserNameEdit")->Text() : std::string();
+    }
+
     QPointer<TModifyPasswordForm> shown;
     bool second = false;
 };
@@ -225,6 +235,98 @@ TEST_F(RequiredPasswordChange, CancelInTheDialogOfAnEndedSessionLeavesTheNextLog
     EXPECT_FALSE(Enabled(form->LoginAction));
     EXPECT_TRUE(Enabled(form->LogoutAction));
     EXPECT_EQ(CountArrived(*server, "TR"), 0u);
+    ExpectOneLoginPerConnection();
+}
+
+// The login from the refusal is of another user with the same password: OK in the dialog kept open
+// sends nothing, whatever was typed, and its box names the user the dialog was opened for; the
+// dialog stays open, showing that user, for Cancel, which leaves the new session logged in.
+TEST_F(RequiredPasswordChange, OkInTheDialogKeptOpenSendsNothingForAnotherUser) {
+    KVNEventManager& session = form->Session();
+    bool stillUp = false;
+    std::string shownUser;
+    KeyScript script(30s);
+    LoseTheConnectionAndLogInAgain(script, "part");
+    script.Add(
+        "OK in the other user's session", [] { return RunningForm<TModifyPasswordForm>(); },
+        [] { Key(Qt::Key_K, Qt::AltModifier); });
+    script.Add(
+        "the box naming the dialog's user", [] { return BoxWith(kOtherUser); }, [] { Key(Qt::Key_Return); });
+    script.Add(
+        "the dialog still up", [] { return RunningForm<TModifyPasswordForm>(); },
+        [&] {
+            stillUp = RunningForm<TModifyPasswordForm>() == shown;
+            shownUser = ShownUser(shown);
+            CancelTheDialog();
+        });
+    script.Add(
+        "the dialog closed", [] { return NothingModal(); }, [] {});
+    Run(script);
+
+    RunFor(300ms);
+    EXPECT_TRUE(stillUp);
+    EXPECT_EQ(shownUser, "chg");
+    EXPECT_EQ(CountArrived(*server, "TR"), 0u);
+    EXPECT_EQ(server->GetUser("part").password, "secret");
+    EXPECT_EQ(server->GetUser("chg").password, "secret");
+    EXPECT_TRUE(session.IsReady());
+    EXPECT_EQ(session.UserName, "part");
+    EXPECT_EQ(session.Password, "secret");
+    EXPECT_TRUE(session.UserTypeP);
+    ExpectOneLoginPerConnection();
+}
+
+// The login from the refusal is of another supervisor whose change the server requires as well:
+// the dialog kept open does not take that change (its OK sends nothing); once it is cancelled, the
+// other user's own dialog opens and makes it, and the session is logged in with that user's rights.
+TEST_F(RequiredPasswordChange, AnotherUsersRequiredChangeIsMadeInItsOwnDialogOnceTheOneUpCloses) {
+    server->AddUser("chg2", testserver::ServerUser{"secret", "0123456789abcdef", 'S', 30, true});
+    KVNEventManager& session = form->Session();
+    std::string secondUser;
+    KeyScript script(30s);
+    LoseTheConnectionAndLogInAgain(script, "chg2");
+    script.Add(
+        "OK in the other user's session", [] { return RunningForm<TModifyPasswordForm>(); },
+        [] { Key(Qt::Key_K, Qt::AltModifier); });
+    script.Add(
+        "the box naming the dialog's user", [] { return BoxWith(kOtherUser); }, [] { Key(Qt::Key_Return); });
+    script.Add(
+        "Cancel in the first user's dialog",
+        [&] { return shown && RunningForm<TModifyPasswordForm>() == shown; }, [] { Key(Qt::Key_Escape); });
+    script.Add(
+        "the other user's dialog",
+        [&] {
+            TModifyPasswordForm* dialog = RunningForm<TModifyPasswordForm>();
+            return dialog && dialog != shown;
+        },
+        [&] {
+            secondUser = ShownUser(RunningForm<TModifyPasswordForm>());
+            Type("secret");
+            Key(Qt::Key_Tab);
+            Type("newpass2");
+            Key(Qt::Key_Tab);
+            Type("newpass2");
+            Key(Qt::Key_K, Qt::AltModifier);
+        });
+    script.Add(
+        "the question", [] { return BoxWith(kQuestion); }, [] { Key(Qt::Key_Return); });
+    script.Add(
+        "the change acknowledged", [] { return BoxWith(kChanged); }, [] { Key(Qt::Key_Return); });
+    script.Add(
+        "the session logged in", [&] { return NothingModal() && session.IsReady(); }, [] {});
+    Run(script);
+
+    RunFor(300ms);
+    EXPECT_EQ(secondUser, "chg2");
+    EXPECT_EQ(CountArrived(*server, "TR"), 1u);
+    EXPECT_EQ(server->GetUser("chg2").password, "newpass2");
+    EXPECT_EQ(server->GetUser("chg").password, "secret");
+    EXPECT_TRUE(server->GetUser("chg").changeRequired);
+    EXPECT_TRUE(session.IsReady());
+    EXPECT_EQ(session.UserName, "chg2");
+    EXPECT_EQ(session.Password, "newpass2");
+    EXPECT_TRUE(session.UserTypeS);
+    EXPECT_FALSE(Enabled(form->LoginAction));
     ExpectOneLoginPerConnection();
 }
 

@@ -75,6 +75,9 @@ public:
     // "secret", encryption key "0123456789abcdef".
     void AddDemoUsers();
     void AddUser(const std::string& name, const ServerUser& user);
+    // The user as the server holds it now (a default one when it has none of that name). From
+    // the thread that started the server, while it runs.
+    ServerUser GetUser(const std::string& name);
 
     // Scenario controls.
     void SendRaw(const std::string& message);  // to every open session

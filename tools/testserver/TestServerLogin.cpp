@@ -1,3 +1,5 @@
+#include <future>
+
 #include "testserver/ServerData.h"
 #include "testserver/ServerMessages.h"
 #include "testserver/TestServer.h"
@@ -15,6 +17,15 @@ void TestServer::AddDemoUsers() {
 
 void TestServer::AddUser(const std::string& name, const ServerUser& user) {
     Post([this, name, user] { users_[name] = user; });
+}
+
+ServerUser TestServer::GetUser(const std::string& name) {
+    std::promise<ServerUser> user;
+    Post([this, &name, &user] {
+        const auto found = users_.find(name);
+        user.set_value(found == users_.end() ? ServerUser{} : found->second);
+    });
+    return user.get_future().get();
 }
 
 void TestServer::OnUserConnection(Session& session, const std::string& message) {
