@@ -5,7 +5,8 @@
 // drive everything. The process timer alternates, tick by tick, between the session's pump and
 // the grids' refresh, then checks the connection, loads the workspace once per login (once no form
 // or box runs its modal loop over the windows) and shows the days to password expiry; the other
-// timer lets the toolkit handle pending window messages. A command the session refuses for want of
+// timer lets the toolkit handle pending window messages (the user's input waits while the pump
+// runs, and a close that comes meanwhile is handled after it). A command the session refuses for want of
 // a session offers the Login action over the form that asked for it (KVNEventManager::LoginOver).
 // Both stop their work for good when the window starts closing. Status panel 0 shows the long
 // hint of the control under the mouse, panel 1 the expiry text.

@@ -78,6 +78,8 @@ void TMainForm::ProcessMessages() {
     if (closing_) return;
     const QPointer<TMainForm> self(this);
     processMessagesTimer_.SetEnabled(false);
+    // Fired inside the session's pump (the startup screen's wait), the pass leaves the user's
+    // input for after the pump, as the pump's own GUI work does.
     Ui().ProcessMessages();
     if (self) processMessagesTimer_.SetEnabled(true);
 }

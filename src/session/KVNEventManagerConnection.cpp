@@ -7,6 +7,7 @@
 #include "net/MSocketBufferOut.h"
 #include "session/KVNEventManager.h"
 #include "toolkit/Timer.h"
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -57,16 +58,21 @@ void KVNEventManager::CollectErrors() {
 
 void KVNEventManager::ProcessEvents() {
     if (IsClosing() || !IsSetUp() || !WindowMessageEvent) return;
+    // The user's input waits for the pump: what the handlers let the GUI do meanwhile (the
+    // startup screen's paint) takes none of it, and keys typed at the main window act after it.
+    const UserInputHold inputHeld;
     // A load cut short by a reconnection is logged in again as a running session is.
     if (ClientSocketEvent && ClientSocketEvent->HasConnected() && (LoggedIn || Loading)) {
         ResetSession();
         SendUserConnection();
     }
     bool loadTimedOut = false;
-    for (;;) {
+    // A handler may shut the session down (the main window closed in it): its events are gone,
+    // and nothing is waited for on them.
+    while (!IsClosing() && WindowMessageEvent) {
         int32_t length = 0, eventId = 0, type = 0;
         const char* data = GetMediator().GetNextMessage(length, eventId, type);
-        if (!data || IsClosing() || !WindowMessageEvent) break;
+        if (!data) break;
         if (eventId == kClientEventId) {
             // Connection records of the event are not server messages; the messages read before
             // a disconnection record all came on the connection it ends.

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
@@ -320,8 +321,16 @@ void KVNEventManager::CloseStartupScreen() {
     if (!StartupScreen) return;
     TStartupScreen* screen = StartupScreen;
     StartupScreen = nullptr;
+    const bool hadKeyboard = screen->isActiveWindow();
     screen->hide();
     delete screen;
+    // The keyboard goes back to the main window it was shown over, at once: keys typed ahead at
+    // the main window wait for the pump, and act there (its menus' keys included) once the pump
+    // returns, before a window system would have given it back.
+    QWidget* main = MainWindow();
+    if (!hadKeyboard || !main || !main->isVisible() || main->isMinimized()) return;
+    main->activateWindow();
+    if (QApplication::activeWindow() != main) QApplication::setActiveWindow(main);
 }
 
 void KVNEventManager::OnConnectionAcknowledgment(const char* message, int32_t length) {

@@ -21,6 +21,7 @@
 #include "toolkit/ModalStack.h"
 #include "toolkit/QtPaint.h"
 #include "toolkit/QtText.h"
+#include "toolkit/UserInputHold.h"
 #include "toolkit/Win1252Validator.h"
 
 namespace {
@@ -193,7 +194,7 @@ void QtUiHost::EndBusy() {
 }
 
 void QtUiHost::ProcessMessages() {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(UserInputHold::PassFlags());
 }
 
 void QtUiHost::AlertSound(const std::string& fileName) {

@@ -47,7 +47,8 @@ public:
     // Busy cursor, nested: EndBusy restores the cursor that BeginBusy found. Use BusyCursor.
     virtual void BeginBusy() = 0;
     virtual void EndBusy() = 0;
-    // Handles the pending window messages once.
+    // Handles the pending window messages once; the user's input waits while it is held
+    // (UserInputHold).
     virtual void ProcessMessages() = 0;
     // Plays the alert sound of a sound file.
     virtual void AlertSound(const std::string& fileName) = 0;

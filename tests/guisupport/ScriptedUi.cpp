@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "toolkit/QtText.h"
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -215,5 +216,5 @@ void ScriptedUi::EndBusy() {
 }
 
 void ScriptedUi::ProcessMessages() {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(UserInputHold::PassFlags());
 }

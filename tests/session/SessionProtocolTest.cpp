@@ -19,6 +19,7 @@
 #include "grid/TModifyPasswordForm.h"
 #include "guisupport/HookedUi.h"
 #include "session/TStartupScreen.h"
+#include "support/Watchdog.h"
 #include "testserver/ServerMessages.h"
 #include "toolkit/Edit.h"
 #include "toolkit/MessageRouter.h"
@@ -286,6 +287,28 @@ TEST_F(BareConnection, TheStartupScreenIsPaintedBeforeTheLoadGoesOn) {
     EXPECT_EQ(session->StartupScreen, nullptr);
     EXPECT_EQ(exposure.messageAt, 0);
     EXPECT_EQ(exposure.progressAt, 0);
+}
+
+// The session shut down inside a handler of the pump, as the main window's close does: here
+// inside the acknowledgment's, while it lets the GUI draw the startup screen. The pump returns at
+// once, instead of waiting for input on the events that went with the session.
+TEST_F(BareConnection, AShutdownInsideAHandlerEndsThePump) {
+    HookedUi hooked;
+    hooked.onProcessMessages = [&] {
+        if (session->IsClosing()) return;
+        session->Logout();
+        session->ShutDown();
+    };
+    ConnectNow();
+    server->SendRaw(Acknowledgment("AB12", "00001234", "0042", 'N', 'P'));
+    {
+        const Watchdog watchdog(60s, "The pump did not return after the session shut down");
+        ASSERT_TRUE(PumpUntil([&] { return session->IsClosing(); }));
+        session->ProcessEvents();
+    }
+    EXPECT_EQ(session->StartupScreen, nullptr);
+    EXPECT_FALSE(session->IsConnected());
+    EXPECT_FALSE(session->LoggedIn);
 }
 
 // The password change that the acknowledgment requires comes up at the end of the load; the

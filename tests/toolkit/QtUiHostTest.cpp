@@ -24,6 +24,7 @@
 
 #include "guisupport/ModalResponder.h"
 #include "guisupport/QtPrinters.h"
+#include "guisupport/WindowSystem.h"
 #include "support/LogRecorder.h"
 #include "support/TestTempDir.h"
 #include "toolkit/BusyCursor.h"
@@ -31,6 +32,7 @@
 #include "toolkit/QtText.h"
 #include "toolkit/QtUiHost.h"
 #include "toolkit/Timer.h"
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -90,6 +92,39 @@ TEST(QtUiHost, ATimerKeepsFiringInsideABoxAndMayDisableItselfInItsEvent) {
     int stopped = ticks;
     QTest::qWait(40);
     EXPECT_EQ(ticks, stopped);
+}
+
+// Keys typed while the input is held stay queued, in order, through the passes the program runs
+// meanwhile, and reach their window at the first pass after the hold.
+TEST(QtUiHost, APassLeavesTheKeysTypedWhileTheInputIsHeldForAfterTheHold) {
+    QtUiHost host;
+    QLineEdit edit;
+    edit.show();
+    QApplication::setActiveWindow(&edit);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    edit.setFocus();
+    {
+        const UserInputHold held;
+        QueueKey(edit.windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+        QueueKey(edit.windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
+        host.ProcessMessages();
+        host.ProcessMessages();
+        EXPECT_EQ(edit.text(), "");
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        host.ProcessMessages();
+        return edit.text() == "ab";
+    })) << edit.text().toStdString();
+}
+
+// A box shown while the input is held runs a loop of its own, which takes the box's keys.
+TEST(QtUiHost, ABoxShownWhileTheInputIsHeldTakesItsKeys) {
+    QtUiHost host;
+    const UserInputHold held;
+    ModalResponder responder([](QWidget* modal) { QueueKey(modal->windowHandle(), Qt::Key_Escape); });
+    EXPECT_EQ(host.MessageBox(nullptr, "Go on?", "Question", BoxIcon::Question, BoxButtons::OkCancel),
+              mrCancel);
+    EXPECT_EQ(responder.Answered(), 1);
 }
 
 TEST(QtUiHost, TheInputBoxTellsCancelFromAnEmptyText) {

@@ -1,0 +1,14 @@
+#pragma once
+// Input as the window system queues it: it waits in the window system's queue, in order, until
+// the GUI's next pass takes it, and stays there while a pass leaves the user's input out
+// (QEventLoop::ExcludeUserInputEvents), as keys typed ahead and a window manager's close do.
+#include <QString>
+#include <Qt>
+
+class QWindow;
+
+// One key pressed and released on a window.
+void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = QString());
+// A window manager's request to close a window (its close button, Alt+F4).
+void QueueClose(QWindow* window);
