@@ -56,14 +56,24 @@ private:
             return;
         }
         // The user waits for a window to have the keyboard.
-        if (steps_.empty() || !QGuiApplication::focusWindow() || !steps_.front().ready()) return;
+        if (pressing_ || !Ready()) return;
+        pressing_ = true;
+        QTimer::singleShot(0, &timer_, [this] { Press(); });
+    }
+    bool Ready() const { return !steps_.empty() && QGuiApplication::focusWindow() && steps_.front().ready(); }
+    // The keys go while the step's window still has the keyboard: when a window system event handled
+    // since the check took it elsewhere, the step waits for its window again.
+    void Press() {
+        pressing_ = false;
+        if (!failed_.empty() || !Ready()) return;
         Step step = std::move(steps_.front());
         steps_.pop_front();
-        QTimer::singleShot(0, [keys = std::move(step.keys)] { keys(); });
+        step.keys();
     }
     std::deque<Step> steps_;
     std::chrono::steady_clock::time_point end_;
     std::string failed_;
+    bool pressing_ = false;
     QTimer timer_;
 };
 

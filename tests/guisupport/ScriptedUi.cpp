@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdlib>
 
 #include "toolkit/QtText.h"
@@ -17,6 +18,14 @@ const char* KindName(int kind) {
                                         "save file dialog", "font dialog", "colour dialog",
                                         "input box",        "print set-up"};
     return names[kind];
+}
+
+// The event loop for that long, ended by a timer of its own: the timers due before its end run
+// before it, however late the process gets to run them.
+void PumpFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 std::string Demangled(const char* name) {
@@ -125,7 +134,7 @@ std::optional<ScriptedUi::Step> ScriptedUi::Take(Kind kind, const std::string& c
     }
     Step s = std::move(script_.front());
     script_.pop_front();
-    if (s.pumpMs > 0) QTest::qWait(s.pumpMs);
+    if (s.pumpMs > 0) PumpFor(s.pumpMs);
     if (s.whileUp) s.whileUp();
     return s;
 }

@@ -40,7 +40,8 @@ public:
     ScriptedUi& ExpectColor(std::optional<ColorValue> color);
     ScriptedUi& ExpectInput(std::optional<std::string> text);
     ScriptedUi& ExpectPrintSetup(bool accept);
-    // Runs the event loop for this long before the last expectation is answered.
+    // Runs the event loop for this long before the last expectation is answered; every timer due
+    // meanwhile runs before the answer.
     ScriptedUi& PumpBefore(int milliseconds);
     // Runs look when the last expectation is met, before it is answered: a box is still up then
     // (to see what the user could see meanwhile, such as a file the box names). A form's own

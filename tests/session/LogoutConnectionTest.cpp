@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "SessionFixture.h"
+#include "testserver/ServerData.h"
+#include "testserver/ServerMessages.h"
 
 using namespace std::chrono_literals;
 
@@ -151,4 +153,35 @@ TEST_F(LogoutConnection, ALogoutOverASilentConnectionEndsItWithinTheBound) {
     const auto connections = Connections();
     ASSERT_EQ(connections.size(), 2u);
     EXPECT_EQ(connections[1].front().substr(0, 2), "TC");
+}
+
+// Until its end, the logout's connection brings nothing but the end: a heartbeat question and an
+// account that the server sends after the disconnection, ahead of its acknowledgment, are dropped
+// unread. The question is not answered (nor taken for a heartbeat), and the store the logout
+// emptied stays empty.
+TEST_F(LogoutConnection, OnlyTheAcknowledgmentIsReadFromTheLogoutsConnection) {
+    session->LogoutTimeout = 60000;
+    ASSERT_TRUE(LogInNow());
+    ASSERT_FALSE(session->Accounts.Records.empty());
+    server->HoldDisconnection(true);
+    session->Logout();
+    EXPECT_TRUE(session->Accounts.Records.empty());
+    ASSERT_TRUE(PumpUntil([&] { return !Received("TD").empty(); }));
+
+    // An account acknowledgment (KR, 417 bytes): account number at 49, AccountId at 352.
+    std::string account = testserver::Header("KR", testserver::Digits(0, 8)) + std::string(393, ' ');
+    account.replace(49, 6, "NW-101");
+    account.replace(352, 4, "1001");
+    server->SendRaw(testserver::MakeHeartbeatQuestion(900, "000009", "120000"));
+    server->SendRaw(account);
+    server->HoldDisconnection(false);
+    ASSERT_TRUE(PumpUntil([&] { return !session->IsLoggingOut() && server->GetOpenSessionCount() == 0; }));
+
+    EXPECT_EQ(Queued().back(), kDisconnection);
+    EXPECT_EQ(session->LastHeartbeatTime, 0);
+    const auto connections = Connections();
+    ASSERT_EQ(connections.size(), 1u);
+    EXPECT_EQ(connections[0].back(), kDisconnection);
+    EXPECT_TRUE(session->Accounts.Records.empty());
+    EXPECT_TRUE(session->Accounts.ChangedKeys.empty());
 }

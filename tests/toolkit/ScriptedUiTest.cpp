@@ -159,7 +159,8 @@ TEST(ScriptedUi, PumpsTheEventLoopBeforeAnsweringSoTimersRunInsideTheBox) {
     ui.ExpectBox("Session", "Lost", BoxIcon::Warning, BoxButtons::Ok, mrOk).PumpBefore(60);
     EXPECT_EQ(ticks, 0);  // nothing has pumped the loop yet
     EXPECT_EQ(Ui().MessageBox(nullptr, "Lost", "Session", BoxIcon::Warning, BoxButtons::Ok), mrOk);
-    EXPECT_GE(ticks, 1);  // a busy machine may run fewer than the 12 ticks of 60 ms
+    // The tick due at 5 ms runs before the box's 60 ms end; a busy machine may run fewer than 12.
+    EXPECT_GE(ticks, 1);
 }
 
 TEST(ScriptedUi, RestoresTheHostItReplaced) {
