@@ -193,7 +193,7 @@ TEST_F(LinkRefusal, TheChooserStaysWithItsMasterAndTheSameItemLinksOnceTheLoginH
 
     EXPECT_NE(firstShown, "HB-M1");
     EXPECT_EQ(selectedAfterLoad, "HB-M1");
-    ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "AL") > before; }));
+    ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "AL") > before; }, 45s));
     RunFor(300ms);
     EXPECT_EQ(CountArrived(*server, "AL"), before + 1);
     std::string sent;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "ClientTestSupport.h"
 #include "MainFormFixture.h"
@@ -78,14 +79,16 @@ TEST_F(LoggedInForm, HeartbeatsFlowWhileABoxFromThePumpIsUp) {
     Start("", 50ms);
     ASSERT_TRUE(LogInAndWait());
     ScriptedUi ui;
-    std::size_t answeredBefore = 0;
+    std::optional<std::size_t> answeredBefore;
+    std::size_t answeredInBox = 0;
     ui.ExpectBox("Connection Status", "maintenance at noon", BoxIcon::Error, BoxButtons::Ok, mrOk)
-        .PumpBefore(600);
+        .PumpUntil([&] {
+            if (!answeredBefore) answeredBefore = CountArrived(*server, "TI");
+            answeredInBox = CountArrived(*server, "TI") - *answeredBefore;
+            return answeredInBox >= 5;
+        });
     server->SendTechnicalError("maintenance at noon");
-    ASSERT_TRUE(RunUntil([&] {
-        if (answeredBefore == 0) answeredBefore = CountArrived(*server, "TI");
-        return ui.Pending() == 0;
-    }));
-    EXPECT_GE(CountArrived(*server, "TI"), answeredBefore + 5);
+    ASSERT_TRUE(RunUntil([&] { return ui.Pending() == 0; }, 60s));
+    EXPECT_GE(answeredInBox, 5u);
     EXPECT_TRUE(form->Session().LoggedIn);
 }

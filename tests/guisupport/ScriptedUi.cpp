@@ -28,6 +28,18 @@ void PumpFor(int milliseconds) {
     loop.exec();
 }
 
+// The event loop until done answers true or bound has passed.
+void PumpWhile(const std::function<bool()>& done, int bound) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    check.start(5);
+    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+    if (!done()) loop.exec();
+}
+
 std::string Demangled(const char* name) {
     int status = 0;
     char* plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
@@ -119,6 +131,14 @@ ScriptedUi& ScriptedUi::PumpBefore(int milliseconds) {
     return *this;
 }
 
+ScriptedUi& ScriptedUi::PumpUntil(std::function<bool()> done, int bound) {
+    if (!script_.empty()) {
+        script_.back().pumpUntil = std::move(done);
+        script_.back().pumpMs = bound;
+    }
+    return *this;
+}
+
 ScriptedUi& ScriptedUi::WhileUp(std::function<void()> look) {
     if (!script_.empty()) script_.back().whileUp = std::move(look);
     return *this;
@@ -134,7 +154,10 @@ std::optional<ScriptedUi::Step> ScriptedUi::Take(Kind kind, const std::string& c
     }
     Step s = std::move(script_.front());
     script_.pop_front();
-    if (s.pumpMs > 0) PumpFor(s.pumpMs);
+    if (s.pumpUntil)
+        PumpWhile(s.pumpUntil, s.pumpMs);
+    else if (s.pumpMs > 0)
+        PumpFor(s.pumpMs);
     if (s.whileUp) s.whileUp();
     return s;
 }

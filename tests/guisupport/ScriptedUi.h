@@ -43,6 +43,9 @@ public:
     // Runs the event loop for this long before the last expectation is answered; every timer due
     // meanwhile runs before the answer.
     ScriptedUi& PumpBefore(int milliseconds);
+    // Runs the event loop before the last expectation is answered until done answers true (asked
+    // first with the box up), or at most for bound; a test then checks what it waited for.
+    ScriptedUi& PumpUntil(std::function<bool()> done, int bound = 30000);
     // Runs look when the last expectation is met, before it is answered: a box is still up then
     // (to see what the user could see meanwhile, such as a file the box names). A form's own
     // drive callback sees it shown.
@@ -91,6 +94,7 @@ private:
         std::optional<FontSpec> font;
         std::optional<ColorValue> color;
         int pumpMs = 0;
+        std::function<bool()> pumpUntil;
         std::function<void()> whileUp;
     };
     ScriptedUi& ExpectForm(const char* type, std::function<bool(Form&)> drive);

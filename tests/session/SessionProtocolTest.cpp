@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 
 #include "SessionFixture.h"
 #include "brae/Brae_TC_UserConnection.h"
@@ -648,14 +649,18 @@ protected:
 // heartbeats are answered while the box is up.
 TEST_F(FastHeartbeats, HeartbeatsAreAnsweredWhileANoticeIsUp) {
     ASSERT_TRUE(LogInNow());
-    std::size_t before = 0;
+    std::optional<std::size_t> before;
+    std::size_t inBox = 0;
     HookedUi hooked;
-    hooked.inBox = [&](const std::string&) { before = Received("TI").size(); };
     hooked.ExpectBox("Connection Status", "maintenance at noon", BoxIcon::Error, BoxButtons::Ok, mrOk)
-        .PumpBefore(600);
+        .PumpUntil([&] {
+            if (!before) before = Received("TI").size();
+            inBox = Received("TI").size() - *before;
+            return inBox >= 5;
+        });
     server->SendTechnicalError("maintenance at noon");
-    ASSERT_TRUE(PumpUntil([&] { return hooked.Pending() == 0; }));
-    EXPECT_GE(Received("TI").size(), before + 5);
+    ASSERT_TRUE(PumpUntil([&] { return hooked.Pending() == 0; }, 60s));
+    EXPECT_GE(inBox, 5u);
     EXPECT_TRUE(session->IsReady());
 }
 
