@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -82,9 +83,16 @@ TEST(QtUiHost, ATimerKeepsFiringInsideABoxAndMayDisableItselfInItsEvent) {
         timer.SetEnabled(true);
     };
     timer.SetEnabled(true);
-    ModalResponder responder([](QWidget* modal) {
-        QTimer::singleShot(150, modal,
-                           [modal] { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); });
+    // The box is answered once the timer has fired five times inside it, or after a bound that a
+    // timer stopped by the box would run into.
+    const QDeadlineTimer bound(30000);
+    ModalResponder responder([&](QWidget* modal) {
+        auto* watch = new QTimer(modal);
+        QObject::connect(watch, &QTimer::timeout, modal, [&, modal] {
+            if (ticks >= 5 || bound.hasExpired())
+                qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        });
+        watch->start(5);
     });
     EXPECT_EQ(host.MessageBox(nullptr, "Connection lost", "Session", BoxIcon::Error, BoxButtons::Ok), mrOk);
     EXPECT_GE(ticks, 5);
