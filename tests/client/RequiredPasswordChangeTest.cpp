@@ -63,6 +63,16 @@ struct RequiredPasswordChange : LoggedInForm {
         return action->Enabled();
     }
 
+    // OK in the dialog kept open while another user is logged in; the box that names the dialog's
+    // user, answered.
+    static void OkRefusedForTheOtherUser(KeyScript& script) {
+        script.Add(
+            "OK in the other user's session", [] { return RunningForm<TModifyPasswordForm>(); },
+            [] { Key(Qt::Key_K, Qt::AltModifier); });
+        script.Add(
+            "the box naming the dialog's user", [] { return BoxWith(kOtherUser); },
+            [] { Key(Qt::Key_Return); });
+    }
     // F9 and the login of "chg"; the dialog the load ends with typed into and the connection lost;
     // the lost connection's box; OK, refused; Yes and the login of user. Ends once the new session
     // has loaded with the dialog up (which is kept in `shown`; `second` tells whether another
@@ -247,11 +257,7 @@ TEST_F(RequiredPasswordChange, OkInTheDialogKeptOpenSendsNothingForAnotherUser) 
     std::string shownUser;
     KeyScript script(30s);
     LoseTheConnectionAndLogInAgain(script, "part");
-    script.Add(
-        "OK in the other user's session", [] { return RunningForm<TModifyPasswordForm>(); },
-        [] { Key(Qt::Key_K, Qt::AltModifier); });
-    script.Add(
-        "the box naming the dialog's user", [] { return BoxWith(kOtherUser); }, [] { Key(Qt::Key_Return); });
+    OkRefusedForTheOtherUser(script);
     script.Add(
         "the dialog still up", [] { return RunningForm<TModifyPasswordForm>(); },
         [&] {
@@ -285,11 +291,7 @@ TEST_F(RequiredPasswordChange, AnotherUsersRequiredChangeIsMadeInItsOwnDialogOnc
     std::string secondUser;
     KeyScript script(30s);
     LoseTheConnectionAndLogInAgain(script, "chg2");
-    script.Add(
-        "OK in the other user's session", [] { return RunningForm<TModifyPasswordForm>(); },
-        [] { Key(Qt::Key_K, Qt::AltModifier); });
-    script.Add(
-        "the box naming the dialog's user", [] { return BoxWith(kOtherUser); }, [] { Key(Qt::Key_Return); });
+    OkRefusedForTheOtherUser(script);
     script.Add(
         "Cancel in the first user's dialog",
         [&] { return shown && RunningForm<TModifyPasswordForm>() == shown; }, [] { Key(Qt::Key_Escape); });

@@ -20,24 +20,20 @@ const char* KindName(int kind) {
     return names[kind];
 }
 
-// The event loop for that long, ended by a timer of its own: the timers due before its end run
-// before it, however late the process gets to run them.
-void PumpFor(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The event loop until done answers true or bound has passed.
-void PumpWhile(const std::function<bool()>& done, int bound) {
+// The event loop until done (when given) answers true, or for milliseconds, ended by a timer of
+// its own: the timers due before its end run before it, however late the process gets to run them.
+void Pump(const std::function<bool()>& done, int milliseconds) {
+    if (done && done()) return;
     QEventLoop loop;
     QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    check.start(5);
-    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
+    if (done) {
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        check.start(5);
+    }
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 std::string Demangled(const char* name) {
@@ -154,10 +150,7 @@ std::optional<ScriptedUi::Step> ScriptedUi::Take(Kind kind, const std::string& c
     }
     Step s = std::move(script_.front());
     script_.pop_front();
-    if (s.pumpUntil)
-        PumpWhile(s.pumpUntil, s.pumpMs);
-    else if (s.pumpMs > 0)
-        PumpFor(s.pumpMs);
+    if (s.pumpMs > 0) Pump(s.pumpUntil, s.pumpMs);
     if (s.whileUp) s.whileUp();
     return s;
 }
