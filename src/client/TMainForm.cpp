@@ -26,6 +26,7 @@
 #include "toolkit/MessageRouter.h"
 #include "toolkit/QtText.h"
 #include "toolkit/StatusPanels.h"
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -198,10 +199,24 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Asked while the session's pump runs (the window manager's close, File, Exit typed): the pump
+    // ends the load at once, and the close is carried out once it has returned, its save prompt
+    // included.
+    if (UserInputHold::IsHeld()) {
+        UserInputHold::RequestClose(this);
+        event->ignore();
+        return;
+    }
+    const bool sessionEnded = session_.TakeSessionEndedForClose();
     const QPointer<TMainForm> self(this);
     const bool mayClose = FormCloseQuery();
     if (!self) return;
     if (!mayClose) {
+        // The session the close ended stays logged out; the next login reloads the windows.
+        if (sessionEnded) {
+            reloadWorkspace_ = true;
+            UpdateCaption();
+        }
         event->ignore();
         return;
     }

@@ -258,6 +258,8 @@ private:
     void CloseDataWindows();
     void CreateActions();
     void CreateMenus();
+    // The keys that ask for the close while the session's pump holds the input (UserInputHold).
+    void SetCloseKeys();
     void CreateToolBar();
     // The Window menu's list of the open data windows, rebuilt before it shows; choosing one
     // restores it when minimized and activates it.

@@ -13,6 +13,7 @@
 #include "grid/TBaseGridForm.h"
 #include "toolkit/Action.h"
 #include "toolkit/Application.h"
+#include "toolkit/UserInputHold.h"
 
 // ---- Actions, menus and tool bar.
 
@@ -343,6 +344,7 @@ void TMainForm::CreateMenus() {
     FileMenu->addAction(SaveWorkspaceAsDefaultAction);
     SaveWorkspacePlace = FileMenu->addSeparator();
     FileMenu->addAction(ExitAction);
+    SetCloseKeys();
 
     BusinessItemMenu = menu("&Business Item", "Business item related commands");
     BusinessItemMenu->setObjectName("BusinessItemMenu");
@@ -416,6 +418,21 @@ void TMainForm::CreateMenus() {
     connect(accountFormat, &QAction::triggered, this, [this] { ShowAccountImportFormat(); });
     HelpMenu->addSeparator();
     HelpMenu->addAction(HelpAboutAction);
+}
+
+void TMainForm::SetCloseKeys() {
+    // File, Exit typed while the session's pump holds the keys: the File menu's mnemonic with Alt,
+    // then Exit's; or Exit's shortcut, when it has one.
+    const auto first = [](const QKeySequence& keys) {
+        const QKeyCombination key = keys.isEmpty() ? QKeyCombination() : keys[0];
+        return TypedKeyPath::Key{int(key.key()), unsigned(key.keyboardModifiers().toInt())};
+    };
+    std::vector<std::vector<TypedKeyPath::Key>> paths;
+    const QKeySequence menuKey = QKeySequence::mnemonic(FileMenu->title());
+    const QKeySequence itemKey = QKeySequence::mnemonic(ExitAction->text());
+    if (!menuKey.isEmpty() && !itemKey.isEmpty()) paths.push_back({first(menuKey), {first(itemKey).code, 0}});
+    if (!ExitAction->shortcut().isEmpty()) paths.push_back({first(ExitAction->shortcut())});
+    UserInputHold::SetCloseKeys(this, paths);
 }
 
 void TMainForm::CreateToolBar() {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "brae/BraeGroupInstrumentDefinition.h"
@@ -112,6 +113,12 @@ public:
     // socket stays inactive until the next login), the "Server Connection" box shown and the
     // session reset, so that the user can log in again.
     void EndUnfinishedLoad();
+    // The main window's close was asked while the pump ran: a load (or a reconnection that would
+    // log in again) ends at once, the session logging out on the load's connection while it is up.
+    void EndSessionForClose();
+    // Whether the session was ended for a close since the last call (the close may yet be
+    // refused: the next login then reloads the windows, as after a lost connection).
+    bool TakeSessionEndedForClose() { return std::exchange(sessionEndedForClose_, false); }
     bool IsReady() const { return IsConnected() && LoggedIn && !Loading; }
     // One login at a time, none on a live session: Login is possible while no session is logged
     // in (or loading), no password change is pending and no login waits for the server's answer.
@@ -468,6 +475,9 @@ private:
     // ChangePassword's dialog; required: opened for the change the server requires, whose Cancel
     // leaves the session not logged in, as long as that session lasts.
     bool RunPasswordDialog(bool required);
+    // While loading, the pump runs a GUI pass at least this often (event clock counts).
+    static constexpr int64_t kLoadGuiPassInterval = 50'000'000;
+    bool sessionEndedForClose_ = false;
     // Whether the password dialog's reset cannot go out now for the user it was opened for: no
     // session may send one (ShowNotSent), or another user's is logged in; the box over the dialog
     // says why.

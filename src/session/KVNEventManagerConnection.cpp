@@ -1,3 +1,5 @@
+#include <QPointer>
+#include <QWidget>
 #include <algorithm>
 
 #include "core/MError.h"
@@ -6,7 +8,9 @@
 #include "net/MSocketBufferIn.h"
 #include "net/MSocketBufferOut.h"
 #include "session/KVNEventManager.h"
+#include "toolkit/ModalStack.h"
 #include "toolkit/Timer.h"
+#include "toolkit/UiHost.h"
 #include "toolkit/UserInputHold.h"
 
 namespace {
@@ -58,15 +62,24 @@ void KVNEventManager::CollectErrors() {
 
 void KVNEventManager::ProcessEvents() {
     if (IsClosing() || !IsSetUp() || !WindowMessageEvent) return;
-    // The user's input waits for the pump: what the handlers let the GUI do meanwhile (the
-    // startup screen's paint) takes none of it, and keys typed at the main window act after it.
+    // Run from inside a box or dialog that the pump showed (its modal loop runs the process timer),
+    // the pump returns once that window has been answered, whatever the load does: the pump that
+    // showed it goes on with the load.
+    const QPointer<QWidget> shownByPump = UserInputHold::IsHeld() ? ModalStack::Top() : nullptr;
+    const bool inShownWindow = shownByPump != nullptr;
+    // The user's input waits for the pump: the GUI passes it runs take none of it, and keys typed
+    // at the main window act after it.
     const UserInputHold inputHeld;
-    // A load cut short by a reconnection is logged in again as a running session is.
-    if (ClientSocketEvent && ClientSocketEvent->HasConnected() && (LoggedIn || Loading)) {
+    const bool reconnected = ClientSocketEvent && ClientSocketEvent->HasConnected() && (LoggedIn || Loading);
+    if (UserInputHold::IsCloseRequested() && (Loading || reconnected)) {
+        EndSessionForClose();
+    } else if (reconnected) {
+        // A load cut short by a reconnection is logged in again as a running session is.
         ResetSession();
         SendUserConnection();
     }
     bool loadTimedOut = false;
+    int64_t nextGuiPass = GetEventClockTime() + kLoadGuiPassInterval;
     // A handler may shut the session down (the main window closed in it): its events are gone,
     // and nothing is waited for on them.
     while (!IsClosing() && WindowMessageEvent) {
@@ -82,15 +95,28 @@ void KVNEventManager::ProcessEvents() {
                 OnConnectionGone();
         } else if (eventId == kWindowMessageEventId) {
             // While loading, window messages wait, unless the load's connection is gone (even
-            // when the socket has connected again) or the load ran out of time.
+            // when the socket has connected again), the load ran out of time, or the main window's
+            // close was asked.
             if (!Loading || !IsLoadConnectionUp()) break;
             if (LoadDeadline != 0 && GetEventClockTime() >= LoadDeadline) {
                 loadTimedOut = true;
                 break;
             }
+            if (UserInputHold::IsCloseRequested()) break;
+            if (inShownWindow && (!shownByPump || !shownByPump->isVisible())) break;
+            // The window system is answered meanwhile: its exposures painted, its checks that the
+            // program is alive, a box's keys. Timers and sockets of the GUI wait for the load.
+            if (GetEventClockTime() >= nextGuiPass) {
+                Ui().ProcessMessages();
+                nextGuiPass = GetEventClockTime() + kLoadGuiPassInterval;
+            }
         }
     }
-    if (loadTimedOut) EndUnfinishedLoad();
+    // A close asked meanwhile ends the load before anything else can show a box for it.
+    if (Loading && UserInputHold::IsCloseRequested() && !IsClosing())
+        EndSessionForClose();
+    else if (loadTimedOut)
+        EndUnfinishedLoad();
     // A logout's connection that the server neither acknowledged nor closed in time (a network
     // gone silent) is closed here; a login that waits for its end goes out on the next one.
     if (LogoutDeadline != 0 && GetEventClockTime() >= LogoutDeadline && !IsClosing()) {
@@ -102,6 +128,12 @@ void KVNEventManager::ProcessEvents() {
     if (LoginDeadline != 0 && GetEventClockTime() >= LoginDeadline && !IsClosing()) EndUnansweredLogin();
     GetMediator().EndPass();
     CollectErrors();
+}
+
+void KVNEventManager::EndSessionForClose() {
+    MLOG(LOG_INFO, "The main window closes: the session is logged out without waiting for the initial load");
+    sessionEndedForClose_ = true;
+    Logout();
 }
 
 std::vector<std::string> KVNEventManager::TakeUnsentMessages() {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "toolkit/ModalStack.h"
 #include "toolkit/QtText.h"
 
 namespace {
@@ -60,6 +61,8 @@ void TStartupScreen::ShowCentredOn(QWidget* window) {
         area = screen->availableGeometry();
     if (area.isValid()) move(area.center() - rect().center());
     ShowModeless();
+    // It stays on top of the program's windows: a box or dialog shown meanwhile would run beneath.
+    ModalStack::StepAside(this);
 }
 
 void TStartupScreen::FormShow() {
@@ -75,7 +78,8 @@ bool TStartupScreen::WaitUntilPainted(std::chrono::milliseconds limit) {
     QObject::connect(&timeOut, &QTimer::timeout, &wait, &QEventLoop::quit);
     timeOut.start(limit);
     paintWait_ = &wait;
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    // The user's input is the session pump's to hold; the wait's own time-out is a timer.
+    wait.exec(QEventLoop::ExcludeSocketNotifiers);
     if (!self) return false;
     paintWait_ = nullptr;
     return painted_;

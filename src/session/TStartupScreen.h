@@ -1,10 +1,10 @@
 #pragma once
 // The small window that asks the user to wait while the server streams the initial load. The
-// session creates it when the server accepts the login and frees it when the load ends; the pump
-// keeps the GUI waiting meanwhile, so it is painted once and then left as it is: the session waits
-// for that one paint (WaitUntilPainted) before the load goes on. A captionless tool window without
-// a close button that stays on top, owned by the session (no parent) and centred on the main
-// window.
+// session creates it when the server accepts the login and frees it when the load ends; the
+// session waits for its first paint (WaitUntilPainted) before the load goes on, and the pump's GUI
+// passes paint it again as the window system asks. A captionless tool window without a close
+// button that stays on top, owned by the session (no parent) and centred on the main window; it
+// steps aside while a box or dialog runs.
 #include <chrono>
 
 #include "toolkit/Form.h"

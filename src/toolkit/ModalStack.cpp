@@ -6,6 +6,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <memory>
+#include <utility>
+
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -57,6 +60,31 @@ private:
     bool pending_ = false;
 };
 
+// The windows that step aside, and whether the stack hid each.
+struct Aside {
+    QPointer<QWidget> window;
+    bool hidden = false;
+};
+
+std::vector<Aside>& AsideWindows() {
+    static std::vector<Aside> windows;
+    return windows;
+}
+
+void HideAsideWindows() {
+    std::erase_if(AsideWindows(), [](const Aside& aside) { return !aside.window; });
+    for (Aside& aside : AsideWindows())
+        if (aside.window->isVisible()) {
+            aside.hidden = true;
+            aside.window->hide();
+        }
+}
+
+void ShowAsideWindows() {
+    for (Aside& aside : AsideWindows())
+        if (aside.window && std::exchange(aside.hidden, false)) aside.window->show();
+}
+
 std::unique_ptr<MinimiseWatch>& Watch() {
     static std::unique_ptr<MinimiseWatch> watch;
     return watch;
@@ -65,13 +93,24 @@ std::unique_ptr<MinimiseWatch>& Watch() {
 }  // namespace
 
 ModalStack::ModalStack(QWidget* window) : window_(window) {
+    if (Entries().empty()) HideAsideWindows();
+    UserInputHold::ModalWindowShows();
     Entries().push_back(&window_);
     if (!Watch()) Watch() = std::make_unique<MinimiseWatch>();
 }
 
 ModalStack::~ModalStack() {
     std::erase(Entries(), &window_);
-    if (Entries().empty()) Watch().reset();
+    if (Entries().empty()) {
+        Watch().reset();
+        ShowAsideWindows();
+    }
+    UserInputHold::ModalWindowClosed();
+}
+
+void ModalStack::StepAside(QWidget* window) {
+    AsideWindows().push_back({window});
+    if (!Entries().empty()) HideAsideWindows();
 }
 
 QWidget* ModalStack::Top() {

@@ -15,6 +15,11 @@
 //   the top is made the active window: it takes the keys, and no window beneath it is ever made
 //   active over it. A minimise reported after that pass is undone by a pass of its own.
 // - A window the stack does not reach (a modeless window of its own) may be minimised.
+// - A window that stays on top of the program's windows without being modal (the startup screen)
+//   steps aside while the stack is not empty (StepAside): hidden when the first window joins it,
+//   shown again when the last one leaves, so that no modal window runs beneath it.
+// - A window joins the stack before it shows: the user's input held back meanwhile (UserInputHold)
+//   is settled first.
 // The rule is an application event filter while the stack is not empty. GUI thread only.
 #include <QPointer>
 #include <vector>
@@ -37,6 +42,8 @@ public:
     // Shows again those of Windows() that are minimised, raises the stack in order and makes the
     // top the active window.
     static void Restore();
+    // Keeps `window` out of the way of the stack's windows from now on, for its life.
+    static void StepAside(QWidget* window);
 
 private:
     QPointer<QWidget> window_;

@@ -1,25 +1,51 @@
 #pragma once
-// Holds the user's input back for its lifetime: the GUI passes that the program runs meanwhile
-// (UiHost::ProcessMessages) handle the window system's own events, such as exposures, paints and
-// timers, and leave the user's keys, clicks and a window manager's close queued in the window
-// system, in order, for the first pass after the last hold has gone. A modal window's own loop
-// still takes the input it is shown for. The session holds the input while its pump runs, so that
-// keys typed at the main window meanwhile act after the pump, as type-ahead does. Holds nest; GUI
-// thread only.
+// Holds the user's input back for its lifetime, while the GUI goes on: the session holds it while
+// its pump runs, which takes the GUI thread for as long as an initial load lasts and runs GUI passes
+// (UiHost::ProcessMessages) meanwhile.
+// - A pass made while the input is held handles the window system's own events (exposures and
+//   paints, a window manager's checks that the program is alive), but no timer and no socket of
+//   the GUI: what those start waits for the hold's end.
+// - The user's keys at the program's windows are kept, in order, and once the last hold has gone
+//   they are handed, one per pass, to the window that has the keyboard then, as keys typed ahead
+//   are. The mouse's input at those windows is dropped. A window modal the platform's way, a popup,
+//   and a form under the modal rule (DialogInput) take their input as ever.
+// - When a modal window shows while the input is held (a box or dialog the pump shows), the keys
+//   kept until then are dropped: they were typed at the windows it blocks, before the user saw it.
+// - A close asked while the input is held (a window manager's close or File, Exit typed, each
+//   handed here by the window: RequestClose) is not carried out then: IsCloseRequested() tells the
+//   pump to end its work, and the window's close() is called once the last hold has gone and no
+//   modal window runs; the keys kept are dropped then.
+// Holds nest; GUI thread only.
 #include <QEventLoop>
+#include <vector>
+
+#include "toolkit/TypedKeyPath.h"
+
+class QWidget;
 
 class UserInputHold {
 public:
-    UserInputHold() { ++depth_; }
-    ~UserInputHold() { --depth_; }
+    UserInputHold();
+    ~UserInputHold();
     UserInputHold(const UserInputHold&) = delete;
     UserInputHold& operator=(const UserInputHold&) = delete;
 
     static bool IsHeld() { return depth_ > 0; }
-    // What a GUI pass handles now: everything, or all but the user's input while it is held.
-    static QEventLoop::ProcessEventsFlags PassFlags() {
-        return IsHeld() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
-    }
+    // What a GUI pass handles now: everything, or while the input is held neither timers nor
+    // sockets (the user's input is kept or dropped as it comes).
+    static QEventLoop::ProcessEventsFlags PassFlags();
+
+    // The close of `window` asked while the input is held: carried out after the hold.
+    static void RequestClose(QWidget* window);
+    static bool IsCloseRequested();
+    // The keys that close `window` when typed at it (its File, Exit mnemonics), as Qt key codes and
+    // keyboard modifiers: typed while the input is held, they ask for its close.
+    static void SetCloseKeys(QWidget* window, const std::vector<std::vector<TypedKeyPath::Key>>& paths);
+    // A modal window is about to show (ModalStack): while the input is held, what the window system
+    // has queued is taken now, and the keys kept are dropped.
+    static void ModalWindowShows();
+    // A modal window has closed (ModalStack): a close waiting for it may be carried out.
+    static void ModalWindowClosed();
 
 private:
     static inline int depth_ = 0;

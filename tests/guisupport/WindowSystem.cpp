@@ -11,3 +11,17 @@ void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const Q
 void QueueClose(QWindow* window) {
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
 }
+
+void QueueExpose(QWindow* window) {
+    QWindowSystemInterface::handleExposeEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QRect(QPoint(), window->size()));
+}
+
+void QueueClick(QWindow* window, const QPointF& point) {
+    using Queued = QWindowSystemInterface::AsynchronousDelivery;
+    const QPointF global = window->mapToGlobal(point);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, point, global, Qt::LeftButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, point, global, Qt::NoButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonRelease);
+}

@@ -2,6 +2,7 @@
 // Input as the window system queues it: it waits in the window system's queue, in order, until
 // the GUI's next pass takes it, and stays there while a pass leaves the user's input out
 // (QEventLoop::ExcludeUserInputEvents), as keys typed ahead and a window manager's close do.
+#include <QPointF>
 #include <QString>
 #include <Qt>
 
@@ -12,3 +13,7 @@ void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::No
               const QString& text = QString());
 // A window manager's request to close a window (its close button, Alt+F4).
 void QueueClose(QWindow* window);
+// The left button pressed and released at a point of a window.
+void QueueClick(QWindow* window, const QPointF& point);
+// The window system's news that the whole of a window is to be painted again (uncovered, restored).
+void QueueExpose(QWindow* window);

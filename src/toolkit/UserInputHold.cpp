@@ -1,0 +1,231 @@
+#include "toolkit/UserInputHold.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <deque>
+#include <memory>
+#include <utility>
+
+#include "core/MError.h"
+#include "toolkit/DialogInput.h"
+#include "toolkit/ModalStack.h"
+
+namespace {
+
+bool IsKey(QEvent::Type type) {
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease;
+}
+
+// The input of the mouse and its kin, dropped while held.
+bool IsPointerInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsModifierKey(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QWindow* WindowOf(QObject* receiver) {
+    if (receiver->isWindowType()) return static_cast<QWindow*>(receiver);
+    if (!receiver->isWidgetType()) return nullptr;
+    return static_cast<QWidget*>(receiver)->window()->windowHandle();
+}
+
+// Whether a window takes its input while the rest is held: a modal window the platform's way, a
+// popup, or a window that one of them owns.
+bool TakesInput(const QWindow* window) {
+    for (; window; window = window->transientParent())
+        if (window->type() == Qt::Popup || window->modality() != Qt::NonModal) return true;
+    return false;
+}
+
+// The application event filter that keeps and drops the input while held, and hands on what it
+// kept afterwards.
+class InputKeeper : public QObject {
+public:
+    explicit InputKeeper(QObject* parent) : QObject(parent) {}
+
+    // First among the filters while the input is held: a filter installed since does not see the
+    // input before it is kept.
+    void MoveToFront() {
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+
+    void RequestClose(QWidget* window) {
+        if (closeRequested_) return;
+        MLOG(LOG_INFO, "A close of the main window waits for the session's pump to return");
+        closeRequested_ = true;
+        closeWindow_ = window;
+    }
+    bool CloseRequested() const { return closeRequested_; }
+
+    void SetCloseKeys(QWidget* window, const std::vector<std::vector<TypedKeyPath::Key>>& paths) {
+        closeKeysWindow_ = window;
+        closeKeys_ = TypedKeyPath(Qt::AltModifier | Qt::ShiftModifier);
+        for (const auto& path : paths) closeKeys_.AddPath(path);
+    }
+
+    void ModalWindowShows() {
+        if (!UserInputHold::IsHeld() || draining_) return;
+        // What the user typed before the window showed is taken from the window system's queue
+        // now, and dropped with the rest, before the window can be given any of it.
+        draining_ = true;
+        QCoreApplication::processEvents(UserInputHold::PassFlags());
+        draining_ = false;
+        if (!kept_.empty())
+            MLOG(LOG_INFO, "%zu keys typed ahead are dropped: a modal window shows", kept_.size());
+        kept_.clear();
+        closeKeys_.Forget();
+    }
+
+    // Once the hold has gone, or a modal window has closed: what was kept is handed on.
+    void Resume() {
+        if (resumePending_ || (kept_.empty() && !closeRequested_)) return;
+        resumePending_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { HandOn(); }, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (!UserInputHold::IsHeld() || !event->spontaneous() ||
+            (!IsKey(type) && type != QEvent::ShortcutOverride && !IsPointerInput(type)))
+            return false;
+        QWindow* window = WindowOf(receiver);
+        // The modal rule hands the blocked windows' keys to its form, and refuses the rest.
+        if (!window || TakesInput(window) || DialogInput::ModalDialog()) return false;
+        if (type == QEvent::ShortcutOverride) {
+            // No shortcut acts on the key now: it is kept as typed, and looked up when handed on.
+            event->accept();
+            return true;
+        }
+        if (IsKey(type) && receiver->isWindowType()) Keep(window, static_cast<QKeyEvent*>(event));
+        return true;
+    }
+
+private:
+    struct Kept {
+        QPointer<QWindow> window;
+        std::unique_ptr<QEvent> event;
+    };
+
+    void Keep(QWindow* window, const QKeyEvent* key) {
+        kept_.push_back({window, std::unique_ptr<QEvent>(key->clone())});
+        if (key->type() != QEvent::KeyPress || IsModifierKey(key->key()) || closeKeys_.Empty()) return;
+        const unsigned modifiers =
+            unsigned(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier));
+        if (closeKeys_.Press({key->key(), modifiers}) && closeKeysWindow_) RequestClose(closeKeysWindow_);
+    }
+
+    // One step: the close asked for, once no modal window runs; else the next key kept, to the
+    // window that has the keyboard now. A key that opens a modal loop hands the rest on from it.
+    void HandOn() {
+        resumePending_ = false;
+        if (UserInputHold::IsHeld()) return;
+        if (closeRequested_) {
+            if (QApplication::activeModalWidget() || DialogInput::ModalDialog() || ModalStack::Top()) return;
+            closeRequested_ = false;
+            kept_.clear();
+            closeKeys_.Forget();
+            if (const QPointer<QWidget> window = std::exchange(closeWindow_, nullptr)) window->close();
+            return;
+        }
+        if (kept_.empty()) return;
+        const Kept next = std::move(kept_.front());
+        kept_.pop_front();
+        QWindow* target = QGuiApplication::focusWindow();
+        if (!target) target = next.window;
+        if (target) QCoreApplication::sendEvent(target, next.event.get());
+        Resume();
+    }
+
+    std::deque<Kept> kept_;
+    bool closeRequested_ = false;
+    QPointer<QWidget> closeWindow_;
+    QPointer<QWidget> closeKeysWindow_;
+    TypedKeyPath closeKeys_;
+    bool draining_ = false;
+    bool resumePending_ = false;
+};
+
+InputKeeper* Keeper() {
+    static QPointer<InputKeeper> keeper;
+    if (!keeper && qApp) keeper = new InputKeeper(qApp);
+    return keeper;
+}
+
+}  // namespace
+
+UserInputHold::UserInputHold() {
+    if (depth_++ == 0)
+        if (InputKeeper* keeper = Keeper()) keeper->MoveToFront();
+}
+
+UserInputHold::~UserInputHold() {
+    if (--depth_ == 0)
+        if (InputKeeper* keeper = Keeper()) keeper->Resume();
+}
+
+QEventLoop::ProcessEventsFlags UserInputHold::PassFlags() {
+    if (!IsHeld()) return QEventLoop::AllEvents;
+    return QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+}
+
+void UserInputHold::RequestClose(QWidget* window) {
+    if (InputKeeper* keeper = Keeper()) keeper->RequestClose(window);
+}
+
+bool UserInputHold::IsCloseRequested() {
+    const InputKeeper* keeper = Keeper();
+    return keeper && keeper->CloseRequested();
+}
+
+void UserInputHold::SetCloseKeys(QWidget* window, const std::vector<std::vector<TypedKeyPath::Key>>& paths) {
+    if (InputKeeper* keeper = Keeper()) keeper->SetCloseKeys(window, paths);
+}
+
+void UserInputHold::ModalWindowShows() {
+    if (InputKeeper* keeper = Keeper()) keeper->ModalWindowShows();
+}
+
+void UserInputHold::ModalWindowClosed() {
+    if (InputKeeper* keeper = Keeper()) keeper->Resume();
+}
