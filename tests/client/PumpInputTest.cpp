@@ -99,18 +99,22 @@ private:
     bool done_ = false;
 };
 
-// The end of the load that the server holds, let go after a while unless the test ended first:
-// a program that does not answer while the load is held still ends its test, which tells it.
-class ReleaseLater {
+// What the window system or the server does from a thread of its own while the GUI thread is busy:
+// `act` runs once `due` answers true (asked every few milliseconds), or at the latest once `limit`
+// has passed, unless the test has ended first.
+class Meanwhile {
 public:
-    ReleaseLater(testserver::TestServer& server, std::chrono::seconds after)
-        : thread_([this, &server, after] {
+    Meanwhile(std::function<bool()> due, std::chrono::milliseconds limit, std::function<void()> act)
+        : thread_([this, due = std::move(due), limit, act = std::move(act)] {
+              const auto end = std::chrono::steady_clock::now() + limit;
               std::unique_lock<std::mutex> lock(mutex_);
-              if (wake_.wait_for(lock, after, [this] { return stop_; })) return;
-              released_ = true;
-              server.HoldEndOfLoad(false);
+              while (!stop_ && !due() && std::chrono::steady_clock::now() < end)
+                  wake_.wait_for(lock, std::chrono::milliseconds(5));
+              if (stop_) return;
+              act();
+              done_ = true;
           }) {}
-    ~ReleaseLater() {
+    ~Meanwhile() {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
@@ -118,14 +122,22 @@ public:
         wake_.notify_all();
         thread_.join();
     }
-    bool Released() const { return released_; }
+    bool Done() const { return done_; }
 
 private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
-    std::atomic<bool> released_ = false;
+    std::atomic<bool> done_ = false;
     std::thread thread_;
+};
+
+// The end of the load that the server holds, let go after a while unless the test ended first: a
+// program that does not answer while the load is held still ends its test, which tells it.
+struct ReleaseLater : Meanwhile {
+    ReleaseLater(testserver::TestServer& server, std::chrono::seconds after)
+        : Meanwhile([] { return false; }, after, [&server] { server.HoldEndOfLoad(false); }) {}
+    bool Released() const { return Done(); }
 };
 
 struct PumpInput : LoggedInForm {
@@ -265,13 +277,14 @@ TEST_F(PumpInput, AnExposureWhileTheLoadIsHeldIsPaintedAtOnce) {
     ShowActive();
     server->HoldEndOfLoad(true);
     const ReleaseLater fallback(*server, 40s);
-    bool exposed = false, painted = false, loadingWhenPainted = false, releasedWhenPainted = true;
-    const OnFirst startupPainted(QEvent::Paint, IsStartupScreen, [&] {
-        exposed = true;
-        QueueExpose(form->windowHandle());
-    });
+    QWindow* main = form->windowHandle();
+    // Exposed once the pump is back in its loop after the startup screen's show: the component
+    // notice that the acknowledgment queued has gone out.
+    const Meanwhile exposed([&] { return CountArrived(*server, "TF") == 1; }, 30s,
+                            [main] { QueueExpose(main); });
+    bool painted = false, loadingWhenPainted = false, releasedWhenPainted = true;
     const OnFirst mainPainted(
-        QEvent::Paint, [&](QObject* watched) { return exposed && watched == form->windowHandle(); },
+        QEvent::Paint, [&](QObject* watched) { return exposed.Done() && watched == main; },
         [&] {
             painted = true;
             loadingWhenPainted = form->Session().Loading;
@@ -354,9 +367,17 @@ TEST_F(PumpInput, ABoxShownDuringTheLoadTakesItsKeysAtOnce) {
     bool screenBackWhileLoading = false;
     const OnFirst startupPainted(QEvent::Paint, IsStartupScreen,
                                  [&] { server->SendTechnicalError("Maintenance at noon"); });
+    // The user reads the box a moment, then presses Return.
+    std::atomic<QWindow*> box = nullptr;
+    std::chrono::steady_clock::time_point shownAt;
+    const Meanwhile typed([&] { return box && std::chrono::steady_clock::now() > shownAt + 500ms; }, 60s,
+                          [&] {
+                              if (box) QueueKey(box, Qt::Key_Return);
+                          });
     const OnFirst boxShown(QEvent::Show, IsBox, [&] {
         screenAside = session.StartupScreen && !session.StartupScreen->isVisible();
-        QueueKey(WindowOfBox(), Qt::Key_Return);
+        shownAt = std::chrono::steady_clock::now();
+        box = WindowOfBox();
     });
     const OnFirst boxAnswered(QEvent::Hide, IsBox, [&] {
         answered = true;
