@@ -141,6 +141,16 @@ void KVNWorkspaceManager::LoadTemplates(const std::string& fileName) {
 void KVNWorkspaceManager::StartSession() {
     CreateTitleManagers();
     CreateTemplateManagers();
+    // The windows kept open through the session before follow the user now logged in: made for
+    // another user type, they take the new managers and that user's columns and items.
+    for (TBaseGridForm* window : Windows()) {
+        auto* grid = dynamic_cast<TKVNGrid*>(window);
+        if (!grid) continue;
+        // The master-account chooser shows the accounts' columns.
+        const ChildType kind =
+            grid->GetKind() == ChildType::MasterAccounts ? ChildType::Accounts : grid->GetKind();
+        grid->FollowUser(GetTitleManager(kind));
+    }
     BaseIniFile settings(settingsFilePath_);
     const std::string name = settings.ReadString("Config", "DefaultWorkspace", "");
     SetFileName(name);

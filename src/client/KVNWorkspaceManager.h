@@ -6,9 +6,10 @@
 // workspace in the settings file ([Config] DefaultWorkspace).
 //
 // Windows hold their title manager by a plain pointer, and windows that stayed open across a lost
-// connection keep the one they were built with; so the managers that a session start replaces are
-// retired, not freed, and go with this object. The windows are freed first (the main window
-// frees its children before its members). Owned by the main window; GUI thread only.
+// connection keep the one they were built with while the next user is of the same type; so the
+// managers that a session start replaces are retired, not freed, and go with this object. The
+// windows are freed first (the main window frees its children before its members). Owned by the
+// main window; GUI thread only.
 //
 // A workspace file holds, in this order: the title sections of the kinds whose titles or colours
 // were changed; the template sections that hold lines; [Application] Name=Korvane.exe;
@@ -57,8 +58,9 @@ public:
     void LoadTitles(const std::string& fileName) override;
     void ClearTemplates() override;
     void LoadTemplates(const std::string& fileName) override;
-    // New managers for the rights in Participant and Supervisor (set them first); the workspace
-    // becomes [Config] DefaultWorkspace, which is cleared when that file no longer exists.
+    // New managers for the rights in Participant and Supervisor (set them first); the open data
+    // windows follow the session's user (TKVNGrid::FollowUser); the workspace becomes [Config]
+    // DefaultWorkspace, which is cleared when that file no longer exists.
     void StartSession() override;
     void SaveWindowAs(BaseIniFile& file) override;
     // The active window's configuration becomes its kind's template in the open workspace file.

@@ -18,14 +18,6 @@ namespace {
 
 using AccountView = TInterfaceView<KR_Account>;
 
-char UserTypeLetter(const KVNEventManager& session) {
-    if (session.UserTypeS) return 'S';
-    if (session.UserTypeM) return 'M';
-    if (session.UserTypeA) return 'A';
-    if (session.UserTypeP) return 'P';
-    return ' ';
-}
-
 }  // namespace
 
 TAccountsGridForm::TAccountsGridForm(QMdiArea* owner, ChildType kind, const BaseGridConfig& config,
@@ -35,15 +27,32 @@ TAccountsGridForm::TAccountsGridForm(QMdiArea* owner, ChildType kind, const Base
     CreateAccountActions();
     ImportAction->SetCaption("Import Accounts ...");
     DisableMenuItem(linkWithThisItem_, false);
-    if (session->UserTypeP || session->UserTypeA) {
-        for (Action* action :
-             {MonitorAccountAction, AllDisplayedMonitorAccount, CreateNonReportableAccount}) {
-            action->SetVisible(false);
-            action->SetEnabled(false);
-        }
-        DisableMenuItem(n9_, false);
+    if (kind == ChildType::Accounts)
+        ShowJekItems();
+    else
+        SetUpChooser();
+}
+
+void TAccountsGridForm::ShowJekItems() {
+    // Participants of either type never see the reporting items and the non-reportable account.
+    const char user = BuiltForUserType();
+    const bool shown = user != 'P' && user != 'A';
+    for (Action* action : {MonitorAccountAction, AllDisplayedMonitorAccount, CreateNonReportableAccount}) {
+        action->SetVisible(shown);
+        // The enabling rules decide at the next update.
+        action->SetEnabled(shown);
     }
-    if (kind != ChildType::Accounts) SetUpChooser();
+    n9_->setVisible(shown);
+    n9_->setEnabled(shown);
+}
+
+void TAccountsGridForm::UserTypeChanged() {
+    if (GetKind() == ChildType::Accounts) {
+        ShowJekItems();
+        return;
+    }
+    // The chooser serves a link of a Jek user: another user could never have opened it.
+    if (!AccountGridRules::IsJek(BuiltForUserType())) close();
 }
 
 void TAccountsGridForm::CreateAccountActions() {
@@ -158,7 +167,7 @@ void TAccountsGridForm::SetUpChooser() {
 }
 
 AccountGridRules::State TAccountsGridForm::RuleState() {
-    return AccountGridRules::State{UserTypeLetter(*Session()), Session()->IsReady(), HasData()};
+    return AccountGridRules::State{UserTypeOf(*Session()), Session()->IsReady(), HasData()};
 }
 
 bool TAccountsGridForm::CanUseMasterActions() {

@@ -98,8 +98,16 @@ public:
     Action* AllDisplayedMonitorAccount = nullptr;
     Action* CreateNonReportableAccount = nullptr;
 
+protected:
+    // The accounts window shows the new user type's items; the chooser closes for a user who is
+    // not a Jek user.
+    void UserTypeChanged() override;
+
 private:
     void CreateAccountActions();
+    // The reporting items and the non-reportable account, with their separator, shown to every
+    // user type but the participants'.
+    void ShowJekItems();
     void SetUpChooser();
     void OpenAccountScreen(const AccountDisplayData& account, AccountGridRules::Mode mode);
     // The count confirmation; its OK is refused, the dialog staying open, while the session is not

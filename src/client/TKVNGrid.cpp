@@ -32,7 +32,10 @@ std::string LocalTimeText(const char* format) {
 
 TKVNGrid::TKVNGrid(QMdiArea* owner, ChildType kind, const BaseGridConfig& config, TitleManager* titles,
                    KVNEventManager* session, InterfaceView* view)
-    : TBaseGridForm(owner, nullptr, config, titles, view), kind_(kind), session_(session) {
+    : TBaseGridForm(owner, nullptr, config, titles, view),
+      kind_(kind),
+      session_(session),
+      userType_(UserTypeOf(*session)) {
     CreateRecordActions();
     RegisterGridClient();
     HideUntitledColumns();
@@ -94,13 +97,43 @@ void TKVNGrid::RegisterGridClient() {
 }
 
 void TKVNGrid::HideUntitledColumns() {
+    hiddenByRights_.clear();
     InterfaceView* view = View();
     if (!view || !Titles()) return;
     TitleVisibilityMap& visibility = view->GetTitleVisibility();
     const TitleMap& titles = Titles()->GetTitleMap();
-    for (auto& [name, visible] : visibility)
-        if (titles.find(name) == titles.end()) visible = false;
+    for (auto& [name, visible] : visibility) {
+        if (!visible || titles.find(name) != titles.end()) continue;
+        visible = false;
+        hiddenByRights_.insert(name);
+    }
     ApplyColumnVisibility(visibility);
+}
+
+char TKVNGrid::UserTypeOf(const KVNEventManager& session) {
+    if (session.UserTypeS) return 'S';
+    if (session.UserTypeM) return 'M';
+    if (session.UserTypeA) return 'A';
+    if (session.UserTypeP) return 'P';
+    return ' ';
+}
+
+void TKVNGrid::FollowUser(TitleManager* titles) {
+    const char user = UserTypeOf(*session_);
+    if (user == userType_) return;
+    userType_ = user;
+    if (titles) {
+        // The columns come back that only the former rights hid (never one the user hid: a column
+        // without a title is out of the user's reach), before the new rights hide theirs.
+        if (InterfaceView* view = View()) {
+            TitleVisibilityMap& visibility = view->GetTitleVisibility();
+            for (const std::string& name : hiddenByRights_)
+                if (const auto entry = visibility.find(name); entry != visibility.end()) entry->second = true;
+        }
+        SetTitles(titles);
+        HideUntitledColumns();
+    }
+    UserTypeChanged();
 }
 
 int TKVNGrid::CurrentRow() {

@@ -2,13 +2,15 @@
 // The base of every data window of the client: a grid window tied to the session. It registers
 // with the session under its handle (so that the refreshes fill it), carries the record actions
 // New, Copy, Delete and Delete All Displayed with their enabling rules by window kind and user
-// rights, writes its entry into workspace files, and provides the working directory and the log
+// rights, follows the user type of the next login when it stayed open through a lost connection,
+// writes its entry into workspace files, and provides the working directory and the log
 // files of the imports, after which it shows the pending-operations dialog.
 //
 // The virtual operations below are not called from the constructor: a derived window's overrides
 // only take effect once it is built.
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,21 @@ public:
 
     ChildType GetKind() const { return kind_; }
     KVNEventManager* Session() const { return session_; }
+    // The session user's type as the connection acknowledgment gives it: 'P', 'A', 'M', 'S', or
+    // ' ' while no user is logged in.
+    static char UserTypeOf(const KVNEventManager& session);
+    // The user type that the window's user-dependent parts were made for: the columns that the
+    // user's rights leave out (those its title manager has no title for) and what a derived window
+    // shows to some user types only (UserTypeChanged).
+    char BuiltForUserType() const { return userType_; }
+    // After a login, for a window kept open through the session before. When the session user's
+    // type is not the one the window was made for, the window takes `titles` (the title manager of
+    // its kind built for the new user's rights; the one it has stays when null), the columns that
+    // the former rights hid and the new ones allow come back, those the new rights leave out go,
+    // and UserTypeChanged makes the derived window's parts anew. Whatever the user set stays: the
+    // position and size, the column order and widths, the columns the user hid, sort and filters.
+    // The same user type keeps the window as it is.
+    void FollowUser(TitleManager* titles);
     // The record rule by kind: positions unless the user is a supervisor; accounts and the
     // master-account chooser; never command history or the historical kinds.
     bool IsRecordEditable() const;
@@ -110,6 +127,11 @@ public:
     Action* DeleteAction = nullptr;
     Action* DeleteAllDisplayedAction = nullptr;
 
+protected:
+    // The derived window's parts that depend on the user type, made anew by FollowUser for the
+    // session's user (BuiltForUserType tells which).
+    virtual void UserTypeChanged() {}
+
 private:
     void CreateRecordActions();
     void RegisterGridClient();
@@ -122,4 +144,7 @@ private:
     std::string importLogFileName_;
     TWaitProgressForm* waitForm_ = nullptr;
     bool registered_ = false;
+    char userType_ = ' ';
+    // The columns that the window's configuration shows and the rights it was made for hide.
+    std::set<std::string> hiddenByRights_;
 };

@@ -279,6 +279,10 @@ public:
 
     InterfaceView* View() const { return view_.get(); }
     TitleManager* Titles() const { return titles_; }
+    // The window takes another title manager of its kind (the column titles and colours of the
+    // next session, built for its user's rights); not while a dialog of the window runs on the
+    // one it has.
+    void SetTitles(TitleManager* titles);
     ColumnAccessManager* ColumnAccess() const { return columnAccess_; }
     BusinessObjectGrid* Grid() const { return grid_; }
     BaseGridOption& GridOptions() { return options_; }

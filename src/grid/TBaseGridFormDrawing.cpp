@@ -139,6 +139,11 @@ void TBaseGridForm::SetRowHeaderWidth() {
     grid_->SetColWidth(0, grid_->TextWidth(kRowHeaderSample));
 }
 
+void TBaseGridForm::SetTitles(TitleManager* titles) {
+    titles_ = titles;
+    grid_->Invalidate();
+}
+
 void TBaseGridForm::ApplyColumnVisibility(const TitleVisibilityMap& visibility) {
     if (!view_) return;
     const int full = view_->GetColumnCount();

@@ -1,0 +1,392 @@
+// The data windows kept open through a lost connection, after a login of the next user as a user
+// at the keyboard makes it: F9 and the credentials after the lost connection's box, or the login
+// offered by the refusal of the password dialog's OK. The accounts window's popup menu (opened by
+// the Menu key) and the columns of the accounts and positions windows are those that a fresh login
+// of that user shows, and what the user set stays: the position and size, a column hidden (Ctrl+H)
+// and a quick sort (Shift+F8). The same user logging in again keeps the very windows as they
+// were. A master-account chooser left by a Jek user's link closes for a participant. Real modal
+// loops, keys through the platform's key path, the loopback test server.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ClientTestSupport.h"
+#include "KeyScript.h"
+#include "MainFormFixture.h"
+#include "OpenDataWindows.h"
+#include "grid/BusinessObjectGrid.h"
+#include "grid/TLoginForm.h"
+#include "grid/TModifyPasswordForm.h"
+#include "store/InterfaceView.h"
+#include "store/KR_Account.h"
+#include "store/TInterfaceView.h"
+#include "toolkit/ActionList.h"
+#include "toolkit/DialogInput.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using Names = std::set<std::string>;
+
+const char kLostConnection[] = "Lost connection. You will be logged out.";
+const char kNotSent[] = "Not sent: Password Reset\n\nYou are not logged in to the server. Log in now?";
+
+// How the next user logs in after the loss.
+enum class Path { LoginAction, PasswordDialogsRefusal };
+
+struct Case {
+    const char* name;
+    const char* first;   // the user the windows were opened for
+    const char* second;  // the user who logs in after the loss
+    Path path;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+bool NothingModal() {
+    return !DialogInput::ModalDialog() && !QApplication::activeModalWidget();
+}
+
+// The Menu key on the grid that has the focus: the platform asks for its popup menu at the
+// current cell.
+void MenuKey() {
+    auto* grid = dynamic_cast<BusinessObjectGrid*>(QApplication::focusWidget());
+    if (!grid) return;
+    const QPoint at = grid->CellCentre(grid->Col(), grid->Row());
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid, &event);
+}
+
+// The popup menu up, once it has the keyboard.
+QMenu* Popup() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && QGuiApplication::focusWindow() == menu->windowHandle() ? menu : nullptr;
+}
+
+// The items a popup menu shows, a separator as "-".
+Texts Items(const QMenu* menu) {
+    Texts texts;
+    for (const QAction* item : menu->actions())
+        if (item->isVisible()) texts.push_back(item->isSeparator() ? "-" : FromQt(item->text()));
+    return texts;
+}
+
+// The columns a window shows.
+Names Columns(TKVNGrid& window) {
+    Names names;
+    for (int col = 1; col < window.Grid()->ColCount(); ++col) names.insert(window.View()->GetColumnName(col));
+    return names;
+}
+
+void TypeLogin(const std::string& user) {
+    Type(QString::fromStdString(user));
+    Key(Qt::Key_Tab);
+    Type("secret");
+    Key(Qt::Key_Return);
+}
+
+// What a session shows of the default workspace's windows.
+struct Shown {
+    Texts accountsPopup;
+    Names accountsColumns;
+    Names positionsColumns;
+};
+
+struct UserChangeWindows : LoggedInForm {
+    void SetUp() override {
+        const std::string workspace = environment.File("daily.wrk");
+        TestTempDir::Write(workspace, "[Application]\nName=Korvane.exe\n[DataWindow]\n0=0\n1=1\n");
+        Start("DefaultWorkspace=" + workspace + "\n");
+        QObject::connect(&windowSystem, &QTimer::timeout, [this] { Settle(); });
+        windowSystem.start(10);
+    }
+    TKVNGrid* Window(ChildType kind) {
+        for (TKVNGrid* window : OpenDataWindows(*form))
+            if (window->GetKind() == kind) return window;
+        return nullptr;
+    }
+    // The window a window system keeps active: the top modal window or running form, else the
+    // main window (a popup menu takes the keyboard while it is up).
+    QWidget* Top() {
+        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+        if (QWidget* running = DialogInput::ModalDialog()) return running;
+        return form.get();
+    }
+    bool Settled() { return QGuiApplication::focusWindow() == Top()->windowHandle(); }
+    // The offscreen platform leaves the activation on a popup menu that has closed, or nowhere
+    // once a window has gone: the window system's part is played here, activating the top window.
+    void Settle() {
+        if (form && form->isVisible() && !QApplication::activePopupWidget() && !Settled())
+            Top()->activateWindow();
+    }
+    // The data window of that kind once it has the keyboard and its rows, or null.
+    TKVNGrid* Active(ChildType kind) {
+        if (!Settled()) return nullptr;
+        QMdiSubWindow* child = form->MdiArea()->activeSubWindow();
+        auto* window = child ? dynamic_cast<TKVNGrid*>(child->widget()) : nullptr;
+        if (!window || window->GetKind() != kind || !window->Grid()->hasFocus()) return nullptr;
+        return window->HasData() ? window : nullptr;
+    }
+    TKVNGrid* ActiveAccounts() { return Active(ChildType::Accounts); }
+    // The user clicks into the accounts window's grid once its rows are in.
+    void ClickIntoAccounts() {
+        TKVNGrid* accounts = Window(ChildType::Accounts);
+        ASSERT_TRUE(accounts);
+        ASSERT_TRUE(RunUntil([&] { return accounts->HasData(); }));
+        form->MdiArea()->setActiveSubWindow(accounts->SubWindow());
+        accounts->Grid()->setFocus();
+    }
+    // Runs a script to its end; the windows a failed step left up are closed by it.
+    static void Run(KeyScript& script) {
+        ASSERT_TRUE(RunUntil(
+            [&] { return script.Done() && NothingModal() && !QApplication::activePopupWidget(); }, 45s));
+        ASSERT_EQ(script.Failed(), "") << "left waiting";
+    }
+    // The accounts window's popup menu, by the Menu key and closed by Escape, and the columns.
+    Shown Look() {
+        Shown shown;
+        ClickIntoAccounts();
+        KeyScript script(20s);
+        script.Add(
+            "the accounts window", [&] { return ActiveAccounts(); }, [] { MenuKey(); });
+        script.Add(
+            "its popup menu", [] { return Popup(); },
+            [&] {
+                shown.accountsPopup = Items(Popup());
+                Key(Qt::Key_Escape);
+            });
+        Run(script);
+        shown.accountsColumns = Columns(*Window(ChildType::Accounts));
+        shown.positionsColumns = Columns(*Window(ChildType::Positions));
+        return shown;
+    }
+    bool Loaded() { return form->Session().IsReady() && !form->ReloadWorkspace(); }
+
+    // After the lost connection's box, F9 and the login of the user.
+    void AddLossAndLogin(KeyScript& script, const std::string& user) {
+        script.Add(
+            "the lost connection's box", [] { return BoxWith(kLostConnection); },
+            [&] {
+                server->RefuseConnections(false);  // the server is back
+                Key(Qt::Key_Return);
+            });
+        script.Add(
+            "the main window", [&] { return NothingModal() && Settled() && !form->Session().LoggedIn; },
+            [] { Key(Qt::Key_F9); });
+        script.Add(
+            "the login dialog", [] { return RunningForm<TLoginForm>(); }, [user] { TypeLogin(user); });
+    }
+
+    QTimer windowSystem;
+};
+
+struct UserChange : UserChangeWindows, ::testing::WithParamInterface<Case> {};
+
+const Case kCases[] = {
+    {"PartThenJek", "part", "jek", Path::LoginAction},
+    {"JekThenPart", "jek", "part", Path::LoginAction},
+    {"PartThenJekFromThePasswordDialogsRefusal", "part", "jek", Path::PasswordDialogsRefusal},
+    {"PartThenPartAgain", "part", "part", Path::LoginAction},
+};
+
+}  // namespace
+
+TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
+    const Case& c = GetParam();
+    const bool sameUser = std::string(c.first) == c.second;
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
+
+    // What a fresh login of the next user shows, then a logout.
+    ASSERT_TRUE(LogInAndWait(c.second));
+    const Shown fresh = Look();
+    ASSERT_FALSE(HasFailure());
+    form->LogoutActionExecute();
+    ASSERT_TRUE(RunUntil([&] { return !form->Session().IsConnected() && OpenDataWindows(*form).empty(); }));
+
+    // The first user's windows, and the layout the user sets at the accounts window.
+    ASSERT_TRUE(LogInAndWait(c.first));
+    const Shown before = Look();
+    ASSERT_FALSE(HasFailure());
+    const QPointer<TKVNGrid> accounts = Window(ChildType::Accounts);
+    const QPointer<TKVNGrid> positions = Window(ChildType::Positions);
+    ASSERT_TRUE(accounts && positions);
+    const TitleManager* accountTitles = accounts->Titles();
+    const TitleManager* positionTitles = positions->Titles();
+    std::string hidden;
+    ClickIntoAccounts();
+    KeyScript layout(20s);
+    layout.Add(
+        "the accounts window", [&] { return ActiveAccounts(); },
+        [&] {
+            hidden = accounts->View()->GetColumnName(accounts->Grid()->Col());
+            ActionList::UpdateAll();  // the idle pass before the user's key
+            Key(Qt::Key_H, Qt::ControlModifier);
+            ActionList::UpdateAll();
+            Key(Qt::Key_F8, Qt::ShiftModifier);
+        });
+    Run(layout);
+    ASSERT_TRUE(fresh.accountsColumns.count(hidden)) << hidden;
+    ASSERT_FALSE(Columns(*accounts).count(hidden));
+    ASSERT_EQ(accounts->SortCriteria.size(), 1u);
+    const std::string sortedBy = accounts->SortCriteria[0].Column;
+    const QRect accountsFrame = accounts->SubWindow()->geometry();
+    const QRect positionsFrame = positions->SubWindow()->geometry();
+
+    // The loss, and the next user's login.
+    KVNEventManager& session = form->Session();
+    KeyScript script(40s);
+    if (c.path == Path::PasswordDialogsRefusal) {
+        ClickIntoAccounts();
+        script.Add(
+            "the main window", [&] { return ActiveAccounts(); },
+            [] {
+                Key(Qt::Key_F, Qt::AltModifier);      // the File menu
+                Key(Qt::Key_P, Qt::NoModifier, "p");  // "Reset &Password"
+            });
+        script.Add(
+            "the password dialog", [] { return RunningForm<TModifyPasswordForm>(); },
+            [&] {
+                Type("secret");
+                Key(Qt::Key_Tab);
+                Type("newpass1");
+                Key(Qt::Key_Tab);
+                Type("newpass1");
+                DropConnection();
+            });
+        script.Add(
+            "the lost connection's box", [] { return BoxWith(kLostConnection); },
+            [] { Key(Qt::Key_Return); });
+        script.Add(
+            "OK without a session",
+            [&] { return Settled() && RunningForm<TModifyPasswordForm>() && !session.LoggedIn; },
+            [] { Key(Qt::Key_K, Qt::AltModifier); });
+        script.Add(
+            "the refusal", [] { return BoxWith(kNotSent); },
+            [&] {
+                server->RefuseConnections(false);  // the server is back
+                Key(Qt::Key_Y, Qt::NoModifier, "y");
+            });
+        script.Add(
+            "the login dialog", [] { return RunningForm<TLoginForm>(); }, [&] { TypeLogin(c.second); });
+        script.Add(
+            "the new session loaded", [&] { return RunningForm<TModifyPasswordForm>() && session.IsReady(); },
+            [] { Key(Qt::Key_Escape); });
+    } else {
+        DropConnection();
+        AddLossAndLogin(script, c.second);
+    }
+    Run(script);
+    ASSERT_TRUE(RunUntil([&] { return Loaded(); }, 20s));
+    EXPECT_EQ(session.UserName, c.second);
+    ASSERT_EQ(OpenDataWindows(*form).size(), 2u);
+    TKVNGrid* const accountsNow = Window(ChildType::Accounts);
+    TKVNGrid* const positionsNow = Window(ChildType::Positions);
+    ASSERT_TRUE(accountsNow && positionsNow);
+
+    const Shown after = Look();
+    ASSERT_FALSE(HasFailure());
+    if (!sameUser) {
+        EXPECT_NE(before.accountsPopup, fresh.accountsPopup);  // the case shows a change
+    }
+    EXPECT_EQ(after.accountsPopup, fresh.accountsPopup);
+    Names expected = fresh.accountsColumns;
+    expected.erase(hidden);
+    EXPECT_EQ(after.accountsColumns, expected);
+    EXPECT_EQ(after.positionsColumns, fresh.positionsColumns);
+    // What the user set stays.
+    ASSERT_EQ(accountsNow->SortCriteria.size(), 1u);
+    EXPECT_EQ(accountsNow->SortCriteria[0].Column, sortedBy);
+    EXPECT_EQ(accountsNow->SubWindow()->geometry(), accountsFrame);
+    EXPECT_EQ(positionsNow->SubWindow()->geometry(), positionsFrame);
+    // The same user keeps the very windows as they were, title managers and all.
+    if (sameUser) {
+        EXPECT_EQ(accountsNow, accounts.data());
+        EXPECT_EQ(positionsNow, positions.data());
+        EXPECT_EQ(accountsNow->Titles(), accountTitles);
+        EXPECT_EQ(positionsNow->Titles(), positionTitles);
+        EXPECT_EQ(after.accountsPopup, before.accountsPopup);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, UserChange, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+// The account of the grid's current row in an accounts window, empty without one.
+std::string CurrentNumber(TKVNGrid& window) {
+    auto* view = static_cast<TInterfaceView<KR_Account>*>(window.View());
+    const int row = window.Grid()->Row() - 1;
+    const KR_Account* account = row >= 0 && window.HasData() ? view->GetRowData(row, false) : nullptr;
+    return account ? account->AccountNumber.ToString() : std::string();
+}
+
+// Down, then Up, key by key, until the current row holds the account.
+void SelectByKeys(TKVNGrid& window, const std::string& number) {
+    for (const int key : {Qt::Key_Down, Qt::Key_Up})
+        for (int i = 0; i <= window.Grid()->RowCount() && CurrentNumber(window) != number; ++i) Key(key);
+}
+
+// In the popup menu that is up, Up until the item is highlighted, then Return.
+void Choose(const std::string& item) {
+    QMenu* menu = Popup();
+    for (int i = 0; menu && i <= menu->actions().size(); ++i) {
+        if (menu->activeAction() && FromQt(menu->activeAction()->text()) == item) break;
+        Key(Qt::Key_Up);
+    }
+    Key(Qt::Key_Return);
+}
+
+}  // namespace
+
+// The master-account chooser that a Jek user's link opened serves that link only: a participant
+// logging in next, who could never open it, does not find it; the accounts window stays.
+TEST_F(UserChangeWindows, TheChooserOfAJekUsersLinkClosesForAParticipant) {
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    ASSERT_TRUE(LogInAndWait("jek"));
+    const QPointer<TKVNGrid> accounts = Window(ChildType::Accounts);
+    ClickIntoAccounts();
+    QPointer<TKVNGrid> chooser;
+    KeyScript script(40s);
+    script.Add(
+        "the accounts window", [&] { return ActiveAccounts(); },
+        [&] {
+            SelectByKeys(*accounts, "NW-101");
+            MenuKey();
+        });
+    script.Add(
+        "the accounts window's popup menu", [] { return Popup(); },
+        [] { Choose("Link to a Master Account..."); });
+    script.Add(
+        "the chooser", [&] { return chooser = Active(ChildType::MasterAccounts); },
+        [&] { DropConnection(); });
+    AddLossAndLogin(script, "part");
+    Run(script);
+    ASSERT_TRUE(RunUntil([&] { return Loaded(); }, 20s));
+    ASSERT_EQ(form->Session().UserName, "part");
+
+    EXPECT_TRUE(RunUntil([&] { return !chooser; }));
+    EXPECT_EQ(Window(ChildType::MasterAccounts), nullptr);
+    EXPECT_EQ(OpenDataWindows(*form).size(), 2u);  // the workspace's accounts and positions
+    EXPECT_EQ(Window(ChildType::Accounts), accounts.data());
+}
