@@ -180,6 +180,25 @@ TEST_F(UserInputHoldTest, ACloseWaitsForTheHoldAndForTheBoxShownMeanwhile) {
     UserInputHold::SetCloseKeys(nullptr, {});
 }
 
+// A close asked while held waits for a box shown after the hold (a lost connection's, say): it is
+// carried out once the box is answered.
+TEST_F(UserInputHoldTest, ACloseWaitsForABoxShownAfterTheHold) {
+    {
+        const UserInputHold held;
+        QueueClose(window.windowHandle());
+        host.ProcessMessages();
+    }
+    int closesInBox = -1;
+    ModalResponder responder([&](QWidget* modal) {
+        QTest::qWait(50);
+        closesInBox = window.closes;
+        QueueKey(modal->windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_EQ(host.MessageBox(&window, "Lost", "Status", BoxIcon::Error, BoxButtons::Ok), mrOk);
+    EXPECT_EQ(closesInBox, 0);
+    EXPECT_TRUE(PassUntil([&] { return window.closes == 1; }));
+}
+
 // A window that steps aside is hidden while a modal window runs, and back once none does.
 TEST_F(UserInputHoldTest, AWindowThatStepsAsideMakesWayForTheModalWindows) {
     QWidget onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
