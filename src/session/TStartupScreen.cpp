@@ -11,6 +11,7 @@
 
 #include "toolkit/ModalStack.h"
 #include "toolkit/QtText.h"
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ bool TStartupScreen::WaitUntilPainted(std::chrono::milliseconds limit) {
     timeOut.start(limit);
     paintWait_ = &wait;
     // The user's input is the session pump's to hold; the wait's own time-out is a timer.
-    wait.exec(QEventLoop::ExcludeSocketNotifiers);
+    wait.exec(UserInputHold::BeginPass() & ~QEventLoop::X11ExcludeTimers);
     if (!self) return false;
     paintWait_ = nullptr;
     return painted_;

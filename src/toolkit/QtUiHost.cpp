@@ -194,7 +194,7 @@ void QtUiHost::EndBusy() {
 }
 
 void QtUiHost::ProcessMessages() {
-    QCoreApplication::processEvents(UserInputHold::PassFlags());
+    QCoreApplication::processEvents(UserInputHold::BeginPass());
 }
 
 void QtUiHost::AlertSound(const std::string& fileName) {

@@ -75,6 +75,8 @@ bool TakesInput(const QWindow* window) {
     return false;
 }
 
+}  // namespace
+
 // The application event filter that keeps and drops the input while held, and hands on what it
 // kept afterwards.
 class InputKeeper : public QObject {
@@ -89,12 +91,11 @@ public:
     }
 
     void RequestClose(QWidget* window) {
-        if (closeRequested_) return;
+        if (UserInputHold::closeRequested_) return;
         MLOG(LOG_INFO, "A close of the main window waits for the session's pump to return");
-        closeRequested_ = true;
+        UserInputHold::closeRequested_ = true;
         closeWindow_ = window;
     }
-    bool CloseRequested() const { return closeRequested_; }
 
     void SetCloseKeys(QWidget* window, const std::vector<std::vector<TypedKeyPath::Key>>& paths) {
         closeKeysWindow_ = window;
@@ -107,7 +108,7 @@ public:
         // What the user typed before the window showed is taken from the window system's queue
         // now, and dropped with the rest, before the window can be given any of it.
         draining_ = true;
-        QCoreApplication::processEvents(UserInputHold::PassFlags());
+        QCoreApplication::processEvents(UserInputHold::BeginPass());
         draining_ = false;
         if (!kept_.empty())
             MLOG(LOG_INFO, "%zu keys typed ahead are dropped: a modal window shows", kept_.size());
@@ -117,7 +118,7 @@ public:
 
     // Once the hold has gone, or a modal window has closed: what was kept is handed on.
     void Resume() {
-        if (resumePending_ || (kept_.empty() && !closeRequested_)) return;
+        if (resumePending_ || (kept_.empty() && !UserInputHold::closeRequested_)) return;
         resumePending_ = true;
         QMetaObject::invokeMethod(
             this, [this] { HandOn(); }, Qt::QueuedConnection);
@@ -160,9 +161,9 @@ private:
     void HandOn() {
         resumePending_ = false;
         if (UserInputHold::IsHeld()) return;
-        if (closeRequested_) {
+        if (UserInputHold::closeRequested_) {
             if (QApplication::activeModalWidget() || DialogInput::ModalDialog() || ModalStack::Top()) return;
-            closeRequested_ = false;
+            UserInputHold::closeRequested_ = false;
             kept_.clear();
             closeKeys_.Forget();
             if (const QPointer<QWidget> window = std::exchange(closeWindow_, nullptr)) window->close();
@@ -178,7 +179,6 @@ private:
     }
 
     std::deque<Kept> kept_;
-    bool closeRequested_ = false;
     QPointer<QWidget> closeWindow_;
     QPointer<QWidget> closeKeysWindow_;
     TypedKeyPath closeKeys_;
@@ -186,36 +186,36 @@ private:
     bool resumePending_ = false;
 };
 
-InputKeeper* Keeper() {
+namespace {
+
+// The keeper, made at its first use when `make` says so.
+InputKeeper* Keeper(bool make = true) {
     static QPointer<InputKeeper> keeper;
-    if (!keeper && qApp) keeper = new InputKeeper(qApp);
+    if (!keeper && make && qApp) keeper = new InputKeeper(qApp);
     return keeper;
 }
 
 }  // namespace
 
 UserInputHold::UserInputHold() {
-    if (depth_++ == 0)
-        if (InputKeeper* keeper = Keeper()) keeper->MoveToFront();
+    if (depth_++ == 0) keeperFirst_ = false;
 }
 
 UserInputHold::~UserInputHold() {
     if (--depth_ == 0)
-        if (InputKeeper* keeper = Keeper()) keeper->Resume();
+        if (InputKeeper* keeper = Keeper(false)) keeper->Resume();
 }
 
-QEventLoop::ProcessEventsFlags UserInputHold::PassFlags() {
+QEventLoop::ProcessEventsFlags UserInputHold::BeginPass() {
     if (!IsHeld()) return QEventLoop::AllEvents;
+    // A filter installed since the last hold would see the input before it is kept.
+    if (!std::exchange(keeperFirst_, true))
+        if (InputKeeper* keeper = Keeper()) keeper->MoveToFront();
     return QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
 }
 
 void UserInputHold::RequestClose(QWidget* window) {
     if (InputKeeper* keeper = Keeper()) keeper->RequestClose(window);
-}
-
-bool UserInputHold::IsCloseRequested() {
-    const InputKeeper* keeper = Keeper();
-    return keeper && keeper->CloseRequested();
 }
 
 void UserInputHold::SetCloseKeys(QWidget* window, const std::vector<std::vector<TypedKeyPath::Key>>& paths) {
@@ -227,5 +227,5 @@ void UserInputHold::ModalWindowShows() {
 }
 
 void UserInputHold::ModalWindowClosed() {
-    if (InputKeeper* keeper = Keeper()) keeper->Resume();
+    if (InputKeeper* keeper = Keeper(false)) keeper->Resume();
 }

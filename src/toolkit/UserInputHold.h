@@ -31,13 +31,14 @@ public:
     UserInputHold& operator=(const UserInputHold&) = delete;
 
     static bool IsHeld() { return depth_ > 0; }
-    // What a GUI pass handles now: everything, or while the input is held neither timers nor
-    // sockets (the user's input is kept or dropped as it comes).
-    static QEventLoop::ProcessEventsFlags PassFlags();
+    // Called before each GUI pass the program runs: what the pass handles, everything, or while
+    // the input is held neither timers nor sockets (the user's input is kept or dropped as it
+    // comes, by an application event filter that goes first among them for the hold).
+    static QEventLoop::ProcessEventsFlags BeginPass();
 
     // The close of `window` asked while the input is held: carried out after the hold.
     static void RequestClose(QWidget* window);
-    static bool IsCloseRequested();
+    static bool IsCloseRequested() { return closeRequested_; }
     // The keys that close `window` when typed at it (its File, Exit mnemonics), as Qt key codes and
     // keyboard modifiers: typed while the input is held, they ask for its close.
     static void SetCloseKeys(QWidget* window, const std::vector<std::vector<TypedKeyPath::Key>>& paths);
@@ -48,5 +49,8 @@ public:
     static void ModalWindowClosed();
 
 private:
+    friend class InputKeeper;
     static inline int depth_ = 0;
+    static inline bool closeRequested_ = false;
+    static inline bool keeperFirst_ = false;  // for this hold
 };

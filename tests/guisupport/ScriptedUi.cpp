@@ -241,5 +241,5 @@ void ScriptedUi::EndBusy() {
 }
 
 void ScriptedUi::ProcessMessages() {
-    QCoreApplication::processEvents(UserInputHold::PassFlags());
+    QCoreApplication::processEvents(UserInputHold::BeginPass());
 }
