@@ -132,6 +132,12 @@ private:
     std::thread thread_;
 };
 
+// What the window system does, handed from another thread to the GUI thread's next pass: Qt makes
+// its input devices in the thread that first queues input.
+void OnTheGuiThread(std::function<void()> act) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(act), Qt::QueuedConnection);
+}
+
 // The end of the load that the server holds, let go after a while unless the test ended first: a
 // program that does not answer while the load is held still ends its test, which tells it.
 struct ReleaseLater : Meanwhile {
@@ -281,7 +287,7 @@ TEST_F(PumpInput, AnExposureWhileTheLoadIsHeldIsPaintedAtOnce) {
     // Exposed once the pump is back in its loop after the startup screen's show: the component
     // notice that the acknowledgment queued has gone out.
     const Meanwhile exposed([&] { return CountArrived(*server, "TF") == 1; }, 30s,
-                            [main] { QueueExpose(main); });
+                            [main] { OnTheGuiThread([main] { QueueExpose(main); }); });
     bool painted = false, loadingWhenPainted = false, releasedWhenPainted = true;
     const OnFirst mainPainted(
         QEvent::Paint, [&](QObject* watched) { return exposed.Done() && watched == main; },
@@ -372,7 +378,9 @@ TEST_F(PumpInput, ABoxShownDuringTheLoadTakesItsKeysAtOnce) {
     std::chrono::steady_clock::time_point shownAt;
     const Meanwhile typed([&] { return box && std::chrono::steady_clock::now() > shownAt + 500ms; }, 60s,
                           [&] {
-                              if (box) QueueKey(box, Qt::Key_Return);
+                              OnTheGuiThread([&] {
+                                  if (box) QueueKey(box, Qt::Key_Return);
+                              });
                           });
     const OnFirst boxShown(QEvent::Show, IsBox, [&] {
         screenAside = session.StartupScreen && !session.StartupScreen->isVisible();
