@@ -71,7 +71,7 @@ struct PumpInput : LoggedInForm {
     int RunProgram() {
         LogIn();
         // A pump waiting on a connection that is gone would never come back to the event loop.
-        const Watchdog watchdog(60s, "The program did not leave its event loop");
+        const Watchdog watchdog("The program did not leave its event loop");
         return QApplication::exec();
     }
     // The program closed as after any close: the session it logged in was logged out on its
@@ -82,7 +82,7 @@ struct PumpInput : LoggedInForm {
         EXPECT_EQ(form->Session().StartupScreen, nullptr);
         for (const QWidget* window : QApplication::topLevelWidgets())
             EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
-        ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }, 10s));
+        ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }));
         const std::vector<std::vector<std::string>> connections = server->GetReceivedBySession();
         ASSERT_EQ(connections.size(), 1u);
         ASSERT_FALSE(connections[0].empty());
@@ -148,11 +148,11 @@ TEST_F(PumpInput, AKeyTypedDuringTheWaitReachesTheMainWindowAfterThePump) {
         QueueKey(form->windowHandle(), Qt::Key_B, Qt::AltModifier);  // "&Business Item"
     });
     LogIn();
-    ASSERT_TRUE(RunUntil([&] { return arrived.at; }, 30s));
+    ASSERT_TRUE(RunUntil([&] { return arrived.at; }));
     EXPECT_TRUE(held.Held());
     EXPECT_FALSE(arrived.loading);
     EXPECT_FALSE(arrived.startupScreenUp);
-    ASSERT_TRUE(RunUntil([&] { return form->BusinessItemMenu->isVisible(); }, 10s));
+    ASSERT_TRUE(RunUntil([&] { return form->BusinessItemMenu->isVisible(); }));
     QueueKey(form->windowHandle(), Qt::Key_Escape);
-    EXPECT_TRUE(RunUntil([&] { return !form->BusinessItemMenu->isVisible(); }, 10s));
+    EXPECT_TRUE(RunUntil([&] { return !form->BusinessItemMenu->isVisible(); }));
 }
