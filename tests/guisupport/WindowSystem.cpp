@@ -11,3 +11,8 @@ void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const Q
 void QueueClose(QWindow* window) {
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
 }
+
+void QueueFocusWindow(QWindow* window) {
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
+        window, Qt::ActiveWindowFocusReason);
+}

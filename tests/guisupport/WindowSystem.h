@@ -12,3 +12,6 @@ void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::No
               const QString& text = QString());
 // A window manager's request to close a window (its close button, Alt+F4).
 void QueueClose(QWindow* window);
+// The keyboard moved to the window, or, null, to none of the program's windows: the news of a
+// window manager that minimised the active window.
+void QueueFocusWindow(QWindow* window);
