@@ -13,6 +13,7 @@
 #include "core/IniFileLocation.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 
 class ClientEnvironment {
 public:
@@ -47,8 +48,8 @@ inline std::string DataFile(const std::string& name) {
 }
 
 // Runs the event loop (timers included) until done answers true or the wait ended; whether it did.
-inline bool RunUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds wait = std::chrono::milliseconds(5000)) {
+// Without a wait, until the test's time for waits is out (TestWaits.h).
+inline bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = TestWaitsLeft()) {
     const auto end = std::chrono::steady_clock::now() + wait;
     QTimer wake;
     wake.start(5);

@@ -45,8 +45,9 @@ struct ConnectedForm : ::testing::Test {
         server->RefuseConnections(true);
         server->DropConnections(false);
     }
-    // Runs process timer ticks until done answers true or the wait ended; whether it did.
-    bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 3000ms) {
+    // Runs process timer ticks until done answers true or the wait ended; whether it did. Without a
+    // wait, until the test's time for waits is out.
+    bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = TestWaitsLeft()) {
         const auto end = std::chrono::steady_clock::now() + wait;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end || !form) return false;
@@ -139,7 +140,7 @@ TEST_F(ConnectedForm, AConnectionLostDuringTheLoadShowsTheBoxAndTheUserLogsInAga
     EXPECT_EQ(form->Session().ClientSocketEvent->GetActivity(), 0);
     EXPECT_EQ(form->Session().MessageQueue.GetNextToSend(), form->Session().MessageQueue.GetCount());
     form->Session().Login("part", "secret");
-    ASSERT_TRUE(TickUntil([&] { return form->Session().IsReady(); }, 5000ms));
+    ASSERT_TRUE(TickUntil([&] { return form->Session().IsReady(); }));
     EXPECT_EQ(server->GetConnectionCount(), 2);
 }
 
@@ -172,7 +173,7 @@ TEST_F(ConnectedForm, WindowFreedWhileTheBoxIsUpIsNotTouchedAfterwards) {
     ui.ExpectBox("Server Connection", kLostText, BoxIcon::Error, BoxButtons::Ok, mrOk);
     DropConnection();
     TMainForm* raw = form.get();
-    const auto end = std::chrono::steady_clock::now() + 3s;
+    const auto end = TestWaitsEnd();
     while (watched && std::chrono::steady_clock::now() < end) raw->ProcessTimerTimer();
     EXPECT_TRUE(watched.isNull());
 }
@@ -185,7 +186,7 @@ TEST_F(ConnectedForm, ClosingFlushesTheOutgoingQueueBeforeTheSessionShutsDown) {
     form->Session().MessageQueue.AddString(disconnection);
     form->FormClose();
     EXPECT_TRUE(form->Session().IsClosing());
-    ASSERT_TRUE(server->WaitForReceived(1, 2000ms));
+    ASSERT_TRUE(server->WaitForReceived(1, TestWaitsLeft()));
     bool arrived = false;
     for (const testserver::Arrival& arrival : server->GetReceived())
         arrived |= arrival.bytes == disconnection;

@@ -125,7 +125,7 @@ TEST(ClientSettingsTest, TheServersOneCommandGivesTheClientItsSettings) {
     form->ProcessTimer().SetEnabled(true);
     form->Session().ProcessTimer = &form->ProcessTimer();
     form->Session().Login("part", "secret");
-    EXPECT_TRUE(RunUntil([&] { return form->Session().IsReady() && !form->ReloadWorkspace(); }, 10000ms));
+    EXPECT_TRUE(RunUntil([&] { return form->Session().IsReady() && !form->ReloadWorkspace(); }));
     EXPECT_EQ(form->Session().SequenceCounter, 1001u);
     EXPECT_EQ(form->Session().DaysToPasswordExpiry, "0030");
     EXPECT_TRUE(form->Session().UserTypeP);

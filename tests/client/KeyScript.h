@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "guisupport/Keyboard.h"
+#include "support/TestWaits.h"
 #include "toolkit/DialogInput.h"
 #include "toolkit/QtText.h"
 
@@ -26,8 +27,11 @@ public:
         std::function<bool()> ready;
         std::function<void()> keys;
     };
-    // Past the time given, the windows still up are closed, so that a test left waiting ends.
-    explicit KeyScript(std::chrono::milliseconds time) : end_(std::chrono::steady_clock::now() + time) {
+    // Each step waits for its window as long as the test's time for waits lasts (TestWaits.h),
+    // less kClosing: past that, the windows still up are closed, so that a test left waiting ends,
+    // and its own wait for the script sees them closed and the step named.
+    static constexpr std::chrono::seconds kClosing{10};
+    KeyScript() : end_(TestWaitsEnd() - kClosing) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start(10);
     }

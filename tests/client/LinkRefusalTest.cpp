@@ -132,7 +132,7 @@ TEST_F(LinkRefusal, TheChooserStaysWithItsMasterAndTheSameItemLinksOnceTheLoginH
     QTimer windowSystem;
     QObject::connect(&windowSystem, &QTimer::timeout, [&] { Settle(); });
     windowSystem.start(10);
-    KeyScript script(40s);
+    KeyScript script;
     script.Add(
         "the accounts window", [&] { return Active(ChildType::Accounts); },
         [&] {
@@ -188,12 +188,12 @@ TEST_F(LinkRefusal, TheChooserStaysWithItsMasterAndTheSameItemLinksOnceTheLoginH
         [&] { Choose("Link With This Account ..."); });
     script.Add(
         "the question again", [&] { return BoxWith(question); }, [&] { Key(Qt::Key_Return); });
-    ASSERT_TRUE(RunUntil([&] { return script.Done() && !DialogInput::ModalDialog(); }, 45s));
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && !DialogInput::ModalDialog(); })) << script.Failed();
     ASSERT_EQ(script.Failed(), "") << "left waiting";
 
     EXPECT_NE(firstShown, "HB-M1");
     EXPECT_EQ(selectedAfterLoad, "HB-M1");
-    ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "AL") > before; }, 45s));
+    ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "AL") > before; }));
     RunFor(300ms);
     EXPECT_EQ(CountArrived(*server, "AL"), before + 1);
     std::string sent;

@@ -32,8 +32,8 @@ TEST_F(LoggedInForm, ClosingSendsTheUserDisconnectionBeforeTheConnectionCloses) 
     ASSERT_TRUE(LogInAndWait());
     form->show();
     EXPECT_TRUE(form->close());
-    ASSERT_TRUE(server->WaitForReceived(1, 2000ms));
-    EXPECT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }, 2000ms));
+    ASSERT_TRUE(server->WaitForReceived(1, TestWaitsLeft()));
+    EXPECT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }));
     EXPECT_TRUE(form->Session().IsClosing());
 }
 
@@ -88,7 +88,7 @@ TEST_F(LoggedInForm, HeartbeatsFlowWhileABoxFromThePumpIsUp) {
             return answeredInBox >= 5;
         });
     server->SendTechnicalError("maintenance at noon");
-    ASSERT_TRUE(RunUntil([&] { return ui.Pending() == 0; }, 60s));
+    ASSERT_TRUE(RunUntil([&] { return ui.Pending() == 0; }));
     EXPECT_GE(answeredInBox, 5u);
     EXPECT_TRUE(form->Session().LoggedIn);
 }

@@ -693,7 +693,7 @@ TEST(DemoPath, F9LogsInWithTheSettingsTheServerWrote) {
         form.MdiArea()->setFocus();
         QTest::keyClick(form.MdiArea(), Qt::Key_F9);
         EXPECT_EQ(ui.Pending(), 0u);
-        EXPECT_TRUE(RunUntil([&] { return form.Session().IsReady() && !form.ReloadWorkspace(); }, 10000ms));
+        EXPECT_TRUE(RunUntil([&] { return form.Session().IsReady() && !form.ReloadWorkspace(); }));
         EXPECT_EQ(form.Session().Accounts.Records.size(), 5u);
         EXPECT_EQ(form.Session().Positions.Records.size(), 2u);
     }

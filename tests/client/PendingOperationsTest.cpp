@@ -11,6 +11,7 @@
 #include "ClientGridFixture.h"
 #include "client/TWaitProgressForm.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 #include "toolkit/Edit.h"
 #include "toolkit/QtText.h"
 
@@ -59,7 +60,7 @@ TEST_F(PendingOperationsTest, TheDialogsOwnTimerReportsWhileTheSessionPumpsInIts
         EXPECT_EQ(form.ProcessTimer->Interval(), 1000);
         processTimer.SetEnabled(true);
         // The real event loop: the session's process timer and the dialog's own timer.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+        const auto end = TestWaitsEnd();
         while (!form.IsFinished() && std::chrono::steady_clock::now() < end)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(form.IsFinished());
@@ -95,7 +96,7 @@ TEST_F(PendingOperationsTest, AConnectionDropFailsThePendingCommandsIntoTheLog) 
     SendPositionEntry("ACC-1");
     SendPositionEntry("ACC-2");
     const Shown shown = ShowDialog(window, false, [&] {
-        ASSERT_TRUE(server->WaitForReceived(3));
+        ASSERT_TRUE(server->WaitForReceived(3, TestWaitsLeft()));
         DropConnection();
     });
     EXPECT_EQ(shown.result, "Connection Failure.");
@@ -195,7 +196,7 @@ TEST_F(PendingOperationsTest, AResetBeforeTheTickOfALostConnectionKeepsTheLines)
     SendPositionEntry("ACC-1");
     SendPositionEntry("ACC-2");
     const Shown shown = ShowDialog(window, false, [&] {
-        ASSERT_TRUE(server->WaitForReceived(3));
+        ASSERT_TRUE(server->WaitForReceived(3, TestWaitsLeft()));
         DropConnection();
         session->ResetSession();
     });
@@ -214,7 +215,7 @@ TEST_F(PendingOperationsTest, FailureLinesOfALogoutStayOutOfALaterImportsLog) {
     TKVNGrid& window = Open(ChildType::Positions);
     server->LeaveUnanswered("PN");
     SendPositionEntry("ACC-1");
-    ASSERT_TRUE(server->WaitForReceived(3));
+    ASSERT_TRUE(server->WaitForReceived(3, TestWaitsLeft()));
     session->Logout();
     ASSERT_FALSE(session->ErrorLines.empty());
     ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));

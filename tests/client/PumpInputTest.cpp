@@ -162,7 +162,7 @@ struct PumpInput : LoggedInForm {
     int RunProgram(const std::string& user = "part") {
         LogIn(user);
         // A pump waiting on a connection that is gone would never come back to the event loop.
-        const Watchdog watchdog(60s, "The program did not leave its event loop");
+        const Watchdog watchdog("The program did not leave its event loop");
         return QApplication::exec();
     }
     // The program closed as after any close: the session it logged in was logged out on its
@@ -173,7 +173,7 @@ struct PumpInput : LoggedInForm {
         EXPECT_EQ(form->Session().StartupScreen, nullptr);
         for (const QWidget* window : QApplication::topLevelWidgets())
             EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
-        ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }, 10s));
+        ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }));
         const std::vector<std::vector<std::string>> connections = server->GetReceivedBySession();
         ASSERT_EQ(connections.size(), 1u);
         ASSERT_FALSE(connections[0].empty());
@@ -266,13 +266,13 @@ TEST_F(PumpInput, AKeyTypedDuringTheWaitReachesTheMainWindowAfterThePump) {
         QueueKey(form->windowHandle(), Qt::Key_B, Qt::AltModifier);  // "&Business Item"
     });
     LogIn();
-    ASSERT_TRUE(RunUntil([&] { return arrived.at; }, 30s));
+    ASSERT_TRUE(RunUntil([&] { return arrived.at; }));
     EXPECT_TRUE(held.Held());
     EXPECT_FALSE(arrived.loading);
     EXPECT_FALSE(arrived.startupScreenUp);
-    ASSERT_TRUE(RunUntil([&] { return form->BusinessItemMenu->isVisible(); }, 10s));
+    ASSERT_TRUE(RunUntil([&] { return form->BusinessItemMenu->isVisible(); }));
     QueueKey(form->windowHandle(), Qt::Key_Escape);
-    EXPECT_TRUE(RunUntil([&] { return !form->BusinessItemMenu->isVisible(); }, 10s));
+    EXPECT_TRUE(RunUntil([&] { return !form->BusinessItemMenu->isVisible(); }));
 }
 
 // The window system is answered while the load runs: a main window uncovered while the server
@@ -282,11 +282,11 @@ TEST_F(PumpInput, AnExposureWhileTheLoadIsHeldIsPaintedAtOnce) {
     Start("");
     ShowActive();
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 40s);
+    const ReleaseLater fallback(*server, 120s);
     QWindow* main = form->windowHandle();
     // Exposed once the pump is back in its loop after the startup screen's show: the component
     // notice that the acknowledgment queued has gone out.
-    const Meanwhile exposed([&] { return CountArrived(*server, "TF") == 1; }, 30s,
+    const Meanwhile exposed([&] { return CountArrived(*server, "TF") == 1; }, 200s,
                             [main] { OnTheGuiThread([main] { QueueExpose(main); }); });
     bool painted = false, loadingWhenPainted = false, releasedWhenPainted = true;
     const OnFirst mainPainted(
@@ -298,7 +298,7 @@ TEST_F(PumpInput, AnExposureWhileTheLoadIsHeldIsPaintedAtOnce) {
             server->HoldEndOfLoad(false);
         });
     LogIn();
-    ASSERT_TRUE(RunUntil([&] { return painted; }, 90s));
+    ASSERT_TRUE(RunUntil([&] { return painted; }));
     EXPECT_TRUE(loadingWhenPainted);
     EXPECT_FALSE(releasedWhenPainted) << "painted only once the load had ended";
     EXPECT_TRUE(WaitReady());
@@ -310,7 +310,7 @@ TEST_P(CloseDuringAHeldLoadFreshProcess, EndsTheLoadAndTheProgramAtOnce) {
     Start("");
     ShowActive();
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 40s);
+    const ReleaseLater fallback(*server, 120s);
     const OnFirst startupPainted(QEvent::Paint, IsStartupScreen, [&] { Close(); });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(startupPainted.Done());
@@ -347,7 +347,7 @@ TEST_F(CloseDuringThePumpFreshProcess, ACloseBeforeANoticesBoxIsCarriedOutOnceIt
     Start("");
     ShowActive();
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 40s);
+    const ReleaseLater fallback(*server, 120s);
     const OnFirst startupPainted(QEvent::Paint, IsStartupScreen,
                                  [&] { server->SendTechnicalError("Maintenance at noon"); });
     // The startup screen steps aside for the box.
@@ -367,7 +367,7 @@ TEST_F(PumpInput, ABoxShownDuringTheLoadTakesItsKeysAtOnce) {
     Start("");
     ShowActive();
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 40s);
+    const ReleaseLater fallback(*server, 120s);
     KVNEventManager& session = form->Session();
     bool screenAside = false, answered = false, loadingAtAnswer = false, releasedAtAnswer = true;
     bool screenBackWhileLoading = false;
@@ -376,7 +376,7 @@ TEST_F(PumpInput, ABoxShownDuringTheLoadTakesItsKeysAtOnce) {
     // The user reads the box a moment, then presses Return.
     std::atomic<QWindow*> box = nullptr;
     std::chrono::steady_clock::time_point shownAt;
-    const Meanwhile typed([&] { return box && std::chrono::steady_clock::now() > shownAt + 500ms; }, 60s,
+    const Meanwhile typed([&] { return box && std::chrono::steady_clock::now() > shownAt + 500ms; }, 200s,
                           [&] {
                               OnTheGuiThread([&] {
                                   if (box) QueueKey(box, Qt::Key_Return);
@@ -399,11 +399,11 @@ TEST_F(PumpInput, ABoxShownDuringTheLoadTakesItsKeysAtOnce) {
             server->HoldEndOfLoad(false);
         });
     LogIn();
-    ASSERT_TRUE(RunUntil([&] { return answered; }, 90s));
+    ASSERT_TRUE(RunUntil([&] { return answered; }));
     EXPECT_TRUE(screenAside);
     EXPECT_TRUE(loadingAtAnswer);
     EXPECT_FALSE(releasedAtAnswer) << "the box took its key only once the load had ended";
-    ASSERT_TRUE(RunUntil([&] { return screenBack.Done(); }, 30s));
+    ASSERT_TRUE(RunUntil([&] { return screenBack.Done(); }));
     EXPECT_TRUE(screenBackWhileLoading);
     EXPECT_TRUE(WaitReady());
     EXPECT_EQ(session.StartupScreen, nullptr);
@@ -422,7 +422,7 @@ TEST_F(PumpInput, KeysTypedBeforeThePumpShowsADialogAreNotTypedIntoIt) {
         QueueKey(form->windowHandle(), Qt::Key_Escape);
     });
     std::string typedAhead = "?";
-    KeyScript script(60s);
+    KeyScript script;
     script.Add(
         "the required change's dialog", [] { return RunningForm<TModifyPasswordForm>(); },
         [&] {
@@ -442,7 +442,7 @@ TEST_F(PumpInput, KeysTypedBeforeThePumpShowsADialogAreNotTypedIntoIt) {
     script.Add(
         "the change acknowledged", [] { return BoxWith(kChanged); }, [] { Key(Qt::Key_Return); });
     LogIn("chg");
-    ASSERT_TRUE(RunUntil([&] { return script.Done() && NothingModal(); }, 90s));
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && NothingModal(); }));
     EXPECT_EQ(script.Failed(), "");
     EXPECT_TRUE(held.Held());
     EXPECT_EQ(typedAhead, "");

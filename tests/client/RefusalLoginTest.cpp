@@ -234,7 +234,7 @@ TEST_P(RefusalLogin, TheSameOkSendsOnceTheLoginFromTheRefusalHasLoaded) {
     bool kept = false;
     bool waited = false;
 
-    KeyScript script(30s);
+    KeyScript script;
     script.Add(
         "the form", [&] { return (shown = c.form()) != nullptr; },
         [&] {
@@ -297,7 +297,7 @@ TEST_P(RefusalLogin, TheSameOkSendsOnceTheLoginFromTheRefusalHasLoaded) {
         script.Add(
             "the box after the form", [&] { return BoxWith(c.after); }, [&] { Key(Qt::Key_Return); });
     c.open(*window);
-    ASSERT_TRUE(RunUntil([&] { return script.Done() && !DialogInput::ModalDialog(); }, 35s));
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && !DialogInput::ModalDialog(); })) << script.Failed();
     ASSERT_EQ(script.Failed(), "") << "left waiting";
 
     EXPECT_TRUE(kept);

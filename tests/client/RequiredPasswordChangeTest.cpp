@@ -128,7 +128,7 @@ struct RequiredPasswordChange : LoggedInForm {
 
     // Waits for the script; the windows a failed step left up are closed by it.
     void Run(KeyScript& script) {
-        ASSERT_TRUE(RunUntil([&] { return script.Done() && NothingModal(); }, 35s));
+        ASSERT_TRUE(RunUntil([&] { return script.Done() && NothingModal(); })) << script.Failed();
         EXPECT_EQ(script.Failed(), "") << "left waiting";
         EXPECT_FALSE(second) << "a second password dialog opened";
         EXPECT_FALSE(shown);  // closed and freed
@@ -157,7 +157,7 @@ struct RequiredPasswordChange : LoggedInForm {
 // the session is logged in. F9 then opens no login.
 TEST_F(RequiredPasswordChange, TheDialogKeptOpenMakesTheChangeTheNewLoginRequires) {
     KVNEventManager& session = form->Session();
-    KeyScript script(30s);
+    KeyScript script;
     LoseTheConnectionAndLogInAgain(script, "chg");
     script.Add(
         "OK in the new session", [] { return RunningForm<TModifyPasswordForm>(); },
@@ -191,7 +191,7 @@ TEST_F(RequiredPasswordChange, CancelInTheDialogKeptOpenLeavesTheChangePendingOn
     KVNEventManager& session = form->Session();
     bool pending = false;
     bool loginOn = true;
-    KeyScript script(30s);
+    KeyScript script;
     LoseTheConnectionAndLogInAgain(script, "chg");
     script.Add(
         "Cancel in the new session", [] { return RunningForm<TModifyPasswordForm>(); },
@@ -227,7 +227,7 @@ TEST_F(RequiredPasswordChange, CancelInTheDialogKeptOpenLeavesTheChangePendingOn
 // still the ended session's, and its Cancel leaves the new session logged in. F9 opens no login.
 TEST_F(RequiredPasswordChange, CancelInTheDialogOfAnEndedSessionLeavesTheNextLoggedIn) {
     KVNEventManager& session = form->Session();
-    KeyScript script(30s);
+    KeyScript script;
     LoseTheConnectionAndLogInAgain(script, "part");
     script.Add(
         "Cancel in the new session", [] { return RunningForm<TModifyPasswordForm>(); },
@@ -255,7 +255,7 @@ TEST_F(RequiredPasswordChange, OkInTheDialogKeptOpenSendsNothingForAnotherUser) 
     KVNEventManager& session = form->Session();
     bool stillUp = false;
     std::string shownUser;
-    KeyScript script(30s);
+    KeyScript script;
     LoseTheConnectionAndLogInAgain(script, "part");
     OkRefusedForTheOtherUser(script);
     script.Add(
@@ -289,7 +289,7 @@ TEST_F(RequiredPasswordChange, AnotherUsersRequiredChangeIsMadeInItsOwnDialogOnc
     server->AddUser("chg2", testserver::ServerUser{"secret", "0123456789abcdef", 'S', 30, true});
     KVNEventManager& session = form->Session();
     std::string secondUser;
-    KeyScript script(30s);
+    KeyScript script;
     LoseTheConnectionAndLogInAgain(script, "chg2");
     OkRefusedForTheOtherUser(script);
     script.Add(

@@ -7,9 +7,13 @@
 #include <QTest>
 #include <QWidget>
 
-// Whether the window system made the window the active one.
+#include "support/TestWaits.h"
+
+// Whether the window system made the window the active one, before the test's time for waits
+// was out (TestWaits.h).
 inline bool WaitActive(QWidget* window) {
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; },
+                           int(TestWaitsLeft().count()));
 }
 
 // Shows the window and makes it the active one.

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "support/TestWaits.h"
+
 class AutomationTestClient {
 public:
     explicit AutomationTestClient(const std::string& path) {
         socket_.connectToServer(QString::fromStdString(path));
-        connected = socket_.waitForConnected(2000);
+        connected = socket_.waitForConnected(int(TestWaitsLeft().count()));
     }
 
     static std::string Request(uint32_t message, uint32_t wParam, uint32_t lParam, const std::string& title) {
@@ -35,19 +37,21 @@ public:
     void Ask(uint32_t message, uint32_t lParam, const std::string& title) {
         Send(Request(message, 0, lParam, title));
     }
-    // What arrived, up to count bytes, once count bytes are there or waitMs has passed.
-    std::string Receive(std::size_t count, int waitMs = 2000) {
+    // What arrived, up to count bytes, once count bytes are there or waitMs has passed (by default,
+    // once the test's time for waits is out).
+    std::string Receive(std::size_t count, int waitMs = int(TestWaitsLeft().count())) {
         QElapsedTimer timer;
         timer.start();
         while (static_cast<std::size_t>(socket_.bytesAvailable()) < count && timer.elapsed() < waitMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return socket_.read(static_cast<qint64>(count)).toStdString();
     }
-    // Whether the channel dropped the connection within two seconds.
+    // Whether the channel dropped the connection before the test's time for waits was out.
     bool WaitDropped() {
+        const qint64 wait = TestWaitsLeft().count();
         QElapsedTimer timer;
         timer.start();
-        while (socket_.state() == QLocalSocket::ConnectedState && timer.elapsed() < 2000)
+        while (socket_.state() == QLocalSocket::ConnectedState && timer.elapsed() < wait)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return socket_.state() != QLocalSocket::ConnectedState;
     }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "support/TestWaits.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UserInputHold.h"
 
@@ -127,11 +128,8 @@ ScriptedUi& ScriptedUi::PumpBefore(int milliseconds) {
     return *this;
 }
 
-ScriptedUi& ScriptedUi::PumpUntil(std::function<bool()> done, int bound) {
-    if (!script_.empty()) {
-        script_.back().pumpUntil = std::move(done);
-        script_.back().pumpMs = bound;
-    }
+ScriptedUi& ScriptedUi::PumpUntil(std::function<bool()> done) {
+    if (!script_.empty()) script_.back().pumpUntil = std::move(done);
     return *this;
 }
 
@@ -150,7 +148,10 @@ std::optional<ScriptedUi::Step> ScriptedUi::Take(Kind kind, const std::string& c
     }
     Step s = std::move(script_.front());
     script_.pop_front();
-    if (s.pumpMs > 0) Pump(s.pumpUntil, s.pumpMs);
+    if (s.pumpUntil)
+        Pump(s.pumpUntil, int(TestWaitsLeft().count()));
+    else if (s.pumpMs > 0)
+        Pump({}, s.pumpMs);
     if (s.whileUp) s.whileUp();
     return s;
 }

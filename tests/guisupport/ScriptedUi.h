@@ -44,8 +44,9 @@ public:
     // meanwhile runs before the answer.
     ScriptedUi& PumpBefore(int milliseconds);
     // Runs the event loop before the last expectation is answered until done answers true (asked
-    // first with the box up), or at most for bound; a test then checks what it waited for.
-    ScriptedUi& PumpUntil(std::function<bool()> done, int bound = 30000);
+    // first with the box up), or at most until the test's time for waits is out (TestWaits.h); a
+    // test then checks what it waited for.
+    ScriptedUi& PumpUntil(std::function<bool()> done);
     // Runs look when the last expectation is met, before it is answered: a box is still up then
     // (to see what the user could see meanwhile, such as a file the box names). A form's own
     // drive callback sees it shown.

@@ -25,3 +25,8 @@ void QueueClick(QWindow* window, const QPointF& point) {
     QWindowSystemInterface::handleMouseEvent<Queued>(window, point, global, Qt::NoButton, Qt::LeftButton,
                                                      QEvent::MouseButtonRelease);
 }
+
+void QueueFocusWindow(QWindow* window) {
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
+        window, Qt::ActiveWindowFocusReason);
+}

@@ -17,3 +17,6 @@ void QueueClose(QWindow* window);
 void QueueClick(QWindow* window, const QPointF& point);
 // The window system's news that the whole of a window is to be painted again (uncovered, restored).
 void QueueExpose(QWindow* window);
+// The keyboard moved to the window, or, null, to none of the program's windows: the news of a
+// window manager that minimised the active window.
+void QueueFocusWindow(QWindow* window);

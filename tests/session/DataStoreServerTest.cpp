@@ -12,6 +12,7 @@
 #include "SessionTestSupport.h"
 #include "session/KVNEventManager.h"
 #include "store/TInterfaceView.h"
+#include "support/TestWaits.h"
 #include "testserver/ServerMessages.h"
 #include "testserver/TestServer.h"
 
@@ -71,7 +72,7 @@ struct ServerStore : ::testing::Test {
         session.reset();
         server->Stop();
     }
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 5000ms) {
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = TestWaitsLeft()) {
         const auto end = std::chrono::steady_clock::now() + wait;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

@@ -19,6 +19,7 @@
 #include "brae/Brae_PU_PositionDelimiter.h"
 #include "guisupport/ScriptedUi.h"
 #include "session/KVNEventManager.h"
+#include "support/TestWaits.h"
 #include "testserver/TestServer.h"
 #include "toolkit/Timer.h"
 
@@ -69,7 +70,7 @@ struct CommandFixture : ::testing::Test {
                        "\n");
         session = std::make_unique<KVNEventManager>();
         session->ClientSocketEvent->SetActive(true);
-        const auto end = std::chrono::steady_clock::now() + 3s;
+        const auto end = TestWaitsEnd();
         while (!session->IsConnected() && std::chrono::steady_clock::now() < end) session->ProcessEvents();
         EXPECT_TRUE(session->IsConnected());
         // As the connection acknowledgment does.
@@ -607,7 +608,7 @@ struct ServedCommands : ::testing::Test {
         session.reset();
         server->Stop();
     }
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = 3000ms) {
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = TestWaitsLeft()) {
         const auto end = std::chrono::steady_clock::now() + wait;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

@@ -235,7 +235,7 @@ TEST_F(SessionFixture, ADroppedConnectionWhileLoggedInLogsInAgain) {
     GridWindow grid(*session, messages);
     session->FirmNames.insert("NORTHWND");
     server->DropConnections(false);
-    ASSERT_TRUE(PumpUntil([&] { return Received("TC").size() == 2; }, 5000ms));
+    ASSERT_TRUE(PumpUntil([&] { return Received("TC").size() == 2; }));
     EXPECT_EQ(server->GetConnectionCount(), 2);
     EXPECT_TRUE(session->FirmNames.empty());
     EXPECT_EQ(grid.view.GetAllRowCount(), 1);  // the title row only

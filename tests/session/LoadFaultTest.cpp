@@ -35,7 +35,7 @@ protected:
         if (whileUp) ui.WhileUp(std::move(whileUp));
         const auto start = std::chrono::steady_clock::now();
         session->Login("part", "secret");
-        ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }, 5000ms));
+        ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
         EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
         EXPECT_FALSE(session->LoggedIn);
         EXPECT_FALSE(session->Loading);
@@ -73,7 +73,7 @@ TEST_F(SessionFixture, AConnectionReplacedInsideTheLoadIsLoggedInAgain) {
     ASSERT_GE(std::chrono::steady_clock::now(), spaced);
     server->DropDuringLoad(3);
     session->Login("part", "secret");
-    ASSERT_TRUE(PumpUntil([&] { return server->GetConnectionCount() == 2 && session->IsReady(); }, 6000ms));
+    ASSERT_TRUE(PumpUntil([&] { return server->GetConnectionCount() == 2 && session->IsReady(); }));
     EXPECT_EQ(Received("TC").size(), 2u);
     EXPECT_FALSE(session->Accounts.Records.empty());
 }

@@ -84,7 +84,7 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
         if (listening) {
             EXPECT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
         }
-        ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }, 5000ms));
+        ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
         EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
         EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds"),
                   lines + 1);
@@ -172,7 +172,7 @@ TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
     EXPECT_EQ(sent.substr(4, 12), "TCL2    part");
 
     ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
-    ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }, 3000ms));
+    ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
     EXPECT_TRUE(session->CanLogin());
 }
 
@@ -216,7 +216,7 @@ TEST_F(StrictServer, ALoginWaitingForTheServerKeepsItsCredentials) {
     ui.ExpectBox("Connection Status", "Login refused: unknown user or wrong password", BoxIcon::Error,
                  BoxButtons::Ok, mrOk);
     StartServerAgain();
-    ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0 && !session->IsConnected(); }, 5000ms));
+    ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0 && !session->IsConnected(); }));
     EXPECT_EQ(Received("TC"), std::vector<std::string>{first});
     EXPECT_TRUE(session->CanLogin());
     ASSERT_TRUE(LogInNow());
@@ -318,7 +318,7 @@ TEST_F(StrictServer, ALogoutLeavesNoConnectionUntilTheNextLogin) {
         // Closed by the server before the client read anything of it: the logout still sees a live
         // connection.
         server->DropConnections(false);
-        const auto end = std::chrono::steady_clock::now() + 2s;
+        const auto end = TestWaitsEnd();
         while (server->GetOpenSessionCount() != 0 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(5ms);
         ASSERT_EQ(server->GetOpenSessionCount(), 0);
@@ -348,7 +348,7 @@ TEST_F(StrictServer, ALoginMadeBeforeTheDisconnectionRecordOpensTheNextConnectio
     const std::string login = Queued().back();
     ASSERT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 1u);
 
-    ASSERT_TRUE(PumpUntil([&] { return Received("TF").size() == 2 && session->IsReady(); }, 5000ms));
+    ASSERT_TRUE(PumpUntil([&] { return Received("TF").size() == 2 && session->IsReady(); }));
     EXPECT_EQ(server->GetConnectionCount(), 2);
     EXPECT_EQ(FirstMessages(), (std::vector<std::string>{"TC", "TC"}));
     EXPECT_EQ(Received("TC").back(), login);
@@ -458,7 +458,7 @@ TEST_P(ConnectionFault, ARelogInOpensItsConnectionWithTheLogin) {
             // later ones are made once the connection is gone.
             for (uint32_t number = 100; number < 105; ++number) server->SendRaw(HeartbeatQuestion(number));
             server->DropConnections(false);
-            const auto end = std::chrono::steady_clock::now() + 2s;
+            const auto end = TestWaitsEnd();
             while (server->GetOpenSessionCount() != 0 && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(5ms);
             ASSERT_EQ(server->GetOpenSessionCount(), 0);
@@ -472,7 +472,7 @@ TEST_P(ConnectionFault, ARelogInOpensItsConnectionWithTheLogin) {
             // Once the load is under way, a heartbeat question and, in the same piece, a frame
             // whose length no frame may have.
             std::thread fault([this] {
-                if (server->WaitForReceived(2, 3000ms))
+                if (server->WaitForReceived(2, TestWaitsLeft()))
                     server->SendBytes(testserver::FrameMessage(HeartbeatQuestion(100)) +
                                       std::string("\x00\x00\x01\x00", 4));
             });
@@ -490,13 +490,13 @@ TEST_P(ConnectionFault, ARelogInOpensItsConnectionWithTheLogin) {
             ui.ExpectBox("Server Connection", "The initial load did not end. You will be logged out.",
                          BoxIcon::Error, BoxButtons::Ok, mrOk);
             session->Login("part", "secret");
-            ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }, 5000ms));
+            ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
             server->HoldEndOfLoad(false);
             session->Login("part", "secret");
             break;
     }
     // The second component notice answers the second acknowledgment; that load then ends.
-    ASSERT_TRUE(PumpUntil([&] { return Received("TF").size() == 2 && session->IsReady(); }, 6000ms))
+    ASSERT_TRUE(PumpUntil([&] { return Received("TF").size() == 2 && session->IsReady(); }))
         << "connections " << server->GetConnectionCount();
     EXPECT_EQ(server->GetConnectionCount(), 2);
     EXPECT_EQ(FirstMessages(), (std::vector<std::string>{"TC", "TC"}));

@@ -81,8 +81,9 @@ TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
     // The disconnection stays the last message for the logout's connection.
     EXPECT_EQ(Queued().back(), kDisconnection);
     if (held) {
-        // Until the server ends it, the logout's connection lasts, and the login waits.
-        PumpUntil([] { return false; }, 200ms);
+        // Until the server ends it, the logout's connection lasts, and the login waits: here for
+        // 200 ms as the session's clock tells them.
+        PumpForEventClock(200ms);
         EXPECT_TRUE(session->IsConnected());
         EXPECT_EQ(Received("TC").size(), 1u);
         EXPECT_EQ(server->GetConnectionCount(), 1);
@@ -91,7 +92,7 @@ TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
     if (held && c.end == End::Acknowledged) server->HoldDisconnection(false);
     if (c.end == End::ClosedByTheServer) server->DropConnections(false);
 
-    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 6000ms));
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
     if (c.end == End::Silent) {
         EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
     }
@@ -133,7 +134,7 @@ TEST_F(LogoutConnection, ALogoutOverASilentConnectionEndsItWithinTheBound) {
     server->GoSilent();
     const auto start = std::chrono::steady_clock::now();
     session->Logout();
-    ASSERT_TRUE(PumpUntil([&] { return session->ClientSocketEvent->GetActivity() == 0; }, 5000ms));
+    ASSERT_TRUE(PumpUntil([&] { return session->ClientSocketEvent->GetActivity() == 0; }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
     EXPECT_FALSE(session->IsConnected());
     EXPECT_FALSE(session->IsLoggingOut());
@@ -147,7 +148,7 @@ TEST_F(LogoutConnection, ALogoutOverASilentConnectionEndsItWithinTheBound) {
     ASSERT_TRUE(PumpUntil([&] { return server->GetOpenSessionCount() == 0; }));
     EXPECT_EQ(Connections().at(0).back(), kDisconnection);
 
-    PumpUntil([] { return false; }, 300ms);
+    PumpForEventClock(300ms);
     EXPECT_EQ(server->GetConnectionCount(), 1);
     ASSERT_TRUE(LogInNow());
     const auto connections = Connections();

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "SessionTestSupport.h"
+#include "core/ProcessClock.h"
 #include "guisupport/ScriptedUi.h"
 #include "session/KVNEventManager.h"
 #include "store/CommandHistory.h"
 #include "store/TInterfaceView.h"
+#include "support/TestWaits.h"
 #include "testserver/TestServer.h"
 #include "toolkit/Timer.h"
 
@@ -63,8 +65,8 @@ protected:
     }
 
     // Pumps, as the process timer would, until done answers true or the wait ended; whether it did.
-    bool PumpUntil(const std::function<bool()>& done,
-                   std::chrono::milliseconds wait = std::chrono::milliseconds(3000)) {
+    // Without a wait, until the test's time for waits is out (TestWaits.h).
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = TestWaitsLeft()) {
         const auto end = std::chrono::steady_clock::now() + wait;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -72,6 +74,14 @@ protected:
             session->ProcessEvents();
         }
         return true;
+    }
+    // Pumps until the session's event clock, which its own bounds are measured on, has passed
+    // `time` since the call: the last pass saw that time pass, and handled what came meanwhile
+    // and the bounds due by then. For a check that something does not happen within a time.
+    void PumpForEventClock(std::chrono::milliseconds time) {
+        const int64_t end =
+            MGlobalEventClock::Now(true) + std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
+        ASSERT_TRUE(PumpUntil([&] { return GetEventClockTime() >= end; }));
     }
     void ConnectNow() {
         server->RefuseConnections(false);

@@ -153,7 +153,7 @@ TEST_F(SessionFixture, ALoginWhoseConnectionDropsUnansweredOpensTheNextConnectio
     EXPECT_EQ(session->LoginDeadline, deadline);
     EXPECT_FALSE(session->CanLogin());
 
-    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }, 5000ms))
+    ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }))
         << "connected " << session->IsConnected() << ", Login possible " << session->CanLogin();
     EXPECT_EQ(server->GetConnectionCount(), 2);
     const std::vector<testserver::Arrival> arrivals = server->GetReceived();
@@ -303,7 +303,7 @@ TEST_F(BareConnection, AShutdownInsideAHandlerEndsThePump) {
     ConnectNow();
     server->SendRaw(Acknowledgment("AB12", "00001234", "0042", 'N', 'P'));
     {
-        const Watchdog watchdog(60s, "The pump did not return after the session shut down");
+        const Watchdog watchdog("The pump did not return after the session shut down");
         ASSERT_TRUE(PumpUntil([&] { return session->IsClosing(); }));
         session->ProcessEvents();
     }
@@ -659,7 +659,7 @@ TEST_F(FastHeartbeats, HeartbeatsAreAnsweredWhileANoticeIsUp) {
             return inBox >= 5;
         });
     server->SendTechnicalError("maintenance at noon");
-    ASSERT_TRUE(PumpUntil([&] { return hooked.Pending() == 0; }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return hooked.Pending() == 0; }));
     EXPECT_GE(inBox, 5u);
     EXPECT_TRUE(session->IsReady());
 }

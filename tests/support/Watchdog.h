@@ -1,7 +1,9 @@
 #pragma once
-// Ends the process, failing the test, when it has not been dismissed within its bound: for a
-// wait that may never come back to the test (a loop waiting on a connection that is gone), where
-// no timer of the test's own thread could tell. Dismissed when it dies.
+// Ends the process, failing the test, when it has not been dismissed by kWatchdogEnd after the
+// running test started (TestWaits.h): for a wait that may never come back to the test (a loop
+// waiting on a connection that is gone), where no timer of the test's own thread could tell. Its
+// end comes after that of every wait of the test, so that a wait that does come back reports its
+// own failure first, and before ctest's end of the test. Dismissed when it dies.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -11,14 +13,18 @@
 #include <thread>
 #include <utility>
 
+#include "support/TestWaits.h"
+
 class Watchdog {
 public:
-    Watchdog(std::chrono::seconds bound, std::string what)
-        : what_(std::move(what)), thread_([this, bound] {
+    explicit Watchdog(std::string what)
+        : what_(std::move(what)),
+          end_(std::chrono::steady_clock::now() + kWatchdogEnd - TestRunTime()),
+          thread_([this] {
               std::unique_lock lock(mutex_);
-              if (dismissed_.wait_for(lock, bound, [this] { return done_; })) return;
-              std::fprintf(stderr, "%s within %lld seconds\n", what_.c_str(),
-                           static_cast<long long>(bound.count()));
+              if (dismissed_.wait_until(lock, end_, [this] { return done_; })) return;
+              std::fprintf(stderr, "%s within %lld seconds of the test's start\n", what_.c_str(),
+                           static_cast<long long>(kWatchdogEnd.count()));
               std::fflush(stderr);
               std::abort();
           }) {}
@@ -35,6 +41,7 @@ public:
 
 private:
     std::string what_;
+    std::chrono::steady_clock::time_point end_;
     std::mutex mutex_;
     std::condition_variable dismissed_;
     bool done_ = false;

@@ -18,25 +18,31 @@
 
 #include "guisupport/ActiveWindow.h"
 #include "guisupport/ModalResponder.h"
+#include "guisupport/WindowSystem.h"
+#include "support/TestWaits.h"
 #include "toolkit/Form.h"
 #include "toolkit/QtUiHost.h"
 
 namespace {
 
-// As the window manager minimises windows: each window's state, reported in the order given.
+// As the window manager minimises windows: each window's state, reported in the order given, then
+// the keyboard taken from them, so that no window of the program is active until one is made so.
 void Minimise(const std::vector<QWidget*>& windows) {
     for (QWidget* window : windows) window->windowHandle()->setWindowState(Qt::WindowMinimized);
+    QueueFocusWindow(nullptr);
 }
 
 // Whether the windows are shown again, none of them minimised for the window system or the toolkit.
 bool WaitShown(std::initializer_list<QWidget*> windows) {
-    return QTest::qWaitFor([&] {
-        for (QWidget* window : windows)
-            if (window->windowHandle()->windowState() != Qt::WindowNoState || window->isMinimized() ||
-                !window->isVisible())
-                return false;
-        return true;
-    });
+    return QTest::qWaitFor(
+        [&] {
+            for (QWidget* window : windows)
+                if (window->windowHandle()->windowState() != Qt::WindowNoState || window->isMinimized() ||
+                    !window->isVisible())
+                    return false;
+            return true;
+        },
+        int(TestWaitsLeft().count()));
 }
 
 // Runs `inLoop` inside the next modal loop.
@@ -79,7 +85,8 @@ public:
 };
 
 // The open and the save dialog and a box, each run over the main window with no form beneath it,
-// minimised with the window they were asked for over: each comes back, and is the active window.
+// minimised with the window they were asked for over: each comes back, and is made the active
+// window again, the window manager having taken the keyboard from it.
 TEST(ModalStack, ADialogOrBoxMinimisedWithItsOwnerIsShownAgainAndActive) {
     QWidget owner;
     owner.resize(400, 300);
@@ -90,6 +97,7 @@ TEST(ModalStack, ADialogOrBoxMinimisedWithItsOwnerIsShownAgainAndActive) {
     for (const Modal kind : {Modal::OpenDialog, Modal::SaveDialog, Modal::Box}) {
         SCOPED_TRACE(int(kind));
         bool restored = false, modalActive = false;
+        int activations = -1;
         ModalResponder responder([&](QWidget* modal) {
             auto* dialog = qobject_cast<QDialog*>(modal);
             auto* box = qobject_cast<QMessageBox*>(modal);
@@ -99,9 +107,12 @@ TEST(ModalStack, ADialogOrBoxMinimisedWithItsOwnerIsShownAgainAndActive) {
                 return;
             }
             EXPECT_TRUE(WaitActive(dialog));
+            const Activations activated(dialog);
             Minimise({dialog, &owner});
             restored = WaitShown({dialog, &owner});
+            Settle();
             modalActive = QApplication::activeWindow() == dialog;
+            activations = activated.Count();
             if (box)
                 box->button(QMessageBox::Ok)->click();
             else
@@ -124,6 +135,7 @@ TEST(ModalStack, ADialogOrBoxMinimisedWithItsOwnerIsShownAgainAndActive) {
         EXPECT_EQ(responder.Answered(), 1);
         EXPECT_TRUE(restored);
         EXPECT_TRUE(modalActive);
+        EXPECT_GE(activations, 1);
     }
 }
 

@@ -241,7 +241,9 @@ void TestServer::Run() {
                 ++openSessions_;
             }
         }
-        // A rule set before the client sent its command is in place when the command is read.
+        // What a scenario control asked for before the client sent a message is in place when the
+        // message is handled: the actions posted until then run after the read that took it.
+        for (Session* session : sessions_) Receive(*session);
         runActions();
         for (Session* session : sessions_) Serve(*session);
         for (auto it = sessions_.begin(); it != sessions_.end();) {
@@ -264,20 +266,20 @@ void TestServer::Run() {
     openSessions_ = 0;
 }
 
-void TestServer::Serve(Session& session) {
+void TestServer::Receive(Session& session) {
     char buffer[65536];
-    // A client that sends its last messages and closes at once: they arrive together with the
-    // end of the stream, and are taken before the session closes.
-    bool ended = false;
     for (;;) {
         const ssize_t count = ::recv(session.fd, buffer, sizeof buffer, 0);
         if (count > 0) {
             session.in.append(buffer, std::size_t(count));
             continue;
         }
-        ended = count == 0;
-        break;
+        session.ended = count == 0;
+        return;
     }
+}
+
+void TestServer::Serve(Session& session) {
     std::string message;
     std::size_t consumed = 0;
     for (;;) {
@@ -304,7 +306,7 @@ void TestServer::Serve(Session& session) {
         }
         Handle(session, message);
     }
-    if (ended) return session.Close();
+    if (session.ended) return session.Close();
     if (session.silent) return;
     while (session.nextPiece < session.pieces.size()) {
         const auto& [data, size] = session.pieces[session.nextPiece];

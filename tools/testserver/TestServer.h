@@ -1,7 +1,9 @@
 #pragma once
 // A reporting server for loopback use: listens on 127.0.0.1, serves each connection as one
 // session in Brae frames, and answers the client's exchanges byte for byte. It runs on a thread
-// of its own; the scenario controls below may be called from any thread.
+// of its own; the scenario controls below may be called from any thread. A control acts on the
+// server's thread a moment later, but always before the server handles a message that the client
+// sent after the call: a hold or a rule set before the client's message applies to it.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -151,6 +153,9 @@ private:
     struct Session;
     void Run();
     void Post(std::function<void()> action);
+    // Reads what the client sent, as far as the socket has it.
+    void Receive(Session& session);
+    // Handles the whole messages read, then sends what waits to go.
     void Serve(Session& session);
     void Handle(Session& session, const std::string& message);
     void OnUserConnection(Session& session, const std::string& message);

@@ -26,6 +26,9 @@ struct TestServer::Session {
         fd = -1;
     }
     std::string in;
+    // The client closed the connection: its last messages, read with the end of the stream, are
+    // handled before the session closes.
+    bool ended = false;
     std::string out;
     std::size_t outSent = 0;  // bytes of out already sent; they are dropped once all or a megabyte went
     // Bytes that go before out: pieces of texts the session owns or of blocks the server shares
