@@ -152,15 +152,15 @@ struct UserChangeWindows : LoggedInForm {
     }
     // Runs a script to its end; the windows a failed step left up are closed by it.
     static void Run(KeyScript& script) {
-        ASSERT_TRUE(RunUntil(
-            [&] { return script.Done() && NothingModal() && !QApplication::activePopupWidget(); }, 45s));
+        ASSERT_TRUE(
+            RunUntil([&] { return script.Done() && NothingModal() && !QApplication::activePopupWidget(); }));
         ASSERT_EQ(script.Failed(), "") << "left waiting";
     }
     // The accounts window's popup menu, by the Menu key and closed by Escape, and the columns.
     Shown Look() {
         Shown shown;
         ClickIntoAccounts();
-        KeyScript script(20s);
+        KeyScript script;
         script.Add(
             "the accounts window", [&] { return ActiveAccounts(); }, [] { MenuKey(); });
         script.Add(
@@ -230,7 +230,7 @@ TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
     const TitleManager* positionTitles = positions->Titles();
     std::string hidden;
     ClickIntoAccounts();
-    KeyScript layout(20s);
+    KeyScript layout;
     layout.Add(
         "the accounts window", [&] { return ActiveAccounts(); },
         [&] {
@@ -250,7 +250,7 @@ TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
 
     // The loss, and the next user's login.
     KVNEventManager& session = form->Session();
-    KeyScript script(40s);
+    KeyScript script;
     if (c.path == Path::PasswordDialogsRefusal) {
         ClickIntoAccounts();
         script.Add(
@@ -292,7 +292,7 @@ TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
         AddLossAndLogin(script, c.second);
     }
     Run(script);
-    ASSERT_TRUE(RunUntil([&] { return Loaded(); }, 20s));
+    ASSERT_TRUE(RunUntil([&] { return Loaded(); }));
     EXPECT_EQ(session.UserName, c.second);
     ASSERT_EQ(OpenDataWindows(*form).size(), 2u);
     TKVNGrid* const accountsNow = Window(ChildType::Accounts);
@@ -367,7 +367,7 @@ TEST_F(UserChangeWindows, TheChooserOfAJekUsersLinkClosesForAParticipant) {
     const QPointer<TKVNGrid> accounts = Window(ChildType::Accounts);
     ClickIntoAccounts();
     QPointer<TKVNGrid> chooser;
-    KeyScript script(40s);
+    KeyScript script;
     script.Add(
         "the accounts window", [&] { return ActiveAccounts(); },
         [&] {
@@ -382,7 +382,7 @@ TEST_F(UserChangeWindows, TheChooserOfAJekUsersLinkClosesForAParticipant) {
         [&] { DropConnection(); });
     AddLossAndLogin(script, "part");
     Run(script);
-    ASSERT_TRUE(RunUntil([&] { return Loaded(); }, 20s));
+    ASSERT_TRUE(RunUntil([&] { return Loaded(); }));
     ASSERT_EQ(form->Session().UserName, "part");
 
     EXPECT_TRUE(RunUntil([&] { return !chooser; }));
