@@ -12,37 +12,12 @@
 #include "core/MError.h"
 #include "toolkit/DialogInput.h"
 #include "toolkit/ModalStack.h"
+#include "toolkit/PointerInput.h"
 
 namespace {
 
 bool IsKey(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease;
-}
-
-// The input of the mouse and its kin, dropped while held.
-bool IsPointerInput(QEvent::Type type) {
-    switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::NonClientAreaMouseMove:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletMove:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-    }
 }
 
 bool IsModifierKey(int key) {
@@ -162,7 +137,7 @@ private:
         resumePending_ = false;
         if (UserInputHold::IsHeld()) return;
         if (UserInputHold::closeRequested_) {
-            if (QApplication::activeModalWidget() || DialogInput::ModalDialog() || ModalStack::Top()) return;
+            if (ModalStack::Top()) return;
             UserInputHold::closeRequested_ = false;
             kept_.clear();
             closeKeys_.Forget();

@@ -7,8 +7,9 @@
 //   the GUI: what those start waits for the hold's end.
 // - The user's keys at the program's windows are kept, in order, and once the last hold has gone
 //   they are handed, one per pass, to the window that has the keyboard then, as keys typed ahead
-//   are. The mouse's input at those windows is dropped. A window modal the platform's way, a popup,
-//   and a form under the modal rule (DialogInput) take their input as ever.
+//   are. Their mouse input is dropped, as a blocked window's is (IsPointerInput). A window modal
+//   the platform's way, a popup, and a form under the modal rule (DialogInput) take their input
+//   as ever.
 // - When a modal window shows while the input is held (a box or dialog the pump shows), the keys
 //   kept until then are dropped: they were typed at the windows it blocks, before the user saw it.
 // - A close asked while the input is held (a window manager's close or File, Exit typed, each

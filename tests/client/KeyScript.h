@@ -2,7 +2,9 @@
 // A user at the keyboard, for tests that run the real modal loops of a main window: a script of
 // steps, each pressing its keys once its window is up, and the keys as the keyboard gives them.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "grid/BusinessObjectGrid.h"
 #include "guisupport/Keyboard.h"
 #include "support/TestWaits.h"
 #include "toolkit/DialogInput.h"
@@ -101,4 +104,35 @@ inline void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const
 
 inline void Type(const QString& text) {
     PlatformType(QGuiApplication::focusWindow(), text);
+}
+
+// No form under the modal rule and no box is up.
+inline bool NothingModal() {
+    return !DialogInput::ModalDialog() && !QApplication::activeModalWidget();
+}
+
+// The Menu key on the grid that has the focus: the platform asks for its popup menu at the
+// current cell.
+inline void MenuKey() {
+    auto* grid = dynamic_cast<BusinessObjectGrid*>(QApplication::focusWidget());
+    if (!grid) return;
+    const QPoint at = grid->CellCentre(grid->Col(), grid->Row());
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid, &event);
+}
+
+// The popup menu up, once it has the keyboard.
+inline QMenu* Popup() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && QGuiApplication::focusWindow() == menu->windowHandle() ? menu : nullptr;
+}
+
+// A password dialog's fields from Old Password on: the old password, Tab, the new one, Tab, the
+// new one again.
+inline void TypePasswords(const QString& oldPassword, const QString& newPassword) {
+    Type(oldPassword);
+    Key(Qt::Key_Tab);
+    Type(newPassword);
+    Key(Qt::Key_Tab);
+    Type(newPassword);
 }

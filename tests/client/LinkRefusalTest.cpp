@@ -36,22 +36,6 @@ const KR_Account* StoredAccount(KVNEventManager& session, const std::string& num
     return nullptr;
 }
 
-// The Menu key on the grid that has the focus: the platform asks for its popup menu at the
-// current cell.
-void MenuKey() {
-    auto* grid = dynamic_cast<BusinessObjectGrid*>(QApplication::focusWidget());
-    if (!grid) return;
-    const QPoint at = grid->CellCentre(grid->Col(), grid->Row());
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, grid->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid, &event);
-}
-
-// The popup menu up, once it has the keyboard.
-QMenu* Popup() {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    return menu && QGuiApplication::focusWindow() == menu->windowHandle() ? menu : nullptr;
-}
-
 // In the popup menu that is up, Up until the item is highlighted, then Return.
 void Choose(const std::string& item) {
     QMenu* menu = Popup();

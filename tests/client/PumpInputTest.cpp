@@ -40,10 +40,6 @@ const char kQuestion[] =
     "You are about to modify your password.\n\nPress OK button to proceed with the modification.";
 const char kChanged[] = "Password was successfully changed.";
 
-bool NothingModal() {
-    return !DialogInput::ModalDialog() && !QApplication::activeModalWidget();
-}
-
 // A window system that has not shown the startup screen yet: every exposure of it is held back,
 // so the session waits for its paint. At the first one held, `whileHeld` runs: the user acts
 // meanwhile.
@@ -430,11 +426,7 @@ TEST_F(PumpInput, KeysTypedBeforeThePumpShowsADialogAreNotTypedIntoIt) {
             typedAhead = dialog->Control<Edit>("OldPasswordEdit")->Text() +
                          dialog->Control<Edit>("NewPasswordEdit")->Text() +
                          dialog->Control<Edit>("ConfirmPasswordEdit")->Text();
-            Type("secret");
-            Key(Qt::Key_Tab);
-            Type("newpass1");
-            Key(Qt::Key_Tab);
-            Type("newpass1");
+            TypePasswords("secret", "newpass1");
             Key(Qt::Key_K, Qt::AltModifier);
         });
     script.Add(

@@ -197,13 +197,7 @@ const Case kCases[] = {
          Key(Qt::Key_P, Qt::NoModifier, "p");  // "Reset &Password"
      },
      [] { return static_cast<QWidget*>(RunningForm<TModifyPasswordForm>()); },
-     [] {
-         Type("secret");
-         Key(Qt::Key_Tab);
-         Type("newpass1");
-         Key(Qt::Key_Tab);
-         Type("newpass1");
-     },
+     [] { TypePasswords("secret", "newpass1"); },
      [](KVNEventManager&) { return std::string("Password Reset"); },
      "You are about to modify your password.\n\nPress OK button to proceed with the modification.",
      "TR",

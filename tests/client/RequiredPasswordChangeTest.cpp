@@ -36,10 +36,6 @@ const char kOtherUser[] =
     "Not sent: Password Reset\n\nThis dialog was opened for the user chg, who is not logged in to the "
     "server.";
 
-bool NothingModal() {
-    return !DialogInput::ModalDialog() && !QApplication::activeModalWidget();
-}
-
 void TypeLogin(const std::string& user) {
     Type(QString::fromStdString(user));
     Key(Qt::Key_Tab);
@@ -88,11 +84,7 @@ struct RequiredPasswordChange : LoggedInForm {
             "the required change's dialog",
             [&] { return (shown = RunningForm<TModifyPasswordForm>()) && !session.IsLoginUnderWay(); },
             [&] {
-                Type("secret");
-                Key(Qt::Key_Tab);
-                Type("newpass1");
-                Key(Qt::Key_Tab);
-                Type("newpass1");
+                TypePasswords("secret", "newpass1");
                 DropConnection();
             });
         script.Add(

@@ -57,26 +57,6 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-bool NothingModal() {
-    return !DialogInput::ModalDialog() && !QApplication::activeModalWidget();
-}
-
-// The Menu key on the grid that has the focus: the platform asks for its popup menu at the
-// current cell.
-void MenuKey() {
-    auto* grid = dynamic_cast<BusinessObjectGrid*>(QApplication::focusWidget());
-    if (!grid) return;
-    const QPoint at = grid->CellCentre(grid->Col(), grid->Row());
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, grid->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid, &event);
-}
-
-// The popup menu up, once it has the keyboard.
-QMenu* Popup() {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    return menu && QGuiApplication::focusWindow() == menu->windowHandle() ? menu : nullptr;
-}
-
 // The items a popup menu shows, a separator as "-".
 Texts Items(const QMenu* menu) {
     Texts texts;
@@ -262,11 +242,7 @@ TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
         script.Add(
             "the password dialog", [] { return RunningForm<TModifyPasswordForm>(); },
             [&] {
-                Type("secret");
-                Key(Qt::Key_Tab);
-                Type("newpass1");
-                Key(Qt::Key_Tab);
-                Type("newpass1");
+                TypePasswords("secret", "newpass1");
                 DropConnection();
             });
         script.Add(
