@@ -25,6 +25,7 @@ void TMainForm::ProcessTimerTimer() {
     if (closing_) return;
     const QPointer<TMainForm> self(this);
     processTimer_.SetEnabled(false);
+    const bool wasReady = session_.IsReady();
     if (pumpNext_) {
         session_.ProcessEvents();
         if (!self || closing_) return;
@@ -38,6 +39,12 @@ void TMainForm::ProcessTimerTimer() {
     }
     if (!CheckConnection()) return;
     ReloadWorkspaceWhenReady();
+    // The load has just ended: the windows show it before the program's own work that waited for
+    // its end goes on (an automation request, a scheduled export).
+    if (!wasReady && session_.IsReady()) {
+        session_.RefreshGrids();
+        if (!self || closing_) return;
+    }
     UpdatePasswordExpiryText();
     processTimer_.SetEnabled(true);
 }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QLocalSocket>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "toolkit/MessageRouter.h"
 #include "toolkit/QtText.h"
 #include "toolkit/ReplySink.h"
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -32,41 +32,95 @@ constexpr int kProbeMilliseconds = 200;
 // After a failed accept the connection waits in the listener's queue: it is tried again after
 // this pause rather than at once, in a loop.
 constexpr int kAcceptRetryMilliseconds = 100;
+constexpr std::size_t kReadBlock = 64 << 10;
 
 }  // namespace
 
-// One client connection: the bytes received and not yet read, and the sink of its answers.
+// One client connection: its socket and notifiers, the bytes received and not yet served, and the
+// answers not yet taken by the client.
 struct AutomationChannel::Connection : ReplySink {
-    explicit Connection(AutomationChannel& owner) : channel(owner) {}
+    Connection(AutomationChannel& owner, int descriptor)
+        : channel(owner),
+          fd(descriptor),
+          reader(new QSocketNotifier(descriptor, QSocketNotifier::Read, &owner)),
+          writer(new QSocketNotifier(descriptor, QSocketNotifier::Write, &owner)) {
+        writer->setEnabled(false);
+    }
+    ~Connection() override { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
     AutomationChannel& channel;
-    QPointer<QLocalSocket> socket;
+    int fd;
+    QSocketNotifier* reader;
+    QSocketNotifier* writer;
     std::string received;
+    std::string unsent;
     bool serving = false;   // a request of this connection is being delivered
-    bool peerGone = false;  // the client went meanwhile
+    bool peerGone = false;  // the client's end of its requests was read
+    bool deaf = false;      // the client takes no more answers
     bool closed = false;
 
     void SendText(std::string_view text) override {
-        if (closed || !socket) return;
+        if (closed || deaf) return;
         const QString wide = ToQt(text);
         const std::string frame = AutomationFrame::Reply(std::u16string_view(
             reinterpret_cast<const char16_t*>(wide.utf16()), static_cast<std::size_t>(wide.size())));
         // A client that asks and never reads would have the answers pile up here without end.
-        const qint64 waiting = socket->bytesToWrite();
-        if (waiting + static_cast<qint64>(frame.size()) > static_cast<qint64>(kMaxUnreadBytes)) {
+        if (unsent.size() + frame.size() > kMaxUnreadBytes) {
             if (channel.MayLog())
                 MLOG(LOG_ERROR,
-                     "Automation channel: %lld bytes of answers are waiting unread; the connection is closed",
-                     static_cast<long long>(waiting));
-            Abort();
+                     "Automation channel: %zu bytes of answers are waiting unread; the connection is closed",
+                     unsent.size());
+            Close();
             return;
         }
-        socket->write(frame.data(), static_cast<qint64>(frame.size()));
-        socket->flush();
+        unsent += frame;
+        Flush();
     }
-    void Abort() {
+    // Sends what the socket takes now; the rest once it can.
+    void Flush() {
+        while (!closed && !unsent.empty()) {
+            const ssize_t sent = ::send(fd, unsent.data(), unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent > 0) {
+                unsent.erase(0, static_cast<std::size_t>(sent));
+            } else if (sent < 0 && errno == EINTR) {
+                continue;
+            } else {
+                // Full for now, or the client has gone: its requests are still read to their end.
+                if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    deaf = true;
+                    unsent.clear();
+                }
+                break;
+            }
+        }
+        if (!closed) writer->setEnabled(!unsent.empty());
+    }
+    // One read of what has come (a block at most, so that a client sending without end leaves
+    // the others their turn); the client's end marks it gone.
+    void Receive() {
+        char block[kReadBlock];
+        for (;;) {
+            const ssize_t got = ::recv(fd, block, sizeof(block), MSG_DONTWAIT);
+            if (got > 0) {
+                received.append(block, static_cast<std::size_t>(got));
+            } else if (got < 0 && errno == EINTR) {
+                continue;
+            } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                peerGone = true;
+            }
+            return;
+        }
+    }
+    void Close() {
+        if (closed) return;
         closed = true;
-        if (socket) socket->abort();
+        for (QSocketNotifier* notifier : {reader, writer}) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();  // it may be the one whose signal runs now
+        }
+        ::close(fd);
     }
 };
 
@@ -77,6 +131,9 @@ AutomationChannel::AutomationChannel(TitleLookup lookup, QObject* parent)
     // after the count would then still fall in the second that is spent.
     leftOutTimer_->setTimerType(Qt::PreciseTimer);
     connect(leftOutTimer_, &QTimer::timeout, this, [this] { ReportLeftOut(); });
+    // While the session's pump holds the user's input (a load), nothing is taken or served.
+    paused_ = UserInputHold::HasBegun();
+    UserInputHold::Watch(this, [this](bool held) { Pause(held); });
 }
 
 AutomationChannel::~AutomationChannel() {
@@ -160,6 +217,7 @@ bool AutomationChannel::Open(const std::string& directory) {
     listener_ = listener;
     path_ = path;
     notifier_ = new QSocketNotifier(static_cast<qintptr>(listener_), QSocketNotifier::Read, this);
+    notifier_->setEnabled(!paused_);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
     return true;
 }
@@ -168,20 +226,32 @@ void AutomationChannel::Close() {
     if (listener_ < 0) return;
     delete notifier_;
     notifier_ = nullptr;
+    acceptWaiting_ = false;
     ::close(listener_);
     listener_ = -1;
     ::unlink(path_.c_str());
     path_.clear();
-    for (const auto& connection : std::exchange(connections_, {})) {
-        connection->closed = true;
-        if (QLocalSocket* socket = connection->socket) {
-            socket->disconnect(this);
-            socket->abort();
-            socket->deleteLater();
-        }
-    }
+    for (const auto& connection : std::exchange(connections_, {})) connection->Close();
     leftOutTimer_->stop();
     ReportLeftOut();
+}
+
+void AutomationChannel::Pause(bool paused) {
+    paused_ = paused;
+    if (notifier_) notifier_->setEnabled(!paused_ && !acceptWaiting_);
+    for (const auto& connection : connections_) {
+        if (connection->serving || connection->closed) continue;  // the delivering call goes on
+        connection->reader->setEnabled(!paused_);
+        // Requests read before the pause and not yet served, or a client gone meanwhile: served
+        // from the event loop, in order, as the notifier would.
+        if (!paused_ && (!connection->received.empty() || connection->peerGone))
+            QMetaObject::invokeMethod(
+                this,
+                [this, weak = std::weak_ptr<Connection>(connection)] {
+                    if (const auto c = weak.lock()) Serve(c, false);
+                },
+                Qt::QueuedConnection);
+    }
 }
 
 bool AutomationChannel::IsOpen() const {
@@ -214,9 +284,12 @@ void AutomationChannel::Accept() {
                 MLOG(LOG_ERROR, "Automation channel: accept failed on %s: %s; still listening",
                      PathText(path_).c_str(), std::strerror(cause));
             acceptFailing_ = true;
+            acceptWaiting_ = true;
             notifier_->setEnabled(false);
-            QTimer::singleShot(kAcceptRetryMilliseconds, notifier_,
-                               [notifier = notifier_] { notifier->setEnabled(true); });
+            QTimer::singleShot(kAcceptRetryMilliseconds, notifier_, [this] {
+                acceptWaiting_ = false;
+                notifier_->setEnabled(!paused_);
+            });
             break;
         }
         acceptFailing_ = false;
@@ -227,36 +300,29 @@ void AutomationChannel::Accept() {
                      kMaxConnections);
             continue;
         }
-        auto* socket = new QLocalSocket(this);
-        if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
-            if (MayLog())
-                MLOG(LOG_ERROR, "Automation channel: cannot serve a new connection: %s",
-                     socket->errorString().toStdString().c_str());
-            ::close(fd);
-            delete socket;
-            continue;
-        }
-        auto connection = std::make_shared<Connection>(*this);
-        connection->socket = socket;
+        auto connection = std::make_shared<Connection>(*this, fd);
         connections_.push_back(connection);
-        connect(socket, &QLocalSocket::readyRead, this, [this, connection] { Serve(connection); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, connection] { Drop(connection); });
+        const std::weak_ptr<Connection> weak = connection;
+        connect(connection->reader, &QSocketNotifier::activated, this, [this, weak] {
+            if (const auto c = weak.lock()) Serve(c, true);
+        });
+        connect(connection->writer, &QSocketNotifier::activated, this, [weak] {
+            if (const auto c = weak.lock()) c->Flush();
+        });
     }
 }
 
-void AutomationChannel::Serve(const std::shared_ptr<Connection>& held) {
-    const std::shared_ptr<Connection> connection = held;  // kept while the socket may go
+void AutomationChannel::Serve(const std::shared_ptr<Connection>& held, bool arrived) {
+    const std::shared_ptr<Connection> connection = held;  // kept while it may be forgotten
     Connection& c = *connection;
-    // A request delivered from here may run a modal loop, in which the socket signals no further
-    // arrival (and a nested call only stops here): what came meanwhile is read after each delivery.
-    if (c.serving || c.closed || !c.socket) return;
+    // A request delivered from here may run a modal loop; the connection is not read meanwhile (a
+    // nested call only stops here), and what came is read once the delivery is done.
+    if (c.serving || c.closed || paused_) return;
     c.serving = true;
+    c.reader->setEnabled(false);
+    if (arrived) c.Receive();
     std::size_t offset = 0;
-    while (!c.closed && c.socket) {
-        if (c.socket->bytesAvailable() > 0) {
-            const QByteArray bytes = c.socket->readAll();
-            c.received.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        }
+    while (!c.closed && !paused_) {
         AutomationRequest request;
         std::size_t used = 0;
         const auto status =
@@ -266,9 +332,7 @@ void AutomationChannel::Serve(const std::shared_ptr<Connection>& held) {
             if (MayLog())
                 MLOG(LOG_ERROR, "Automation channel: malformed request: title longer than %zu bytes",
                      AutomationFrame::kMaxTitleLength);
-            c.received.clear();
-            offset = 0;
-            c.Abort();
+            c.Close();
             break;
         }
         offset += used;
@@ -276,35 +340,24 @@ void AutomationChannel::Serve(const std::shared_ptr<Connection>& held) {
     }
     c.received.erase(0, offset);
     c.serving = false;
-    if (c.closed)
-        Forget(connection);
-    else if (c.peerGone)
-        Drop(connection);
-}
-
-void AutomationChannel::Drop(const std::shared_ptr<Connection>& connection) {
-    Connection& c = *connection;
-    if (c.closed) return;
-    if (c.serving) {  // the delivering call drops it when done
-        c.peerGone = true;
-        return;
+    if (c.closed) return Forget(connection);
+    if (paused_) return;  // the rest once the hold has gone (Pause)
+    if (c.peerGone) {
+        // The client went: what it sent before was served, a frame left incomplete is logged.
+        if (!c.received.empty() && MayLog())
+            MLOG(LOG_ERROR, "Automation channel: malformed request: frame cut short (%zu bytes)",
+                 c.received.size());
+        c.Flush();
+        c.Close();
+        return Forget(connection);
     }
-    c.peerGone = false;
-    Serve(connection);  // what the client sent before it went
-    if (!c.closed && !c.received.empty() && MayLog())
-        MLOG(LOG_ERROR, "Automation channel: malformed request: frame cut short (%zu bytes)",
-             c.received.size());
-    c.closed = true;
-    Forget(connection);
+    c.reader->setEnabled(true);
 }
 
 void AutomationChannel::Forget(const std::shared_ptr<Connection>& connection) {
     const std::shared_ptr<Connection> kept = connection;  // connection may live in the list alone
+    kept->Close();
     connections_.erase(std::remove(connections_.begin(), connections_.end(), kept), connections_.end());
-    if (QLocalSocket* socket = kept->socket) {
-        socket->disconnect(this);
-        socket->deleteLater();
-    }
 }
 
 bool AutomationChannel::MayLog() {

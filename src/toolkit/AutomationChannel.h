@@ -20,6 +20,11 @@
 // Answers wait in memory until their client reads them: past kMaxUnreadBytes waiting on one
 // connection, it is logged at level 3 and closed.
 //
+// While the session's pump holds the user's input (UserInputHold: from the first GUI pass of a
+// load until its end), the channel takes no connection and reads no request: the clients' bytes
+// and connections wait in the system's socket buffers, and once the hold has gone they are served
+// as they came, none lost.
+//
 // At most kMaxConnections connections are open at once: one past them is closed as soon as it is
 // accepted, with a level-3 line. A failed accept (out of descriptors) is logged at level 3 and the
 // channel keeps listening; the waiting connection is accepted once it can be.
@@ -84,11 +89,13 @@ private:
     static bool UsePrivateDirectory(const std::string& directory);
 
     void Accept();
-    void Serve(const std::shared_ptr<Connection>& connection);
-    // The client went: what it sent before is served, a frame left incomplete is logged.
-    void Drop(const std::shared_ptr<Connection>& connection);
-    // Takes a closed connection out of the list; its socket goes once control is back in the loop.
+    // Serves the requests of the connection read so far, after reading what has `arrived`; the
+    // client gone, what it sent before is served, a frame left incomplete is logged, and it closes.
+    void Serve(const std::shared_ptr<Connection>& connection, bool arrived);
+    // Closes a connection and takes it out of the list.
     void Forget(const std::shared_ptr<Connection>& connection);
+    // Stops taking connections and reading requests, or goes on with them.
+    void Pause(bool paused);
     // Whether a line that a client caused may be logged now; one that may not is counted, for the
     // line of ReportLeftOut at the end of the second.
     bool MayLog();
@@ -101,6 +108,8 @@ private:
     int listener_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     bool acceptFailing_ = false;  // the last accept failed (logged once until one succeeds)
+    bool acceptWaiting_ = false;  // the listener rests after a failed accept
+    bool paused_ = false;         // the user's input is held
     LogBudget logBudget_{kLoggedPerSecond};
     QTimer* leftOutTimer_;  // single shot at the end of a second in which lines were counted
     std::string path_;

@@ -170,6 +170,23 @@ InputKeeper* Keeper(bool make = true) {
     return keeper;
 }
 
+struct Watcher {
+    QPointer<QObject> owner;
+    std::function<void(bool held)> changed;
+};
+
+std::vector<Watcher>& Watchers() {
+    static std::vector<Watcher> watchers;
+    return watchers;
+}
+
+void Tell(bool held) {
+    std::erase_if(Watchers(), [](const Watcher& watcher) { return !watcher.owner; });
+    const std::vector<Watcher> watchers = Watchers();  // one may come or go meanwhile
+    for (const Watcher& watcher : watchers)
+        if (watcher.owner) watcher.changed(held);
+}
+
 }  // namespace
 
 UserInputHold::UserInputHold() {
@@ -177,12 +194,28 @@ UserInputHold::UserInputHold() {
 }
 
 UserInputHold::~UserInputHold() {
-    if (--depth_ == 0)
+    if (--depth_ == 0) {
         if (InputKeeper* keeper = Keeper(false)) keeper->Resume();
+        End();
+    }
+}
+
+void UserInputHold::Begin() {
+    begun_ = true;
+    Tell(true);
+}
+
+void UserInputHold::End() {
+    if (std::exchange(begun_, false)) Tell(false);
+}
+
+void UserInputHold::Watch(QObject* owner, std::function<void(bool held)> changed) {
+    Watchers().push_back({owner, std::move(changed)});
 }
 
 QEventLoop::ProcessEventsFlags UserInputHold::BeginPass() {
     if (!IsHeld()) return QEventLoop::AllEvents;
+    if (!begun_) Begin();
     // A filter installed since the last hold would see the input before it is kept.
     if (!std::exchange(keeperFirst_, true))
         if (InputKeeper* keeper = Keeper()) keeper->MoveToFront();

@@ -4,7 +4,9 @@
 // (UiHost::ProcessMessages) meanwhile.
 // - A pass made while the input is held handles the window system's own events (exposures and
 //   paints, a window manager's checks that the program is alive), but no timer and no socket of
-//   the GUI: what those start waits for the hold's end.
+//   the GUI: what those start waits for the hold's end. (The glib event dispatcher, a desktop's
+//   and the offscreen platform's, passes socket notifiers all the same: the GUI's socket, the
+//   automation channel, stops itself while held: Watch.) Posted calls are still delivered.
 // - The user's keys at the program's windows are kept, in order, and once the last hold has gone
 //   they are handed, one per pass, to the window that has the keyboard then, as keys typed ahead
 //   are. Their mouse input is dropped, as a blocked window's is (IsPointerInput). A window modal
@@ -16,12 +18,17 @@
 //   handed here by the window: RequestClose) is not carried out then: IsCloseRequested() tells the
 //   pump to end its work, and the window's close() is called once the last hold has gone and no
 //   modal window runs; the keys kept are dropped then.
+// - Nothing of the program's own runs in the middle of the pump's work: from the holds' first
+//   pass until the last hold has gone, the watchers (Watch; the automation channel) stop their
+//   work.
 // Holds nest; GUI thread only.
 #include <QEventLoop>
+#include <functional>
 #include <vector>
 
 #include "toolkit/TypedKeyPath.h"
 
+class QObject;
 class QWidget;
 
 class UserInputHold {
@@ -49,9 +56,19 @@ public:
     // A modal window has closed (ModalStack): a close waiting for it may be carried out.
     static void ModalWindowClosed();
 
+    // Whether a pass has run under the holds alive now: from then until the last of them has gone,
+    // the program's own work waits.
+    static bool HasBegun() { return begun_; }
+    // `changed(true)` at the first pass under the holds, `changed(false)` once the last of them has
+    // gone; for as long as `owner` lives.
+    static void Watch(QObject* owner, std::function<void(bool held)> changed);
+
 private:
     friend class InputKeeper;
+    static void Begin();
+    static void End();
     static inline int depth_ = 0;
     static inline bool closeRequested_ = false;
     static inline bool keeperFirst_ = false;  // for this hold
+    static inline bool begun_ = false;
 };

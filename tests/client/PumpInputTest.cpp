@@ -6,17 +6,24 @@
 // at once and the program with the session logged out. The window system is answered all along,
 // and a box or dialog that the pump shows takes its own keys at once, and none typed before it.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,10 +33,14 @@
 #include "ClientTestSupport.h"
 #include "KeyScript.h"
 #include "MainFormFixture.h"
+#include "OpenDataWindows.h"
 #include "grid/TModifyPasswordForm.h"
+#include "guisupport/AutomationTestClient.h"
+#include "guisupport/ScriptedUi.h"
 #include "guisupport/WindowSystem.h"
 #include "session/TStartupScreen.h"
 #include "support/Watchdog.h"
+#include "toolkit/AutomationChannel.h"
 #include "toolkit/Edit.h"
 
 using namespace std::chrono_literals;
@@ -191,6 +202,51 @@ struct PumpInput : LoggedInForm {
         return nullptr;
     }
     static bool IsPasswordDialog(QObject* watched) { return dynamic_cast<TModifyPasswordForm*>(watched); }
+};
+
+// An automation client that may send from a thread of its own: a local socket of the system's.
+class AutomationSocket {
+public:
+    explicit AutomationSocket(const std::string& path)
+        : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        connected = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~AutomationSocket() { ::close(fd_); }
+    AutomationSocket(const AutomationSocket&) = delete;
+    AutomationSocket& operator=(const AutomationSocket&) = delete;
+
+    void Send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // The bytes that have come and are not read yet.
+    std::size_t Waiting() const {
+        int count = 0;
+        return ::ioctl(fd_, FIONREAD, &count) == 0 ? std::size_t(count) : 0;
+    }
+    // The next answer whole (its count and text), once the event loop has brought it; "" when it did
+    // not come within the test's time for waits.
+    std::string Answer() {
+        if (!RunUntil([&] { return Waiting() >= 8; })) return "";
+        std::string answer = Read(8);
+        const std::size_t count = std::size_t(uint8_t(answer[4])) | std::size_t(uint8_t(answer[5])) << 8 |
+                                  std::size_t(uint8_t(answer[6])) << 16 |
+                                  std::size_t(uint8_t(answer[7])) << 24;
+        if (!RunUntil([&] { return Waiting() >= count; })) return "";
+        return answer + Read(count);
+    }
+
+    bool connected = false;
+
+private:
+    std::string Read(std::size_t count) {
+        std::string bytes(count, '\0');
+        const ssize_t got = ::recv(fd_, bytes.data(), count, 0);
+        bytes.resize(got > 0 ? std::size_t(got) : 0);
+        return bytes;
+    }
+
+    int fd_;
 };
 
 // Leave the event loop when the main window closes.
@@ -440,5 +496,82 @@ TEST_F(PumpInput, KeysTypedBeforeThePumpShowsADialogAreNotTypedIntoIt) {
     EXPECT_EQ(typedAhead, "");
     EXPECT_EQ(CountArrived(*server, "TR"), 1u);
     EXPECT_EQ(form->Session().Password, "newpass1");
+    EXPECT_TRUE(form->Session().IsReady());
+}
+
+// An outside program's requests while the server holds the end of a reconnection's load, to the
+// accounts window kept open through the loss: the connection open since before the load and one
+// made during it are served only once the load has ended, in the order sent, none lost, and their
+// answers are those of the loaded window.
+TEST_F(PumpInput, AutomationRequestsDuringAHeldLoadAreAnsweredAfterIt) {
+    const std::string workspace = environment.File("daily.wrk");
+    TestTempDir::Write(
+        workspace, "[Application]\nName=Korvane.exe\n[DataWindow]\n0=0\n[0]\nWindowTitle=Firm accounts\n");
+    Start("DefaultWorkspace=" + workspace + "\n");
+    ShowActive();
+    ASSERT_TRUE(LogInAndWait());
+    ASSERT_EQ(OpenDataWindows(*form).size(), 1u);
+    TKVNGrid* accounts = OpenDataWindows(*form).front();
+    ASSERT_TRUE(RunUntil([&] { return accounts->HasData(); }));
+    // The column names, then the account number of each row; the answers to the cells in the order
+    // of their texts, as the view orders its rows as it likes.
+    const int rows = accounts->Grid()->RowCount() - 1;
+    std::string questions = AutomationTestClient::Request(0x804B, 0, 0, "Firm accounts");
+    for (int row = 1; row <= rows; ++row)
+        questions +=
+            AutomationTestClient::Request(0x804C, 0, AutomationTestClient::Cell(2, row), "Firm accounts");
+    const auto answers = [rows](AutomationSocket& client) {
+        std::vector<std::string> got;
+        for (int i = 0; i <= rows; ++i) got.push_back(client.Answer());
+        std::sort(got.begin() + 1, got.end());
+        return got;
+    };
+    AutomationSocket before(form->Automation().Path());
+    ASSERT_TRUE(before.connected);
+    before.Send(questions);
+    const std::vector<std::string> loaded = answers(before);
+    const std::string empty("\x01\0\0\0\x02\0\0\0\0\0", 10);
+    ASSERT_EQ(std::count(loaded.begin(), loaded.end(), empty), 0) << "a cell is empty";
+
+    ScriptedUi ui;
+    ui.ExpectBox("Server Connection", "Lost connection. You will be logged out.", BoxIcon::Error,
+                 BoxButtons::Ok, mrOk);
+    DropConnection();
+    ASSERT_TRUE(RunUntil([&] { return ui.Pending() == 0 && !form->Session().IsConnected(); }));
+    server->HoldEndOfLoad(true);
+    const ReleaseLater fallback(*server, 120s);
+    server->RefuseConnections(false);
+    // Sent once the pump is in the load's loop (the reconnection's component notice has gone out);
+    // a few of its passes later the load is let go.
+    std::unique_ptr<AutomationSocket> during;
+    std::atomic<int> passes = 0, sentAt = -1;
+    const Meanwhile asked([&] { return CountArrived(*server, "TF") == 2; }, 200s,
+                          [&] {
+                              during = std::make_unique<AutomationSocket>(form->Automation().Path());
+                              during->Send(questions);
+                              before.Send(questions);
+                              sentAt = passes.load();
+                          });
+    std::size_t answeredWhileHeld = 0;
+    bool loadingAtRelease = false, released = false;
+    const QMetaObject::Connection counting =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] {
+            ++passes;
+            // Each pass after the one running when they were sent takes them, unless they wait.
+            if (released || sentAt < 0 || passes < sentAt + 4) return;
+            released = true;
+            answeredWhileHeld = before.Waiting() + during->Waiting();
+            loadingAtRelease = form->Session().Loading;
+            server->HoldEndOfLoad(false);
+        });
+    LogIn();
+    ASSERT_TRUE(RunUntil([&] { return released; }));
+    QObject::disconnect(counting);
+    EXPECT_TRUE(during->connected);
+    EXPECT_EQ(answeredWhileHeld, 0u) << "answered while the load was held";
+    EXPECT_TRUE(loadingAtRelease);
+    EXPECT_FALSE(fallback.Released()) << "the load ended before the test let it go";
+    EXPECT_EQ(answers(*during), loaded);
+    EXPECT_EQ(answers(before), loaded);
     EXPECT_TRUE(form->Session().IsReady());
 }

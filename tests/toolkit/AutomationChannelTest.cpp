@@ -25,9 +25,11 @@
 #include "support/LogRecorder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 #include "toolkit/AutomationChannel.h"
 #include "toolkit/Form.h"
 #include "toolkit/ReplySink.h"
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -39,9 +41,9 @@ std::string Request(uint32_t message, uint32_t wParam, uint32_t lParam, const st
 
 using TestClient = AutomationTestClient;
 
-// Runs the event loop until done answers true or the wait (two seconds unless given) passed;
-// whether it did.
-bool WaitUntil(const std::function<bool()>& done, int waitMs = 2000) {
+// Runs the event loop until done answers true or the wait (unless given, until the test's time for
+// waits is out) passed; whether it did.
+bool WaitUntil(const std::function<bool()>& done, int waitMs = int(TestWaitsLeft().count())) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < waitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -140,6 +142,43 @@ TEST_F(AutomationChannelTest, ARequestArrivingWhileAnotherRunsAModalLoopWaitsFor
     EXPECT_TRUE(log.messages.empty());
 }
 
+// While the user's input is held (the session's pump runs a load), the passes made meanwhile take
+// no connection and read no request, whatever the event dispatcher does with socket notifiers; once
+// the hold has gone every request is served as it came: those of a connection made before the hold
+// and of one made during it, none lost.
+TEST_F(AutomationChannelTest, WhileTheInputIsHeldNothingIsServedAndAfterItAllIsInOrder) {
+    ASSERT_TRUE(channel.Open(dir.Path()));
+    TestClient before(channel.Path());
+    ASSERT_TRUE(before.connected);
+    ASSERT_TRUE(WaitUntil([&] { return channel.ConnectionCount() == 1; }));
+    std::unique_ptr<TestClient> during;
+    {
+        const UserInputHold held;
+        QCoreApplication::processEvents(UserInputHold::BeginPass());
+        before.Send(Request(0x804B, 0, 0, "Lots") + Request(0x8012, 0, 0, "Fees"));
+        during = std::make_unique<TestClient>(channel.Path());
+        ASSERT_TRUE(during->connected);
+        during->Send(Request(0x804B, 0, 0, "Fees"));
+        before.Send(Request(0x804B, 0, 0, "Fees"));
+        // What is sent is in the sockets already: unheld, these passes would have served it all.
+        for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents(UserInputHold::BeginPass());
+        EXPECT_TRUE(received.empty());
+        EXPECT_EQ(channel.ConnectionCount(), 1u);
+    }
+    const std::string lotsAnswer = "\x01\x00\x00\x00\x0C\x00\x00\x00L\x00o\x00t\x00s\x00;\x00\x00\x00"s;
+    const std::string feesAnswer =
+        "\x01\x00\x00\x00\x0C\x00\x00\x00"s + "F\x00"s + "e\x00"s + "e\x00"s + "s\x00;\x00\x00\x00"s;
+    EXPECT_EQ(before.Receive(40), lotsAnswer + feesAnswer);
+    EXPECT_EQ(during->Receive(20), feesAnswer);
+    ASSERT_EQ(received.size(), 4u);
+    // Each connection's requests in the order it sent them, the two connections' in either order.
+    std::vector<std::string> beforeHold = received;
+    const auto duringHold = std::find(beforeHold.begin(), beforeHold.end(), "Fees 32843 0 0");
+    ASSERT_NE(duringHold, beforeHold.end());
+    beforeHold.erase(duringHold);
+    EXPECT_EQ(beforeHold, (std::vector<std::string>{"Lots 32843 0 0", "Fees 32786 0 0", "Fees 32843 0 0"}));
+}
+
 TEST_F(AutomationChannelTest, RefusedMessagesAndUnknownTitlesAreLoggedAndChangeNothing) {
     LogRecorder log;
     ASSERT_TRUE(log.installed);
@@ -228,7 +267,7 @@ TEST_F(AutomationChannelTest, OverAllConnectionsTheFirstLinesOfEachSecondAreLogg
     flood.Send(requests + Request(0x804B, 0, 0, "Lots"));
     caused += 10000;
     EXPECT_EQ(flood.Receive(20).substr(8), "L\x00o\x00t\x00s\x00;\x00\x00\x00"s);
-    ASSERT_TRUE(WaitUntil([&] { return oneByOne() + counted() >= caused; }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return oneByOne() + counted() >= caused; }))
         << oneByOne() << " logged, " << counted() << " counted";
     const std::size_t seconds = std::size_t(elapsed.elapsed() / 1000) + 1;
     EXPECT_EQ(oneByOne() + counted(), caused);
@@ -270,8 +309,7 @@ TEST_F(AutomationChannelTest, TheCountOfASecondIsLoggedBeforeTheLinesOfTheNext) 
     ASSERT_TRUE(client.connected);
     client.Send(requests + Request(0x8012, 0, 0, "Fees") + Request(0x804D, 0, 0, "Lots"));
     ASSERT_TRUE(WaitUntil(
-        [&] { return log.Has(3, "more lines were not logged") && log.Has(3, "message 0x804D refused"); },
-        5000));
+        [&] { return log.Has(3, "more lines were not logged") && log.Has(3, "message 0x804D refused"); }));
     std::vector<std::string> last;  // the count and the lines after it
     for (const LoggedMessage& m : log.messages)
         if (!last.empty() || m.text.find("more lines were not logged") != std::string::npos)
