@@ -43,10 +43,11 @@ QWindow* WindowOf(QObject* receiver) {
 }
 
 // Whether a window takes its input while the rest is held: a modal window the platform's way, a
-// popup, or a window that one of them owns.
+// popup that is up (not one closed as the hold began), or a window that one of them owns.
 bool TakesInput(const QWindow* window) {
     for (; window; window = window->transientParent())
-        if (window->type() == Qt::Popup || window->modality() != Qt::NonModal) return true;
+        if ((window->type() == Qt::Popup && window->isVisible()) || window->modality() != Qt::NonModal)
+            return true;
     return false;
 }
 
@@ -113,7 +114,9 @@ protected:
             event->accept();
             return true;
         }
-        if (IsKey(type) && receiver->isWindowType()) Keep(window, static_cast<QKeyEvent*>(event));
+        // The keys that were on their way to a popup closed as the hold began go with it.
+        if (IsKey(type) && receiver->isWindowType() && window->type() != Qt::Popup)
+            Keep(window, static_cast<QKeyEvent*>(event));
         return true;
     }
 
@@ -202,6 +205,13 @@ UserInputHold::~UserInputHold() {
 
 void UserInputHold::Begin() {
     begun_ = true;
+    // What a popup menu open since before offers was worked out then, and its item would run in
+    // the middle of the pump's work: it closes, as a menu does when the program turns to other
+    // work. Input that was on its way to it is dropped (TakesInput).
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        MLOG(LOG_INFO, "A popup menu open when the session's pump began its work is closed");
+        if (!popup->close() || QApplication::activePopupWidget() == popup) break;
+    }
     Tell(true);
 }
 

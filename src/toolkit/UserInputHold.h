@@ -18,9 +18,9 @@
 //   handed here by the window: RequestClose) is not carried out then: IsCloseRequested() tells the
 //   pump to end its work, and the window's close() is called once the last hold has gone and no
 //   modal window runs; the keys kept are dropped then.
-// - Nothing of the program's own runs in the middle of the pump's work: from the holds' first
-//   pass until the last hold has gone, the watchers (Watch; the automation channel) stop their
-//   work.
+// - Nothing of the program's own runs in the middle of the pump's work: at the holds' first pass
+//   a popup menu still open is closed (what it offered was for before), and the watchers (Watch;
+//   the automation channel) stop their work until the last hold has gone.
 // Holds nest; GUI thread only.
 #include <QEventLoop>
 #include <functional>

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -212,6 +213,37 @@ TEST_F(UserInputHoldTest, AWindowThatStepsAsideMakesWayForTheModalWindows) {
     EXPECT_EQ(host.MessageBox(&window, "Notice", "Status", BoxIcon::Error, BoxButtons::Ok), mrOk);
     EXPECT_TRUE(hiddenInBox);
     EXPECT_TRUE(onTop.isVisible());
+}
+
+// A popup menu open when the hold begins closes at its first pass: what the user does at it then
+// (its item's mnemonic, a click on the item) runs nothing, neither during the hold nor after it.
+TEST_F(UserInputHoldTest, APopupMenuOpenWhenTheHoldBeginsIsClosedAndRunsNothing) {
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "a click on the item" : "the item's mnemonic");
+        window.clear();
+        QMenu menu(&window);
+        int runs = 0;
+        QAction* item = menu.addAction("&Logout");
+        QObject::connect(item, &QAction::triggered, [&] { ++runs; });
+        menu.popup(window.mapToGlobal(QPoint()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        {
+            const UserInputHold held;
+            if (click)
+                QueueClick(menu.windowHandle(), QPointF(menu.actionGeometry(item).center()));
+            else
+                QueueKey(menu.windowHandle(), Qt::Key_L, Qt::NoModifier, "l");
+            // Typed at the window after it: it tells when what came before has been handled.
+            QueueKey(window.windowHandle(), Qt::Key_Z, Qt::NoModifier, "z");
+            host.ProcessMessages();
+            host.ProcessMessages();
+            EXPECT_FALSE(menu.isVisible());
+            EXPECT_EQ(runs, 0);
+        }
+        EXPECT_TRUE(PassUntil([&] { return window.text() == "z"; })) << window.text().toStdString();
+        EXPECT_EQ(runs, 0);
+        EXPECT_FALSE(menu.isVisible());
+    }
 }
 
 }  // namespace
