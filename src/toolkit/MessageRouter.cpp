@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "toolkit/QtText.h"
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -52,8 +53,11 @@ int32_t MessageRouter::SendMessage(uint32_t handle, uint32_t message, int32_t wP
 }
 
 void MessageRouter::PostMessage(uint32_t handle, uint32_t message, int32_t wParam, int32_t lParam) {
+    // Taken from the queue while the session's pump holds the user's input (a pass in the middle
+    // of a load), the message waits for its end.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [=] { SendMessage(handle, message, wParam, lParam); },
+        QCoreApplication::instance(),
+        [=] { UserInputHold::AfterHold([=] { SendMessage(handle, message, wParam, lParam); }); },
         Qt::QueuedConnection);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Window handles and user window messages between windows. Every form registers for a handle: a
 // 32-bit number never given twice in the process. SendMessage calls the target's handler at once
-// (it may re-enter), PostMessage queues the call on the GUI event loop; a handle that is unknown
+// (it may re-enter), PostMessage queues the call on the GUI event loop (taken while the user's
+// input is held, it waits for the hold's end: UserInputHold::AfterHold); a handle that is unknown
 // or whose window is gone does nothing and answers 0. GUI thread only.
 #include <cstdint>
 #include <functional>

@@ -190,6 +190,12 @@ void Tell(bool held) {
         if (watcher.owner) watcher.changed(held);
 }
 
+// The work that waits for the last hold to go, in order.
+std::vector<std::function<void()>>& Waiting() {
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
 }  // namespace
 
 UserInputHold::UserInputHold() {
@@ -217,10 +223,22 @@ void UserInputHold::Begin() {
 
 void UserInputHold::End() {
     if (std::exchange(begun_, false)) Tell(false);
+    if (Waiting().empty()) return;
+    // Posted again, so that it runs from the event loop, and waits again for a hold begun by then.
+    for (std::function<void()>& work : std::exchange(Waiting(), {}))
+        QMetaObject::invokeMethod(
+            qApp, [work = std::move(work)]() mutable { AfterHold(std::move(work)); }, Qt::QueuedConnection);
 }
 
 void UserInputHold::Watch(QObject* owner, std::function<void(bool held)> changed) {
     Watchers().push_back({owner, std::move(changed)});
+}
+
+void UserInputHold::AfterHold(std::function<void()> work) {
+    if (IsHeld())
+        Waiting().push_back(std::move(work));
+    else
+        work();
 }
 
 QEventLoop::ProcessEventsFlags UserInputHold::BeginPass() {

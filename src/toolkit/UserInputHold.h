@@ -19,8 +19,9 @@
 //   pump to end its work, and the window's close() is called once the last hold has gone and no
 //   modal window runs; the keys kept are dropped then.
 // - Nothing of the program's own runs in the middle of the pump's work: at the holds' first pass
-//   a popup menu still open is closed (what it offered was for before), and the watchers (Watch;
-//   the automation channel) stop their work until the last hold has gone.
+//   a popup menu still open is closed (what it offered was for before), the watchers (Watch; the
+//   automation channel) stop their work until the last hold has gone, and work meant to wait for
+//   the holds (AfterHold; window messages posted meanwhile) is run after them, in order.
 // Holds nest; GUI thread only.
 #include <QEventLoop>
 #include <functional>
@@ -62,6 +63,9 @@ public:
     // `changed(true)` at the first pass under the holds, `changed(false)` once the last of them has
     // gone; for as long as `owner` lives.
     static void Watch(QObject* owner, std::function<void(bool held)> changed);
+    // Runs `work` at once when nothing is held; else once the last hold has gone, posted, after the
+    // work that waited before it.
+    static void AfterHold(std::function<void()> work);
 
 private:
     friend class InputKeeper;

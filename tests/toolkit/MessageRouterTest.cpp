@@ -5,8 +5,10 @@
 #include <set>
 #include <vector>
 
+#include "support/TestWaits.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageRouter.h"
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -69,6 +71,28 @@ TEST(MessageRouter, PostQueuesTheCallAndDropsItWhenTheWindowIsGone) {
     gone.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 1);
+}
+
+// A posted message taken from the queue while the user's input is held (a pass in the middle of a
+// load) waits for the hold's end; the messages keep the order they were posted in.
+TEST(MessageRouter, APostedMessageWaitsWhileTheInputIsHeld) {
+    Form form;
+    std::vector<int32_t> calls;
+    form.onMessage = [&](uint32_t, int32_t wParam, int32_t) {
+        calls.push_back(wParam);
+        return 0;
+    };
+    MessageRouter::PostMessage(form.Handle(), 0x8001, 1, 0);
+    {
+        const UserInputHold held;
+        MessageRouter::PostMessage(form.Handle(), 0x8001, 2, 0);
+        QCoreApplication::processEvents(UserInputHold::BeginPass());
+        QCoreApplication::processEvents(UserInputHold::BeginPass());
+        EXPECT_TRUE(calls.empty());
+    }
+    MessageRouter::PostMessage(form.Handle(), 0x8001, 3, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() == 3; }, int(TestWaitsLeft().count())));
+    EXPECT_EQ(calls, (std::vector<int32_t>{1, 2, 3}));
 }
 
 TEST(MessageRouter, KnowsTheMainWindowAndReadsTitlesByHandle) {
