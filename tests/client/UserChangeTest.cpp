@@ -6,7 +6,7 @@
 // and a quick sort (Shift+F8). The same user logging in again keeps the very windows as they
 // were. So it goes whatever the user did in the window (sorted, filtered, retitled, a column
 // hidden), also after a session that the server ended by its own disconnection, which shows no
-// box. A master-account chooser
+// box; a sort or filter on a column out of the next user's reach goes. A master-account chooser
 // left by a Jek user's link closes for a participant. Real modal loops, keys through the
 // platform's key path, the loopback test server.
 #include <gtest/gtest.h>
