@@ -63,8 +63,9 @@ public:
     // its kind built for the new user's rights; the one it has stays when null), the columns that
     // the former rights hid and the new ones allow come back, those the new rights leave out go,
     // and UserTypeChanged makes the derived window's parts anew. Whatever the user set stays: the
-    // position and size, the column order and widths, the columns the user hid, sort and filters.
-    // The same user type keeps the window as it is.
+    // position and size, the column order and widths, the columns the user hid, the title, sort
+    // and filters but those on columns the new rights leave out (TBaseGridForm::SetTitles). The
+    // same user type keeps the window as it is.
     void FollowUser(TitleManager* titles);
     // The record rule by kind: positions unless the user is a supervisor; accounts and the
     // master-account chooser; never command history or the historical kinds.

@@ -282,6 +282,9 @@ private:
     std::string encryptionKey_;
     int32_t windowCounter_ = 0;
     bool reloadWorkspace_ = true;
+    // The user type of the session the workspace was last started for (TKVNGrid::UserTypeOf):
+    // the title managers' rights, and those the data windows follow.
+    char workspaceUserType_ = ' ';
     bool pumpNext_ = true;
     bool closing_ = false;
     ActionList actions_;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "client/TKVNGrid.h"
 #include "client/TMainForm.h"
 #include "core/ProcessClock.h"
 #include "fields/MIntX.h"
@@ -67,13 +68,20 @@ bool TMainForm::CheckConnection() {
 }
 
 void TMainForm::ReloadWorkspaceWhenReady() {
-    if (!reloadWorkspace_ || !session_.IsReady()) return;
+    if (!session_.IsReady()) return;
+    // A session that the server ended by its own disconnection shows no box and leaves the flag
+    // down: a login of another user type starts the workspace's session all the same, so that
+    // the windows kept open follow that user.
+    const char userType = TKVNGrid::UserTypeOf(session_);
+    if (userType != workspaceUserType_) reloadWorkspace_ = true;
+    if (!reloadWorkspace_) return;
     // The reload closes the data windows: it waits while a form or box runs its modal loop over
     // them (a screen kept open through a login from its refused command, say).
     if (DialogInput::ModalDialog() || QApplication::activeModalWidget()) return;
     workspace_->Participant = session_.UserTypeP;
     workspace_->Supervisor = session_.IsSupervisor();
     workspace_->StartSession();
+    workspaceUserType_ = userType;
     const QPointer<TMainForm> self(this);
     if (!workspace_->IsUnnamed()) workspace_->Reload();
     if (!self || closing_) return;

@@ -281,7 +281,8 @@ public:
     TitleManager* Titles() const { return titles_; }
     // The window takes another title manager of its kind (the column titles and colours of the
     // next session, built for its user's rights); not while a dialog of the window runs on the
-    // one it has.
+    // one it has. The sort criteria and the filters on columns it has no title for (out of that
+    // user's reach) go, and the rows are filtered and sorted anew.
     void SetTitles(TitleManager* titles);
     ColumnAccessManager* ColumnAccess() const { return columnAccess_; }
     BusinessObjectGrid* Grid() const { return grid_; }
@@ -402,6 +403,8 @@ private:
     void FiltersChanged();
     // After a change of the sort criteria: the workspace modified, the rows sorted by them.
     void SortCriteriaChanged();
+    // The sort criteria and column filters on columns without a title go (SetTitles).
+    void DropUntitledSortAndFilters();
     void ConnectMouseAndSearch();
     void DisconnectMouseAndSearch();
     void ConnectTools();

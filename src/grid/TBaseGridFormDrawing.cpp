@@ -141,6 +141,7 @@ void TBaseGridForm::SetRowHeaderWidth() {
 
 void TBaseGridForm::SetTitles(TitleManager* titles) {
     titles_ = titles;
+    DropUntitledSortAndFilters();
     grid_->Invalidate();
 }
 

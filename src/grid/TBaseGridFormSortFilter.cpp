@@ -7,6 +7,7 @@
 #include "grid/TFilterToolsForm.h"
 #include "grid/TSortSelectionForm.h"
 #include "grid/TitleManager.h"
+#include "store/FilterData.h"
 #include "store/InterfaceView.h"
 #include "toolkit/Action.h"
 #include "toolkit/BusyCursor.h"
@@ -38,6 +39,20 @@ void TBaseGridForm::SortCriteriaChanged() {
     view_->SetSortCriteria(SortCriteria);
     BusyCursor busy;
     SortRows();
+}
+
+void TBaseGridForm::DropUntitledSortAndFilters() {
+    if (!view_ || !titles_) return;
+    const TitleMap& titles = titles_->GetTitleMap();
+    const auto untitled = [&](const std::string& name) {
+        return !name.empty() && titles.find(name) == titles.end();
+    };
+    if (std::erase_if(SortCriteria, [&](const SortSelectionData& c) { return untitled(c.Column); }) > 0)
+        SortCriteriaChanged();
+    if (std::erase_if(view_->GetFilter(), [&](const ColumnFilter& f) {
+            return untitled(f.ColumnName) || untitled(f.CompareColumnName);
+        }) > 0)
+        FiltersChanged();
 }
 
 void TBaseGridForm::SetFilterNegationActionExecute() {

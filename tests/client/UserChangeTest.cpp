@@ -4,17 +4,23 @@
 // the Menu key) and the columns of the accounts and positions windows are those that a fresh login
 // of that user shows, and what the user set stays: the position and size, a column hidden (Ctrl+H)
 // and a quick sort (Shift+F8). The same user logging in again keeps the very windows as they
-// were. A master-account chooser left by a Jek user's link closes for a participant. Real modal
-// loops, keys through the platform's key path, the loopback test server.
+// were. So it goes whatever the user did in the window (sorted, filtered, retitled, a column
+// hidden), also after a session that the server ended by its own disconnection, which shows no
+// box; a sort or filter on a column out of the next user's reach goes. A master-account chooser
+// left by a Jek user's link closes for a participant. Real modal loops, keys through the
+// platform's key path, the loopback test server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -27,6 +33,8 @@
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TLoginForm.h"
 #include "grid/TModifyPasswordForm.h"
+#include "grid/TSortSelectionForm.h"
+#include "store/FilterData.h"
 #include "store/InterfaceView.h"
 #include "store/KR_Account.h"
 #include "store/TInterfaceView.h"
@@ -302,6 +310,226 @@ TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
 
 INSTANTIATE_TEST_SUITE_P(Users, UserChange, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+// A tool of the accounts window, used by its keys at the current column.
+enum class Tool { QuickSort, SortDialog, QuickFilter, Retitle, HideColumn };
+
+// What the user did in the accounts window before the server ended the session.
+struct Change {
+    const char* name;
+    const char* first;   // the user the windows were opened for
+    const char* second;  // the user who logs in next
+    const char* column;  // where the user went first
+    std::vector<Tool> tools;
+};
+
+void PrintTo(const Change& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// What the user sets in a window, by field names.
+struct Settings {
+    std::vector<std::pair<std::string, bool>> sort;
+    Names filtered;
+    std::string title;
+    bool operator==(const Settings&) const = default;
+};
+
+void PrintTo(const Settings& settings, std::ostream* out) {
+    *out << "sort";
+    for (const auto& [column, ascending] : settings.sort) *out << ' ' << column << (ascending ? "+" : "-");
+    *out << ", filtered";
+    for (const std::string& column : settings.filtered) *out << ' ' << column;
+    *out << ", title " << settings.title;
+}
+
+Settings SettingsOf(TKVNGrid& window) {
+    Settings settings;
+    for (const SortSelectionData& c : window.SortCriteria) settings.sort.emplace_back(c.Column, c.Ascending);
+    for (const ColumnFilter& filter : window.View()->GetFilter()) settings.filtered.insert(filter.ColumnName);
+    settings.title = window.WindowTitle();
+    return settings;
+}
+
+// The settings that the columns within a user's reach keep.
+Settings Within(Settings settings, const Names& reach) {
+    std::erase_if(settings.sort, [&](const auto& c) { return !reach.count(c.first); });
+    std::erase_if(settings.filtered, [&](const std::string& name) { return !reach.count(name); });
+    return settings;
+}
+
+const char kTitle[] = "Springfield accounts";
+
+struct WindowChange : UserChangeWindows, ::testing::WithParamInterface<Change> {
+    // Right, then Left, key by key, until the column is current.
+    void GoToColumn(TKVNGrid& window, const std::string& name) {
+        const auto current = [&] { return window.View()->GetColumnName(window.Grid()->Col()); };
+        for (const int key : {Qt::Key_Right, Qt::Key_Left})
+            for (int i = 0; i <= window.Grid()->ColCount() && current() != name; ++i) Key(key);
+    }
+    void Add(KeyScript& script, Tool tool) {
+        const auto atAccounts = [this] { return ActiveAccounts(); };
+        switch (tool) {
+            case Tool::QuickSort:
+                script.Add("quick sort", atAccounts, [] { Key(Qt::Key_F8, Qt::ShiftModifier); });
+                break;
+            case Tool::SortDialog:
+                script.Add("sort dialog", atAccounts,
+                           [] { Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier); });
+                script.Add(
+                    "the sort dialog", [] { return RunningForm<TSortSelectionForm>(); },
+                    [] {
+                        Key(Qt::Key_F, Qt::AltModifier);  // "&Fields:"
+                        Type("Ci");                       // City
+                    });
+                // Tab until the include button ">" has the focus, Space, OK.
+                script.Add(
+                    "City chosen",
+                    [] {
+                        auto* form = RunningForm<TSortSelectionForm>();
+                        return form && form->findChild<QPushButton*>("IncludeBtn")->isEnabled();
+                    },
+                    [] {
+                        for (int i = 0; i < 10 && QApplication::focusWidget()->objectName() != "IncludeBtn";
+                             ++i)
+                            Key(Qt::Key_Tab);
+                        Key(Qt::Key_Space);
+                    });
+                script.Add(
+                    "City included",
+                    [] {
+                        auto* form = RunningForm<TSortSelectionForm>();
+                        return form && form->findChild<QPushButton*>("OKButton")->isEnabled();
+                    },
+                    [] { Key(Qt::Key_K, Qt::AltModifier); });  // "O&K"
+                break;
+            case Tool::QuickFilter:
+                script.Add("quick filter", atAccounts, [] { Key(Qt::Key_Q, Qt::ControlModifier); });
+                break;
+            case Tool::Retitle:
+                script.Add("retitle", atAccounts,
+                           [] { Key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier); });
+                script.Add(
+                    "the title dialog",
+                    [] {
+                        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                        return dialog && dialog->isActiveWindow();
+                    },
+                    [] {
+                        Key(Qt::Key_A, Qt::ControlModifier);
+                        Type(kTitle);
+                        Key(Qt::Key_Return);
+                    });
+                break;
+            case Tool::HideColumn:
+                script.Add("hide the column", atAccounts, [] { Key(Qt::Key_H, Qt::ControlModifier); });
+                break;
+        }
+        script.Add("the update before the next key", atAccounts, [] { ActionList::UpdateAll(); });
+    }
+};
+
+const Change kChanges[] = {
+    {"QuickSorted", "part", "jek", "City", {Tool::QuickSort}},
+    {"Sorted", "part", "jek", "City", {Tool::SortDialog}},
+    {"Filtered", "part", "jek", "City", {Tool::QuickFilter}},
+    {"Retitled", "part", "jek", "City", {Tool::Retitle}},
+    {"ColumnHidden", "part", "jek", "City", {Tool::HideColumn}},
+    {"SortedAndFilteredOutOfTheNextUsersReach",
+     "jek",
+     "part",
+     "AccountId",
+     {Tool::QuickSort, Tool::QuickFilter}},
+    {"AllOfThemByTheSameUser",
+     "part",
+     "part",
+     "City",
+     {Tool::SortDialog, Tool::QuickSort, Tool::QuickFilter, Tool::Retitle, Tool::HideColumn}},
+};
+
+}  // namespace
+
+// Whatever the user did in the accounts window, it shows the next user's items and columns, and
+// keeps what the user set within that user's reach, after a session that the server ended by its
+// own disconnection (no box); the same user keeps the very window and everything in it.
+TEST_P(WindowChange, TheWindowFollowsTheNextUserAfterTheServersDisconnection) {
+    const Change& c = GetParam();
+    const bool sameUser = std::string(c.first) == c.second;
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
+
+    ASSERT_TRUE(LogInAndWait(c.second));
+    const Shown fresh = Look();
+    ASSERT_FALSE(HasFailure());
+    form->LogoutActionExecute();
+    ASSERT_TRUE(RunUntil([&] { return !form->Session().IsConnected() && OpenDataWindows(*form).empty(); }));
+
+    ASSERT_TRUE(LogInAndWait(c.first));
+    const Shown before = Look();
+    ASSERT_FALSE(HasFailure());
+    const QPointer<TKVNGrid> accounts = Window(ChildType::Accounts);
+    ASSERT_TRUE(accounts);
+    const TitleManager* titles = accounts->Titles();
+    ClickIntoAccounts();
+    KeyScript change;
+    change.Add(
+        "the accounts window", [&] { return ActiveAccounts(); },
+        [&] {
+            GoToColumn(*accounts, c.column);
+            ActionList::UpdateAll();
+        });
+    for (const Tool tool : c.tools) Add(change, tool);
+    Run(change);
+    const Settings set = SettingsOf(*accounts);
+    const QRect frame = accounts->SubWindow()->geometry();
+    Names hidden = before.accountsColumns;
+    for (const std::string& name : Columns(*accounts)) hidden.erase(name);
+    // Each tool did what it does.
+    const auto used = [&](Tool tool) { return std::count(c.tools.begin(), c.tools.end(), tool) > 0; };
+    EXPECT_EQ(set.sort.empty(), !used(Tool::QuickSort) && !used(Tool::SortDialog));
+    EXPECT_EQ(set.filtered.empty(), !used(Tool::QuickFilter));
+    EXPECT_EQ(set.title == kTitle, used(Tool::Retitle));
+    EXPECT_EQ(hidden.size(), used(Tool::HideColumn) ? 1u : 0u);
+
+    // The server ends the session; the next user logs in.
+    KVNEventManager& session = form->Session();
+    server->SendDisconnection();
+    ASSERT_TRUE(RunUntil([&] { return !session.LoggedIn; }));
+    KeyScript login;
+    login.Add(
+        "the main window", [&] { return NothingModal() && Settled() && !session.LoggedIn; },
+        [] { Key(Qt::Key_F9); });
+    login.Add(
+        "the login dialog", [] { return RunningForm<TLoginForm>(); }, [&] { TypeLogin(c.second); });
+    Run(login);
+    ASSERT_TRUE(RunUntil([&] { return Loaded() && session.UserName == c.second; }));
+    ASSERT_EQ(Window(ChildType::Accounts), accounts.data());
+
+    const Shown after = Look();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(after.accountsPopup, fresh.accountsPopup);
+    Names columns = fresh.accountsColumns;
+    for (const std::string& name : hidden) columns.erase(name);
+    EXPECT_EQ(after.accountsColumns, columns);
+    EXPECT_EQ(after.positionsColumns, fresh.positionsColumns);
+    EXPECT_EQ(SettingsOf(*accounts), Within(set, fresh.accountsColumns));
+    EXPECT_EQ(accounts->SubWindow()->geometry(), frame);
+    if (sameUser) {
+        EXPECT_EQ(accounts->Titles(), titles);
+        EXPECT_EQ(after.accountsPopup, before.accountsPopup);
+        EXPECT_EQ(SettingsOf(*accounts), set);
+    } else {
+        EXPECT_NE(before.accountsPopup, fresh.accountsPopup);  // the row shows a change
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, WindowChange, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<Change>& info) {
                              return std::string(info.param.name);
                          });
 
