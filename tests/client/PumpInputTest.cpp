@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -95,6 +96,15 @@ private:
     bool done_ = false;
 };
 
+// How many messages of a type the server received on its n-th connection (from 1).
+std::size_t CountArrivedOn(const std::vector<testserver::Arrival>& received, int connection,
+                           const std::string& type) {
+    return std::size_t(
+        std::count_if(received.begin(), received.end(), [&](const testserver::Arrival& arrival) {
+            return arrival.session == connection && arrival.bytes.rfind(type, 0) == 0;
+        }));
+}
+
 // What the window system or the server does from a thread of its own while the GUI thread is busy:
 // `act` runs once `due` answers true (asked every few milliseconds), or at the latest once `limit`
 // has passed, unless the test has ended first.
@@ -157,24 +167,32 @@ struct PumpInput : LoggedInForm {
     // The program's event loop from the login on, until it ends; its exit status.
     int RunProgram(const std::string& user = "part") {
         LogIn(user);
+        return RunUntilTheEnd();
+    }
+    // The program's event loop until it ends; its exit status.
+    static int RunUntilTheEnd() {
         // A pump waiting on a connection that is gone would never come back to the event loop.
         const Watchdog watchdog("The program did not leave its event loop");
         return QApplication::exec();
     }
     // The program closed as after any close: the session it logged in was logged out on its
-    // connection, and no window is left.
-    void ExpectLoggedOutAndGone() {
+    // connection, the last of `connections`, and no window is left.
+    void ExpectLoggedOutAndGone(std::size_t connections = 1) {
         EXPECT_TRUE(form->IsClosing());
         EXPECT_TRUE(form->Session().IsClosing());
         EXPECT_EQ(form->Session().StartupScreen, nullptr);
         for (const QWidget* window : QApplication::topLevelWidgets())
             EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
-        ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }));
-        const std::vector<std::vector<std::string>> connections = server->GetReceivedBySession();
-        ASSERT_EQ(connections.size(), 1u);
-        ASSERT_FALSE(connections[0].empty());
-        EXPECT_EQ(connections[0].front().substr(0, 2), "TC");
-        EXPECT_EQ(connections[0].back().substr(0, 2), "TD");
+        ExpectLoggedOutOnTheLast(connections);
+    }
+    // The TD went once, last on the last of `connections`, which opened with its TC.
+    void ExpectLoggedOutOnTheLast(std::size_t connections) {
+        EXPECT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }));
+        const std::vector<std::vector<std::string>> received = server->GetReceivedBySession();
+        ASSERT_EQ(received.size(), connections);
+        ASSERT_FALSE(received.back().empty());
+        EXPECT_EQ(received.back().front().substr(0, 2), "TC");
+        EXPECT_EQ(received.back().back().substr(0, 2), "TD");
     }
     // A supervisor whose password the server wants changed at the login.
     void AddUserWhoseChangeIsRequired() {
@@ -312,6 +330,49 @@ TEST_P(CloseDuringAHeldLoadFreshProcess, EndsTheLoadAndTheProgramAtOnce) {
     EXPECT_TRUE(startupPainted.Done());
     EXPECT_FALSE(fallback.Released()) << "the program ended only once the load had ended";
     ExpectLoggedOutAndGone();
+}
+
+// A close during the load of a reconnection: the server closes the first connection in the middle of
+// its load, and the session connects again at once and logs in on the second connection by itself.
+// A close once that login was acknowledged ends the load and the program, the session logged out on
+// the second connection: its TD goes last there, and the program ends only once the server has
+// answered it (a connection closed under a load still coming in is reset, which a server writing
+// the load may meet before it reads the TD).
+TEST_P(CloseDuringAHeldLoadFreshProcess, OfAReconnectionSendsTheTDOnTheNewConnection) {
+    Start("");
+    ShowActive();
+    // The logout's bound does not pass while the server holds its answer.
+    form->Session().LogoutTimeout = 3'600'000;
+    server->HoldEndOfLoad(true);
+    server->HoldDisconnection(true);
+    const ReleaseLater fallback(*server, 120s);
+    // Past the socket's spacing between connection attempts, so that it connects again at once.
+    const Meanwhile dropped(
+        [&] {
+            const std::vector<testserver::Arrival> received = server->GetReceived();
+            return CountArrivedOn(received, 1, "TF") == 1 &&
+                   std::chrono::steady_clock::now() > received.front().at + 2100ms;
+        },
+        200s, [&] { server->DropConnections(false); });
+    // The second login's acknowledgment read: its component notice has gone out.
+    const Meanwhile closed([&] { return CountArrivedOn(server->GetReceived(), 2, "TF") == 1; }, 200s,
+                           [&] { OnTheGuiThread([&] { Close(); }); });
+    // The server answers the TD a while after it came.
+    std::atomic<bool> ended = false, endedBeforeTheAnswer = false;
+    const Meanwhile answered([&] { return CountArrivedOn(server->GetReceived(), 2, "TD") == 1; }, 200s,
+                             [&] {
+                                 std::this_thread::sleep_for(300ms);
+                                 endedBeforeTheAnswer = ended.load();
+                                 server->HoldDisconnection(false);
+                             });
+    EXPECT_EQ(RunProgram(), 0);
+    ended = true;
+    EXPECT_TRUE(closed.Done());
+    EXPECT_FALSE(fallback.Released()) << "the program ended only once the load had ended";
+    ExpectLoggedOutAndGone(2);
+    EXPECT_EQ(CountArrivedOn(server->GetReceived(), 1, "TD"), 0u);
+    ASSERT_TRUE(RunUntil([&] { return answered.Done(); }));
+    EXPECT_FALSE(endedBeforeTheAnswer) << "the program ended before the server had answered its TD";
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, CloseDuringAHeldLoadFreshProcess, ::testing::Bool(),
