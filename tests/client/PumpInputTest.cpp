@@ -27,11 +27,15 @@
 #include "ClientTestSupport.h"
 #include "KeyScript.h"
 #include "MainFormFixture.h"
+#include "OpenDataWindows.h"
 #include "grid/TModifyPasswordForm.h"
 #include "guisupport/WindowSystem.h"
 #include "session/TStartupScreen.h"
 #include "support/Watchdog.h"
+#include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
 #include "toolkit/Edit.h"
+#include "toolkit/UserInputHold.h"
 
 using namespace std::chrono_literals;
 
@@ -40,6 +44,8 @@ namespace {
 const char kQuestion[] =
     "You are about to modify your password.\n\nPress OK button to proceed with the modification.";
 const char kChanged[] = "Password was successfully changed.";
+const char kSavePrompt[] =
+    "The configuration of currently open workspace has been changed.\nDo you want to save it?";
 
 // A window system that has not shown the startup screen yet: every exposure of it is held back,
 // so the session waits for its paint. At the first one held, `whileHeld` runs: the user acts
@@ -226,6 +232,62 @@ struct CloseDuringAHeldLoadFreshProcess : PumpInput, ::testing::WithParamInterfa
     }
 };
 
+// The save prompt of a close, each time it shows: how the program stood then, and the answer given.
+class SavePrompts : public QObject {
+public:
+    struct Shown {
+        bool held = true;
+        bool loading = true;
+        bool startupScreenUp = true;
+        bool loggedIn = true;
+    };
+    // Answers the prompts with the keys in turn; `afterFirst` runs once the first has been answered
+    // and the close it was asked for has been settled.
+    SavePrompts(KVNEventManager& session, std::vector<int> keys, std::function<void()> afterFirst = {})
+        : session_(session), keys_(std::move(keys)), afterFirst_(std::move(afterFirst)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~SavePrompts() override { QCoreApplication::instance()->removeEventFilter(this); }
+    const std::vector<Shown>& Prompts() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || FromQt(box->text()) != kSavePrompt) return false;
+        if (event->type() == QEvent::Show && shown_.size() < keys_.size()) {
+            shown_.push_back({UserInputHold::IsHeld(), session_.Loading, session_.StartupScreen != nullptr,
+                              session_.LoggedIn});
+            const int key = keys_[shown_.size() - 1];
+            QueueKey(box->windowHandle(), key, Qt::NoModifier,
+                     key == Qt::Key_Escape ? QString() : QString(QChar(key).toLower()));
+        } else if (event->type() == QEvent::Hide && shown_.size() == 1 && afterFirst_) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::exchange(afterFirst_, {}),
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    KVNEventManager& session_;
+    std::vector<int> keys_;
+    std::function<void()> afterFirst_;
+    std::vector<Shown> shown_;
+};
+
+enum class Answer { Cancel, No, Yes };
+
+struct PromptCase {
+    const char* name;
+    Answer answer;
+};
+
+void PrintTo(const PromptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A close during the load of a reconnection, the workspace modified.
+struct CloseOfAModifiedWorkspace : PumpInput, ::testing::WithParamInterface<PromptCase> {};
+
 }  // namespace
 
 TEST_F(CloseDuringThePumpFreshProcess, AWindowManagersCloseEndsTheProgramWithTheSessionLoggedOut) {
@@ -332,6 +394,35 @@ TEST_P(CloseDuringAHeldLoadFreshProcess, EndsTheLoadAndTheProgramAtOnce) {
     ExpectLoggedOutAndGone();
 }
 
+// A close given in the middle of a held load, well after the startup screen's first paint, is taken
+// by a GUI pass of the pump: the window system is answered then (an exposure of the main window is
+// painted while the load is still held), and the close ends the load and the program.
+TEST_P(CloseDuringAHeldLoadFreshProcess, GivenWhileThePumpAnswersTheWindowSystemEndsTheProgram) {
+    Start("");
+    ShowActive();
+    server->HoldEndOfLoad(true);
+    const ReleaseLater fallback(*server, 120s);
+    QWindow* main = form->windowHandle();
+    // Once the pump is back in its loop after the startup screen's show and paint: the component
+    // notice that the acknowledgment queued has gone out.
+    const Meanwhile exposed([&] { return CountArrived(*server, "TF") == 1; }, 200s,
+                            [main] { OnTheGuiThread([main] { QueueExpose(main); }); });
+    bool loadingWhenPainted = false, releasedWhenPainted = true;
+    const OnFirst mainPainted(
+        QEvent::Paint, [&](QObject* watched) { return exposed.Done() && watched == main; },
+        [&] {
+            loadingWhenPainted = form->Session().Loading;
+            releasedWhenPainted = fallback.Released();
+            Close();
+        });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(mainPainted.Done());
+    EXPECT_TRUE(loadingWhenPainted);
+    EXPECT_FALSE(releasedWhenPainted) << "painted only once the load had ended";
+    EXPECT_FALSE(fallback.Released()) << "the program ended only once the load had ended";
+    ExpectLoggedOutAndGone();
+}
+
 // A close during the load of a reconnection: the server closes the first connection in the middle of
 // its load, and the session connects again at once and logs in on the second connection by itself.
 // A close once that login was acknowledged ends the load and the program, the session logged out on
@@ -378,6 +469,79 @@ TEST_P(CloseDuringAHeldLoadFreshProcess, OfAReconnectionSendsTheTDOnTheNewConnec
 INSTANTIATE_TEST_SUITE_P(Closes, CloseDuringAHeldLoadFreshProcess, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "WindowManager" : "FileExitTyped";
+                         });
+
+// A close during the load of a reconnection, with the workspace modified: the close ends the load and
+// logs the session out on the new connection, and the save prompt comes after the pump (not in one
+// of its passes, the load still held). Cancel keeps the program, logged out with Login on, and the
+// next login reloads the windows; No ends it without saving; Yes saves the workspace and ends it.
+TEST_P(CloseOfAModifiedWorkspace, AsksAfterThePumpAndDoesWhatItsAnswerSays) {
+    const Answer answer = GetParam().answer;
+    const std::string daily = environment.File("daily.wrk");
+    const std::string saved = "[Application]\nName=Korvane.exe\n[DataWindow]\n0=0\n";
+    TestTempDir::Write(daily, saved);
+    Start("DefaultWorkspace=" + daily + "\n");
+    ASSERT_TRUE(LogInAndWait());
+    ShowActive();
+    // A second accounts window, opened from the Business Item menu by keys.
+    PlatformKey(form->windowHandle(), Qt::Key_B, Qt::AltModifier);
+    ASSERT_TRUE(RunUntil([&] { return form->BusinessItemMenu->isVisible(); }));
+    PlatformKey(form->BusinessItemMenu->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(RunUntil([&] { return OpenDataWindows(*form).size() == 2; }));
+    ASSERT_TRUE(form->Workspace().IsModified());
+
+    // The connection drops once it is past the socket's spacing between connection attempts: the
+    // session connects again at once and logs in by itself, and its load is held.
+    server->HoldEndOfLoad(true);
+    const ReleaseLater fallback(*server, 120s);
+    const auto connected = server->GetReceived().front().at;
+    RunUntil([&] { return std::chrono::steady_clock::now() > connected + 2100ms; });
+    server->DropConnections(false);
+    const Meanwhile closed([&] { return CountArrivedOn(server->GetReceived(), 2, "TF") == 1; }, 200s,
+                           [&] { OnTheGuiThread([&] { QueueClose(form->windowHandle()); }); });
+    bool refusedVisible = false, refusedLoggedIn = true, refusedReload = false, refusedLoginOn = false;
+    const SavePrompts prompts(form->Session(),
+                              answer == Answer::Cancel
+                                  ? std::vector<int>{Qt::Key_Escape, Qt::Key_N}
+                                  : std::vector<int>{answer == Answer::No ? Qt::Key_N : Qt::Key_Y},
+                              [&] {
+                                  // Cancel: the program stays, logged out; the user closes it again and does
+                                  // not save.
+                                  refusedVisible = form->isVisible();
+                                  refusedLoggedIn = form->Session().LoggedIn;
+                                  refusedReload = form->ReloadWorkspace();
+                                  ActionList::UpdateAll();
+                                  refusedLoginOn = form->LoginAction->Enabled();
+                                  QueueClose(form->windowHandle());
+                              });
+    EXPECT_EQ(RunUntilTheEnd(), 0);
+    EXPECT_TRUE(closed.Done());
+    ASSERT_EQ(prompts.Prompts().size(), answer == Answer::Cancel ? 2u : 1u);
+    const SavePrompts::Shown& first = prompts.Prompts().front();
+    EXPECT_FALSE(first.held) << "the close was carried out in a pass of the pump";
+    EXPECT_FALSE(first.loading);
+    EXPECT_FALSE(first.startupScreenUp);
+    EXPECT_FALSE(first.loggedIn);
+    if (answer == Answer::Cancel) {
+        EXPECT_TRUE(refusedVisible);
+        EXPECT_FALSE(refusedLoggedIn);
+        EXPECT_TRUE(refusedReload);
+        EXPECT_TRUE(refusedLoginOn);
+    }
+    EXPECT_FALSE(fallback.Released()) << "the load ended before the close did";
+    ExpectLoggedOutAndGone(2);
+    const std::string file = TestTempDir::Read(daily);
+    if (answer == Answer::Yes)
+        EXPECT_NE(file.find("[DataWindow]\n0=0\n1=0\n"), std::string::npos) << file;
+    else
+        EXPECT_EQ(file, saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseOfAModifiedWorkspace,
+                         ::testing::Values(PromptCase{"Cancel", Answer::Cancel}, PromptCase{"No", Answer::No},
+                                           PromptCase{"Yes", Answer::Yes}),
+                         [](const ::testing::TestParamInfo<PromptCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 // A close given just before the pump shows the required change's dialog is not taken by the dialog:
