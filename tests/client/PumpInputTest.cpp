@@ -311,6 +311,63 @@ TEST_F(CloseDuringThePumpFreshProcess, FileExitTypedAheadEndsTheProgramWithTheSe
     ExpectLoggedOutAndGone();
 }
 
+// A close during the retries of a login whose load was cut, the server gone behind a link that
+// still takes connections (and closes each): given with no box up, it ends the retries and the
+// program, though an earlier close, given while the lost connection's box was up, was dropped, as a
+// window that a box blocks drops it, and left nothing behind.
+TEST_F(CloseDuringThePumpFreshProcess, ACloseDuringTheRetriesOfALoginEndsTheProgram) {
+    Start("");
+    ASSERT_TRUE(LogInAndWait());
+    ShowActive();
+    const OnFirst lostBox(QEvent::Show, IsBox, [&] {
+        QueueClose(form->windowHandle());
+        QueueKey(WindowOfBox(), Qt::Key_Return);
+    });
+    DropConnection();
+    ASSERT_TRUE(RunUntil([&] { return lostBox.Done() && NothingModal() && !form->Session().LoggedIn; }));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(UserInputHold::IsCloseRequested());
+
+    // Logged in again. In the middle of the load, once the connection is past the socket's spacing
+    // between attempts, the server goes; the session retries the login every two seconds, within
+    // a login's bound that the test's steps do not reach.
+    form->Session().LoginTimeout = 120;
+    server->RefuseConnections(false);
+    server->HoldEndOfLoad(true);
+    const Meanwhile gone(
+        [&] {
+            const std::vector<testserver::Arrival> received = server->GetReceived();
+            const auto login = std::find_if(
+                received.begin(), received.end(),
+                [](const testserver::Arrival& a) { return a.session == 2 && a.bytes.rfind("TC", 0) == 0; });
+            return CountArrivedOn(received, 2, "TF") == 1 &&
+                   std::chrono::steady_clock::now() > login->at + 2100ms;
+        },
+        200s,
+        [&] {
+            server->DropLogins(true);
+            server->DropConnections(false);
+        });
+    // Two logins more went out, each on a connection of its own, when the user closes the window.
+    const Meanwhile closed(
+        [&] { return server->GetConnectionCount() >= 4 && CountArrived(*server, "TC") >= 4; }, 200s,
+        [&] { OnTheGuiThread([&] { QueueClose(form->windowHandle()); }); });
+    // Past the login's bound, its box: answered, then closed again, so that the test ends.
+    bool boundPassed = false;
+    const OnFirst unreached(
+        QEvent::Show, [&](QObject* watched) { return closed.Done() && IsBox(watched); },
+        [&] {
+            boundPassed = true;
+            QueueKey(WindowOfBox(), Qt::Key_Return);
+            QueueClose(form->windowHandle());
+        });
+    LogIn();
+    EXPECT_EQ(RunUntilTheEnd(), 0);
+    EXPECT_TRUE(closed.Done());
+    EXPECT_FALSE(boundPassed) << "the close was lost: the retries went on until the login's bound";
+    EXPECT_TRUE(form->IsClosing());
+}
+
 // A key typed ahead reaches the main window once the load is in and the startup screen gone, and
 // opens its menu then; the menu takes the next key, Escape.
 TEST_F(PumpInput, AKeyTypedDuringTheWaitReachesTheMainWindowAfterThePump) {
