@@ -359,9 +359,13 @@ void TAccountsGridForm::DeleteAllDisplayed() {
 }
 
 std::string TAccountsGridForm::DeletionName(const AccountDisplayData& account) {
-    CommandDescription description;
-    const Brae_AD_AccountDelete message = AccountDeletion::BuildDelete(account, description);
-    return KVNEventManager::DescribeCommand(message, description);
+    // By the account number the user picked, a master account's too (its command text names the
+    // owner id instead).
+    Brae_AD_AccountDelete message;
+    message.AccountNumber = account.AccountNumber;
+    std::string name = "Delete";
+    message.AppendDescription(name);
+    return name;
 }
 
 bool TAccountsGridForm::SendAccountDelete(const AccountDisplayData& account, const std::string& what) {

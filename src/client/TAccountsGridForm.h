@@ -113,7 +113,8 @@ private:
     // The count confirmation; its OK is refused, the dialog staying open, while the session is not
     // ready (what: what was not sent).
     bool Confirm(int expected, const std::string& caption, const std::string& text, const std::string& what);
-    // The deletion of the account as its boxes name it: the description of its AD.
+    // The deletion of the account as its boxes name it: "Delete - " and the account number the user
+    // picked (the command history's text of a master account's AD names its owner id).
     static std::string DeletionName(const AccountDisplayData& account);
     bool IsStored(const BaseKey& key) const;
     // The account to link at place i of the link list as the store holds it now (a new session

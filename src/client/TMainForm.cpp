@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <thread>
 
 #include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
@@ -163,6 +164,8 @@ void TMainForm::FormClose() {
     closing_ = true;
     automation_->Close();
     if (session_.IsConnected()) {
+        // The program is gone for the user at once; its logout's connection may take a moment.
+        hide();
         session_.Logout();
         FlushOutgoing();
     }
@@ -182,8 +185,15 @@ void TMainForm::FlushOutgoing() {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseFlushMilliseconds);
     const QPointer<TMainForm> self(this);
-    while (self && session_.IsConnected() && pending() && std::chrono::steady_clock::now() < deadline)
+    // A logout's connection ends as it always does: at the server's acknowledgment or close, or at
+    // the logout's bound (the pump closes it then). What the server sends until then, the rest of a
+    // load, is read: a connection closed with it unread is reset, and a server that meets the reset
+    // while it writes ends the session without reading the disconnection waiting for it.
+    while (self && session_.IsConnected() &&
+           (session_.IsLoggingOut() || (pending() && std::chrono::steady_clock::now() < deadline))) {
         session_.ProcessEvents();
+        if (!pending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void TMainForm::FreeChildren() {

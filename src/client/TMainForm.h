@@ -54,7 +54,8 @@ public:
     // Window messages the main window answers.
     static constexpr uint32_t kWorkspaceChanged = 0x8003;
     static constexpr uint32_t kRepaintAllGrids = 0x8006;
-    // Longest wait for the user disconnection to leave when the window closes.
+    // Longest wait for what is queued to leave when the window closes, but for a logout's
+    // disconnection, whose connection ends within the logout's bound.
     static constexpr int kCloseFlushMilliseconds = 1000;
 
     explicit TMainForm(QWidget* owner = nullptr);
@@ -75,9 +76,9 @@ public:
     int32_t Dispatch(uint32_t message, int32_t wParam, int32_t lParam);
     // May the window close: the workspace's answer.
     bool FormCloseQuery();
-    // Once only: logs out (the user disconnection leaves before the session shuts down), shuts
-    // the session down, frees the grid windows without asking them and writes the settings file
-    // back when it was modified.
+    // Once only: logs out (the window hidden, the session's logout's connection ends before the
+    // session shuts down: the server has had the user disconnection), shuts the session down, frees
+    // the grid windows without asking them and writes the settings file back when it was modified.
     void FormClose();
     // Each status panel takes half the bar's width.
     void FormResize();
@@ -249,7 +250,8 @@ private:
     void ReloadWorkspaceWhenReady();
     void OpenFromMenu(ChildType kind);
     bool HasDataWindows() const;
-    // Pumps until the outgoing queue is empty, the connection is gone or the time is up.
+    // Pumps until a logout's connection has ended, or else until the outgoing queue is empty, the
+    // connection is gone or the time is up.
     void FlushOutgoing();
     // Frees the grid windows one after another, without asking them.
     void FreeChildren();

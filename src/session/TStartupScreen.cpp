@@ -86,6 +86,11 @@ bool TStartupScreen::WaitUntilPainted(std::chrono::milliseconds limit) {
     return painted_;
 }
 
+void TStartupScreen::hideEvent(QHideEvent* event) {
+    Form::hideEvent(event);
+    if (paintWait_) paintWait_->quit();
+}
+
 void TStartupScreen::paintEvent(QPaintEvent* event) {
     Form::paintEvent(event);
     // The texts are painted after the form itself, within the same pass: the wait ends after it.

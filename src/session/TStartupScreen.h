@@ -24,12 +24,14 @@ public:
     void FormShow();
     // A shown window reaches the screen once the window system has mapped and exposed it, which
     // takes it (and a window manager) a while after the show; only then is it painted. Handles the
-    // window system's events, not the user's input, until the screen has been painted or the limit
-    // has passed; whether it was painted.
+    // window system's events, not the user's input, until the screen has been painted, has been
+    // hidden (it steps aside for a box or dialog: no paint comes then) or the limit has passed;
+    // whether it was painted. A screen not shown is not waited for.
     bool WaitUntilPainted(std::chrono::milliseconds limit);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLabel* msgStaticText_ = nullptr;

@@ -15,6 +15,7 @@
 
 #include "ClientTestSupport.h"
 #include "MainFormFixture.h"
+#include "core/ProcessClock.h"
 #include "grid/TLoginForm.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
@@ -72,9 +73,9 @@ TEST_P(LogoutThenLogin, TheLoginWaitsForTheLogoutsConnectionAndLogsInOnTheNext) 
     ASSERT_TRUE(LogInAndWait("part"));
     KVNEventManager& session = form->Session();
     const bool held = c.end == End::AcknowledgedLate || c.end == End::ClosedByTheServer;
-    // Over a silent connection the bound ends the logout's connection; otherwise the server does,
-    // long before the bound.
-    session.LogoutTimeout = c.end == End::Silent ? 500 : 60000;
+    // The server ends the logout's connection; over a silent connection its bound does, which passes
+    // only once the user has logged in.
+    session.LogoutTimeout = 60000;
     QWindow* main = ShowActive();
     if (held) server->HoldDisconnection(true);
     if (c.end == End::Silent) server->GoSilent();
@@ -94,8 +95,8 @@ TEST_P(LogoutThenLogin, TheLoginWaitsForTheLogoutsConnectionAndLogsInOnTheNext) 
     EXPECT_TRUE(session.IsLoginInFlight());
     ActionList::UpdateAll();
     EXPECT_FALSE(form->LoginAction->Enabled());
-    if (held) {
-        // Until the server ends it, the logout's connection lasts, and the login waits.
+    if (held || c.end == End::Silent) {
+        // Until the server or the bound ends it, the logout's connection lasts, and the login waits.
         RunFor(200ms);
         EXPECT_TRUE(session.IsConnected());
         EXPECT_EQ(server->GetConnectionCount(), 1);
@@ -103,6 +104,8 @@ TEST_P(LogoutThenLogin, TheLoginWaitsForTheLogoutsConnectionAndLogsInOnTheNext) 
     }
     if (c.end == End::AcknowledgedLate) server->HoldDisconnection(false);
     if (c.end == End::ClosedByTheServer) server->DropConnections(false);
+    // The bound passes now.
+    if (c.end == End::Silent) session.LogoutDeadline = MGlobalEventClock::Now(true);
 
     ASSERT_TRUE(WaitReady());
     EXPECT_EQ(session.UserName, "psup");

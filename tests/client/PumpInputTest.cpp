@@ -40,8 +40,11 @@
 #include "guisupport/WindowSystem.h"
 #include "session/TStartupScreen.h"
 #include "support/Watchdog.h"
+#include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
 #include "toolkit/AutomationChannel.h"
 #include "toolkit/Edit.h"
+#include "toolkit/UserInputHold.h"
 
 using namespace std::chrono_literals;
 
@@ -50,6 +53,8 @@ namespace {
 const char kQuestion[] =
     "You are about to modify your password.\n\nPress OK button to proceed with the modification.";
 const char kChanged[] = "Password was successfully changed.";
+const char kSavePrompt[] =
+    "The configuration of currently open workspace has been changed.\nDo you want to save it?";
 
 // A window system that has not shown the startup screen yet: every exposure of it is held back,
 // so the session waits for its paint. At the first one held, `whileHeld` runs: the user acts
@@ -105,6 +110,15 @@ private:
     std::function<void()> act_;
     bool done_ = false;
 };
+
+// How many messages of a type the server received on its n-th connection (from 1).
+std::size_t CountArrivedOn(const std::vector<testserver::Arrival>& received, int connection,
+                           const std::string& type) {
+    return std::size_t(
+        std::count_if(received.begin(), received.end(), [&](const testserver::Arrival& arrival) {
+            return arrival.session == connection && arrival.bytes.rfind(type, 0) == 0;
+        }));
+}
 
 // What the window system or the server does from a thread of its own while the GUI thread is busy:
 // `act` runs once `due` answers true (asked every few milliseconds), or at the latest once `limit`
@@ -168,24 +182,32 @@ struct PumpInput : LoggedInForm {
     // The program's event loop from the login on, until it ends; its exit status.
     int RunProgram(const std::string& user = "part") {
         LogIn(user);
+        return RunUntilTheEnd();
+    }
+    // The program's event loop until it ends; its exit status.
+    static int RunUntilTheEnd() {
         // A pump waiting on a connection that is gone would never come back to the event loop.
         const Watchdog watchdog("The program did not leave its event loop");
         return QApplication::exec();
     }
     // The program closed as after any close: the session it logged in was logged out on its
-    // connection, and no window is left.
-    void ExpectLoggedOutAndGone() {
+    // connection, the last of `connections`, and no window is left.
+    void ExpectLoggedOutAndGone(std::size_t connections = 1) {
         EXPECT_TRUE(form->IsClosing());
         EXPECT_TRUE(form->Session().IsClosing());
         EXPECT_EQ(form->Session().StartupScreen, nullptr);
         for (const QWidget* window : QApplication::topLevelWidgets())
             EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
-        ASSERT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }));
-        const std::vector<std::vector<std::string>> connections = server->GetReceivedBySession();
-        ASSERT_EQ(connections.size(), 1u);
-        ASSERT_FALSE(connections[0].empty());
-        EXPECT_EQ(connections[0].front().substr(0, 2), "TC");
-        EXPECT_EQ(connections[0].back().substr(0, 2), "TD");
+        ExpectLoggedOutOnTheLast(connections);
+    }
+    // The TD went once, last on the last of `connections`, which opened with its TC.
+    void ExpectLoggedOutOnTheLast(std::size_t connections) {
+        EXPECT_TRUE(RunUntil([&] { return CountArrived(*server, "TD") == 1; }));
+        const std::vector<std::vector<std::string>> received = server->GetReceivedBySession();
+        ASSERT_EQ(received.size(), connections);
+        ASSERT_FALSE(received.back().empty());
+        EXPECT_EQ(received.back().front().substr(0, 2), "TC");
+        EXPECT_EQ(received.back().back().substr(0, 2), "TD");
     }
     // A supervisor whose password the server wants changed at the login.
     void AddUserWhoseChangeIsRequired() {
@@ -264,6 +286,62 @@ struct CloseDuringAHeldLoadFreshProcess : PumpInput, ::testing::WithParamInterfa
     }
 };
 
+// The save prompt of a close, each time it shows: how the program stood then, and the answer given.
+class SavePrompts : public QObject {
+public:
+    struct Shown {
+        bool held = true;
+        bool loading = true;
+        bool startupScreenUp = true;
+        bool loggedIn = true;
+    };
+    // Answers the prompts with the keys in turn; `afterFirst` runs once the first has been answered
+    // and the close it was asked for has been settled.
+    SavePrompts(KVNEventManager& session, std::vector<int> keys, std::function<void()> afterFirst = {})
+        : session_(session), keys_(std::move(keys)), afterFirst_(std::move(afterFirst)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~SavePrompts() override { QCoreApplication::instance()->removeEventFilter(this); }
+    const std::vector<Shown>& Prompts() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || FromQt(box->text()) != kSavePrompt) return false;
+        if (event->type() == QEvent::Show && shown_.size() < keys_.size()) {
+            shown_.push_back({UserInputHold::IsHeld(), session_.Loading, session_.StartupScreen != nullptr,
+                              session_.LoggedIn});
+            const int key = keys_[shown_.size() - 1];
+            QueueKey(box->windowHandle(), key, Qt::NoModifier,
+                     key == Qt::Key_Escape ? QString() : QString(QChar(key).toLower()));
+        } else if (event->type() == QEvent::Hide && shown_.size() == 1 && afterFirst_) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::exchange(afterFirst_, {}),
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    KVNEventManager& session_;
+    std::vector<int> keys_;
+    std::function<void()> afterFirst_;
+    std::vector<Shown> shown_;
+};
+
+enum class Answer { Cancel, No, Yes };
+
+struct PromptCase {
+    const char* name;
+    Answer answer;
+};
+
+void PrintTo(const PromptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A close during the load of a reconnection, the workspace modified.
+struct CloseOfAModifiedWorkspace : PumpInput, ::testing::WithParamInterface<PromptCase> {};
+
 }  // namespace
 
 TEST_F(CloseDuringThePumpFreshProcess, AWindowManagersCloseEndsTheProgramWithTheSessionLoggedOut) {
@@ -285,6 +363,63 @@ TEST_F(CloseDuringThePumpFreshProcess, FileExitTypedAheadEndsTheProgramWithTheSe
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(held.Held());
     ExpectLoggedOutAndGone();
+}
+
+// A close during the retries of a login whose load was cut, the server gone behind a link that
+// still takes connections (and closes each): given with no box up, it ends the retries and the
+// program, though an earlier close, given while the lost connection's box was up, was dropped, as a
+// window that a box blocks drops it, and left nothing behind.
+TEST_F(CloseDuringThePumpFreshProcess, ACloseDuringTheRetriesOfALoginEndsTheProgram) {
+    Start("");
+    ASSERT_TRUE(LogInAndWait());
+    ShowActive();
+    const OnFirst lostBox(QEvent::Show, IsBox, [&] {
+        QueueClose(form->windowHandle());
+        QueueKey(WindowOfBox(), Qt::Key_Return);
+    });
+    DropConnection();
+    ASSERT_TRUE(RunUntil([&] { return lostBox.Done() && NothingModal() && !form->Session().LoggedIn; }));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(UserInputHold::IsCloseRequested());
+
+    // Logged in again. In the middle of the load, once the connection is past the socket's spacing
+    // between attempts, the server goes; the session retries the login every two seconds, within
+    // a login's bound that the test's steps do not reach.
+    form->Session().LoginTimeout = 120;
+    server->RefuseConnections(false);
+    server->HoldEndOfLoad(true);
+    const Meanwhile gone(
+        [&] {
+            const std::vector<testserver::Arrival> received = server->GetReceived();
+            const auto login = std::find_if(
+                received.begin(), received.end(),
+                [](const testserver::Arrival& a) { return a.session == 2 && a.bytes.rfind("TC", 0) == 0; });
+            return CountArrivedOn(received, 2, "TF") == 1 &&
+                   std::chrono::steady_clock::now() > login->at + 2100ms;
+        },
+        200s,
+        [&] {
+            server->DropLogins(true);
+            server->DropConnections(false);
+        });
+    // Two logins more went out, each on a connection of its own, when the user closes the window.
+    const Meanwhile closed(
+        [&] { return server->GetConnectionCount() >= 4 && CountArrived(*server, "TC") >= 4; }, 200s,
+        [&] { OnTheGuiThread([&] { QueueClose(form->windowHandle()); }); });
+    // Past the login's bound, its box: answered, then closed again, so that the test ends.
+    bool boundPassed = false;
+    const OnFirst unreached(
+        QEvent::Show, [&](QObject* watched) { return closed.Done() && IsBox(watched); },
+        [&] {
+            boundPassed = true;
+            QueueKey(WindowOfBox(), Qt::Key_Return);
+            QueueClose(form->windowHandle());
+        });
+    LogIn();
+    EXPECT_EQ(RunUntilTheEnd(), 0);
+    EXPECT_TRUE(closed.Done());
+    EXPECT_FALSE(boundPassed) << "the close was lost: the retries went on until the login's bound";
+    EXPECT_TRUE(form->IsClosing());
 }
 
 // A key typed ahead reaches the main window once the load is in and the startup screen gone, and
@@ -370,9 +505,154 @@ TEST_P(CloseDuringAHeldLoadFreshProcess, EndsTheLoadAndTheProgramAtOnce) {
     ExpectLoggedOutAndGone();
 }
 
+// A close given in the middle of a held load, well after the startup screen's first paint, is taken
+// by a GUI pass of the pump: the window system is answered then (an exposure of the main window is
+// painted while the load is still held), and the close ends the load and the program.
+TEST_P(CloseDuringAHeldLoadFreshProcess, GivenWhileThePumpAnswersTheWindowSystemEndsTheProgram) {
+    Start("");
+    ShowActive();
+    server->HoldEndOfLoad(true);
+    const ReleaseLater fallback(*server, 120s);
+    QWindow* main = form->windowHandle();
+    // Once the pump is back in its loop after the startup screen's show and paint: the component
+    // notice that the acknowledgment queued has gone out.
+    const Meanwhile exposed([&] { return CountArrived(*server, "TF") == 1; }, 200s,
+                            [main] { OnTheGuiThread([main] { QueueExpose(main); }); });
+    bool loadingWhenPainted = false, releasedWhenPainted = true;
+    const OnFirst mainPainted(
+        QEvent::Paint, [&](QObject* watched) { return exposed.Done() && watched == main; },
+        [&] {
+            loadingWhenPainted = form->Session().Loading;
+            releasedWhenPainted = fallback.Released();
+            Close();
+        });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(mainPainted.Done());
+    EXPECT_TRUE(loadingWhenPainted);
+    EXPECT_FALSE(releasedWhenPainted) << "painted only once the load had ended";
+    EXPECT_FALSE(fallback.Released()) << "the program ended only once the load had ended";
+    ExpectLoggedOutAndGone();
+}
+
+// A close during the load of a reconnection: the server closes the first connection in the middle of
+// its load, and the session connects again at once and logs in on the second connection by itself.
+// A close once that login was acknowledged ends the load and the program, the session logged out on
+// the second connection: its TD goes last there, and the program ends only once the server has
+// answered it (a connection closed under a load still coming in is reset, which a server writing
+// the load may meet before it reads the TD).
+TEST_P(CloseDuringAHeldLoadFreshProcess, OfAReconnectionSendsTheTDOnTheNewConnection) {
+    Start("");
+    ShowActive();
+    // The logout's bound does not pass while the server holds its answer.
+    form->Session().LogoutTimeout = 3'600'000;
+    server->HoldEndOfLoad(true);
+    server->HoldDisconnection(true);
+    const ReleaseLater fallback(*server, 120s);
+    // Past the socket's spacing between connection attempts, so that it connects again at once.
+    const Meanwhile dropped(
+        [&] {
+            const std::vector<testserver::Arrival> received = server->GetReceived();
+            return CountArrivedOn(received, 1, "TF") == 1 &&
+                   std::chrono::steady_clock::now() > received.front().at + 2100ms;
+        },
+        200s, [&] { server->DropConnections(false); });
+    // The second login's acknowledgment read: its component notice has gone out.
+    const Meanwhile closed([&] { return CountArrivedOn(server->GetReceived(), 2, "TF") == 1; }, 200s,
+                           [&] { OnTheGuiThread([&] { Close(); }); });
+    // The server answers the TD a while after it came.
+    std::atomic<bool> ended = false, endedBeforeTheAnswer = false;
+    const Meanwhile answered([&] { return CountArrivedOn(server->GetReceived(), 2, "TD") == 1; }, 200s,
+                             [&] {
+                                 std::this_thread::sleep_for(300ms);
+                                 endedBeforeTheAnswer = ended.load();
+                                 server->HoldDisconnection(false);
+                             });
+    EXPECT_EQ(RunProgram(), 0);
+    ended = true;
+    EXPECT_TRUE(closed.Done());
+    EXPECT_FALSE(fallback.Released()) << "the program ended only once the load had ended";
+    ExpectLoggedOutAndGone(2);
+    EXPECT_EQ(CountArrivedOn(server->GetReceived(), 1, "TD"), 0u);
+    ASSERT_TRUE(RunUntil([&] { return answered.Done(); }));
+    EXPECT_FALSE(endedBeforeTheAnswer) << "the program ended before the server had answered its TD";
+}
+
 INSTANTIATE_TEST_SUITE_P(Closes, CloseDuringAHeldLoadFreshProcess, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "WindowManager" : "FileExitTyped";
+                         });
+
+// A close during the load of a reconnection, with the workspace modified: the close ends the load and
+// logs the session out on the new connection, and the save prompt comes after the pump (not in one
+// of its passes, the load still held). Cancel keeps the program, logged out with Login on, and the
+// next login reloads the windows; No ends it without saving; Yes saves the workspace and ends it.
+TEST_P(CloseOfAModifiedWorkspace, AsksAfterThePumpAndDoesWhatItsAnswerSays) {
+    const Answer answer = GetParam().answer;
+    const std::string daily = environment.File("daily.wrk");
+    const std::string saved = "[Application]\nName=Korvane.exe\n[DataWindow]\n0=0\n";
+    TestTempDir::Write(daily, saved);
+    Start("DefaultWorkspace=" + daily + "\n");
+    ASSERT_TRUE(LogInAndWait());
+    ShowActive();
+    // A second accounts window, opened from the Business Item menu by keys.
+    PlatformKey(form->windowHandle(), Qt::Key_B, Qt::AltModifier);
+    ASSERT_TRUE(RunUntil([&] { return form->BusinessItemMenu->isVisible(); }));
+    PlatformKey(form->BusinessItemMenu->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(RunUntil([&] { return OpenDataWindows(*form).size() == 2; }));
+    ASSERT_TRUE(form->Workspace().IsModified());
+
+    // The connection drops once it is past the socket's spacing between connection attempts: the
+    // session connects again at once and logs in by itself, and its load is held.
+    server->HoldEndOfLoad(true);
+    const ReleaseLater fallback(*server, 120s);
+    const auto connected = server->GetReceived().front().at;
+    RunUntil([&] { return std::chrono::steady_clock::now() > connected + 2100ms; });
+    server->DropConnections(false);
+    const Meanwhile closed([&] { return CountArrivedOn(server->GetReceived(), 2, "TF") == 1; }, 200s,
+                           [&] { OnTheGuiThread([&] { QueueClose(form->windowHandle()); }); });
+    bool refusedVisible = false, refusedLoggedIn = true, refusedReload = false, refusedLoginOn = false;
+    const SavePrompts prompts(form->Session(),
+                              answer == Answer::Cancel
+                                  ? std::vector<int>{Qt::Key_Escape, Qt::Key_N}
+                                  : std::vector<int>{answer == Answer::No ? Qt::Key_N : Qt::Key_Y},
+                              [&] {
+                                  // Cancel: the program stays, logged out; the user closes it again and does
+                                  // not save.
+                                  refusedVisible = form->isVisible();
+                                  refusedLoggedIn = form->Session().LoggedIn;
+                                  refusedReload = form->ReloadWorkspace();
+                                  ActionList::UpdateAll();
+                                  refusedLoginOn = form->LoginAction->Enabled();
+                                  QueueClose(form->windowHandle());
+                              });
+    EXPECT_EQ(RunUntilTheEnd(), 0);
+    EXPECT_TRUE(closed.Done());
+    ASSERT_EQ(prompts.Prompts().size(), answer == Answer::Cancel ? 2u : 1u);
+    const SavePrompts::Shown& first = prompts.Prompts().front();
+    EXPECT_FALSE(first.held) << "the close was carried out in a pass of the pump";
+    EXPECT_FALSE(first.loading);
+    EXPECT_FALSE(first.startupScreenUp);
+    EXPECT_FALSE(first.loggedIn);
+    if (answer == Answer::Cancel) {
+        EXPECT_TRUE(refusedVisible);
+        EXPECT_FALSE(refusedLoggedIn);
+        EXPECT_TRUE(refusedReload);
+        EXPECT_TRUE(refusedLoginOn);
+    }
+    EXPECT_FALSE(fallback.Released()) << "the load ended before the close did";
+    ExpectLoggedOutAndGone(2);
+    const std::string file = TestTempDir::Read(daily);
+    if (answer == Answer::Yes)
+        EXPECT_NE(file.find("[DataWindow]\n0=0\n1=0\n"), std::string::npos) << file;
+    else
+        EXPECT_EQ(file, saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseOfAModifiedWorkspace,
+                         ::testing::Values(PromptCase{"Cancel", Answer::Cancel}, PromptCase{"No", Answer::No},
+                                           PromptCase{"Yes", Answer::Yes}),
+                         [](const ::testing::TestParamInfo<PromptCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 // A close given just before the pump shows the required change's dialog is not taken by the dialog:

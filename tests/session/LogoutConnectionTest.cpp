@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SessionFixture.h"
+#include "core/ProcessClock.h"
 #include "testserver/ServerData.h"
 #include "testserver/ServerMessages.h"
 
@@ -54,15 +55,14 @@ class LoginDuringTheLogout : public LogoutConnection, public ::testing::WithPara
 // ends, opens the next connection with its user connection and loads, with no box.
 TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
     const Case& c = GetParam();
-    // Over a silent connection the bound ends the logout's connection; otherwise the server does,
-    // long before the bound.
-    session->LogoutTimeout = c.end == End::Silent ? 500 : 60000;
+    // The server ends the logout's connection; over a silent connection its bound does, which passes
+    // only once the test has taken its steps.
+    session->LogoutTimeout = 60000;
     ASSERT_TRUE(LogInNow("part"));
     const bool held = c.end != End::Silent && c.login == LoginAt::AfterTheDisconnection;
     if (c.end == End::Silent) server->GoSilent();
     if (held) server->HoldDisconnection(true);
 
-    const auto start = std::chrono::steady_clock::now();
     session->Logout();
     switch (c.login) {
         case LoginAt::AtOnce:
@@ -80,9 +80,9 @@ TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
     EXPECT_TRUE(session->IsLoginInFlight());
     // The disconnection stays the last message for the logout's connection.
     EXPECT_EQ(Queued().back(), kDisconnection);
-    if (held) {
-        // Until the server ends it, the logout's connection lasts, and the login waits: here for
-        // 200 ms as the session's clock tells them.
+    if (held || c.end == End::Silent) {
+        // Until the server or the bound ends it, the logout's connection lasts, and the login waits:
+        // here for 200 ms as the session's clock tells them.
         PumpForEventClock(200ms);
         EXPECT_TRUE(session->IsConnected());
         EXPECT_EQ(Received("TC").size(), 1u);
@@ -91,11 +91,10 @@ TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
     }
     if (held && c.end == End::Acknowledged) server->HoldDisconnection(false);
     if (c.end == End::ClosedByTheServer) server->DropConnections(false);
+    // The bound passes now.
+    if (c.end == End::Silent) session->LogoutDeadline = MGlobalEventClock::Now(true);
 
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
-    if (c.end == End::Silent) {
-        EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
-    }
     EXPECT_EQ(session->UserName, "psup");
     EXPECT_TRUE(session->UserTypeA);
     const auto connections = Connections();

@@ -19,12 +19,15 @@
 #include "core/VersionInfo.h"
 #include "grid/TModifyPasswordForm.h"
 #include "guisupport/HookedUi.h"
+#include "guisupport/ModalResponder.h"
+#include "guisupport/WindowSystem.h"
 #include "session/TStartupScreen.h"
 #include "support/Watchdog.h"
 #include "testserver/ServerMessages.h"
 #include "toolkit/Edit.h"
 #include "toolkit/MessageRouter.h"
 #include "toolkit/QtText.h"
+#include "toolkit/QtUiHost.h"
 
 using namespace std::chrono_literals;
 using K = KVNEventManager;
@@ -676,4 +679,52 @@ TEST(StartupScreenTest, ShowingSetsTheMessageAndCentresOnTheScreenWithoutAMainWi
     EXPECT_TRUE(screen.Control<QLabel>("MsgStaticText")->font().bold());
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((screen.geometry().center() - available.center()).manhattanLength(), 4);
+}
+
+// A screen waiting for its first paint that steps aside for a box shown meanwhile is not painted
+// while it is hidden: the wait ends with its hide, and the screen comes back once the box is gone.
+TEST(StartupScreenTest, TheWaitForItsPaintEndsWhenTheScreenStepsAside) {
+    TStartupScreen screen;
+    // The window system has not shown the screen yet: its exposures are held back.
+    class HeldExposures : public QObject {
+    public:
+        explicit HeldExposures(QWindow* window) : window_(window) {}
+        bool held = true;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            return held && watched == window_ && event->type() == QEvent::Expose;
+        }
+
+    private:
+        QWindow* window_;
+    } exposures(screen.windowHandle());
+    QCoreApplication::instance()->installEventFilter(&exposures);
+    screen.ShowCentredOn(nullptr);
+    // Still waiting a while after the box has gone: the window system shows the screen, so that
+    // the wait ends.
+    bool stillWaiting = false;
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, [&] {
+        stillWaiting = true;
+        exposures.held = false;
+        QueueExpose(screen.windowHandle());
+    });
+    bool hiddenInBox = false;
+    QTimer::singleShot(0, [&] {
+        QtUiHost host;
+        const ModalResponder responder([&](QWidget* modal) {
+            hiddenInBox = !screen.isVisible();
+            QueueKey(modal->windowHandle(), Qt::Key_Return);
+        });
+        host.MessageBox(nullptr, "Notice", "Status", BoxIcon::Error, BoxButtons::Ok);
+        later.start(2s);
+    });
+    EXPECT_FALSE(screen.WaitUntilPainted(std::chrono::hours(1)));
+    later.stop();
+    QCoreApplication::instance()->removeEventFilter(&exposures);
+    EXPECT_TRUE(hiddenInBox);
+    EXPECT_FALSE(stillWaiting) << "the wait went on for a screen that had stepped aside";
+    EXPECT_TRUE(screen.isVisible());
 }

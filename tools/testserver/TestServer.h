@@ -100,6 +100,9 @@ public:
     // The next user connection (TC) is read and its connection closed unanswered, as one lost
     // before the server answered the login (once).
     void DropNextLogin();
+    // While dropping, every user connection (TC) is read and its connection closed unanswered, as
+    // by a link that takes connections for a server that has gone.
+    void DropLogins(bool drop);
     // While held, a user disconnection (TD) ends its session's login as usual, but its
     // acknowledgment (TL) and the close wait, the session applying nothing more it reads, as on a
     // server slow to answer a logout. Releasing sends each held acknowledgment, and its session
@@ -274,6 +277,7 @@ private:
     bool holdEndOfLoad_ = false;
     bool stopHeartbeats_ = false;
     bool dropNextLogin_ = false;
+    bool dropLogins_ = false;
     bool holdDisconnection_ = false;
     std::size_t dropLoadAfter_ = 0;
     bool keepLoading_ = false;

@@ -29,7 +29,7 @@ ServerUser TestServer::GetUser(const std::string& name) {
 }
 
 void TestServer::OnUserConnection(Session& session, const std::string& message) {
-    if (dropNextLogin_) {
+    if (dropNextLogin_ || dropLogins_) {
         dropNextLogin_ = false;
         session.closeAfterFlush = true;
         return;

@@ -51,6 +51,10 @@ void TestServer::DropNextLogin() {
     Post([this] { dropNextLogin_ = true; });
 }
 
+void TestServer::DropLogins(bool drop) {
+    Post([this, drop] { dropLogins_ = drop; });
+}
+
 void TestServer::HoldDisconnection(bool hold) {
     Post([this, hold] {
         holdDisconnection_ = hold;
