@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/MError.h"
+#include "toolkit/ActionList.h"
 #include "toolkit/DialogInput.h"
 #include "toolkit/ModalStack.h"
 #include "toolkit/PointerInput.h"
@@ -51,6 +52,26 @@ bool TakesInput(const QWindow* window) {
     return false;
 }
 
+// The window that a key typed now would reach, by way of which Qt finds the widget that has the
+// keyboard: an open menu's; the top modal window's, made the active window ahead of the window
+// system, which gives it the keyboard some time after it shows; else the active window's. Failing
+// those, the window the key was typed at, while it is up.
+QWindow* KeyboardWindow(QWindow* typedAt) {
+    if (const QWidget* popup = QApplication::activePopupWidget()) return popup->windowHandle();
+    if (QWidget* modal = ModalStack::Top(); modal && modal->isVisible()) {
+        if (QApplication::activeWindow() != modal) QApplication::setActiveWindow(modal);
+        return modal->windowHandle();
+    }
+    if (const QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active->windowHandle();
+    if (QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible()) return focus;
+    return typedAt && typedAt->isVisible() ? typedAt : nullptr;
+}
+
+// What a pass takes while the input is held: neither timers nor sockets.
+constexpr QEventLoop::ProcessEventsFlags kHeldPass =
+    QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+
 }  // namespace
 
 // The application event filter that keeps and drops the input while held, and hands on what it
@@ -59,8 +80,8 @@ class InputKeeper : public QObject {
 public:
     explicit InputKeeper(QObject* parent) : QObject(parent) {}
 
-    // First among the filters while the input is held: a filter installed since does not see the
-    // input before it is kept.
+    // First among the filters while the input is held, and while keys kept are handed on: a filter
+    // installed since does not see the input before it is kept.
     void MoveToFront() {
         qApp->removeEventFilter(this);
         qApp->installEventFilter(this);
@@ -79,18 +100,26 @@ public:
         for (const auto& path : paths) closeKeys_.AddPath(path);
     }
 
+    // A modal window about to show takes the keys kept after the one that opens it. Shown by
+    // anything else while the input is held or keys kept remain, it drops them.
     void ModalWindowShows() {
-        if (!UserInputHold::IsHeld() || draining_) return;
+        if (draining_ || (!UserInputHold::IsHeld() && kept_.empty())) return;
         // What the user typed before the window showed is taken from the window system's queue
-        // now, and dropped with the rest, before the window can be given any of it.
+        // now, before the window blocks the windows it was typed at: kept behind the others for
+        // the window a key opens, dropped with the rest for any other.
+        // While held, this is a pass of the hold, for which the keeper goes first.
         draining_ = true;
-        QCoreApplication::processEvents(UserInputHold::BeginPass());
+        QCoreApplication::processEvents(UserInputHold::IsHeld() ? UserInputHold::BeginPass() : kHeldPass);
         draining_ = false;
+        if (opening_) return;
         if (!kept_.empty())
             MLOG(LOG_INFO, "%zu keys typed ahead are dropped: a modal window shows", kept_.size());
         kept_.clear();
         closeKeys_.Forget();
     }
+
+    // A window shown from a hold is the hold's, not a key's.
+    void HoldBegins() { opening_ = false; }
 
     // Once the hold has gone, or a modal window has closed: what was kept is handed on.
     void Resume() {
@@ -103,12 +132,16 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (!UserInputHold::IsHeld() || !event->spontaneous() ||
+        if (!event->spontaneous() ||
             (!IsKey(type) && type != QEvent::ShortcutOverride && !IsPointerInput(type)))
             return false;
+        const bool held = UserInputHold::IsHeld();
+        // After the hold, the keys typed while kept ones remain wait behind them, wherever they
+        // were typed.
+        if (!held && (kept_.empty() || IsPointerInput(type))) return false;
         QWindow* window = WindowOf(receiver);
         // The modal rule hands the blocked windows' keys to its form, and refuses the rest.
-        if (!window || TakesInput(window) || DialogInput::ModalDialog()) return false;
+        if (!window || (held && (TakesInput(window) || DialogInput::ModalDialog()))) return false;
         if (type == QEvent::ShortcutOverride) {
             // No shortcut acts on the key now: it is kept as typed, and looked up when handed on.
             event->accept();
@@ -128,17 +161,27 @@ private:
 
     void Keep(QWindow* window, const QKeyEvent* key) {
         kept_.push_back({window, std::unique_ptr<QEvent>(key->clone())});
-        if (key->type() != QEvent::KeyPress || IsModifierKey(key->key()) || closeKeys_.Empty()) return;
+        // File, Exit typed after the hold reaches the menu as typed, once the keys before it have.
+        if (!UserInputHold::IsHeld() || key->type() != QEvent::KeyPress || IsModifierKey(key->key()) ||
+            closeKeys_.Empty())
+            return;
         const unsigned modifiers =
             unsigned(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier));
         if (closeKeys_.Press({key->key(), modifiers}) && closeKeysWindow_) RequestClose(closeKeysWindow_);
     }
 
-    // One step: the close asked for, once no modal window runs; else the next key kept, to the
-    // window that has the keyboard now. A key that opens a modal loop hands the rest on from it.
+    // One step: the close asked for, once no modal window runs; else the next key kept, as if
+    // typed now: to the window that has the keyboard (KeyboardWindow), the actions' states brought
+    // up to date first as when the loop waits for a key. The step after it is posted before the
+    // key acts, so that a dialog, form or menu that the key opens takes the keys after it.
     void HandOn() {
         resumePending_ = false;
         if (UserInputHold::IsHeld()) return;
+        if (draining_) {
+            Resume();
+            return;
+        }
+        opening_ = false;
         if (UserInputHold::closeRequested_) {
             if (ModalStack::Top()) return;
             UserInputHold::closeRequested_ = false;
@@ -150,10 +193,17 @@ private:
         if (kept_.empty()) return;
         const Kept next = std::move(kept_.front());
         kept_.pop_front();
-        QWindow* target = QGuiApplication::focusWindow();
-        if (!target) target = next.window;
-        if (target) QCoreApplication::sendEvent(target, next.event.get());
+        closeKeys_.Forget();
         Resume();
+        QWindow* target = KeyboardWindow(next.window);
+        if (!target) return;
+        // The keys typed meanwhile wait behind the rest: a filter installed since (the modal rule of
+        // a form that a key opened) does not see them first.
+        MoveToFront();
+        ActionList::UpdateAll();
+        opening_ = true;
+        QCoreApplication::sendEvent(target, next.event.get());
+        opening_ = false;
     }
 
     std::deque<Kept> kept_;
@@ -162,6 +212,7 @@ private:
     TypedKeyPath closeKeys_;
     bool draining_ = false;
     bool resumePending_ = false;
+    bool opening_ = false;  // a key handed on acts: a modal window shown now is the key's
 };
 
 namespace {
@@ -200,6 +251,7 @@ std::vector<std::function<void()>>& Waiting() {
 
 UserInputHold::UserInputHold() {
     if (depth_++ == 0) keeperFirst_ = false;
+    if (InputKeeper* keeper = Keeper(false)) keeper->HoldBegins();
 }
 
 UserInputHold::~UserInputHold() {
@@ -247,7 +299,7 @@ QEventLoop::ProcessEventsFlags UserInputHold::BeginPass() {
     // A filter installed since the last hold would see the input before it is kept.
     if (!std::exchange(keeperFirst_, true))
         if (InputKeeper* keeper = Keeper()) keeper->MoveToFront();
-    return QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    return kHeldPass;
 }
 
 void UserInputHold::RequestClose(QWidget* window) {

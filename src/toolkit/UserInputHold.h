@@ -7,13 +7,18 @@
 //   the GUI: what those start waits for the hold's end. (The glib event dispatcher, a desktop's
 //   and the offscreen platform's, passes socket notifiers all the same: the GUI's socket, the
 //   automation channel, stops itself while held: Watch.) Posted calls are still delivered.
-// - The user's keys at the program's windows are kept, in order, and once the last hold has gone
-//   they are handed, one per pass, to the window that has the keyboard then, as keys typed ahead
-//   are. Their mouse input is dropped, as a blocked window's is (IsPointerInput). A window modal
-//   the platform's way, a popup, and a form under the modal rule (DialogInput) take their input
-//   as ever.
-// - When a modal window shows while the input is held (a box or dialog the pump shows), the keys
+// - The user's keys at the program's windows are kept, in order. Their mouse input is dropped, as a
+//   blocked window's is (IsPointerInput). A window modal the platform's way, a popup, and a form
+//   under the modal rule (DialogInput) take their input as ever.
+// - Once the last hold has gone, the keys kept are handed on, one per pass, as if typed then: to
+//   the widget that has the keyboard (an open menu's, the top modal window's, else the active
+//   window's focus widget), with its shortcuts and mnemonics, the actions' states brought up to
+//   date first. Keys typed while kept ones remain wait behind them, wherever they are typed. A
+//   dialog, form or menu that a key handed on opens takes the keys after it.
+// - When a modal window shows that no key handed on opened, while the input is held (a box or
+//   dialog the pump shows) or while keys kept remain (a box shown right after the pump), the keys
 //   kept until then are dropped: they were typed at the windows it blocks, before the user saw it.
+//   What the window system still has queued is taken first, and goes with them.
 // - A close asked while the input is held (a window manager's close or File, Exit typed, each
 //   handed here by the window: RequestClose) is not carried out then: IsCloseRequested() tells the
 //   pump to end its work, and the window's close() is called once the last hold has gone and no
@@ -51,8 +56,9 @@ public:
     // The keys that close `window` when typed at it (its File, Exit mnemonics), as Qt key codes and
     // keyboard modifiers: typed while the input is held, they ask for its close.
     static void SetCloseKeys(QWidget* window, const std::vector<std::vector<TypedKeyPath::Key>>& paths);
-    // A modal window is about to show (ModalStack): while the input is held, what the window system
-    // has queued is taken now, and the keys kept are dropped.
+    // A modal window is about to show (ModalStack): while the input is held or keys kept remain,
+    // what the window system has queued is taken now, and the keys kept are dropped, unless a key
+    // handed on opens the window.
     static void ModalWindowShows();
     // A modal window has closed (ModalStack): a close waiting for it may be carried out.
     static void ModalWindowClosed();

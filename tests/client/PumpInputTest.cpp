@@ -39,6 +39,7 @@
 #include "guisupport/ScriptedUi.h"
 #include "guisupport/WindowSystem.h"
 #include "session/TStartupScreen.h"
+#include "support/TestWaits.h"
 #include "support/Watchdog.h"
 #include "toolkit/Action.h"
 #include "toolkit/ActionList.h"
@@ -159,11 +160,14 @@ void OnTheGuiThread(std::function<void()> act) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(act), Qt::QueuedConnection);
 }
 
-// The end of the load that the server holds, let go after a while unless the test ended first: a
-// program that does not answer while the load is held still ends its test, which tells it.
+// The end of the load that the server holds, let go only once the test's time for waits is nearly
+// out, unless the test ended first: a program that does not answer while the load is held still
+// ends its test, which tells it, and a starved machine's slow steps never meet it.
 struct ReleaseLater : Meanwhile {
-    ReleaseLater(testserver::TestServer& server, std::chrono::seconds after)
-        : Meanwhile([] { return false; }, after, [&server] { server.HoldEndOfLoad(false); }) {}
+    static constexpr std::chrono::seconds kMargin{30};
+    explicit ReleaseLater(testserver::TestServer& server)
+        : Meanwhile([] { return false; }, TestWaitsLeft() - kMargin,
+                    [&server] { server.HoldEndOfLoad(false); }) {}
     bool Released() const { return Done(); }
 };
 
@@ -172,7 +176,7 @@ struct PumpInput : LoggedInForm {
     void ShowActive() {
         form->show();
         QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+        ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
     }
     // As the Login action: the session gets the process timer, then logs in.
     void LogIn(const std::string& user = "part") {
@@ -469,11 +473,11 @@ TEST_F(PumpInput, AnExposureWhileTheLoadIsHeldIsPaintedAtOnce) {
     Start("");
     ShowActive();
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 120s);
+    const ReleaseLater fallback(*server);
     QWindow* main = form->windowHandle();
     // Exposed once the pump is back in its loop after the startup screen's show: the component
     // notice that the acknowledgment queued has gone out.
-    const Meanwhile exposed([&] { return CountArrived(*server, "TF") == 1; }, 200s,
+    const Meanwhile exposed([&] { return CountArrived(*server, "TF") == 1; }, TestWaitsLeft(),
                             [main] { OnTheGuiThread([main] { QueueExpose(main); }); });
     bool painted = false, loadingWhenPainted = false, releasedWhenPainted = true;
     const OnFirst mainPainted(
@@ -497,7 +501,7 @@ TEST_P(CloseDuringAHeldLoadFreshProcess, EndsTheLoadAndTheProgramAtOnce) {
     Start("");
     ShowActive();
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 120s);
+    const ReleaseLater fallback(*server);
     const OnFirst startupPainted(QEvent::Paint, IsStartupScreen, [&] { Close(); });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(startupPainted.Done());
@@ -679,7 +683,7 @@ TEST_F(CloseDuringThePumpFreshProcess, ACloseBeforeANoticesBoxIsCarriedOutOnceIt
     Start("");
     ShowActive();
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 120s);
+    const ReleaseLater fallback(*server);
     const OnFirst startupPainted(QEvent::Paint, IsStartupScreen,
                                  [&] { server->SendTechnicalError("Maintenance at noon"); });
     // The startup screen steps aside for the box.
@@ -699,7 +703,7 @@ TEST_F(PumpInput, ABoxShownDuringTheLoadTakesItsKeysAtOnce) {
     Start("");
     ShowActive();
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 120s);
+    const ReleaseLater fallback(*server);
     KVNEventManager& session = form->Session();
     bool screenAside = false, answered = false, loadingAtAnswer = false, releasedAtAnswer = true;
     bool screenBackWhileLoading = false;
@@ -708,7 +712,8 @@ TEST_F(PumpInput, ABoxShownDuringTheLoadTakesItsKeysAtOnce) {
     // The user reads the box a moment, then presses Return.
     std::atomic<QWindow*> box = nullptr;
     std::chrono::steady_clock::time_point shownAt;
-    const Meanwhile typed([&] { return box && std::chrono::steady_clock::now() > shownAt + 500ms; }, 200s,
+    const Meanwhile typed([&] { return box && std::chrono::steady_clock::now() > shownAt + 500ms; },
+                          TestWaitsLeft(),
                           [&] {
                               OnTheGuiThread([&] {
                                   if (box) QueueKey(box, Qt::Key_Return);

@@ -1,8 +1,9 @@
 // The user's input while it is held (the session's pump runs): what a pass then handles, the keys
-// kept and handed on afterwards or dropped for a modal window, the mouse dropped, a close asked for
-// (by the window or by its typed File, Exit) carried out after the hold and after any modal window,
-// and a window that steps aside while a modal one runs. Input goes through the window system's
-// queue, as typed.
+// kept and handed on afterwards in the order typed (a window that one of them opens taking the keys
+// after it) or dropped for a modal window that none of them opened, the mouse dropped, a close asked
+// for (by the window or by its typed File, Exit) carried out after the hold and after any modal
+// window, and a window that steps aside while a modal one runs. Input goes through the window
+// system's queue, as typed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,10 +14,18 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "guisupport/ModalResponder.h"
 #include "guisupport/WindowSystem.h"
+#include "support/TestWaits.h"
+#include "toolkit/Action.h"
+#include "toolkit/DialogInput.h"
+#include "toolkit/Edit.h"
+#include "toolkit/Form.h"
 #include "toolkit/ModalStack.h"
 #include "toolkit/QtUiHost.h"
 #include "toolkit/TypedKeyPath.h"
@@ -73,19 +82,99 @@ protected:
     }
 };
 
+// A form with an edit, OK on Return and Cancel on Escape.
+class EditForm : public Form {
+public:
+    explicit EditForm(QWidget* owner) : Form(owner) {
+        resize(300, 120);
+        edit = new Edit(this, "Edit");
+        edit->setGeometry(10, 10, 200, 24);
+        auto* ok = new QPushButton("OK", this);
+        ok->setGeometry(10, 50, 80, 30);
+        BindButton(ok, mrOk);
+        SetDefaultButton(ok);
+        auto* cancel = new QPushButton("Cancel", this);
+        cancel->setGeometry(100, 50, 80, 30);
+        BindButton(cancel, mrCancel);
+        SetCancelButton(cancel);
+    }
+    Edit* edit;
+};
+
+// Whether a key press that the window system delivered reached a filter installed after the
+// keeper was made.
+class KeySpy : public QObject {
+public:
+    KeySpy() { qApp->installEventFilter(this); }
+    ~KeySpy() override { qApp->removeEventFilter(this); }
+    int typed = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        typed += event->type() == QEvent::KeyPress && event->spontaneous();
+        return false;
+    }
+};
+
+// The user, who types Escape as each box, form or menu shows (at it, or still at the window the
+// keys went to), and closes one still up when the test's time for waits is nearly out, so that the
+// test ends and tells.
+class GivingUp : public QObject {
+public:
+    GivingUp(QWidget* window, bool atTheWindow) : window_(window), atTheWindow_(atTheWindow) {
+        qApp->installEventFilter(this);
+        connect(&late_, &QTimer::timeout, this, [] {
+            if (TestWaitsLeft() > std::chrono::seconds(10)) return;
+            QWidget* up = QApplication::activePopupWidget();
+            if (!up) up = ModalStack::Top();
+            if (up) up->close();
+        });
+        late_.start(10);
+    }
+    ~GivingUp() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        QWidget* shown = static_cast<QWidget*>(watched);
+        if (shown->isWindow() &&
+            (shown->windowType() == Qt::Popup || shown->isModal() || shown == DialogInput::ModalDialog()))
+            QueueKey((atTheWindow_ ? window_ : shown)->windowHandle(), Qt::Key_Escape);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool atTheWindow_;
+    QTimer late_;
+};
+
 struct UserInputHoldTest : ::testing::Test {
     void SetUp() override {
         window.show();
+        Activate();
+    }
+    // The window has the keyboard, as the window system gives it back after a dialog.
+    void Activate() {
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, int(TestWaitsLeft().count())));
         window.setFocus();
     }
-    // Passes as the program runs them, until `done` answers true (or a while has passed).
+    // Passes as the program runs them, until `done` answers true (or the test's time for waits is
+    // out).
     bool PassUntil(const std::function<bool()>& done) {
-        return QTest::qWaitFor([&] {
-            host.ProcessMessages();
-            return done();
-        });
+        return QTest::qWaitFor(
+            [&] {
+                host.ProcessMessages();
+                return done();
+            },
+            int(TestWaitsLeft().count()));
+    }
+    // A key typed now, after all those typed before it: once it has reached the window, so have
+    // they, or they went elsewhere.
+    void TypeLast() {
+        QueueKey(window.windowHandle(), Qt::Key_Z, Qt::NoModifier, "z");
+        ASSERT_TRUE(PassUntil([&] { return window.text().endsWith('z'); })) << window.text().toStdString();
     }
     QtUiHost host;
     Window window;
@@ -110,10 +199,10 @@ TEST_F(UserInputHoldTest, APassWhileHeldRunsNoTimer) {
 TEST_F(UserInputHoldTest, KeysWaitForTheHoldAndTheMouseIsDropped) {
     QPushButton button("Go");
     button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button, int(TestWaitsLeft().count())));
     // The keys go to the window that has the keyboard when they are handed on.
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, int(TestWaitsLeft().count())));
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
     {
@@ -129,22 +218,131 @@ TEST_F(UserInputHoldTest, KeysWaitForTheHoldAndTheMouseIsDropped) {
 }
 
 // Keys typed at a held window before a modal window shows are dropped: the box takes none of them,
-// only its own, and nothing is handed on after the hold.
+// only its own, and nothing is handed on after it. So too when the box shows by itself after the
+// hold, before the keys kept were handed on (the lost connection's box, say).
 TEST_F(UserInputHoldTest, KeysTypedBeforeAModalWindowAreDropped) {
-    {
-        const UserInputHold held;
+    for (const bool inHold : {true, false}) {
+        SCOPED_TRACE(inHold ? "shown in the hold" : "shown after the hold");
+        window.clear();
+        std::optional<UserInputHold> held(std::in_place);
         QueueKey(window.windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
         QueueKey(window.windowHandle(), Qt::Key_Return);
         host.ProcessMessages();
         QueueKey(window.windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
+        if (!inHold) held.reset();
         // The box's own key, typed once it is up.
         ModalResponder responder([](QWidget* modal) { QueueKey(modal->windowHandle(), Qt::Key_Escape); });
         EXPECT_EQ(host.MessageBox(&window, "Go on?", "Question", BoxIcon::Question, BoxButtons::OkCancel),
                   mrCancel);
+        held.reset();
+        TypeLast();
+        EXPECT_EQ(window.text(), "z");
     }
-    QTest::qWait(50);
-    host.ProcessMessages();
-    EXPECT_EQ(window.text(), "");
+}
+
+// Keys typed after the hold while kept ones remain wait behind them: "abc" typed across the hold's
+// end comes out "abc".
+TEST_F(UserInputHoldTest, KeysTypedAfterTheHoldWaitBehindTheKeptOnes) {
+    {
+        const UserInputHold held;
+        QueueKey(window.windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+        QueueKey(window.windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
+        host.ProcessMessages();
+    }
+    QueueKey(window.windowHandle(), Qt::Key_C, Qt::NoModifier, "c");
+    TypeLast();
+    EXPECT_EQ(window.text(), "abcz");
+}
+
+// A box, form or menu that a kept key opens takes the keys kept after that key, as on a desktop
+// with type-ahead; a key the user types once it is up (Escape, giving up), at it or still at the
+// window, comes after them.
+TEST_F(UserInputHoldTest, AWindowThatAKeptKeyOpensTakesTheKeysAfterIt) {
+    const auto form = [](UserInputHoldTest& test) {
+        EditForm form(&test.window);
+        return form.ShowModal() == mrOk ? form.edit->Text() : "cancelled";
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(UserInputHoldTest&)> open;  // what the window opened answers
+        bool giveUpAtTheWindow;
+        std::string answer;
+        QString windowText;  // what reached the window
+    } cases[] = {
+        {"a box",
+         [](UserInputHoldTest& test) {
+             std::string text;
+             return test.host.InputQuery(&test.window, "Title", "Title", text) ? text : "cancelled";
+         },
+         false, "xy", ""},
+        {"a form", form, false, "xy", ""},
+        {"a form, the user's key at the window", form, true, "xy", ""},
+        {"a menu",
+         [](UserInputHoldTest& test) {
+             QMenu menu(&test.window);
+             menu.addAction("&Wide");
+             menu.addAction("&X-ray");
+             const QAction* chosen = menu.exec(test.window.mapToGlobal(QPoint(5, 5)));
+             return chosen ? chosen->text().toStdString() : "cancelled";
+         },
+         false, "&X-ray", "y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Activate();
+        window.clear();
+        std::string answer = "not opened";
+        Action open(&window, "Open");
+        open.SetShortcut("Ctrl+T");
+        open.onExecute = [&](Action&) { answer = c.open(*this); };
+        const GivingUp user(&window, c.giveUpAtTheWindow);
+        {
+            const UserInputHold held;
+            QueueKey(window.windowHandle(), Qt::Key_T, Qt::ControlModifier);
+            QueueKey(window.windowHandle(), Qt::Key_X, Qt::NoModifier, "x");
+            QueueKey(window.windowHandle(), Qt::Key_Y, Qt::NoModifier, "y");
+            QueueKey(window.windowHandle(), Qt::Key_Return);
+            host.ProcessMessages();
+        }
+        ASSERT_TRUE(PassUntil([&] { return answer != "not opened" && !ModalStack::Top(); }));
+        TypeLast();
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(window.text(), c.windowText + "z");
+    }
+}
+
+// What the window system still has queued when a modal window shows while the input is held is
+// taken at once and dropped: a form, which takes the keys typed at the windows it blocks, gets none
+// of those typed before it showed.
+TEST_F(UserInputHoldTest, KeysStillQueuedWhenAFormShowsAreNotTypedIntoIt) {
+    EditForm form(&window);
+    {
+        const UserInputHold held;
+        QueueKey(window.windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+        ModalResponder responder([](QWidget* modal) { QueueKey(modal->windowHandle(), Qt::Key_Escape); });
+        EXPECT_EQ(form.ShowModal(), mrCancel);
+    }
+    EXPECT_EQ(form.edit->Text(), "");
+    TypeLast();
+    EXPECT_EQ(window.text(), "z");
+}
+
+// The keeper goes first among the application's filters while the input is held: a filter
+// installed since it was made (a menu bar's, say) sees none of the keys kept.
+TEST_F(UserInputHoldTest, AFilterInstalledBeforeTheHoldSeesNoKeyKept) {
+    {
+        const UserInputHold first;  // the keeper is made
+        host.ProcessMessages();
+    }
+    const KeySpy spy;
+    {
+        const UserInputHold held;
+        QueueKey(window.windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+        host.ProcessMessages();
+        EXPECT_EQ(spy.typed, 0);
+    }
+    TypeLast();
+    EXPECT_EQ(window.text(), "az");
 }
 
 // A close asked while held, by the window system or by File, Exit typed, is carried out once the
