@@ -84,10 +84,14 @@ private:
     QTimer timer_;
 };
 
-// The box up now with that text, or null.
+// The box up now with that text, once it has the keyboard (the keys go to the window that has it),
+// or null.
 inline QMessageBox* BoxWith(const std::string& text) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box && box->isActiveWindow() && FromQt(box->text()) == text ? box : nullptr;
+    return box && box->isActiveWindow() && QGuiApplication::focusWindow() == box->windowHandle() &&
+                   FromQt(box->text()) == text
+               ? box
+               : nullptr;
 }
 
 template <class F>

@@ -5,6 +5,9 @@
 // typed ahead, any key) waits for the pump and acts after it, but for a close, which ends the load
 // at once and the program with the session logged out. The window system is answered all along,
 // and a box or dialog that the pump shows takes its own keys at once, and none typed before it.
+// The keys kept act once the load is in, as if typed then at the data window the workspace opens
+// with the load's rows: its shortcuts act, a dialog one of them opens takes the keys after it, and
+// a box that shows by itself after the load takes none of them.
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -13,7 +16,10 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -86,19 +92,25 @@ private:
     bool held_ = false;
 };
 
-// Runs `act` once, when an event of the type first reaches a receiver that `match` answers true for.
+// Runs `act` once, when an event of the type first reaches a receiver that `match` answers true for
+// (given the event too, when it asks for it).
 class OnFirst : public QObject {
 public:
-    OnFirst(QEvent::Type type, std::function<bool(QObject*)> match, std::function<void()> act)
+    using Match = std::function<bool(QObject*, QEvent*)>;
+    OnFirst(QEvent::Type type, Match match, std::function<void()> act)
         : type_(type), match_(std::move(match)), act_(std::move(act)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
+    OnFirst(QEvent::Type type, std::function<bool(QObject*)> match, std::function<void()> act)
+        : OnFirst(
+              type, [match = std::move(match)](QObject* watched, QEvent*) { return match(watched); },
+              std::move(act)) {}
     ~OnFirst() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool Done() const { return done_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!done_ && event->type() == type_ && match_(watched)) {
+        if (!done_ && event->type() == type_ && match_(watched, event)) {
             done_ = true;
             act_();
         }
@@ -107,7 +119,7 @@ protected:
 
 private:
     QEvent::Type type_;
-    std::function<bool(QObject*)> match_;
+    Match match_;
     std::function<void()> act_;
     bool done_ = false;
 };
@@ -221,10 +233,11 @@ struct PumpInput : LoggedInForm {
     // of the load).
     static bool IsStartupScreen(QObject* watched) { return dynamic_cast<TStartupScreen*>(watched); }
     static bool IsBox(QObject* watched) { return qobject_cast<QMessageBox*>(watched) != nullptr; }
-    // The platform window of the box up.
+    // The platform window of the box (or other window of that class) up.
+    template <class Window = QMessageBox>
     static QWindow* WindowOfBox() {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (IsBox(window) && window->isVisible()) return window->windowHandle();
+            if (qobject_cast<Window*>(window) && window->isVisible()) return window->windowHandle();
         return nullptr;
     }
     static bool IsPasswordDialog(QObject* watched) { return dynamic_cast<TModifyPasswordForm*>(watched); }
@@ -401,15 +414,15 @@ TEST_F(CloseDuringThePumpFreshProcess, ACloseDuringTheRetriesOfALoginEndsTheProg
             return CountArrivedOn(received, 2, "TF") == 1 &&
                    std::chrono::steady_clock::now() > login->at + 2100ms;
         },
-        200s,
+        TestWaitsLeft(),
         [&] {
             server->DropLogins(true);
             server->DropConnections(false);
         });
     // Two logins more went out, each on a connection of its own, when the user closes the window.
     const Meanwhile closed(
-        [&] { return server->GetConnectionCount() >= 4 && CountArrived(*server, "TC") >= 4; }, 200s,
-        [&] { OnTheGuiThread([&] { QueueClose(form->windowHandle()); }); });
+        [&] { return server->GetConnectionCount() >= 4 && CountArrived(*server, "TC") >= 4; },
+        TestWaitsLeft(), [&] { OnTheGuiThread([&] { QueueClose(form->windowHandle()); }); });
     // Past the login's bound, its box: answered, then closed again, so that the test ends.
     bool boundPassed = false;
     const OnFirst unreached(
@@ -516,11 +529,11 @@ TEST_P(CloseDuringAHeldLoadFreshProcess, GivenWhileThePumpAnswersTheWindowSystem
     Start("");
     ShowActive();
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 120s);
+    const ReleaseLater fallback(*server);
     QWindow* main = form->windowHandle();
     // Once the pump is back in its loop after the startup screen's show and paint: the component
     // notice that the acknowledgment queued has gone out.
-    const Meanwhile exposed([&] { return CountArrived(*server, "TF") == 1; }, 200s,
+    const Meanwhile exposed([&] { return CountArrived(*server, "TF") == 1; }, TestWaitsLeft(),
                             [main] { OnTheGuiThread([main] { QueueExpose(main); }); });
     bool loadingWhenPainted = false, releasedWhenPainted = true;
     const OnFirst mainPainted(
@@ -551,7 +564,7 @@ TEST_P(CloseDuringAHeldLoadFreshProcess, OfAReconnectionSendsTheTDOnTheNewConnec
     form->Session().LogoutTimeout = 3'600'000;
     server->HoldEndOfLoad(true);
     server->HoldDisconnection(true);
-    const ReleaseLater fallback(*server, 120s);
+    const ReleaseLater fallback(*server);
     // Past the socket's spacing between connection attempts, so that it connects again at once.
     const Meanwhile dropped(
         [&] {
@@ -559,13 +572,14 @@ TEST_P(CloseDuringAHeldLoadFreshProcess, OfAReconnectionSendsTheTDOnTheNewConnec
             return CountArrivedOn(received, 1, "TF") == 1 &&
                    std::chrono::steady_clock::now() > received.front().at + 2100ms;
         },
-        200s, [&] { server->DropConnections(false); });
+        TestWaitsLeft(), [&] { server->DropConnections(false); });
     // The second login's acknowledgment read: its component notice has gone out.
-    const Meanwhile closed([&] { return CountArrivedOn(server->GetReceived(), 2, "TF") == 1; }, 200s,
-                           [&] { OnTheGuiThread([&] { Close(); }); });
+    const Meanwhile closed([&] { return CountArrivedOn(server->GetReceived(), 2, "TF") == 1; },
+                           TestWaitsLeft(), [&] { OnTheGuiThread([&] { Close(); }); });
     // The server answers the TD a while after it came.
     std::atomic<bool> ended = false, endedBeforeTheAnswer = false;
-    const Meanwhile answered([&] { return CountArrivedOn(server->GetReceived(), 2, "TD") == 1; }, 200s,
+    const Meanwhile answered([&] { return CountArrivedOn(server->GetReceived(), 2, "TD") == 1; },
+                             TestWaitsLeft(),
                              [&] {
                                  std::this_thread::sleep_for(300ms);
                                  endedBeforeTheAnswer = ended.load();
@@ -608,11 +622,12 @@ TEST_P(CloseOfAModifiedWorkspace, AsksAfterThePumpAndDoesWhatItsAnswerSays) {
     // The connection drops once it is past the socket's spacing between connection attempts: the
     // session connects again at once and logs in by itself, and its load is held.
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 120s);
+    const ReleaseLater fallback(*server);
     const auto connected = server->GetReceived().front().at;
     RunUntil([&] { return std::chrono::steady_clock::now() > connected + 2100ms; });
     server->DropConnections(false);
-    const Meanwhile closed([&] { return CountArrivedOn(server->GetReceived(), 2, "TF") == 1; }, 200s,
+    const Meanwhile closed([&] { return CountArrivedOn(server->GetReceived(), 2, "TF") == 1; },
+                           TestWaitsLeft(),
                            [&] { OnTheGuiThread([&] { QueueClose(form->windowHandle()); }); });
     bool refusedVisible = false, refusedLoggedIn = true, refusedReload = false, refusedLoginOn = false;
     const SavePrompts prompts(form->Session(),
@@ -824,13 +839,13 @@ TEST_F(PumpInput, AutomationRequestsDuringAHeldLoadAreAnsweredAfterIt) {
     DropConnection();
     ASSERT_TRUE(RunUntil([&] { return ui.Pending() == 0 && !form->Session().IsConnected(); }));
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server, 120s);
+    const ReleaseLater fallback(*server);
     server->RefuseConnections(false);
     // Sent once the pump is in the load's loop (the reconnection's component notice has gone out);
     // a few of its passes later the load is let go.
     std::unique_ptr<AutomationSocket> during;
     std::atomic<int> passes = 0, sentAt = -1;
-    const Meanwhile asked([&] { return CountArrived(*server, "TF") == 2; }, 200s,
+    const Meanwhile asked([&] { return CountArrived(*server, "TF") == 2; }, TestWaitsLeft(),
                           [&] {
                               during = std::make_unique<AutomationSocket>(form->Automation().Path());
                               during->Send(questions);
@@ -859,4 +874,128 @@ TEST_F(PumpInput, AutomationRequestsDuringAHeldLoadAreAnsweredAfterIt) {
     EXPECT_EQ(answers(*during), loaded);
     EXPECT_EQ(answers(before), loaded);
     EXPECT_TRUE(form->Session().IsReady());
+}
+
+namespace {
+
+// One key as the keyboard gives it.
+struct Typed {
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    const char* text = "";
+};
+
+// Keys typed at the main window while the server holds the end of the load, its default workspace
+// opening an accounts window once the load is in.
+struct KeysTypedDuringTheLoad : PumpInput {
+    void SetUp() override {
+        const std::string workspace = environment.File("daily.wrk");
+        TestTempDir::Write(workspace, "[Application]\nName=Korvane.exe\n[DataWindow]\n0=0\n");
+        Start("DefaultWorkspace=" + workspace + "\n");
+        ShowActive();
+    }
+    // The keys, typed once the startup screen is painted; the load let go after them.
+    void TypeDuringTheLoad(std::vector<Typed> keys) {
+        server->HoldEndOfLoad(true);
+        typed_ = std::make_unique<OnFirst>(QEvent::Paint, IsStartupScreen, [this, keys = std::move(keys)] {
+            for (const Typed& t : keys) QueueKey(form->windowHandle(), t.key, t.modifiers, t.text);
+            server->HoldEndOfLoad(false);
+        });
+    }
+    // A key the user types at the main window once the session is ready: once it has reached a
+    // control of the window, every key typed before it has gone where it was going.
+    void TypeLast() {
+        ASSERT_TRUE(WaitReady());
+        bool arrived = false;
+        const OnFirst last(
+            QEvent::KeyPress,
+            [&](QObject* watched, QEvent* event) {
+                const auto* widget = qobject_cast<QWidget*>(watched);
+                return widget && widget->window() == form.get() &&
+                       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift;
+            },
+            [&] { arrived = true; });
+        QueueKey(form->windowHandle(), Qt::Key_Shift);
+        ASSERT_TRUE(RunUntil([&] { return arrived; }));
+    }
+    TKVNGrid* Accounts() {
+        const std::vector<TKVNGrid*> windows = OpenDataWindows(*form);
+        return windows.size() == 1 ? windows[0] : nullptr;
+    }
+
+private:
+    std::unique_ptr<OnFirst> typed_;
+};
+
+struct ShortcutCase {
+    const char* name;
+    std::vector<Typed> keys;
+    std::string clipboard;  // what the clipboard then holds, in part
+    std::string title;      // the accounts window's title then
+};
+
+void PrintTo(const ShortcutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+struct DataWindowShortcuts : KeysTypedDuringTheLoad, ::testing::WithParamInterface<ShortcutCase> {};
+
+const ShortcutCase kShortcutCases[] = {
+    {"CtrlInsCopiesTheRows", {{Qt::Key_Insert, Qt::ControlModifier}}, "\tNW-100\t", "Accounts 1"},
+    {"CtrlAltWRetitlesWithTheKeysAfterIt",
+     {{Qt::Key_W, Qt::ControlModifier | Qt::AltModifier},
+      {Qt::Key_T, Qt::ShiftModifier, "T"},
+      {Qt::Key_I, Qt::NoModifier, "i"},
+      {Qt::Key_Return}},
+     "untouched",
+     "Ti"},
+};
+
+}  // namespace
+
+// The keys act at the accounts window's grid as if typed there once its rows are in: Ctrl+Ins
+// copies them, and the title dialog that Ctrl+Alt+W opens takes the keys typed after it. The user,
+// finding that dialog up, gives up (Escape) only after whatever was typed before.
+TEST_P(DataWindowShortcuts, ActAtTheDataWindowOnceTheLoadIsIn) {
+    const ShortcutCase& c = GetParam();
+    QGuiApplication::clipboard()->setText("untouched");
+    TypeDuringTheLoad(c.keys);
+    const OnFirst titleDialog(
+        QEvent::Show, [](QObject* watched) { return qobject_cast<QInputDialog*>(watched); },
+        [] { QueueKey(WindowOfBox<QInputDialog>(), Qt::Key_Escape); });
+    LogIn();
+    TypeLast();
+    TKVNGrid* accounts = Accounts();
+    ASSERT_TRUE(accounts);
+    EXPECT_NE(FromQt(QGuiApplication::clipboard()->text()).find(c.clipboard), std::string::npos);
+    EXPECT_EQ(accounts->WindowTitle(), c.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DataWindowShortcuts, ::testing::ValuesIn(kShortcutCases),
+                         [](const ::testing::TestParamInfo<ShortcutCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A box that shows by itself right after the load (the workspace's, its file not one of the
+// program's) takes none of the keys typed during the load: the Return typed then does not answer
+// it, and the user's own Return does.
+TEST_F(KeysTypedDuringTheLoad, ABoxThatShowsAfterTheLoadTakesNoneOfThem) {
+    TestTempDir::Write(environment.File("daily.wrk"), "[Application]\nName=Other.exe\n");
+    TypeDuringTheLoad({{Qt::Key_Return}});
+    // The user reads the box, and presses Shift, then Return.
+    bool upAtTheUsersKey = false;
+    const OnFirst boxShown(QEvent::Show, IsBox, [&] { QueueKey(WindowOfBox(), Qt::Key_Shift); });
+    const OnFirst usersKey(
+        QEvent::KeyPress,
+        [](QObject* watched, QEvent* event) {
+            return watched->isWidgetType() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift;
+        },
+        [&] {
+            upAtTheUsersKey = WindowOfBox() != nullptr;
+            if (upAtTheUsersKey) QueueKey(WindowOfBox(), Qt::Key_Return);
+        });
+    LogIn();
+    ASSERT_TRUE(RunUntil([&] { return usersKey.Done() && NothingModal(); }));
+    EXPECT_TRUE(upAtTheUsersKey);
+    EXPECT_TRUE(WaitReady());
 }
