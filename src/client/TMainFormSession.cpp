@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPointer>
+#include <optional>
 
 #include "client/TKVNGrid.h"
 #include "client/TMainForm.h"
@@ -7,6 +8,7 @@
 #include "fields/MIntX.h"
 #include "toolkit/DialogInput.h"
 #include "toolkit/UiHost.h"
+#include "toolkit/UserInputHold.h"
 
 namespace {
 
@@ -39,11 +41,23 @@ void TMainForm::ProcessTimerTimer() {
         pumpNext_ = true;
     }
     if (!CheckConnection()) return;
-    ReloadWorkspaceWhenReady();
-    // The load has just ended: the windows show it before the program's own work that waited for
-    // its end goes on (an automation request, a scheduled export).
-    if (!wasReady && session_.IsReady()) {
-        session_.RefreshGrids();
+    const bool loadEnded = !wasReady && session_.IsReady();
+    {
+        // The workspace's windows open and take a load that has just ended with the user's input
+        // held, as during the load: what is typed meanwhile acts after it, as typed then, and a
+        // dialog that one of those keys opens takes the keys after it.
+        std::optional<UserInputHold> hold;
+        if (loadEnded || reloadWorkspace_) hold.emplace();
+        ReloadWorkspaceWhenReady();
+        if (!self || closing_) return;
+        // The load has just ended: the windows show it before the program's own work that waited
+        // for its end goes on (an automation request, a scheduled export).
+        if (loadEnded) {
+            session_.RefreshGrids();
+            if (!self || closing_) return;
+        }
+        // What the window system has queued meanwhile is kept with the rest.
+        if (hold) QCoreApplication::processEvents(UserInputHold::BeginPass());
         if (!self || closing_) return;
     }
     UpdatePasswordExpiryText();

@@ -976,6 +976,30 @@ INSTANTIATE_TEST_SUITE_P(Keys, DataWindowShortcuts, ::testing::ValuesIn(kShortcu
                              return std::string(info.param.name);
                          });
 
+// Keys typed while the workspace's window opens and takes the load's rows, once the pump has
+// returned: the title dialog that Ctrl+Alt+W opens takes the keys typed after it, as a dialog on a
+// desktop with type-ahead does.
+TEST_F(KeysTypedDuringTheLoad, ADialogOpenedWhileTheWindowsTakeTheLoadTakesTheKeysAfterIt) {
+    const std::vector<Typed> keys = {{Qt::Key_W, Qt::ControlModifier | Qt::AltModifier},
+                                     {Qt::Key_T, Qt::ShiftModifier, "T"},
+                                     {Qt::Key_I, Qt::NoModifier, "i"},
+                                     {Qt::Key_Return}};
+    const OnFirst accountsShown(
+        QEvent::Show, [](QObject* watched) { return dynamic_cast<TKVNGrid*>(watched) != nullptr; },
+        [&] {
+            for (const Typed& t : keys) QueueKey(form->windowHandle(), t.key, t.modifiers, t.text);
+        });
+    const OnFirst titleDialog(
+        QEvent::Show, [](QObject* watched) { return qobject_cast<QInputDialog*>(watched); },
+        [] { QueueKey(WindowOfBox<QInputDialog>(), Qt::Key_Escape); });
+    LogIn();
+    TypeLast();
+    TKVNGrid* accounts = Accounts();
+    ASSERT_TRUE(accounts);
+    EXPECT_TRUE(accountsShown.Done());
+    EXPECT_EQ(accounts->WindowTitle(), "Ti");
+}
+
 // A box that shows by itself right after the load (the workspace's, its file not one of the
 // program's) takes none of the keys typed during the load: the Return typed then does not answer
 // it, and the user's own Return does.
