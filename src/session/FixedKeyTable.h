@@ -41,6 +41,13 @@ public:
         slot.key = key;
         slot.SetValue(value);
     }
+    // Calls visit(key, value) for every entry, in no particular order.
+    template <class F>
+    void ForEach(F&& visit) const {
+        for (const Slot& slot : slots_) {
+            if (slot.Value() != 0) visit(slot.key, slot.Value());
+        }
+    }
     // Empties the table; its memory is kept for the entries to come.
     void Clear() {
         std::fill(slots_.begin(), slots_.end(), Slot{});
