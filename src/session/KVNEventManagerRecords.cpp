@@ -41,6 +41,20 @@ int32_t HeldCount(const char* message, int32_t length, int32_t offset, int32_t d
     return std::min(count, std::max(length - elements, 0) / size);
 }
 
+// The fingerprint of a (not blank) account number in the session's account-number table.
+uint32_t NumberFingerprint(const K::AccountText& number) {
+    return static_cast<uint32_t>(FixedTextHash{}(KeyOf<16>(number)));
+}
+
+// Whether a number of the account-number list (cut at its last non-blank) is the account number.
+bool IsListedNumber(const std::string& listed, const K::AccountText& number) {
+    if (listed.size() > 16) return false;
+    FixedTextKey<16> padded;
+    padded.fill(' ');
+    std::memcpy(padded.data(), listed.data(), listed.size());
+    return SameFixedText(padded, KeyOf<16>(number));
+}
+
 }  // namespace
 
 // ---- The data store: reference data and record handlers.
@@ -48,13 +62,36 @@ int32_t HeldCount(const char* message, int32_t length, int32_t offset, int32_t d
 int32_t KVNEventManager::FindAccountNumber(const AccountText& accountNumber) const {
     if (accountNumber.IsBlank())
         return EmptyAccountNumberPlaces.empty() ? 0 : *EmptyAccountNumberPlaces.begin();
-    return std::max(AccountNumberPlaces.Find(KeyOf<16>(accountNumber)), 0);
+    return AccountNumberPlaces.Find(NumberFingerprint(accountNumber), [&](int32_t place) {
+        return IsListedNumber(AccountNumbers[static_cast<std::size_t>(place - 1)], accountNumber);
+    });
+}
+
+int32_t KVNEventManager::PlaceAccountNumber(const AccountText& accountNumber) {
+    const auto next = static_cast<int32_t>(AccountNumbers.size()) + 1;
+    if (accountNumber.IsBlank()) {
+        if (!EmptyAccountNumberPlaces.empty()) return *EmptyAccountNumberPlaces.begin();
+        AccountNumbers.emplace_back();
+        EmptyAccountNumberPlaces.insert(next);
+        return next;
+    }
+    const auto [place, added] = AccountNumberPlaces.Insert(
+        NumberFingerprint(accountNumber),
+        [&](int32_t listed) {
+            return IsListedNumber(AccountNumbers[static_cast<std::size_t>(listed - 1)], accountNumber);
+        },
+        next);
+    if (added) AccountNumbers.push_back(accountNumber.ToString());
+    return place;
 }
 
 void KVNEventManager::ForgetAccountNumber(int32_t place) {
     if (place <= 0 || static_cast<std::size_t>(place) > AccountNumbers.size()) return;
     std::string& number = AccountNumbers[static_cast<std::size_t>(place - 1)];
-    if (!number.empty()) AccountNumberPlaces.Set(KeyOf<16>(AccountText(number)), -1);
+    if (!number.empty()) {
+        const AccountText text(number);
+        AccountNumberPlaces.Remove(NumberFingerprint(text), [&](int32_t listed) { return listed == place; });
+    }
     number.clear();
     EmptyAccountNumberPlaces.insert(place);
 }
@@ -182,17 +219,11 @@ void KVNEventManager::CompleteAcknowledgment(const char* message, int32_t length
 
 void KVNEventManager::StoreAccount(EnumBraeMsgType type, const char* message, int32_t length) {
     KR_Account account(type, message, length);
+    // The number's slot is asked for while the firm unit is looked up.
+    if (!account.AccountNumber.IsBlank())
+        AccountNumberPlaces.Prefetch(NumberFingerprint(account.AccountNumber));
     SetFirmUnitMember(account.ApprovedParticipantId, account.FirmUnitMember);
-    int32_t place = FindAccountNumber(account.AccountNumber);
-    if (place == 0) {
-        AccountNumbers.push_back(account.AccountNumber.ToString());
-        place = static_cast<int32_t>(AccountNumbers.size());
-        if (account.AccountNumber.IsBlank()) {
-            EmptyAccountNumberPlaces.insert(place);
-        } else {
-            AccountNumberPlaces.Set(KeyOf<16>(account.AccountNumber), place);
-        }
-    }
+    const int32_t place = PlaceAccountNumber(account.AccountNumber);
     account.SetAccountNumberList(&AccountNumbers);
     // The record's key, with its number's place as found or given above rather than by a scan.
     const BaseKey key(1, account.AccountId.IsBlank() ? place : AccountIdNumber(account.AccountId));
