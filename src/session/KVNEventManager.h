@@ -492,6 +492,9 @@ private:
     // The group and the instrument as received.
     static PositionIdIndex::Instrument PositionInstrument(const MRPString<2, 32, MValAccept>& group,
                                                           const MRPString<4, 32, MValAccept>& instrument);
+    // GetPositionId of the group and instrument as received.
+    int32_t GetPositionId(const PositionIdIndex::Instrument& instrument, const AccountText& accountNumber,
+                          const AccountText& accountId);
     // SendCommand's bookkeeping once the message is numbered and its description made.
     void RecordCommand(uint32_t sequence, EnumBraeMsgType type, CommandDescription description);
     // Commands left unanswered by a reset fail; the query slots and the hourglass start afresh.

@@ -41,6 +41,13 @@ int32_t HeldCount(const char* message, int32_t length, int32_t offset, int32_t d
     return std::min(count, std::max(length - elements, 0) / size);
 }
 
+// Asks for the size bytes at data to be brought into the cache ahead of their use.
+void Prefetch(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + size - 1);
+}
+
 // The fingerprint of a (not blank) account number in the session's account-number table.
 uint32_t NumberFingerprint(const K::AccountText& number) {
     return static_cast<uint32_t>(FixedTextHash{}(KeyOf<16>(number)));
@@ -120,8 +127,12 @@ inline PositionIdIndex::Instrument KVNEventManager::PositionInstrument(
 int32_t KVNEventManager::GetPositionId(const MRPString<2, 32, MValAccept>& group,
                                        const MRPString<4, 32, MValAccept>& instrument,
                                        const AccountText& accountNumber, const AccountText& accountId) {
-    const auto [id, added] = PositionIds.Insert(PositionAccountPart(accountNumber, accountId),
-                                                PositionInstrument(group, instrument));
+    return GetPositionId(PositionInstrument(group, instrument), accountNumber, accountId);
+}
+
+int32_t KVNEventManager::GetPositionId(const PositionIdIndex::Instrument& instrument,
+                                       const AccountText& accountNumber, const AccountText& accountId) {
+    const auto [id, added] = PositionIds.Insert(PositionAccountPart(accountNumber, accountId), instrument);
     if (added) PositionIdCounter = id;
     return id;
 }
@@ -245,18 +256,26 @@ void KVNEventManager::OnNonReportableAccountAcknowledgment(const char* message, 
 
 void KVNEventManager::OnPositionAcknowledgment(const char* message, int32_t length) {
     KB_Position position(message, length);
-    position.Key = BaseKey(
-        GetPositionId(position.Group, position.Instrument, position.AccountNumber, position.AccountId),
-        DateNumber(position.ReportDate));
-    if (const int32_t place = InstrumentIndex.Find(PositionInstrument(position.Group, position.Instrument))) {
-        const BraeGroupInstrumentDefinition& definition = Instruments[static_cast<std::size_t>(place - 1)];
-        if (!definition.StrikePrice.IsNull()) position.CallPutCode = definition.CallPutCode;
-        position.StrikePrice = definition.StrikePrice;
-        position.ExpirationDate = definition.ExpirationDate;
-        position.ClassSymbol = definition.ClassSymbol;
-        position.ExternalSymbol = definition.ExternalSymbol;
+    // The instrument's slot in its index is asked for first, and its definition as soon as the
+    // slot is read, so that these reads from memory overlap the work on the position id and on
+    // the firm unit rather than wait on each other.
+    const PositionIdIndex::Instrument instrument = PositionInstrument(position.Group, position.Instrument);
+    InstrumentIndex.Prefetch(instrument);
+    const int32_t id = GetPositionId(instrument, position.AccountNumber, position.AccountId);
+    const BraeGroupInstrumentDefinition* definition = nullptr;
+    if (const int32_t place = InstrumentIndex.Find(instrument)) {
+        definition = &Instruments[static_cast<std::size_t>(place - 1)];
+        Prefetch(definition, sizeof *definition);
     }
+    position.Key = BaseKey(id, DateNumber(position.ReportDate));
     SetFirmUnitMember(position.ApprovedParticipantId, position.FirmUnitMember);
+    if (definition) {
+        if (!definition->StrikePrice.IsNull()) position.CallPutCode = definition->CallPutCode;
+        position.StrikePrice = definition->StrikePrice;
+        position.ExpirationDate = definition->ExpirationDate;
+        position.ClassSymbol = definition->ClassSymbol;
+        position.ExternalSymbol = definition->ExternalSymbol;
+    }
     Positions.Store(position, Loading);
     CompleteAcknowledgment(message, length);
 }
