@@ -27,9 +27,18 @@ FixedTextKey<N> KeyOf(const F& field) {
     return key;
 }
 
-// The 8 digits of a report date as the number YYYYMMDD (a character that is no digit counts 0).
+// The 8 digits of a report date as the number YYYYMMDD (a character that is no digit counts 0);
+// the date last read on this thread is remembered, as the positions of a load mostly share one.
 int32_t DateNumber(const MDateYYYYMMDD& date) {
-    return static_cast<int32_t>(ParseEightDigits(date.GetChars()));
+    thread_local uint64_t lastDate = 0;  // eight zero bytes, which read as 0
+    thread_local int32_t lastNumber = 0;
+    uint64_t chars;
+    std::memcpy(&chars, date.GetChars(), 8);
+    if (chars != lastDate) {
+        lastDate = chars;
+        lastNumber = static_cast<int32_t>(ParseEightDigits(date.GetChars()));
+    }
+    return lastNumber;
 }
 
 // The count of digits at offset, 0 when the message does not hold them, cut to the elements of
@@ -147,7 +156,18 @@ int32_t KVNEventManager::FindPositionId(const MRPString<2, 32, MValAccept>& grou
 
 int32_t KVNEventManager::PositionAccountPart(const AccountText& accountNumber,
                                              const AccountText& accountId) const {
-    if (!accountId.IsBlank()) return AccountIdNumber(accountId);
+    // The id last read on this thread and its number (an id that is not blank): the positions of
+    // an account mostly come one after another.
+    thread_local FixedTextKey<16> lastId = {'0', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    thread_local int32_t lastNumber = 0;
+    const FixedTextKey<16> id = KeyOf<16>(accountId);
+    if (SameFixedText(id, lastId)) return lastNumber;
+    if (!accountId.IsBlank()) {
+        lastId = id;
+        lastNumber = AccountIdNumber(accountId);
+        return lastNumber;
+    }
     const int32_t place = FindAccountNumber(accountNumber);
     return place != 0 ? place : 1;
 }
