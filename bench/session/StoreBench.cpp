@@ -1,12 +1,16 @@
 // The session's data store: the initial load ingested from its frames (cut, dispatched, stored),
 // a bulk link over a million positions, the memory a stored position takes, and the refresh of
 // grid windows (a new window refilled with a million positions; a refresh of a thousand changed
-// keys with the windows' own handling left out: their handles reach no window).
+// keys with the windows' own handling left out: their handles reach no window). The ingests give
+// their thread's CPU beside that of their floor, a copy of the same frames made in the same
+// iteration, and the ratio of the two, so that the figures of a busy machine stay comparable.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -120,6 +124,44 @@ std::string Frames(const std::vector<std::string>& messages) {
     return bytes;
 }
 
+// The CPU time this thread has used, in seconds.
+double ThreadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The thread CPU of an ingest and of its floor, summed over the iterations; reported per iteration
+// and as the ingest's multiple of the floor.
+struct CpuBesideFloor {
+    double ingest = 0;
+    double floor = 0;
+    // Runs f, its thread CPU added to ingest or floor.
+    template <class F>
+    auto Ingest(F&& f) {
+        return Timed(ingest, f);
+    }
+    template <class F>
+    auto Floor(F&& f) {
+        return Timed(floor, f);
+    }
+    void Report(benchmark::State& state) const {
+        const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["thread_cpu_ms"] = ingest * 1e3 / iterations;
+        state.counters["floor_cpu_ms"] = floor * 1e3 / iterations;
+        state.counters["times_floor"] = floor > 0 ? ingest / floor : 0;
+    }
+
+private:
+    template <class F>
+    static auto Timed(double& sum, F& f) {
+        const double start = ThreadCpuSeconds();
+        auto result = f();
+        sum += ThreadCpuSeconds() - start;
+        return result;
+    }
+};
+
 // A session without a server (no settings file: no events), fed by hand.
 struct Setup {
     Setup() {
@@ -157,41 +199,6 @@ struct Setup {
     std::unique_ptr<KVNEventManager> session;
 };
 
-// The whole initial load, from its frames to the stores: messages per second on one core. The
-// first run of the process stores into memory the system has not yet given it (every page is
-// faulted in as it is first touched); the second measures the load into memory that a reset has
-// freed, as after a reconnection.
-void BM_InitialLoadIngestIntoFreshMemory(benchmark::State& state) {
-    Setup setup;
-    const std::string frames = Frames(LoadMessages(kAccounts));
-    std::size_t messages = 0;
-    for (auto _ : state) {
-        setup.session->Loading = true;
-        messages += setup.Ingest(frames);
-        setup.session->Loading = false;
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(messages));
-}
-BENCHMARK(BM_InitialLoadIngestIntoFreshMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_InitialLoadIngest(benchmark::State& state) {
-    Setup setup;
-    const std::string frames = Frames(LoadMessages(kAccounts));
-    setup.Ingest(frames);
-    setup.session->ClearAll();
-    std::size_t messages = 0;
-    for (auto _ : state) {
-        setup.session->Loading = true;
-        messages += setup.Ingest(frames);
-        state.PauseTiming();
-        setup.session->Loading = false;
-        setup.session->ClearAll();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(messages));
-}
-BENCHMARK(BM_InitialLoadIngest)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // The floor of the ingest: the same frames walked and each message copied into large chunks,
 // into fresh memory (chunks allocated as they fill) or into chunks allocated once and reused.
 std::size_t CopyFrames(const std::string& frames, std::vector<std::unique_ptr<char[]>>& chunks, bool fresh) {
@@ -218,6 +225,53 @@ std::size_t CopyFrames(const std::string& frames, std::vector<std::unique_ptr<ch
     benchmark::DoNotOptimize(chunks.data());
     return count;
 }
+
+// The whole initial load, from its frames to the stores: messages per second on one core. The
+// first run of the process stores into memory the system has not yet given it (every page is
+// faulted in as it is first touched); the second measures the load into memory that a reset has
+// freed, as after a reconnection. Each run's floor copies the frames into fresh chunks, or into
+// chunks it reuses.
+void BM_InitialLoadIngestIntoFreshMemory(benchmark::State& state) {
+    Setup setup;
+    const std::string frames = Frames(LoadMessages(kAccounts));
+    std::vector<std::unique_ptr<char[]>> chunks;
+    CpuBesideFloor cpu;
+    std::size_t messages = 0;
+    for (auto _ : state) {
+        setup.session->Loading = true;
+        messages += cpu.Ingest([&] { return setup.Ingest(frames); });
+        setup.session->Loading = false;
+        state.PauseTiming();
+        cpu.Floor([&] { return CopyFrames(frames, chunks, true); });
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(messages));
+    cpu.Report(state);
+}
+BENCHMARK(BM_InitialLoadIngestIntoFreshMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_InitialLoadIngest(benchmark::State& state) {
+    Setup setup;
+    const std::string frames = Frames(LoadMessages(kAccounts));
+    setup.Ingest(frames);
+    setup.session->ClearAll();
+    std::vector<std::unique_ptr<char[]>> chunks;
+    CopyFrames(frames, chunks, true);
+    CpuBesideFloor cpu;
+    std::size_t messages = 0;
+    for (auto _ : state) {
+        setup.session->Loading = true;
+        messages += cpu.Ingest([&] { return setup.Ingest(frames); });
+        state.PauseTiming();
+        setup.session->Loading = false;
+        cpu.Floor([&] { return CopyFrames(frames, chunks, false); });
+        setup.session->ClearAll();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(messages));
+    cpu.Report(state);
+}
+BENCHMARK(BM_InitialLoadIngest)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor into chunks allocated once and reused.
 void IngestFloor(benchmark::State& state, const std::string& frames) {
@@ -268,21 +322,28 @@ const KindFrames& TheKindFrames() {
 }
 
 // Ingests the accounts' or the positions' frames into the store as ClearAll left it, the frames of
-// the kinds before them ingested untimed each time.
+// the kinds before them ingested untimed each time; the floor copies the same frames into chunks
+// it reuses.
 void IngestKind(benchmark::State& state, Setup& setup, bool positions) {
     const KindFrames& frames = TheKindFrames();
+    const std::string& timed = positions ? frames.positions : frames.accounts;
+    std::vector<std::unique_ptr<char[]>> chunks;
+    CopyFrames(timed, chunks, true);
+    CpuBesideFloor cpu;
     std::size_t messages = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        cpu.Floor([&] { return CopyFrames(timed, chunks, false); });
         setup.session->ClearAll();
         setup.session->Loading = true;
         setup.Ingest(frames.head);
         if (positions) setup.Ingest(frames.accounts);
         state.ResumeTiming();
-        messages += setup.Ingest(positions ? frames.positions : frames.accounts);
+        messages += cpu.Ingest([&] { return setup.Ingest(timed); });
     }
     setup.session->Loading = false;
     state.SetItemsProcessed(static_cast<int64_t>(messages));
+    cpu.Report(state);
 }
 
 void BM_AccountIngest(benchmark::State& state) {
@@ -310,8 +371,11 @@ void BM_PositionIngestFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PositionIngestFloor)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor copies the frames into fresh chunks.
 void BM_PositionIngestIntoFreshMemory(benchmark::State& state) {
     std::vector<std::unique_ptr<Setup>> setups;
+    std::vector<std::unique_ptr<char[]>> chunks;
+    CpuBesideFloor cpu;
     std::size_t messages = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -319,10 +383,12 @@ void BM_PositionIngestIntoFreshMemory(benchmark::State& state) {
         setup.session->Loading = true;
         setup.Ingest(TheKindFrames().head);
         setup.Ingest(TheKindFrames().accounts);
+        cpu.Floor([&] { return CopyFrames(TheKindFrames().positions, chunks, true); });
         state.ResumeTiming();
-        messages += setup.Ingest(TheKindFrames().positions);
+        messages += cpu.Ingest([&] { return setup.Ingest(TheKindFrames().positions); });
     }
     state.SetItemsProcessed(static_cast<int64_t>(messages));
+    cpu.Report(state);
 }
 BENCHMARK(BM_PositionIngestIntoFreshMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,6 +3,10 @@
 // the firm's positions: the position (report date, account, group and instrument, quantities), the
 // outcome, the account's master and ids, and when it was submitted. The client never sends it;
 // it reads it, within its received length, and builds its position records on it. 122 bytes.
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "brae/BraeFieldTypes.h"
 #include "brae/BraeHeaderIncoming.h"
 #include "brae/BraeKTSAccountNumber.h"
@@ -39,6 +43,9 @@ public:
     // The received message's bytes, field by field: a field that the length does not hold whole
     // keeps its default (the shortfall is logged at level 3). The filler is kept as received.
     void Read(const char* message, int length);
+    // The acknowledgment Read makes of a received message; a whole message's bytes are taken as
+    // they stand, without the defaults being made first.
+    static Brae_KB_PositionAcknowledgment Received(const char* message, int length);
 
     static constexpr EnumBraeMsgType GetMsgType() { return EnumBraeMsgType::KB; }
 
@@ -75,3 +82,15 @@ public:
 };
 
 static_assert(sizeof(Brae_KB_PositionAcknowledgment) == 122);
+
+inline Brae_KB_PositionAcknowledgment Brae_KB_PositionAcknowledgment::Received(const char* message,
+                                                                               int length) {
+    if (message && length >= static_cast<int>(sizeof(Brae_KB_PositionAcknowledgment))) {
+        std::array<char, sizeof(Brae_KB_PositionAcknowledgment)> bytes;
+        std::memcpy(bytes.data(), message, bytes.size());
+        return std::bit_cast<Brae_KB_PositionAcknowledgment>(bytes);
+    }
+    Brae_KB_PositionAcknowledgment acknowledgment;
+    acknowledgment.Read(message, length);
+    return acknowledgment;
+}

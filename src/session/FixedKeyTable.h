@@ -25,6 +25,10 @@ public:
             if (value == 0 || SameFixedText(slot.key, key)) return value;
         }
     }
+    // Asks for the slot that a probe for key starts at to be brought into the cache.
+    void Prefetch(const FixedTextKey<N>& key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Start(key)]);
+    }
     // The value under key, added as value (not 0) when absent; and whether it was added.
     std::pair<int32_t, bool> Insert(const FixedTextKey<N>& key, int32_t value) {
         Slot& slot = Place(key);
@@ -40,6 +44,13 @@ public:
         if (slot.Value() == 0) ++count_;
         slot.key = key;
         slot.SetValue(value);
+    }
+    // Calls visit(key, value) for every entry, in no particular order.
+    template <class F>
+    void ForEach(F&& visit) const {
+        for (const Slot& slot : slots_) {
+            if (slot.Value() != 0) visit(slot.key, slot.Value());
+        }
     }
     // Empties the table; its memory is kept for the entries to come.
     void Clear() {

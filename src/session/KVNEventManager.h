@@ -28,6 +28,7 @@
 #include "session/FixedKeyTable.h"
 #include "session/FixedTextHash.h"
 #include "session/GridClientData.h"
+#include "session/PlaceTable.h"
 #include "session/PositionIdIndex.h"
 #include "store/BaseKey.h"
 #include "store/CommandHistory.h"
@@ -404,10 +405,10 @@ public:
     bool UnansweredFailed = false;
 
     // Indexes over the lists above; each gives the first match that a scan of its list would.
-    // Account number (16 characters as received) -> its 1-based place in AccountNumbers (-1: a
-    // number forgotten since), and the places that hold the empty text (an account number of
-    // blanks, or a forgotten one).
-    FixedKeyTable<16> AccountNumberPlaces;
+    // Account number (16 characters as received, not blank) -> its 1-based place in
+    // AccountNumbers, each entry checked against the number there (a forgotten number is removed),
+    // and the places that hold the empty text (an account number of blanks, or a forgotten one).
+    PlaceTable AccountNumberPlaces;
     std::set<int32_t> EmptyAccountNumberPlaces;
     // Participant id -> 1 + the place of the first participant with it; the first 25 characters
     // -> the participant's place.
@@ -421,6 +422,9 @@ public:
 
 private:
     void StoreAccount(EnumBraeMsgType type, const char* message, int32_t length);
+    // The place of the account number, the next place of AccountNumbers given to it (and the
+    // number appended) when it has none.
+    int32_t PlaceAccountNumber(const AccountText& accountNumber);
     // Sets the master account id of every stored position that carries the account id, in key
     // order, and pushes its key.
     void SetPositionsMaster(const AccountText& accountId, const AccountText& master);
@@ -488,6 +492,9 @@ private:
     // The group and the instrument as received.
     static PositionIdIndex::Instrument PositionInstrument(const MRPString<2, 32, MValAccept>& group,
                                                           const MRPString<4, 32, MValAccept>& instrument);
+    // GetPositionId of the group and instrument as received.
+    int32_t GetPositionId(const PositionIdIndex::Instrument& instrument, const AccountText& accountNumber,
+                          const AccountText& accountId);
     // SendCommand's bookkeeping once the message is numbered and its description made.
     void RecordCommand(uint32_t sequence, EnumBraeMsgType type, CommandDescription description);
     // Commands left unanswered by a reset fail; the query slots and the hourglass start afresh.

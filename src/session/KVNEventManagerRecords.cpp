@@ -27,9 +27,18 @@ FixedTextKey<N> KeyOf(const F& field) {
     return key;
 }
 
-// The 8 digits of a report date as the number YYYYMMDD (a character that is no digit counts 0).
+// The 8 digits of a report date as the number YYYYMMDD (a character that is no digit counts 0);
+// the date last read on this thread is remembered, as the positions of a load mostly share one.
 int32_t DateNumber(const MDateYYYYMMDD& date) {
-    return static_cast<int32_t>(ParseEightDigits(date.GetChars()));
+    thread_local uint64_t lastDate = 0;  // eight zero bytes, which read as 0
+    thread_local int32_t lastNumber = 0;
+    uint64_t chars;
+    std::memcpy(&chars, date.GetChars(), 8);
+    if (chars != lastDate) {
+        lastDate = chars;
+        lastNumber = static_cast<int32_t>(ParseEightDigits(date.GetChars()));
+    }
+    return lastNumber;
 }
 
 // The count of digits at offset, 0 when the message does not hold them, cut to the elements of
@@ -41,6 +50,27 @@ int32_t HeldCount(const char* message, int32_t length, int32_t offset, int32_t d
     return std::min(count, std::max(length - elements, 0) / size);
 }
 
+// Asks for the size bytes at data to be brought into the cache ahead of their use.
+void Prefetch(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + size - 1);
+}
+
+// The fingerprint of a (not blank) account number in the session's account-number table.
+uint32_t NumberFingerprint(const K::AccountText& number) {
+    return static_cast<uint32_t>(FixedTextHash{}(KeyOf<16>(number)));
+}
+
+// Whether a number of the account-number list (cut at its last non-blank) is the account number.
+bool IsListedNumber(const std::string& listed, const K::AccountText& number) {
+    if (listed.size() > 16) return false;
+    FixedTextKey<16> padded;
+    padded.fill(' ');
+    std::memcpy(padded.data(), listed.data(), listed.size());
+    return SameFixedText(padded, KeyOf<16>(number));
+}
+
 }  // namespace
 
 // ---- The data store: reference data and record handlers.
@@ -48,13 +78,36 @@ int32_t HeldCount(const char* message, int32_t length, int32_t offset, int32_t d
 int32_t KVNEventManager::FindAccountNumber(const AccountText& accountNumber) const {
     if (accountNumber.IsBlank())
         return EmptyAccountNumberPlaces.empty() ? 0 : *EmptyAccountNumberPlaces.begin();
-    return std::max(AccountNumberPlaces.Find(KeyOf<16>(accountNumber)), 0);
+    return AccountNumberPlaces.Find(NumberFingerprint(accountNumber), [&](int32_t place) {
+        return IsListedNumber(AccountNumbers[static_cast<std::size_t>(place - 1)], accountNumber);
+    });
+}
+
+int32_t KVNEventManager::PlaceAccountNumber(const AccountText& accountNumber) {
+    const auto next = static_cast<int32_t>(AccountNumbers.size()) + 1;
+    if (accountNumber.IsBlank()) {
+        if (!EmptyAccountNumberPlaces.empty()) return *EmptyAccountNumberPlaces.begin();
+        AccountNumbers.emplace_back();
+        EmptyAccountNumberPlaces.insert(next);
+        return next;
+    }
+    const auto [place, added] = AccountNumberPlaces.Insert(
+        NumberFingerprint(accountNumber),
+        [&](int32_t listed) {
+            return IsListedNumber(AccountNumbers[static_cast<std::size_t>(listed - 1)], accountNumber);
+        },
+        next);
+    if (added) AccountNumbers.push_back(accountNumber.ToString());
+    return place;
 }
 
 void KVNEventManager::ForgetAccountNumber(int32_t place) {
     if (place <= 0 || static_cast<std::size_t>(place) > AccountNumbers.size()) return;
     std::string& number = AccountNumbers[static_cast<std::size_t>(place - 1)];
-    if (!number.empty()) AccountNumberPlaces.Set(KeyOf<16>(AccountText(number)), -1);
+    if (!number.empty()) {
+        const AccountText text(number);
+        AccountNumberPlaces.Remove(NumberFingerprint(text), [&](int32_t listed) { return listed == place; });
+    }
     number.clear();
     EmptyAccountNumberPlaces.insert(place);
 }
@@ -83,8 +136,12 @@ inline PositionIdIndex::Instrument KVNEventManager::PositionInstrument(
 int32_t KVNEventManager::GetPositionId(const MRPString<2, 32, MValAccept>& group,
                                        const MRPString<4, 32, MValAccept>& instrument,
                                        const AccountText& accountNumber, const AccountText& accountId) {
-    const auto [id, added] = PositionIds.Insert(PositionAccountPart(accountNumber, accountId),
-                                                PositionInstrument(group, instrument));
+    return GetPositionId(PositionInstrument(group, instrument), accountNumber, accountId);
+}
+
+int32_t KVNEventManager::GetPositionId(const PositionIdIndex::Instrument& instrument,
+                                       const AccountText& accountNumber, const AccountText& accountId) {
+    const auto [id, added] = PositionIds.Insert(PositionAccountPart(accountNumber, accountId), instrument);
     if (added) PositionIdCounter = id;
     return id;
 }
@@ -99,7 +156,18 @@ int32_t KVNEventManager::FindPositionId(const MRPString<2, 32, MValAccept>& grou
 
 int32_t KVNEventManager::PositionAccountPart(const AccountText& accountNumber,
                                              const AccountText& accountId) const {
-    if (!accountId.IsBlank()) return AccountIdNumber(accountId);
+    // The id last read on this thread and its number (an id that is not blank): the positions of
+    // an account mostly come one after another.
+    thread_local FixedTextKey<16> lastId = {'0', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    thread_local int32_t lastNumber = 0;
+    const FixedTextKey<16> id = KeyOf<16>(accountId);
+    if (SameFixedText(id, lastId)) return lastNumber;
+    if (!accountId.IsBlank()) {
+        lastId = id;
+        lastNumber = AccountIdNumber(accountId);
+        return lastNumber;
+    }
     const int32_t place = FindAccountNumber(accountNumber);
     return place != 0 ? place : 1;
 }
@@ -182,17 +250,11 @@ void KVNEventManager::CompleteAcknowledgment(const char* message, int32_t length
 
 void KVNEventManager::StoreAccount(EnumBraeMsgType type, const char* message, int32_t length) {
     KR_Account account(type, message, length);
+    // The number's slot is asked for while the firm unit is looked up.
+    if (!account.AccountNumber.IsBlank())
+        AccountNumberPlaces.Prefetch(NumberFingerprint(account.AccountNumber));
     SetFirmUnitMember(account.ApprovedParticipantId, account.FirmUnitMember);
-    int32_t place = FindAccountNumber(account.AccountNumber);
-    if (place == 0) {
-        AccountNumbers.push_back(account.AccountNumber.ToString());
-        place = static_cast<int32_t>(AccountNumbers.size());
-        if (account.AccountNumber.IsBlank()) {
-            EmptyAccountNumberPlaces.insert(place);
-        } else {
-            AccountNumberPlaces.Set(KeyOf<16>(account.AccountNumber), place);
-        }
-    }
+    const int32_t place = PlaceAccountNumber(account.AccountNumber);
     account.SetAccountNumberList(&AccountNumbers);
     // The record's key, with its number's place as found or given above rather than by a scan.
     const BaseKey key(1, account.AccountId.IsBlank() ? place : AccountIdNumber(account.AccountId));
@@ -214,18 +276,26 @@ void KVNEventManager::OnNonReportableAccountAcknowledgment(const char* message, 
 
 void KVNEventManager::OnPositionAcknowledgment(const char* message, int32_t length) {
     KB_Position position(message, length);
-    position.Key = BaseKey(
-        GetPositionId(position.Group, position.Instrument, position.AccountNumber, position.AccountId),
-        DateNumber(position.ReportDate));
-    if (const int32_t place = InstrumentIndex.Find(PositionInstrument(position.Group, position.Instrument))) {
-        const BraeGroupInstrumentDefinition& definition = Instruments[static_cast<std::size_t>(place - 1)];
-        if (!definition.StrikePrice.IsNull()) position.CallPutCode = definition.CallPutCode;
-        position.StrikePrice = definition.StrikePrice;
-        position.ExpirationDate = definition.ExpirationDate;
-        position.ClassSymbol = definition.ClassSymbol;
-        position.ExternalSymbol = definition.ExternalSymbol;
+    // The instrument's slot in its index is asked for first, and its definition as soon as the
+    // slot is read, so that these reads from memory overlap the work on the position id and on
+    // the firm unit rather than wait on each other.
+    const PositionIdIndex::Instrument instrument = PositionInstrument(position.Group, position.Instrument);
+    InstrumentIndex.Prefetch(instrument);
+    const int32_t id = GetPositionId(instrument, position.AccountNumber, position.AccountId);
+    const BraeGroupInstrumentDefinition* definition = nullptr;
+    if (const int32_t place = InstrumentIndex.Find(instrument)) {
+        definition = &Instruments[static_cast<std::size_t>(place - 1)];
+        Prefetch(definition, sizeof *definition);
     }
+    position.Key = BaseKey(id, DateNumber(position.ReportDate));
     SetFirmUnitMember(position.ApprovedParticipantId, position.FirmUnitMember);
+    if (definition) {
+        if (!definition->StrikePrice.IsNull()) position.CallPutCode = definition->CallPutCode;
+        position.StrikePrice = definition->StrikePrice;
+        position.ExpirationDate = definition->ExpirationDate;
+        position.ClassSymbol = definition->ClassSymbol;
+        position.ExternalSymbol = definition->ExternalSymbol;
+    }
     Positions.Store(position, Loading);
     CompleteAcknowledgment(message, length);
 }

@@ -1,6 +1,7 @@
 #include "session/PositionIdIndex.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 PositionIdIndex::PositionIdIndex() {
@@ -21,19 +22,71 @@ FixedTextKey<10> PositionIdIndex::PairKey(int32_t account, const Instrument& ins
 }
 
 int32_t PositionIdIndex::Latest(int32_t account) const {
-    if (account != cachedAccount_ || cachedLatest_ == 0) {
-        cachedAccount_ = account;
-        cachedLatest_ = latest_.Find(AccountKey(account));
+    // Unsigned, so that a part below the window lands beyond its end.
+    const uint32_t at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
+    if (at < window_.size()) return window_[at];
+    return latest_.empty() ? 0 : latest_.Find(AccountKey(account));
+}
+
+void PositionIdIndex::SetLatest(int32_t account, int32_t id, bool newPart) {
+    if (newPart) ++parts_;
+    const uint32_t at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
+    if (at < window_.size()) {
+        window_[at] = id;
+    } else if (newPart && Widen(account)) {
+        window_[static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_)] = id;
+    } else {
+        latest_.Set(AccountKey(account), id);
     }
-    return cachedLatest_;
+}
+
+bool PositionIdIndex::Widen(int32_t account) {
+    const auto size = static_cast<int64_t>(window_.size());
+    const int64_t from = window_.empty() ? account : std::min<int64_t>(windowFrom_, account);
+    const int64_t to =
+        window_.empty() ? int64_t(account) + 1 : std::max<int64_t>(windowFrom_ + size, int64_t(account) + 1);
+    const int64_t wanted = std::max({to - from, 2 * size, kWindowFloor});
+    constexpr int64_t kLowest = INT32_MIN, kEnd = int64_t(INT32_MAX) + 1;
+    if (wanted > std::max(kWindowFloor, 4 * static_cast<int64_t>(parts_)) || wanted > kEnd - kLowest)
+        return false;
+    // Widened on the side of the new part, within the range of the parts.
+    int64_t newFrom = account < windowFrom_ && !window_.empty() ? to - wanted : from;
+    newFrom = std::clamp(newFrom, kLowest, kEnd - wanted);
+    const int64_t shift = window_.empty() ? 0 : windowFrom_ - newFrom;
+    window_.resize(static_cast<std::size_t>(wanted));
+    if (shift > 0) {
+        std::copy_backward(window_.begin(), window_.begin() + size, window_.begin() + shift + size);
+        std::fill(window_.begin(), window_.begin() + shift, 0);
+    }
+    windowFrom_ = static_cast<int32_t>(newFrom);
+    if (!latest_.empty()) {
+        std::vector<std::pair<int32_t, int32_t>> outside;
+        latest_.ForEach([&](const FixedTextKey<4>& key, int32_t id) {
+            int32_t part;
+            std::memcpy(&part, key.data(), 4);
+            const uint32_t at = static_cast<uint32_t>(part) - static_cast<uint32_t>(windowFrom_);
+            if (at < window_.size()) {
+                window_[at] = id;
+            } else {
+                outside.emplace_back(part, id);
+            }
+        });
+        latest_.Clear();
+        for (const auto& [part, id] : outside) latest_.Insert(AccountKey(part), id);
+    }
+    return true;
 }
 
 PositionIdIndex::Walk PositionIdIndex::Recent(int32_t account, const Instrument& instrument) const {
     Walk walk;
-    walk.Latest = Latest(account);
+    walk.Window = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
+    walk.Latest = walk.Window < window_.size() ? window_[walk.Window] : Latest(account);
+    // The instruments compared as words, the one looked for read once.
+    const uint64_t wanted = LoadFixedTextTail(instrument.data(), instrument.size());
     int32_t id = walk.Latest;
     for (; id != 0 && walk.Depth < kRecent; ++walk.Depth) {
-        if (SameFixedText(instruments_[static_cast<std::size_t>(id)], instrument)) {
+        const Instrument& held = instruments_[static_cast<std::size_t>(id)];
+        if (LoadFixedTextTail(held.data(), held.size()) == wanted) {
             walk.Found = id;
             return walk;
         }
@@ -59,9 +112,12 @@ std::pair<int32_t, bool> PositionIdIndex::Insert(int32_t account, const Instrume
     const auto id = static_cast<int32_t>(earlier_.size());
     earlier_.push_back(walk.Latest);
     instruments_.push_back(instrument);
-    latest_.Set(AccountKey(account), id);
-    cachedAccount_ = account;
-    cachedLatest_ = id;
+    if (walk.Window < window_.size()) {
+        if (walk.Latest == 0) ++parts_;
+        window_[walk.Window] = id;
+    } else {
+        SetLatest(account, id, walk.Latest == 0);
+    }
     // The deepest id walked is now one beyond the latest kRecent.
     if (walk.Depth == kRecent)
         older_.Insert(PairKey(account, instruments_[static_cast<std::size_t>(walk.Deepest)]), walk.Deepest);
@@ -77,7 +133,9 @@ std::vector<int32_t> PositionIdIndex::IdsOf(int32_t account) const {
 }
 
 void PositionIdIndex::Clear() {
-    cachedLatest_ = 0;
+    window_.clear();
+    windowFrom_ = 0;
+    parts_ = 0;
     latest_.Clear();
     older_.Clear();
     earlier_.assign(1, 0);

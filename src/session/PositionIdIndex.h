@@ -5,9 +5,13 @@
 // without a search of the store. A pair is looked for among the 16 latest ids of its account by
 // their instruments, held side by side by id (ids handed out together, as a load does, are
 // neighbours in memory); older ids of an account that has more are entered in a hash table as
-// they fall out of the 16 latest. Memory: 10 bytes per id beside the account table, and 14 bytes
-// per slot of that hash table for the ids of large accounts only. The latest id of the account
-// last looked for is kept aside, since the positions of an account mostly come together.
+// they fall out of the 16 latest. The latest id of an account part is kept in an array indexed by
+// the part, over a window of parts that widens (at least doubling) as parts come, but never to
+// more than 4 entries per part that has an id; a part outside the window has its latest id in a
+// hash table. Account parts are numbers handed out in order (ids from 1,000,000, places from 1),
+// so that the parts of a load mostly fall in one window. Memory: 10 bytes per id; 4 to 16 bytes
+// per account part in the window, 16 to 32 for one in the hash table beyond it; and 14 bytes per
+// slot of the hash table for the ids of large accounts only.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -35,12 +39,15 @@ public:
 
 private:
     static constexpr int kRecent = 16;
+    static constexpr int64_t kWindowFloor = 1024;  // the smallest window, in account parts
 
     static FixedTextKey<4> AccountKey(int32_t account);
     static FixedTextKey<10> PairKey(int32_t account, const Instrument& instrument);
     // The id of the pair among the account's latest kRecent ids, with the latest id (0: none) and
-    // the count of ids walked, and the last one walked.
+    // the count of ids walked, and the last one walked; and the account part's place in the window
+    // (at or beyond its size: outside it).
     struct Walk {
+        uint32_t Window = 0;
         int32_t Found = 0;
         int32_t Latest = 0;
         int Depth = 0;
@@ -48,14 +55,19 @@ private:
         bool Ended = true;  // the account has no other id
     };
     Walk Recent(int32_t account, const Instrument& instrument) const;
+    // The latest id of the account part, 0 when it has none.
+    int32_t Latest(int32_t account) const;
+    // Makes id the latest of the account part; newPart: the part had none.
+    void SetLatest(int32_t account, int32_t id, bool newPart);
+    // Whether the window widened to take in the account part (which has no id yet), the latest ids
+    // of the hash table's parts that it now covers moved into it.
+    bool Widen(int32_t account);
 
-    FixedKeyTable<4> latest_;              // account part -> its latest id
+    int32_t windowFrom_ = 0;               // the window's first account part
+    std::vector<int32_t> window_;          // account part - windowFrom_ -> its latest id (0: none)
+    FixedKeyTable<4> latest_;              // account part outside the window -> its latest id
+    std::size_t parts_ = 0;                // the account parts that have an id
     std::vector<int32_t> earlier_;         // id -> the id handed out before it for its account (0: none)
     std::vector<Instrument> instruments_;  // id -> its group and instrument
     FixedKeyTable<10> older_;              // (account part, instrument) -> id, beyond the latest kRecent
-    // The account part last looked for and its latest id (0: none); mutable, as a cache.
-    mutable int32_t cachedAccount_ = 0;
-    mutable int32_t cachedLatest_ = 0;
-    // The latest id of the account part, 0 when it has none.
-    int32_t Latest(int32_t account) const;
 };

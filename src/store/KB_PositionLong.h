@@ -25,7 +25,8 @@ public:
     explicit KB_PositionLong(const Brae_KB_PositionAcknowledgment& acknowledgment)
         : Brae_KB_PositionAcknowledgment(acknowledgment) {}
     // The same from a received KB of length bytes, read as the acknowledgment reads it.
-    KB_PositionLong(const char* message, int length) { Read(message, length); }
+    KB_PositionLong(const char* message, int length)
+        : Brae_KB_PositionAcknowledgment(Received(message, length)) {}
 
     void Assign(const KB_PositionLong& other) { *this = other; }
 

@@ -7,9 +7,13 @@
 // starts again at its first chunk, so that the next load fills the same memory in order without
 // asking the system for it again; the chunks go back when the pool is destroyed. NodeAllocator
 // hands a map's nodes to a pool; an allocation of any other size (or of several objects) goes to
-// the global heap. One thread per pool; the pool outlives the maps that use it (a copy of a map
-// takes its nodes from the same pool). Under AddressSanitizer the memory of a node not in use is
-// poisoned, so that a use after its erasure is still reported.
+// the global heap. Once half of a mapped chunk is carved, the chunk after it is mapped and faulted
+// in by a thread of its own (where the machine has more than one core), so that the pages of a
+// large load are mostly taken before the pool reaches them, off the pool's thread, at the cost of
+// a chunk mapped ahead while the last one is more than half full; a chunk is never handed back
+// while that thread is at work on it. One thread per pool; the pool outlives the maps that use it
+// (a copy of a map takes its nodes from the same pool). Under AddressSanitizer the memory of a
+// node not in use is poisoned, so that a use after its erasure is still reported.
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
@@ -66,34 +70,57 @@ private:
     struct Chunk {
         std::byte* bytes;
         std::size_t size;
-        bool mapped;  // from the system, else from the heap
+        bool mapped;              // from the system, else from the heap
+        bool prefaulted = false;  // asked to be faulted in off the pool's thread
     };
     // A new chunk for the index-th place of the pool, and the return of one.
     static Chunk NewChunk(std::size_t index);
     static void Release(const Chunk& chunk);
 
+    // Whether chunks are faulted in off the pool's thread; and the asking for one to be.
+    static bool Prefaults();
+    static void Prefault(const Chunk& chunk);
+
+    void AddChunk() {
+        chunks_.reserve(chunks_.size() + 1);  // so that the new chunk, once had, is kept
+        chunks_.push_back(NewChunk(chunks_.size()));
+        ASAN_POISON_MEMORY_REGION(chunks_.back().bytes, chunks_.back().size);
+    }
     void NextChunk() {
-        if (chunk_ == chunks_.size()) {
-            chunks_.reserve(chunks_.size() + 1);  // so that the new chunk, once had, is kept
-            chunks_.push_back(NewChunk(chunks_.size()));
-            ASAN_POISON_MEMORY_REGION(chunks_.back().bytes, chunks_.back().size);
+        if (aheadFrom_) {
+            // Half of the last chunk carved: the rest of it, and the chunk after it asked for.
+            end_ = aheadFrom_;
+            aheadFrom_ = nullptr;
+            AddChunk();
+            chunks_.back().prefaulted = true;
+            Prefault(chunks_.back());
+            return;
         }
+        if (chunk_ == chunks_.size()) AddChunk();
         const Chunk& chunk = chunks_[chunk_];
+        const std::size_t nodes = chunk.size / stride_;
         next_ = chunk.bytes;
-        end_ = next_ + chunk.size / stride_ * stride_;
+        end_ = next_ + nodes * stride_;
         ++chunk_;
+        if (chunk.mapped && chunk_ == chunks_.size() && Prefaults()) {
+            aheadFrom_ = end_;
+            end_ = next_ + nodes / 2 * stride_;
+        }
     }
     void Rewind() {
         for (const Chunk& chunk : chunks_) ASAN_POISON_MEMORY_REGION(chunk.bytes, chunk.size);
         free_ = nullptr;
         chunk_ = 0;
-        next_ = end_ = nullptr;
+        next_ = end_ = aheadFrom_ = nullptr;
     }
 
     std::vector<Chunk> chunks_;
     std::size_t chunk_ = 0;  // the chunk after the one being carved
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
+    // The end of the last chunk while only its first half is carved (null: none), the chunk after
+    // it still to be asked for.
+    std::byte* aheadFrom_ = nullptr;
     void* free_ = nullptr;
     std::size_t size_ = 0;
     std::size_t stride_ = 0;

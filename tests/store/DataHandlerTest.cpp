@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,6 +90,40 @@ TEST(DataHandler, AStoreFilledAgainTakesTheSameMemory) {
         ASSERT_EQ(stored->Name.ToString(), "b");
     }
     EXPECT_EQ(store.Records.size(), static_cast<std::size_t>(count));
+}
+
+// A large store (its chunks mapped, each one's successor carved ahead of need) filled, emptied and
+// filled further than before, then destroyed at once: each record in a node of its own, the
+// memory of the first fill taken again in order, nothing lost across the chunks.
+TEST(DataHandler, RecordsOfALargeStoreEachKeepANodeOfTheirOwn) {
+    auto store = std::make_unique<DataHandler<Trade>>();
+    const int count = static_cast<int>((std::size_t(24) << 20) / sizeof(Trade));
+    std::vector<const Trade*> first;
+    for (const int fill : {count, 2 * count + 1}) {
+        SCOPED_TRACE(fill);
+        std::vector<const Trade*> nodes;
+        for (int id = 0; id < fill; ++id) nodes.push_back(store->Store(Trade(id, "n", -id, id / 3), true));
+        for (int id = 0; id < fill; ++id) {
+            const Trade& trade = *nodes[static_cast<std::size_t>(id)];
+            ASSERT_EQ(trade.Id.GetValue(), id);
+            ASSERT_EQ(trade.Amount.GetValue(), -id);
+            ASSERT_EQ(trade.Price.GetValue(), id / 3);
+            if (!first.empty() && id < count) {
+                ASSERT_EQ(&trade, first[static_cast<std::size_t>(id)]) << id;
+            }
+        }
+        std::sort(nodes.begin(), nodes.end());
+        const auto overlapping = [](const Trade* a, const Trade* b) {
+            return reinterpret_cast<const char*>(b) - reinterpret_cast<const char*>(a) <
+                   static_cast<long>(sizeof(Trade));
+        };
+        ASSERT_EQ(std::adjacent_find(nodes.begin(), nodes.end(), overlapping), nodes.end());
+        if (first.empty()) {
+            for (int id = 0; id < fill; ++id) first.push_back(store->Find(BaseKey(0, id)));
+            store->DeleteAll();
+        }
+    }
+    store.reset();
 }
 
 }  // namespace
