@@ -1,24 +1,20 @@
 // The session's login against the loopback reporting server: from Login to the end of an
-// initial load of a million record messages with a heartbeat question every 10,000, and the
-// answer to one heartbeat question. Offscreen, for the startup screen.
-#include <arpa/inet.h>
+// initial load of a million record messages with a heartbeat question every 10,000, the same
+// against a data set of distinct records, served by the test server or replayed from memory beside
+// a plain reader of the same bytes, and the answer to one heartbeat question. Offscreen, for the
+// startup screen.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "LoadReplay.h"
 #include "SessionBenchSetup.h"
-#include "net/BraeFrame.h"
 
 namespace {
 
@@ -30,6 +26,15 @@ testserver::TestServer::Options LoadOptions(std::size_t records) {
     options.loadRecords = records;
     options.loadHeartbeatEvery = 10000;
     return options;
+}
+
+// The CPU seconds per iteration of the session's thread (and its part in the kernel) and of the
+// floor's reader, and the ratio of the two.
+void ReportCpu(benchmark::State& state, double sessionCpu, double sessionSystem, double floorCpu) {
+    state.counters["sessionCpu"] = benchmark::Counter(sessionCpu, benchmark::Counter::kAvgIterations);
+    state.counters["sessionSystem"] = benchmark::Counter(sessionSystem, benchmark::Counter::kAvgIterations);
+    state.counters["floorCpu"] = benchmark::Counter(floorCpu, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floorCpu > 0 ? sessionCpu / floorCpu : 0.0;
 }
 
 // Login to Loading false, the connection included. Between iterations the session logs out, the
@@ -51,29 +56,46 @@ BENCHMARK(BM_LoginToLoaded)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMilli
 // Login to loaded against the test server's generated data set of N messages, half accounts and
 // half positions, every one distinct and stored. Second argument 0: logins after a first one, as
 // after a reconnection (the stores fill again the memory the first load took); 1: the first login
-// of a new session, whose stores take their memory from the system as they fill.
+// of a new session, whose stores take their memory from the system as they fill (what the heap
+// holds free is given back to the system before it). Beside the time, the CPU of the session's
+// thread per login with its part in the kernel (the socket's reads, the first touch of new memory),
+// the CPU of a plain reader of the same load's bytes over a loopback connection (the floor, read
+// between two logins) and their ratio.
 void BM_LoginToLoadedDistinct(benchmark::State& state) {
     const auto messages = static_cast<std::size_t>(state.range(0));
     const bool newSession = state.range(1) != 0;
     testserver::TestServer::Options options = SessionBenchSetup::HourlyHeartbeats();
     options.generatedAccounts = messages / 2;
+    const LoadReplay replay(options);
     SessionBenchSetup setup(options);
     if (!newSession) {
         setup.LogInToLoaded();
         setup.LogOut();
     }
+    double sessionCpu = 0;
+    double sessionSystem = 0;
+    double floorCpu = 0;
     for (auto _ : state) {
         if (newSession) {
             state.PauseTiming();
             setup.session = std::make_unique<KVNEventManager>();
+            // What the capture and earlier sessions gave back to the heap goes back to the system,
+            // as at the start of the program.
+            ::malloc_trim(0);
             state.ResumeTiming();
         }
+        const double start = ThreadCpuSeconds();
+        const double startSystem = ThreadSystemSeconds();
         setup.LogInToLoaded();
+        sessionCpu += ThreadCpuSeconds() - start;
+        sessionSystem += ThreadSystemSeconds() - startSystem;
         state.PauseTiming();
         if (setup.session->Positions.Records.size() != messages / 2) state.SkipWithError("positions missing");
         setup.LogOut();
+        floorCpu += replay.ReadPlain().cpuSeconds;
         state.ResumeTiming();
     }
+    ReportCpu(state, sessionCpu, sessionSystem, floorCpu);
     state.SetItemsProcessed(static_cast<int64_t>(messages * state.iterations()));
 }
 BENCHMARK(BM_LoginToLoadedDistinct)
@@ -82,69 +104,90 @@ BENCHMARK(BM_LoginToLoadedDistinct)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// Once: a later new session of the process finds memory the earlier one gave back to the heap.
-// Run alone for the first load of a process.
+// Once, as the first load of a program; repetitions give the median.
 BENCHMARK(BM_LoginToLoadedDistinct)
     ->Args({1000000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The floor of the login to loaded: the same load's bytes, as the server sends them, replayed over
-// a loopback connection into a reader that only counts their frames.
+// The same login to loaded against the load's bytes captured once and replayed from memory by a
+// thread that only plays the server's part of the exchange: no test server runs in the process.
+// The floor reads the same bytes from the same replay between two logins. Arguments as above.
+void BM_LoginToLoadedReplay(benchmark::State& state) {
+    const auto messages = static_cast<std::size_t>(state.range(0));
+    const bool newSession = state.range(1) != 0;
+    testserver::TestServer::Options options = SessionBenchSetup::HourlyHeartbeats();
+    options.generatedAccounts = messages / 2;
+    const LoadReplay replay(options);
+    if (!replay.IsListening()) {
+        state.SkipWithError("no loopback listener");
+        return;
+    }
+    SessionBenchSetup setup(replay.GetPort());
+    if (!newSession) {
+        setup.LogInToLoaded();
+        setup.LogOut();
+    }
+    double sessionCpu = 0;
+    double sessionSystem = 0;
+    double floorCpu = 0;
+    for (auto _ : state) {
+        if (newSession) {
+            state.PauseTiming();
+            setup.session = std::make_unique<KVNEventManager>();
+            // What the capture and earlier sessions gave back to the heap goes back to the system,
+            // as at the start of the program.
+            ::malloc_trim(0);
+            state.ResumeTiming();
+        }
+        const double start = ThreadCpuSeconds();
+        const double startSystem = ThreadSystemSeconds();
+        setup.LogInToLoaded();
+        sessionCpu += ThreadCpuSeconds() - start;
+        sessionSystem += ThreadSystemSeconds() - startSystem;
+        state.PauseTiming();
+        if (setup.session->Positions.Records.size() != messages / 2) state.SkipWithError("positions missing");
+        setup.LogOut();
+        floorCpu += replay.ReadPlain().cpuSeconds;
+        state.ResumeTiming();
+    }
+    ReportCpu(state, sessionCpu, sessionSystem, floorCpu);
+    state.SetItemsProcessed(static_cast<int64_t>(messages * state.iterations()));
+}
+BENCHMARK(BM_LoginToLoadedReplay)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LoginToLoadedReplay)
+    ->Args({1000000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The floor alone: the same load's bytes, as the server sends them, replayed over a loopback
+// connection into a reader that only counts their frames.
 void BM_LoginToLoadedDistinctFloor(benchmark::State& state) {
     const auto messages = static_cast<std::size_t>(state.range(0));
     testserver::TestServer::Options options = SessionBenchSetup::HourlyHeartbeats();
     options.generatedAccounts = messages / 2;
-    const std::string bytes = testserver::TestServer(options).CaptureLoad();
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener, 1) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    const LoadReplay replay(options);
+    if (!replay.IsListening()) {
         state.SkipWithError("no loopback listener");
-        ::close(listener);
         return;
     }
+    double readerCpu = 0;
     std::size_t frames = 0;
     for (auto _ : state) {
-        std::thread sender([&] {
-            const int fd = ::accept(listener, nullptr, nullptr);
-            for (std::size_t sent = 0; sent < bytes.size();) {
-                const ssize_t count = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-                if (count <= 0) break;
-                sent += static_cast<std::size_t>(count);
-            }
-            ::close(fd);
-        });
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        (void)!::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        std::vector<char> buffer(std::size_t(1) << 20);
-        std::size_t held = 0;
-        frames = 0;
-        for (;;) {
-            const ssize_t count = ::recv(fd, buffer.data() + held, buffer.size() - held, 0);
-            if (count <= 0) break;
-            held += static_cast<std::size_t>(count);
-            const char* at = buffer.data();
-            auto available = static_cast<uint32_t>(held);
-            int32_t length = 0;
-            uint32_t frameSize = 0;
-            while (CutBraeFrame(at, available, length, frameSize) == BraeCut::Message) {
-                ++frames;
-                at += frameSize;
-                available -= frameSize;
-            }
-            std::memmove(buffer.data(), at, available);
-            held = available;
-        }
-        ::close(fd);
-        sender.join();
+        const LoadReplay::PlainRead read = replay.ReadPlain();
+        if (read.bytes != replay.GetLoad().size()) state.SkipWithError("load cut short");
+        readerCpu += read.cpuSeconds;
+        frames = read.frames;
     }
-    ::close(listener);
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["readerCpu"] = benchmark::Counter(readerCpu, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(static_cast<int64_t>(messages * state.iterations()));
 }
 BENCHMARK(BM_LoginToLoadedDistinctFloor)

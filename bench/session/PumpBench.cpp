@@ -43,7 +43,11 @@ void BM_PumpThroughputWhileLoading(benchmark::State& state) {
         state.PauseTiming();
         while (!setup.session->IsConnected() || setup.server->GetOpenSessionCount() != 1)
             setup.session->ProcessEvents();
+        // A load on the connection that is up, as after its acknowledgment: the pump stays in its
+        // loop until that connection goes.
+        setup.session->ClientSocketEvent->ClearHasConnected();
         setup.session->Loading = true;
+        setup.session->LoadConnection = setup.session->ClientSocketEvent->GetConnectionCount();
         setup.server->SendRawRepeated(message, batch);
         setup.server->DropConnections(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the server lays its frames out

@@ -1,6 +1,7 @@
 #pragma once
 // A session and a loopback reporting server for the session's benchmarks, in a temporary
-// directory taken as the executable's, whose settings file names the server.
+// directory taken as the executable's, whose settings file names the server (or a server of the
+// benchmark's own on a loopback port).
 #include <unistd.h>
 
 #include <chrono>
@@ -17,21 +18,27 @@
 struct SessionBenchSetup {
     // Heartbeats after a load are an hour apart unless the options say otherwise.
     explicit SessionBenchSetup(testserver::TestServer::Options options = HourlyHeartbeats()) {
-        char pattern[] = "/tmp/korvane-bench-XXXXXX";
-        directory = ::mkdtemp(pattern);
-        SetExecutableDirectory(directory + "/");
         server = std::make_unique<testserver::TestServer>(options);
         server->AddDemoUsers();
         server->Start();
-        std::ofstream(directory + "/Korvane.ini")
-            << "[Config]\nHostNameList=127.0.0.1\nPortList=" << server->GetPort() << "\n";
-        session = std::make_unique<KVNEventManager>();
+        Open(server->GetPort());
     }
+    // No test server: the settings name the loopback port given.
+    explicit SessionBenchSetup(uint16_t port) { Open(port); }
     ~SessionBenchSetup() {
         session.reset();
         server.reset();
         SetExecutableDirectory("");
         std::filesystem::remove_all(directory);
+    }
+    // The directory with its settings file naming the port, and the session.
+    void Open(uint16_t port) {
+        char pattern[] = "/tmp/korvane-bench-XXXXXX";
+        directory = ::mkdtemp(pattern);
+        SetExecutableDirectory(directory + "/");
+        std::ofstream(directory + "/Korvane.ini")
+            << "[Config]\nHostNameList=127.0.0.1\nPortList=" << port << "\n";
+        session = std::make_unique<KVNEventManager>();
     }
     static testserver::TestServer::Options HourlyHeartbeats() {
         testserver::TestServer::Options options;
@@ -57,6 +64,6 @@ struct SessionBenchSetup {
     }
 
     std::string directory;
-    std::unique_ptr<testserver::TestServer> server;
+    std::unique_ptr<testserver::TestServer> server;  // none when a port was given
     std::unique_ptr<KVNEventManager> session;
 };

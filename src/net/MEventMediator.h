@@ -64,6 +64,8 @@ public:
     // The clock is read once per pass: by the input round that starts it, or by the first output
     // round after a wait or after the caller ends the pass here (it leaves the loop for a while).
     void EndPass() { clockFresh_ = false; }
+    // Whether a pass runs: the clock was read since the last wait or end of pass.
+    bool IsInPass() const { return clockFresh_; }
     // Asks one event until it has nothing more or a limit is reached: true moves on.
     bool DispatchInput(MEvent* event);
     bool ApplyStateToEvents(int32_t state);

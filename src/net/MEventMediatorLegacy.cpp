@@ -14,9 +14,14 @@ MEventMediatorLegacy::~MEventMediatorLegacy() {
 }
 
 const char* MEventMediatorLegacy::GetNextMessage(int32_t& length, int32_t& eventId, int32_t& type) {
-    while (!IsStopped()) {
+    const std::vector<EventEntry>& queue = GetQueue();
+    // A new pass sends first what was queued since the last one.
+    bool sent = false;
+    if (!IsInPass() && !IsStopped()) {
         RunOutputRound();
-        const std::vector<EventEntry>& queue = GetQueue();
+        sent = true;
+    }
+    while (!IsStopped()) {
         if (static_cast<uint32_t>(nextEntry_) < queue.size()) {
             const EventEntry& entry = queue[static_cast<std::size_t>(nextEntry_)];
             length = entry.Length;
@@ -25,6 +30,9 @@ const char* MEventMediatorLegacy::GetNextMessage(int32_t& length, int32_t& event
             ++nextEntry_;
             return entry.Data;
         }
+        // The batch was handled: what its handlers queued goes out before the next read.
+        if (!sent) RunOutputRound();
+        sent = false;
         const bool more = RunInputRound();
         if (!queue.empty()) nextEntry_ = 0;
         if (!more) {

@@ -2,7 +2,10 @@
 // The client's event loop: limits of 10,000 entries and 262,144 bytes per input pass with the
 // full answer 0, its own select waiter (never block off, no idle polls, 1,000 microseconds), and
 // GetNextMessage, which runs output passes, input passes and waits until it can hand out the next
-// queued entry.
+// queued entry. Output goes out once per batch of entries (one input pass: one socket read of the
+// connection): after the batch's last entry was handled, before the next input pass, so that what
+// the handlers of a batch queue leaves at its end; and first when the caller comes back after
+// ending the pass, with what it queued meanwhile.
 #include <cstdint>
 #include <memory>
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "ClientEventFixture.h"
 #include "LoopbackPeer.h"
 #include "net/MSocket.h"
+#include "net/MSocketBufferingOut.h"
 #include "support/LogRecorder.h"
+#include "support/TestWaits.h"
 
 namespace {
 
@@ -71,6 +74,36 @@ TEST_F(ClientConnection, QueuedMessagesGoOutFramedAndReceivedFramesComeBackInPla
     EXPECT_EQ(entries[0].data, "TI");
     EXPECT_EQ(entries[1].data, "KB\x03yz"s);
     EXPECT_EQ(entries[1].pointer, entries[0].pointer + 8);  // both in the input buffer, not copied
+}
+
+// What a handler queues while a batch of received messages is handed out (a heartbeat's answer)
+// has gone to the socket by the time the loop hands out anything after that batch.
+TEST_F(ClientConnection, WhatAHandlerQueuesGoesOutAtTheEndOfItsBatch) {
+    Build();
+    ASSERT_EQ(PumpFor(1).size(), 1u);  // the 'C' record
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(
+        peer.Write("\x02\x00\x00\x00"
+                   "TH\x03 "
+                   "\x02\x00\x00\x00"
+                   "KB\x03 "
+                   "\x02\x00\x00\x00"
+                   "KB\x03 "s));
+    std::vector<std::string> batch;
+    for (const auto end = TestWaitsEnd(); batch.empty() && std::chrono::steady_clock::now() < end;) {
+        const HandedEntry entry = Next();
+        if (entry.id == 2) batch.push_back(entry.data);
+    }
+    ASSERT_EQ(batch, std::vector<std::string>{"TH"});
+    Queue("TI");  // its answer, queued by the handler of the batch's first message
+    for (HandedEntry entry = Next(); entry.id == 2; entry = Next()) batch.push_back(entry.data);
+    EXPECT_EQ(batch, (std::vector<std::string>{"TH", "KB", "KB"}));  // one read
+    // The loop has handed out the window event's entry of the next batch: the answer went before.
+    ASSERT_EQ(vector.GetNextToSend(), vector.GetCount());
+    EXPECT_EQ(event->GetOutputBuffering()->GetPendingBytes(), 0u);
+    EXPECT_EQ(peer.Read(8, TestWaitsLeft()),
+              "\x02\x00\x00\x00"
+              "TI\x03 "s);
 }
 
 struct DropCase {
