@@ -16,6 +16,9 @@ function(korvane_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
+    # Compiled a few sources to a unit: the headers they share are parsed once a unit. Names at
+    # file scope (anonymous namespaces too) are unique within a library.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     target_include_directories(${name} PUBLIC ${korvane_root})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()  # headers only, so far
