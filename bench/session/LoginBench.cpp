@@ -53,21 +53,11 @@ void BM_LoginToLoaded(benchmark::State& state) {
 }
 BENCHMARK(BM_LoginToLoaded)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Login to loaded against the test server's generated data set of N messages, half accounts and
-// half positions, every one distinct and stored. Second argument 0: logins after a first one, as
-// after a reconnection (the stores fill again the memory the first load took); 1: the first login
-// of a new session, whose stores take their memory from the system as they fill (what the heap
-// holds free is given back to the system before it). Beside the time, the CPU of the session's
-// thread per login with its part in the kernel (the socket's reads, the first touch of new memory),
-// the CPU of a plain reader of the same load's bytes over a loopback connection (the floor, read
-// between two logins) and their ratio.
-void BM_LoginToLoadedDistinct(benchmark::State& state) {
-    const auto messages = static_cast<std::size_t>(state.range(0));
-    const bool newSession = state.range(1) != 0;
-    testserver::TestServer::Options options = SessionBenchSetup::HourlyHeartbeats();
-    options.generatedAccounts = messages / 2;
-    const LoadReplay replay(options);
-    SessionBenchSetup setup(options);
+// The logins to loaded of a benchmark against `setup`'s server, a new session each time when
+// `newSession` says so (else one logged in and out before, warm), with the floor read from `replay`
+// between two logins; reports the session thread's CPU beside the floor's.
+void MeasureLogins(benchmark::State& state, SessionBenchSetup& setup, const LoadReplay& replay,
+                   std::size_t messages, bool newSession) {
     if (!newSession) {
         setup.LogInToLoaded();
         setup.LogOut();
@@ -98,6 +88,24 @@ void BM_LoginToLoadedDistinct(benchmark::State& state) {
     ReportCpu(state, sessionCpu, sessionSystem, floorCpu);
     state.SetItemsProcessed(static_cast<int64_t>(messages * state.iterations()));
 }
+
+// Login to loaded against the test server's generated data set of N messages, half accounts and
+// half positions, every one distinct and stored. Second argument 0: logins after a first one, as
+// after a reconnection (the stores fill again the memory the first load took); 1: the first login
+// of a new session, whose stores take their memory from the system as they fill (what the heap
+// holds free is given back to the system before it). Beside the time, the CPU of the session's
+// thread per login with its part in the kernel (the socket's reads, the first touch of new memory),
+// the CPU of a plain reader of the same load's bytes over a loopback connection (the floor, read
+// between two logins) and their ratio.
+void BM_LoginToLoadedDistinct(benchmark::State& state) {
+    const auto messages = static_cast<std::size_t>(state.range(0));
+    const bool newSession = state.range(1) != 0;
+    testserver::TestServer::Options options = SessionBenchSetup::HourlyHeartbeats();
+    options.generatedAccounts = messages / 2;
+    const LoadReplay replay(options);
+    SessionBenchSetup setup(options);
+    MeasureLogins(state, setup, replay, messages, newSession);
+}
 BENCHMARK(BM_LoginToLoadedDistinct)
     ->Args({100000, 0})
     ->Args({1000000, 0})
@@ -125,35 +133,7 @@ void BM_LoginToLoadedReplay(benchmark::State& state) {
         return;
     }
     SessionBenchSetup setup(replay.GetPort());
-    if (!newSession) {
-        setup.LogInToLoaded();
-        setup.LogOut();
-    }
-    double sessionCpu = 0;
-    double sessionSystem = 0;
-    double floorCpu = 0;
-    for (auto _ : state) {
-        if (newSession) {
-            state.PauseTiming();
-            setup.session = std::make_unique<KVNEventManager>();
-            // What the capture and earlier sessions gave back to the heap goes back to the system,
-            // as at the start of the program.
-            ::malloc_trim(0);
-            state.ResumeTiming();
-        }
-        const double start = ThreadCpuSeconds();
-        const double startSystem = ThreadSystemSeconds();
-        setup.LogInToLoaded();
-        sessionCpu += ThreadCpuSeconds() - start;
-        sessionSystem += ThreadSystemSeconds() - startSystem;
-        state.PauseTiming();
-        if (setup.session->Positions.Records.size() != messages / 2) state.SkipWithError("positions missing");
-        setup.LogOut();
-        floorCpu += replay.ReadPlain().cpuSeconds;
-        state.ResumeTiming();
-    }
-    ReportCpu(state, sessionCpu, sessionSystem, floorCpu);
-    state.SetItemsProcessed(static_cast<int64_t>(messages * state.iterations()));
+    MeasureLogins(state, setup, replay, messages, newSession);
 }
 BENCHMARK(BM_LoginToLoadedReplay)
     ->Args({100000, 0})

@@ -922,6 +922,12 @@ struct KeysTypedDuringTheLoad : PumpInput {
         const std::vector<TKVNGrid*> windows = OpenDataWindows(*form);
         return windows.size() == 1 ? windows[0] : nullptr;
     }
+    // The user, finding the title dialog up, gives up (Escape) only after whatever was typed before.
+    static OnFirst EscapeAtTheTitleDialog() {
+        return OnFirst(
+            QEvent::Show, [](QObject* watched) { return qobject_cast<QInputDialog*>(watched); },
+            [] { QueueKey(WindowOfBox<QInputDialog>(), Qt::Key_Escape); });
+    }
 
 private:
     std::unique_ptr<OnFirst> typed_;
@@ -940,15 +946,15 @@ void PrintTo(const ShortcutCase& c, std::ostream* out) {
 
 struct DataWindowShortcuts : KeysTypedDuringTheLoad, ::testing::WithParamInterface<ShortcutCase> {};
 
+// Ctrl+Alt+W, then the title "Ti" and Return for the title dialog it opens.
+const std::vector<Typed> kRetitle = {{Qt::Key_W, Qt::ControlModifier | Qt::AltModifier},
+                                     {Qt::Key_T, Qt::ShiftModifier, "T"},
+                                     {Qt::Key_I, Qt::NoModifier, "i"},
+                                     {Qt::Key_Return}};
+
 const ShortcutCase kShortcutCases[] = {
     {"CtrlInsCopiesTheRows", {{Qt::Key_Insert, Qt::ControlModifier}}, "\tNW-100\t", "Accounts 1"},
-    {"CtrlAltWRetitlesWithTheKeysAfterIt",
-     {{Qt::Key_W, Qt::ControlModifier | Qt::AltModifier},
-      {Qt::Key_T, Qt::ShiftModifier, "T"},
-      {Qt::Key_I, Qt::NoModifier, "i"},
-      {Qt::Key_Return}},
-     "untouched",
-     "Ti"},
+    {"CtrlAltWRetitlesWithTheKeysAfterIt", kRetitle, "untouched", "Ti"},
 };
 
 }  // namespace
@@ -960,9 +966,7 @@ TEST_P(DataWindowShortcuts, ActAtTheDataWindowOnceTheLoadIsIn) {
     const ShortcutCase& c = GetParam();
     QGuiApplication::clipboard()->setText("untouched");
     TypeDuringTheLoad(c.keys);
-    const OnFirst titleDialog(
-        QEvent::Show, [](QObject* watched) { return qobject_cast<QInputDialog*>(watched); },
-        [] { QueueKey(WindowOfBox<QInputDialog>(), Qt::Key_Escape); });
+    const OnFirst titleDialog = EscapeAtTheTitleDialog();
     LogIn();
     TypeLast();
     TKVNGrid* accounts = Accounts();
@@ -980,18 +984,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, DataWindowShortcuts, ::testing::ValuesIn(kShortcu
 // returned: the title dialog that Ctrl+Alt+W opens takes the keys typed after it, as a dialog on a
 // desktop with type-ahead does.
 TEST_F(KeysTypedDuringTheLoad, ADialogOpenedWhileTheWindowsTakeTheLoadTakesTheKeysAfterIt) {
-    const std::vector<Typed> keys = {{Qt::Key_W, Qt::ControlModifier | Qt::AltModifier},
-                                     {Qt::Key_T, Qt::ShiftModifier, "T"},
-                                     {Qt::Key_I, Qt::NoModifier, "i"},
-                                     {Qt::Key_Return}};
     const OnFirst accountsShown(
         QEvent::Show, [](QObject* watched) { return dynamic_cast<TKVNGrid*>(watched) != nullptr; },
         [&] {
-            for (const Typed& t : keys) QueueKey(form->windowHandle(), t.key, t.modifiers, t.text);
+            for (const Typed& t : kRetitle) QueueKey(form->windowHandle(), t.key, t.modifiers, t.text);
         });
-    const OnFirst titleDialog(
-        QEvent::Show, [](QObject* watched) { return qobject_cast<QInputDialog*>(watched); },
-        [] { QueueKey(WindowOfBox<QInputDialog>(), Qt::Key_Escape); });
+    const OnFirst titleDialog = EscapeAtTheTitleDialog();
     LogIn();
     TypeLast();
     TKVNGrid* accounts = Accounts();

@@ -145,6 +145,19 @@ struct UserChangeWindows : LoggedInForm {
         ASSERT_EQ(script.Failed(), "") << "left waiting";
     }
     // The accounts window's popup menu, by the Menu key and closed by Escape, and the columns.
+    // The main window shown and active; what a fresh login of `user` shows, in `shown`; then a
+    // logout that closes its windows.
+    void LookAtAFreshLogin(const std::string& user, Shown& shown) {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
+        ASSERT_TRUE(LogInAndWait(user));
+        shown = Look();
+        ASSERT_FALSE(HasFailure());
+        form->LogoutActionExecute();
+        ASSERT_TRUE(
+            RunUntil([&] { return !form->Session().IsConnected() && OpenDataWindows(*form).empty(); }));
+    }
     Shown Look() {
         Shown shown;
         ClickIntoAccounts();
@@ -196,16 +209,9 @@ const Case kCases[] = {
 TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
     const Case& c = GetParam();
     const bool sameUser = std::string(c.first) == c.second;
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
-
     // What a fresh login of the next user shows, then a logout.
-    ASSERT_TRUE(LogInAndWait(c.second));
-    const Shown fresh = Look();
-    ASSERT_FALSE(HasFailure());
-    form->LogoutActionExecute();
-    ASSERT_TRUE(RunUntil([&] { return !form->Session().IsConnected() && OpenDataWindows(*form).empty(); }));
+    Shown fresh;
+    ASSERT_NO_FATAL_FAILURE(LookAtAFreshLogin(c.second, fresh));
 
     // The first user's windows, and the layout the user sets at the accounts window.
     ASSERT_TRUE(LogInAndWait(c.first));
@@ -459,15 +465,9 @@ const Change kChanges[] = {
 TEST_P(WindowChange, TheWindowFollowsTheNextUserAfterTheServersDisconnection) {
     const Change& c = GetParam();
     const bool sameUser = std::string(c.first) == c.second;
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
-
-    ASSERT_TRUE(LogInAndWait(c.second));
-    const Shown fresh = Look();
-    ASSERT_FALSE(HasFailure());
-    form->LogoutActionExecute();
-    ASSERT_TRUE(RunUntil([&] { return !form->Session().IsConnected() && OpenDataWindows(*form).empty(); }));
+    // What a fresh login of the next user shows, then a logout.
+    Shown fresh;
+    ASSERT_NO_FATAL_FAILURE(LookAtAFreshLogin(c.second, fresh));
 
     ASSERT_TRUE(LogInAndWait(c.first));
     const Shown before = Look();
