@@ -138,6 +138,7 @@ protected:
         const bool held = UserInputHold::IsHeld();
         // After the hold, the keys typed while kept ones remain wait behind them, wherever they
         // were typed.
+        if (!held) DropKeysOfGoneWindows();
         if (!held && (kept_.empty() || IsPointerInput(type))) return false;
         QWindow* window = WindowOf(receiver);
         // The modal rule hands the blocked windows' keys to its form, and refuses the rest.
@@ -158,6 +159,13 @@ private:
         QPointer<QWindow> window;
         std::unique_ptr<QEvent> event;
     };
+
+    // Keys typed at a window that has gone since go with it, as its queued messages would: they
+    // are neither handed on to another window nor waited behind.
+    void DropKeysOfGoneWindows() {
+        if (const auto gone = std::erase_if(kept_, [](const Kept& kept) { return !kept.window; }))
+            MLOG(LOG_INFO, "%zu keys typed ahead are dropped: the window they were typed at has gone", gone);
+    }
 
     void Keep(QWindow* window, const QKeyEvent* key) {
         kept_.push_back({window, std::unique_ptr<QEvent>(key->clone())});
@@ -190,6 +198,7 @@ private:
             if (const QPointer<QWidget> window = std::exchange(closeWindow_, nullptr)) window->close();
             return;
         }
+        DropKeysOfGoneWindows();
         if (kept_.empty()) return;
         const Kept next = std::move(kept_.front());
         kept_.pop_front();

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,6 +216,24 @@ TEST_F(UserInputHoldTest, KeysWaitForTheHoldAndTheMouseIsDropped) {
     }
     EXPECT_TRUE(PassUntil([&] { return window.text() == "ab"; })) << window.text().toStdString();
     EXPECT_EQ(clicks, 0);
+}
+
+// Keys kept at a window that goes before they are handed on go with it: the window that has the
+// keyboard then takes none of them, and a key typed at it does not wait behind them.
+TEST_F(UserInputHoldTest, KeysKeptAtAWindowThatHasGoneAreDropped) {
+    {
+        auto gone = std::make_unique<QLineEdit>();
+        gone->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(gone.get(), int(TestWaitsLeft().count())));
+        const UserInputHold held;
+        QueueKey(gone->windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+        QueueKey(gone->windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
+        host.ProcessMessages();
+        gone.reset();
+    }
+    Activate();
+    TypeLast();
+    EXPECT_EQ(window.text(), "z");
 }
 
 // Keys typed at a held window before a modal window shows are dropped: the box takes none of them,
