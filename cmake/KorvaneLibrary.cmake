@@ -46,6 +46,11 @@ function(korvane_test_binary name main)
     return()
   endif()
   add_executable(${name} ${sources})
+  # Compiled a few sources to a unit, as the libraries are: file-scope names are unique within a
+  # test program. A test's fixture in an anonymous namespace is then a base from another file's
+  # point of view, which is no fault here.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} korvane_test_support GTest::gmock ${main})
   target_compile_definitions(${name} PRIVATE KORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "MessageBytes.h"
 #include "brae/Brae_AD_AccountDelete.h"
 #include "brae/Brae_AL_BulkLinkAccount.h"
 #include "brae/Brae_AM_NonReportableAccountEntry.h"
@@ -13,15 +14,6 @@
 
 namespace {
 
-template <class T>
-std::string Bytes(const T& message) {
-    return std::string(reinterpret_cast<const char*>(&message), sizeof(T));
-}
-template <class T>
-std::string Sent(const T& message) {
-    return std::string(reinterpret_cast<const char*>(&message),
-                       static_cast<std::size_t>(message.GetMsgLength()));
-}
 std::string Blanks(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageBytes.h"
 #include "brae/BraeFieldTypes.h"
 #include "brae/BraeHeaderIncoming.h"
 #include "brae/BraeHeaderOutgoing.h"
@@ -15,11 +16,6 @@
 #include "support/LogRecorder.h"
 
 namespace {
-
-template <class T>
-std::string Bytes(const T& message) {
-    return std::string(reinterpret_cast<const char*>(&message), sizeof(T));
-}
 
 TEST(BraeMsgBase, SetMsgTypeWritesTheCodeOfTheIndex) {
     const struct {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageBytes.h"
 #include "brae/BraeBulkAccountId.h"
 #include "brae/BraeGroupInstrumentDefinition.h"
 #include "brae/BraeKTSAccountNumber.h"
@@ -11,11 +12,6 @@
 #include "support/LogRecorder.h"
 
 namespace {
-
-template <class T>
-std::string Bytes(const T& value) {
-    return std::string(reinterpret_cast<const char*>(&value), sizeof(T));
-}
 
 const std::string kHeader = std::string("BI") + std::string(14, ' ') + "00000000";
 

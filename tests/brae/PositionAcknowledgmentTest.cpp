@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "MessageBytes.h"
 #include "brae/BraeFieldTypes.h"
 #include "brae/Brae_KB_PositionAcknowledgment.h"
 #include "fields/MObjectClassFunction.h"
@@ -17,11 +18,6 @@
 #include "support/LogRecorder.h"
 
 namespace {
-
-template <class T>
-std::string Bytes(const T& message) {
-    return std::string(reinterpret_cast<const char*>(&message), sizeof(T));
-}
 
 // A received acknowledgment, field by field.
 const std::string kReceived = std::string("KB") + "093015" + "TRADER01" + "00000042" +  // header

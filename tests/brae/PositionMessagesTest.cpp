@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "MessageBytes.h"
 #include "brae/Brae_AR_HistoricalCommandHistoryAuditRequest.h"
 #include "brae/Brae_HV_HistoricalAccountRequest.h"
 #include "brae/Brae_OR_HistoricalPositionSubmissionOutcomeRequest.h"
@@ -12,15 +13,6 @@
 
 namespace {
 
-template <class T>
-std::string Bytes(const T& message) {
-    return std::string(reinterpret_cast<const char*>(&message), sizeof(T));
-}
-template <class T>
-std::string Sent(const T& message) {
-    return std::string(reinterpret_cast<const char*>(&message),
-                       static_cast<std::size_t>(message.GetMsgLength()));
-}
 template <class T>
 std::string Described(const T& message) {
     std::string text = "Text";

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "MessageBytes.h"
 #include "brae/Brae_TC_UserConnection.h"
 #include "brae/Brae_TD_UserDisconnection.h"
 #include "brae/Brae_TF_ComponentNotice.h"
@@ -13,18 +14,7 @@
 
 namespace {
 
-template <class T>
-std::string Sent(const T& message) {
-    return std::string(reinterpret_cast<const char*>(&message),
-                       static_cast<std::size_t>(message.GetMsgLength()));
-}
-
 const std::string kBlankUserTimeAndTrader(14, ' ');
-
-template <class T>
-std::string Bytes(const T& message) {
-    return std::string(reinterpret_cast<const char*>(&message), sizeof(T));
-}
 
 MTimeHHMMSS TimeText(const char* hhmmss) {
     MTimeHHMMSS time;

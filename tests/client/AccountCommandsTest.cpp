@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientTestSupport.h"
 #include "client/AccountDeletion.h"
 #include "client/AccountLinking.h"
 #include "client/AccountReporting.h"
@@ -13,11 +14,6 @@
 
 namespace {
 
-std::string Field(const std::string& text, std::size_t width) {
-    std::string field = text;
-    field.resize(width, ' ');
-    return field;
-}
 const std::string kHeader = std::string(6, ' ') + std::string(8, ' ') + "00000000";
 
 template <class M>

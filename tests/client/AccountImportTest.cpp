@@ -17,15 +17,7 @@
 #include "support/TestTempDir.h"
 #include "toolkit/Action.h"
 
-namespace {
-
-std::string Field(const std::string& text, std::size_t width) {
-    std::string field = text;
-    field.resize(width, ' ');
-    return field;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class AccountImportTest : public ClientGridFixture {
 protected:

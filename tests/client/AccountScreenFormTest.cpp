@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../session/SessionFixture.h"
+#include "ClientTestSupport.h"
 #include "brae/Brae_AL_BulkLinkAccount.h"
 #include "client/AccountScreenPlan.h"
 #include "client/TAccountScreenForm.h"
@@ -102,12 +103,6 @@ std::vector<std::string> Items(ComboBox* box) {
 bool IsModify(Mode mode) {
     return mode == Mode::UpdateExistingAccount || mode == Mode::UpdateExistingMasterAccount ||
            mode == Mode::UpdateNonReportableAccount;
-}
-
-std::string Field(const std::string& text, std::size_t width) {
-    std::string field = text;
-    field.resize(width, ' ');
-    return field;
 }
 
 class AccountScreenFormTest : public SessionFixture {

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "ClientGridFixture.h"
+#include "ClientTestSupport.h"
 #include "client/AccountLinking.h"
 #include "client/TAccountScreenForm.h"
 #include "client/TAccountsGridForm.h"
@@ -30,12 +31,6 @@ namespace {
 
 using AccountView = TInterfaceView<KR_Account>;
 using Mode = EnumBraeKTSAccountEntryAction;
-
-std::string Field(const std::string& text, std::size_t width) {
-    std::string field = text;
-    field.resize(width, ' ');
-    return field;
-}
 
 // The box of a confirmed record that left the store meanwhile.
 std::string Gone(const std::string& record) {

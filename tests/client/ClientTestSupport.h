@@ -42,6 +42,13 @@ private:
     ScopedEnvironment environment_;
 };
 
+// A fixed-width field as sent: text padded with blanks (or cut) to width characters.
+inline std::string Field(const std::string& text, std::size_t width) {
+    std::string field = text;
+    field.resize(width, ' ');
+    return field;
+}
+
 // A file of the client tests' data directory.
 inline std::string DataFile(const std::string& name) {
     return std::string(KORVANE_TEST_DATA) + "/" + name;

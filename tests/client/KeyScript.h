@@ -131,6 +131,14 @@ inline QMenu* Popup() {
     return menu && QGuiApplication::focusWindow() == menu->windowHandle() ? menu : nullptr;
 }
 
+// The login dialog's fields: the user name, Tab, the test users' password "secret", Return.
+inline void TypeLogin(const std::string& user) {
+    Type(QString::fromStdString(user));
+    Key(Qt::Key_Tab);
+    Type("secret");
+    Key(Qt::Key_Return);
+}
+
 // A password dialog's fields from Old Password on: the old password, Tab, the new one, Tab, the
 // new one again.
 inline void TypePasswords(const QString& oldPassword, const QString& newPassword) {

@@ -10,6 +10,11 @@
 #include "client/TMainForm.h"
 #include "testserver/TestServer.h"
 
+// The boxes of a lost connection, and of a password reset asked for while logged out.
+inline constexpr char kLostConnection[] = "Lost connection. You will be logged out.";
+inline constexpr char kNotSent[] =
+    "Not sent: Password Reset\n\nYou are not logged in to the server. Log in now?";
+
 // How many messages of a type the server received.
 inline std::size_t CountArrived(const testserver::TestServer& server, const std::string& type) {
     std::size_t count = 0;

@@ -15,6 +15,7 @@
 #include "core/BaseIniFile.h"
 #include "guisupport/ScriptedUi.h"
 #include "support/ScopedLocale.h"
+#include "support/ScopedTimeZone.h"  // kSecond
 #include "support/TestTempDir.h"
 #include "testserver/TestServer.h"
 #include "toolkit/MdiForm.h"
@@ -24,8 +25,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr int64_t kSecond = 1'000'000'000;
 
 bool LogHolds(KVNEventManager& session, int level, const std::string& part) {
     session.CollectErrors();

@@ -33,12 +33,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string Field(const std::string& text, std::size_t width) {
-    std::string field = text;
-    field.resize(width, ' ');
-    return field;
-}
-
 // One form that refuses: the window it is opened from and how, what the user types into it, what
 // the refusal names, the question asked once the command can go (none for a confirmation that is
 // the question itself), the message the server must then receive once, and what follows.

@@ -27,21 +27,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char kLostConnection[] = "Lost connection. You will be logged out.";
-const char kNotSent[] = "Not sent: Password Reset\n\nYou are not logged in to the server. Log in now?";
 const char kQuestion[] =
     "You are about to modify your password.\n\nPress OK button to proceed with the modification.";
 const char kChanged[] = "Password was successfully changed.";
 const char kOtherUser[] =
     "Not sent: Password Reset\n\nThis dialog was opened for the user chg, who is not logged in to the "
     "server.";
-
-void TypeLogin(const std::string& user) {
-    Type(QString::fromStdString(user));
-    Key(Qt::Key_Tab);
-    Type("secret");
-    Key(Qt::Key_Return);
-}
 
 struct RequiredPasswordChange : LoggedInForm {
     void SetUp() override {

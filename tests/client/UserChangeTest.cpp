@@ -48,9 +48,6 @@ namespace {
 using Texts = std::vector<std::string>;
 using Names = std::set<std::string>;
 
-const char kLostConnection[] = "Lost connection. You will be logged out.";
-const char kNotSent[] = "Not sent: Password Reset\n\nYou are not logged in to the server. Log in now?";
-
 // How the next user logs in after the loss.
 enum class Path { LoginAction, PasswordDialogsRefusal };
 
@@ -78,13 +75,6 @@ Names Columns(TKVNGrid& window) {
     Names names;
     for (int col = 1; col < window.Grid()->ColCount(); ++col) names.insert(window.View()->GetColumnName(col));
     return names;
-}
-
-void TypeLogin(const std::string& user) {
-    Type(QString::fromStdString(user));
-    Key(Qt::Key_Tab);
-    Type("secret");
-    Key(Qt::Key_Return);
 }
 
 // What a session shows of the default workspace's windows.

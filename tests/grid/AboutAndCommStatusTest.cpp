@@ -28,7 +28,7 @@ std::string Text(const Form& form, const char* label) {
 }
 
 // The lines the dialog's list shows, in its order.
-std::vector<std::string> Lines(const TCommStatusForm& form) {
+std::vector<std::string> StatusLines(const TCommStatusForm& form) {
     const QAbstractItemModel* model = form.Control<QListView>("StatusMemo")->model();
     std::vector<std::string> lines;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -134,9 +134,9 @@ TEST(CommStatusForm, ShowsCopiesClearsOrKeepsTheLog) {
             EXPECT_EQ(FromQt(f.windowTitle()), "Communication Status Details");
             EXPECT_EQ(f.minimumSize(), f.size());
             const std::vector<std::string> shown = {"first line", "second line", "third line"};
-            EXPECT_EQ(Lines(f), shown);
+            EXPECT_EQ(StatusLines(f), shown);
             log.emplace_back(3, "while open");  // shown next time
-            EXPECT_EQ(Lines(f), shown);
+            EXPECT_EQ(StatusLines(f), shown);
             f.Control<QPushButton>("CopyToClipboardButton")->click();
             EXPECT_TRUE(f.isVisible());
             f.Control<QPushButton>("CancelButton")->click();
@@ -149,10 +149,10 @@ TEST(CommStatusForm, ShowsCopiesClearsOrKeepsTheLog) {
     {
         TCommStatusForm form(nullptr, log);
         ui.ExpectModal<TCommStatusForm>([&](TCommStatusForm& f) {
-            EXPECT_EQ(Lines(f),
+            EXPECT_EQ(StatusLines(f),
                       (std::vector<std::string>{"first line", "second line", "third line", "while open"}));
             f.Control<QPushButton>("ClearExitButton")->click();
-            EXPECT_TRUE(Lines(f).empty());
+            EXPECT_TRUE(StatusLines(f).empty());
         });
         EXPECT_EQ(form.ShowModal(), mrOk);
     }
@@ -173,7 +173,7 @@ TEST(CommStatusForm, LinesCollectedWhileItIsUpLeaveTheRowsShownAlone) {
     ScriptedUi ui;
     TCommStatusForm form(nullptr, log);
     ui.ExpectModal<TCommStatusForm>([&](TCommStatusForm& f) {
-        const std::vector<std::string> shown = Lines(f);
+        const std::vector<std::string> shown = StatusLines(f);
         ASSERT_EQ(shown.size(), MGUIPublishError::kMaxLines);
         EXPECT_EQ(shown.front(), "line 0");
         for (const char* text : {"collected 1", "collected 2", "collected 3"}) {
@@ -183,7 +183,7 @@ TEST(CommStatusForm, LinesCollectedWhileItIsUpLeaveTheRowsShownAlone) {
         ASSERT_EQ(log.size(), MGUIPublishError::kMaxLines);
         EXPECT_STREQ(log.front().GetText(), "line 3");
         // Compared whole, reported by the first row (10,000 rows would bury the message).
-        const std::vector<std::string> now = Lines(f);
+        const std::vector<std::string> now = StatusLines(f);
         EXPECT_TRUE(now == shown) << "rows now " << now.size() << ", the first "
                                   << (now.empty() ? "" : now.front());
         f.Control<QPushButton>("CopyToClipboardButton")->click();
@@ -205,7 +205,7 @@ TEST(CommStatusForm, OpensOnTheLastLineAndScrollsToTheWidest) {
     TCommStatusForm form(nullptr, log);
     ui.ExpectModal<TCommStatusForm>([&](TCommStatusForm& f) {
         auto* view = f.Control<QListView>("StatusMemo");
-        const std::vector<std::string> lines = Lines(f);
+        const std::vector<std::string> lines = StatusLines(f);
         ASSERT_EQ(lines.size(), 500u);
         EXPECT_EQ(lines[0], "line 0");
         EXPECT_EQ(lines[137], widest);

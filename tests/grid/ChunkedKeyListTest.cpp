@@ -10,7 +10,7 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using KeyTexts = std::vector<std::string>;
 
 // A settings file with a given text, edited through BaseIniFile and read back as bytes.
 class ChunkedKeys : public ::testing::Test {
@@ -25,17 +25,17 @@ protected:
         return TestTempDir::Read(path);
     }
     // Saves the entries as the list base of section W of a file holding text.
-    std::string Save(const std::string& text, const std::string& base, const Texts& entries) {
+    std::string Save(const std::string& text, const std::string& base, const KeyTexts& entries) {
         return Edit(text, [&](BaseIniFile& file) {
             ChunkedKeyList list(file, "W", base);
             for (const std::string& entry : entries) list.Add(entry);
             list.Save();
         });
     }
-    Texts ReadKeys(const std::string& text, const std::string& base) {
+    KeyTexts ReadKeys(const std::string& text, const std::string& base) {
         TestTempDir::Write(path, text);
         BaseIniFile file(path);
-        Texts keys;
+        KeyTexts keys;
         for (const KeyData& entry : ChunkedKeyList(file, "W", base).ReadKeyList(";"))
             keys.push_back(entry.Key);
         return keys;
@@ -60,7 +60,7 @@ TEST_F(ChunkedKeys, AShortListIsOneChunkAndAnEmptyListAnEmptyBaseKey) {
 TEST_F(ChunkedKeys, NoLineIsMadeLongerThan1024Characters) {
     // "Sort=" leaves 1019 characters: 101 entries of 10 and one of 9 fill the line exactly.
     const std::string ten = "Column(1);";
-    Texts entries(101, ten);
+    KeyTexts entries(101, ten);
     entries.push_back("Colum(1);");
     entries.push_back("Last(0);");
     std::string first;
@@ -78,7 +78,7 @@ TEST_F(ChunkedKeys, AnEntryTooLongForALineStartsAChunkOfItsOwn) {
                   "\nHiddenColumnsCount=4\n\n");
     // Read back whole.
     TestTempDir::Write(path, Save("", "HiddenColumns", {huge, "a;"}));
-    EXPECT_EQ(ReadKeys(TestTempDir::Read(path), "HiddenColumns"), (Texts{std::string(1100, 'x'), "a"}));
+    EXPECT_EQ(ReadKeys(TestTempDir::Read(path), "HiddenColumns"), (KeyTexts{std::string(1100, 'x'), "a"}));
 }
 
 TEST_F(ChunkedKeys, SavingDeletesTheStaleChunksBelowTheOldCountOrTwenty) {
@@ -109,7 +109,7 @@ TEST_F(ChunkedKeys, ReadingFollowsTheCountOrProbesTheFirstTwentyKeys) {
     struct Case {
         const char* name;
         std::string text;
-        Texts expected;
+        KeyTexts expected;
     };
     const std::string keys = "Sort=a;b;\n" + NumberedKeys("Sort", 1, 1) + NumberedKeys("Sort", 5, 5) +
                              NumberedKeys("Sort", 19, 21);

@@ -19,10 +19,9 @@
 #include "net/MSchedulerXRuleList.h"
 #include "net/MSocketBufferOut.h"
 #include "support/LogRecorder.h"
+#include "support/ScopedTimeZone.h"  // kSecond
 
 namespace {
-
-constexpr int64_t kSecond = kNanosecondsPerSecond;
 
 // Counts its disconnections and the states it re-applied.
 class RecordingInterconnect : public MEventInterconnect {

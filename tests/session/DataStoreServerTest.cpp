@@ -40,9 +40,9 @@ void LogOut(S& session) {
 
 // A grid window: a test window on the router with a real view of its kind, registered as the
 // client grid windows register.
-struct GridWindow {
-    GridWindow(KVNEventManager& session, InterfaceView* rows, ChildType kind,
-               std::vector<ReceivedWindowMessage>& log)
+struct WatchingWindow {
+    WatchingWindow(KVNEventManager& session, InterfaceView* rows, ChildType kind,
+                   std::vector<ReceivedWindowMessage>& log)
         : recorder("grid", log), view(rows) {
         session.AddGridWindow(recorder.Handle());
         session.SetGridClient(recorder.Handle(), view.get(), kind);
@@ -135,9 +135,9 @@ TEST_F(ServerStore, TheLoadFillsTheStoresAndTheWindowsOfEachKind) {
     // Nothing was pushed during the load.
     EXPECT_TRUE(session->Accounts.ChangedKeys.empty() && session->Positions.ChangedKeys.empty());
 
-    GridWindow accounts(*session, new TInterfaceView<KR_Account>(), ChildType::Accounts, received);
-    GridWindow masters(*session, new TInterfaceView<KR_Account>(), ChildType::MasterAccounts, received);
-    GridWindow positions(*session, new TInterfaceView<KB_Position>(), ChildType::Positions, received);
+    WatchingWindow accounts(*session, new TInterfaceView<KR_Account>(), ChildType::Accounts, received);
+    WatchingWindow masters(*session, new TInterfaceView<KR_Account>(), ChildType::MasterAccounts, received);
+    WatchingWindow positions(*session, new TInterfaceView<KB_Position>(), ChildType::Positions, received);
     session->RefreshGrids();
     EXPECT_EQ(accounts.Keys(), Accounts({1001, 1002, 1003, 1004, 1005}));
     EXPECT_EQ(masters.Keys(), Accounts({1003, 1005}));
@@ -150,8 +150,8 @@ TEST_F(ServerStore, TheLoadFillsTheStoresAndTheWindowsOfEachKind) {
 TEST_F(ServerStore, RecordAcknowledgmentsOfCommandsNotifyTheirKindsOnly) {
     if (!kHasLogin<KVNEventManager>) GTEST_SKIP() << "the session has no login yet";
     LogIn();
-    GridWindow accounts(*session, new TInterfaceView<KR_Account>(), ChildType::Accounts, received);
-    GridWindow positions(*session, new TInterfaceView<KB_Position>(), ChildType::Positions, received);
+    WatchingWindow accounts(*session, new TInterfaceView<KR_Account>(), ChildType::Accounts, received);
+    WatchingWindow positions(*session, new TInterfaceView<KB_Position>(), ChildType::Positions, received);
     session->RefreshGrids();
     Notified();
 
@@ -189,8 +189,8 @@ TEST_F(ServerStore, RecordAcknowledgmentsOfCommandsNotifyTheirKindsOnly) {
 TEST_F(ServerStore, AfterAResetNoViewHoldsARecordTheResetRemoved) {
     if (!kHasLogin<KVNEventManager>) GTEST_SKIP() << "the session has no login yet";
     LogIn();
-    GridWindow accounts(*session, new TInterfaceView<KR_Account>(), ChildType::Accounts, received);
-    GridWindow positions(*session, new TInterfaceView<KB_Position>(), ChildType::Positions, received);
+    WatchingWindow accounts(*session, new TInterfaceView<KR_Account>(), ChildType::Accounts, received);
+    WatchingWindow positions(*session, new TInterfaceView<KB_Position>(), ChildType::Positions, received);
     session->RefreshGrids();
     ASSERT_EQ(accounts.Keys().size(), 5u);
 

@@ -79,7 +79,7 @@ std::string Instrument(const std::string& group, const std::string& instrument, 
                                       symbol);
 }
 
-std::size_t CountHolding(const std::vector<std::string>& texts, const std::string& part) {
+std::size_t CountLogged(const std::vector<std::string>& texts, const std::string& part) {
     std::size_t count = 0;
     for (const std::string& text : texts) count += text.find(part) != std::string::npos;
     return count;
@@ -339,17 +339,17 @@ TEST_F(DataStore, CountsAreClampedToTheElementsTheMessageHolds) {
     Feed(Wire("KL", 61).At(24, Left("900", 16)).At(40, "A0009").At(45, Left("11", 16)).bytes);
     EXPECT_EQ(Text(session.Accounts.Find(BaseKey(1, 11))->MasterAccountId), Left("900", 16));
     const auto log = Log();
-    EXPECT_EQ(CountHolding(log, "[ERROR]Received BI message counting 3 elements holds 2 whole"), 1u);
-    EXPECT_EQ(CountHolding(log, "[ERROR]Received NF message counting 2 elements holds 1 whole"), 1u);
-    EXPECT_EQ(CountHolding(log, "[ERROR]Received KL message counting 9 elements holds 1 whole"), 1u);
+    EXPECT_EQ(CountLogged(log, "[ERROR]Received BI message counting 3 elements holds 2 whole"), 1u);
+    EXPECT_EQ(CountLogged(log, "[ERROR]Received NF message counting 2 elements holds 1 whole"), 1u);
+    EXPECT_EQ(CountLogged(log, "[ERROR]Received KL message counting 9 elements holds 1 whole"), 1u);
 
     // A position cut before its participant id: the firm unit member stays blank.
     const std::string kb = Position("20261211", "ACC-1", "O1", "AB", "11").substr(0, 104);
     Feed(kb);
     EXPECT_EQ(Text(session.Positions.Find(BaseKey(1, 20261211))->FirmUnitMember), std::string(8, ' '));
     // Logged once, by the dispatch, not again by the record's reader.
-    EXPECT_EQ(CountHolding(Log(), "Received KB message of 104 bytes, 122 expected"), 1u);
-    EXPECT_EQ(CountHolding(Log(), "Received message of"), 0u);
+    EXPECT_EQ(CountLogged(Log(), "Received KB message of 104 bytes, 122 expected"), 1u);
+    EXPECT_EQ(CountLogged(Log(), "Received message of"), 0u);
 }
 
 TEST_F(DataStore, HistoricalRowsAreNumberedFromTheStartOfTheirQuery) {

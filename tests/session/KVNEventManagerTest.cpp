@@ -21,7 +21,7 @@ std::string Yesterday() {
     return std::string(text, 8);
 }
 
-std::vector<std::string> Texts(const GUIErrorDetailsVector& log, std::size_t from = 0) {
+std::vector<std::string> ErrorTexts(const GUIErrorDetailsVector& log, std::size_t from = 0) {
     std::vector<std::string> texts;
     for (std::size_t i = from; i < log.size(); ++i) texts.push_back(log[i].GetText());
     return texts;
@@ -129,7 +129,7 @@ TEST(KVNEventManagerTest, WithoutAddressListsTheSessionHasNoEvents) {
     EXPECT_EQ(session.ClientSocketEvent, nullptr);
     EXPECT_FALSE(session.IsConnected());
     EXPECT_EQ(
-        CountHolding(Texts(session.GetErrorDetails()),
+        CountHolding(ErrorTexts(session.GetErrorDetails()),
                      "[ERROR]The valid list of host names (HostNameList) and/or a list of its comm ports "
                      "(PortList) are not provided"),
         1u);

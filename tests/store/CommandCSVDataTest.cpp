@@ -25,7 +25,7 @@ public:
     int32_t Lines() const { return LineCounter; }
 };
 
-std::vector<int> Ids(const TradeBatch& batch) {
+std::vector<int> BatchIds(const TradeBatch& batch) {
     std::vector<int> ids;
     for (const Trade& trade : batch.Records) ids.push_back(trade.Id.GetValue());
     return ids;
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(ImportFile, RecordsAreNumberedFromOneAndMappedToTheirOwnLines) {
     ASSERT_TRUE(batch.LoadFile(Write("1;a;10;100\n# note\n2;b;20;200\n3;c;30;300\n"), error));
-    EXPECT_EQ(Ids(batch), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(BatchIds(batch), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(batch.Records[1].Name.ToString(), "b");
     EXPECT_EQ(batch.Records[2].Price.GetValue(), 300);
     const int32_t lines[] = {0, 1, 3, 4, 0};
@@ -63,7 +63,7 @@ TEST_F(ImportFile, RecordsAreNumberedFromOneAndMappedToTheirOwnLines) {
 
     // A second file starts afresh.
     ASSERT_TRUE(batch.LoadFile(Write("9;z;1;1\r\n"), error));
-    EXPECT_EQ(Ids(batch), std::vector<int>{9});
+    EXPECT_EQ(BatchIds(batch), std::vector<int>{9});
     EXPECT_EQ(batch.Records[0].Price.GetValue(), 1);  // the carriage return is dropped by the reader
     EXPECT_EQ(batch.GetLineOfRecord(2), 0);
 }
@@ -72,7 +72,7 @@ TEST_F(ImportFile, ALineThatRaisesGivesAnErrorLineAndTheLoadGoesOn) {
     LogRecorder log;
     ASSERT_TRUE(log.installed);
     ASSERT_TRUE(batch.LoadFile(Write("1;a;1;1\nbad one\n# c\n2;b;2;2\nstd two\n3;c;3;3"), error));
-    EXPECT_EQ(Ids(batch), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(BatchIds(batch), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(batch.GetLineOfRecord(2), 4);
     EXPECT_EQ(batch.GetLineOfRecord(3), 6);
     EXPECT_EQ(batch.GetErrorLines(), (std::vector<std::string>{"2;ImportError;Invalid data file format;\n",
@@ -122,7 +122,7 @@ TEST_F(ImportFile, CommentsEmptyAndLongLines) {
     // An empty line is a record with empty fields; a line of any length is one line.
     const std::string longName(5000, 'x');
     ASSERT_TRUE(batch.LoadFile(Write("\n7;" + longName + ";1;2\n8;y;3;4\n"), error));
-    ASSERT_EQ(Ids(batch), (std::vector<int>{0, 7, 8}));
+    ASSERT_EQ(BatchIds(batch), (std::vector<int>{0, 7, 8}));
     EXPECT_EQ(batch.Records[1].Name.ToString(), "xxxxxxxx");
     EXPECT_EQ(batch.Records[1].Amount.GetValue(), 1);
     EXPECT_EQ(batch.Records[1].Price.GetValue(), 2);
@@ -151,7 +151,7 @@ TEST_F(ImportFile, AFileThatCannotBeReadEndsTheLoad) {
     EXPECT_EQ(batch.GetRecordCount(), 0);
     // The reader is free for the next file.
     ASSERT_TRUE(batch.LoadFile(Write("1;a;10;100\n"), error));
-    EXPECT_EQ(Ids(batch), (std::vector<int>{1}));
+    EXPECT_EQ(BatchIds(batch), (std::vector<int>{1}));
 }
 
 TEST(ImportBatch, KeyOperationsActOnTheFirstRecord) {

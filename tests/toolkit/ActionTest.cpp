@@ -28,7 +28,7 @@ void RunUntilIdle() {
 }
 
 // Shows a top-level window and makes it the active one, as shortcuts need.
-void Activate(QWidget* window) {
+void ShowActive(QWidget* window) {
     window->show();
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -133,7 +133,7 @@ TEST(Action, ADisabledShortcutIsSwallowedInsteadOfReachingTheControl) {
         copy->onExecute = [&](Action&) { ++copies; };
     }
     list.UpdateActions();
-    Activate(&window);
+    ShowActive(&window);
     table->setFocus();
     QGuiApplication::clipboard()->setText("untouched");
 
@@ -179,7 +179,7 @@ struct MdiFixture {
 
 TEST(Action, OfTwoGridWindowsOnOneKeyOnlyTheActiveOneFires) {
     MdiFixture f;
-    Activate(&f.main);
+    ShowActive(&f.main);
     for (int active : {0, 1, 0}) {
         SCOPED_TRACE(active);
         f.child[active]->BringToFront();
@@ -205,7 +205,7 @@ TEST(Action, TwoLiveShortcutsOnOneKeyFireNeither) {
         a->SetShortcut("Ctrl+F");
         a->onExecute = [&](Action&) { ++fired; };
     }
-    Activate(&window);
+    ShowActive(&window);
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(fired, 0);
 }
