@@ -7,11 +7,12 @@
 // starts again at its first chunk, so that the next load fills the same memory in order without
 // asking the system for it again; the chunks go back when the pool is destroyed. NodeAllocator
 // hands a map's nodes to a pool; an allocation of any other size (or of several objects) goes to
-// the global heap. Once half of a mapped chunk is carved, the chunk after it is mapped and faulted
-// in by a thread of its own (where the machine has more than one core), so that the pages of a
-// large load are mostly taken before the pool reaches them, off the pool's thread, at the cost of
-// a chunk mapped ahead while the last one is more than half full; a chunk is never handed back
-// while that thread is at work on it. One thread per pool; the pool outlives the maps that use it
+// the global heap. As the pool starts on its last chunk, when that is a mapped one, the chunk after
+// it is mapped and faulted in by a thread of its own (where the machine has more than one core), so
+// that the pages of a large load are taken before the pool reaches them, off the pool's thread: it
+// has the whole chunk's carving to do so (from half a chunk, it often had not, and the pool's
+// thread took the pages itself). The cost is one chunk mapped ahead of a large store; a chunk is
+// never handed back while that thread is at work on it. One thread per pool; the pool outlives the maps that use it
 // (a copy of a map takes its nodes from the same pool). Under AddressSanitizer the memory of a
 // node not in use is poisoned, so that a use after its erasure is still reported.
 #include <sanitizer/asan_interface.h>
@@ -87,40 +88,29 @@ private:
         ASAN_POISON_MEMORY_REGION(chunks_.back().bytes, chunks_.back().size);
     }
     void NextChunk() {
-        if (aheadFrom_) {
-            // Half of the last chunk carved: the rest of it, and the chunk after it asked for.
-            end_ = aheadFrom_;
-            aheadFrom_ = nullptr;
+        if (chunk_ == chunks_.size()) AddChunk();
+        const Chunk& chunk = chunks_[chunk_];
+        next_ = chunk.bytes;
+        end_ = next_ + chunk.size / stride_ * stride_;
+        ++chunk_;
+        // Started on the last chunk: the chunk after it is asked for now.
+        if (chunk.mapped && chunk_ == chunks_.size() && Prefaults()) {
             AddChunk();
             chunks_.back().prefaulted = true;
             Prefault(chunks_.back());
-            return;
-        }
-        if (chunk_ == chunks_.size()) AddChunk();
-        const Chunk& chunk = chunks_[chunk_];
-        const std::size_t nodes = chunk.size / stride_;
-        next_ = chunk.bytes;
-        end_ = next_ + nodes * stride_;
-        ++chunk_;
-        if (chunk.mapped && chunk_ == chunks_.size() && Prefaults()) {
-            aheadFrom_ = end_;
-            end_ = next_ + nodes / 2 * stride_;
         }
     }
     void Rewind() {
         for (const Chunk& chunk : chunks_) ASAN_POISON_MEMORY_REGION(chunk.bytes, chunk.size);
         free_ = nullptr;
         chunk_ = 0;
-        next_ = end_ = aheadFrom_ = nullptr;
+        next_ = end_ = nullptr;
     }
 
     std::vector<Chunk> chunks_;
     std::size_t chunk_ = 0;  // the chunk after the one being carved
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
-    // The end of the last chunk while only its first half is carved (null: none), the chunk after
-    // it still to be asked for.
-    std::byte* aheadFrom_ = nullptr;
     void* free_ = nullptr;
     std::size_t size_ = 0;
     std::size_t stride_ = 0;
