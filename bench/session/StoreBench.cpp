@@ -21,7 +21,7 @@
 #include "core/IniFileLocation.h"
 #include "net/BraeFrame.h"
 #include "session/KVNEventManager.h"
-#include "store/NodePool.h"
+#include "store/HugePageAllocator.h"
 #include "store/TInterfaceView.h"
 #include "testserver/ServerMessages.h"
 
@@ -175,20 +175,29 @@ struct Setup {
         SetExecutableDirectory("");
         std::filesystem::remove_all(directory);
     }
-    // Cuts every frame and dispatches its message; the number of messages.
+    // Cuts every frame and dispatches its message, the next one read ahead as the pump does; the
+    // number of messages.
     std::size_t Ingest(const std::string& frames) {
-        std::size_t count = 0;
         const char* bytes = frames.data();
         auto available = static_cast<uint32_t>(frames.size());
         int32_t length = 0;
         uint32_t frameSize = 0;
-        while (CutBraeFrame(bytes, available, length, frameSize) == BraeCut::Message) {
-            session->Dispatch(bytes + 4, length);
+        const char* message = nullptr;
+        int32_t messageLength = 0;
+        std::size_t count = 0;
+        for (;;) {
+            const bool cut = CutBraeFrame(bytes, available, length, frameSize) == BraeCut::Message;
+            if (message) {
+                if (cut) session->ReadAhead(bytes + 4, length);
+                session->Dispatch(message, messageLength);
+                ++count;
+            }
+            if (!cut) return count;
+            message = bytes + 4;
+            messageLength = length;
             bytes += frameSize;
             available -= frameSize;
-            ++count;
         }
-        return count;
     }
     void Load(int accounts) {
         session->Loading = true;
@@ -401,10 +410,10 @@ void BM_PositionIngestFloorFreshMemory(benchmark::State& state) {
 BENCHMARK(BM_PositionIngestFloorFreshMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The heap in use: the arena's allocated bytes, the blocks mapped on their own and the stores'
-// chunks mapped from the system.
+// chunks and large lookup tables mapped from the system.
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd + NodePool::MappedBytes();
+    return info.uordblks + info.hblkhd + huge_pages::MappedBytes();
 }
 
 // The heap a stored position takes, with its share of the session's lookup tables.

@@ -13,6 +13,16 @@ MEventMediatorLegacy::~MEventMediatorLegacy() {
     waiter_.reset();
 }
 
+const char* MEventMediatorLegacy::PeekNextMessage(int32_t& length, int32_t& eventId, int32_t& type) const {
+    const std::vector<EventEntry>& queue = GetQueue();
+    if (nextEntry_ < 0 || IsStopped() || static_cast<std::size_t>(nextEntry_) >= queue.size()) return nullptr;
+    const EventEntry& entry = queue[static_cast<std::size_t>(nextEntry_)];
+    length = entry.Length;
+    eventId = entry.EventId;
+    type = entry.Type;
+    return entry.Data;
+}
+
 const char* MEventMediatorLegacy::GetNextMessage(int32_t& length, int32_t& eventId, int32_t& type) {
     const std::vector<EventEntry>& queue = GetQueue();
     // A new pass sends first what was queued since the last one.

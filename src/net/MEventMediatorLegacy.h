@@ -20,6 +20,10 @@ public:
     // The data of the next entry with its length, event id and type; null once stopped. The
     // data stays valid until the queue is exhausted and the next input pass runs.
     const char* GetNextMessage(int32_t& length, int32_t& eventId, int32_t& type);
+    // The data of the entry that GetNextMessage hands out next, with its length, event id and type,
+    // without taking it; null when the batch at hand holds no more. A handler may ask for what the
+    // next message will read ahead of its turn.
+    const char* PeekNextMessage(int32_t& length, int32_t& eventId, int32_t& type) const;
     MEventSocketSelect* GetWaiter() { return waiter_.get(); }
 
 private:

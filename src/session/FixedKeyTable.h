@@ -2,7 +2,8 @@
 // A table from fixed-width keys of N bytes to non-zero 32-bit values, for the session's large
 // lookups (a position id per account and instrument: a million entries). Open addressing with
 // linear probing over one array of packed slots (the key's bytes, then the value's; value 0 marks
-// a free slot), kept at most half full, so an insertion allocates only when the table doubles.
+// a free slot), kept at most half full, so an insertion allocates only when the table doubles; a
+// large table's slots lie in huge pages (HugePageAllocator).
 // Entries are never removed one by one; Clear empties the table and keeps its memory.
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "session/FixedTextHash.h"
+#include "store/HugePageAllocator.h"
 
 template <std::size_t N>
 class FixedKeyTable {
@@ -84,7 +86,7 @@ private:
     }
 
     void Grow() {
-        std::vector<Slot> old = std::move(slots_);
+        Slots old = std::move(slots_);
         slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
         mask_ = slots_.size() - 1;
         for (const Slot& slot : old) {
@@ -92,7 +94,8 @@ private:
         }
     }
 
-    std::vector<Slot> slots_;
+    using Slots = std::vector<Slot, HugePageAllocator<Slot>>;
+    Slots slots_;
     std::size_t count_ = 0;
     std::size_t mask_ = 0;
 };

@@ -419,9 +419,15 @@ public:
     // has not ended, only its acknowledgment (TL) is handled: what else it brings after the
     // disconnection is of the session that ended, and nothing answers it.
     void Dispatch(const char* message, int32_t length);
+    // Asks for what the next message to be dispatched (null: none known) will read from memory
+    // ahead of its turn, while the message before it is handled: the slot of an account's number in
+    // its table. A hint only: nothing changes, and nothing is read but the message's bytes.
+    void ReadAhead(const char* next, int32_t nextLength) const;
 
 private:
     void StoreAccount(EnumBraeMsgType type, const char* message, int32_t length);
+    // ReadAhead for the message of the pump's batch after the one it hands out now.
+    void ReadAheadOfTheBatch();
     // The place of the account number, the next place of AccountNumbers given to it (and the
     // number appended) when it has none.
     int32_t PlaceAccountNumber(const AccountText& accountNumber);

@@ -89,9 +89,10 @@ void KVNEventManager::ProcessEvents() {
         if (eventId == kClientEventId) {
             // Connection records of the event are not server messages; the messages read before
             // a disconnection record all came on the connection it ends.
-            if (type == 'I')
+            if (type == 'I') {
+                ReadAheadOfTheBatch();
                 Dispatch(data, length);
-            else if (length > 0 && data[0] == 'D')
+            } else if (length > 0 && data[0] == 'D')
                 OnConnectionGone();
         } else if (eventId == kWindowMessageEventId) {
             // While loading, window messages wait, unless the load's connection is gone (even
@@ -128,6 +129,12 @@ void KVNEventManager::ProcessEvents() {
     if (LoginDeadline != 0 && GetEventClockTime() >= LoginDeadline && !IsClosing()) EndUnansweredLogin();
     GetMediator().EndPass();
     CollectErrors();
+}
+
+void KVNEventManager::ReadAheadOfTheBatch() {
+    int32_t length = 0, eventId = 0, type = 0;
+    const char* next = GetMediator().PeekNextMessage(length, eventId, type);
+    if (next && eventId == kClientEventId && type == 'I') ReadAhead(next, length);
 }
 
 void KVNEventManager::EndSessionForClose() {

@@ -7,12 +7,15 @@
 // slot of the fingerprint looked for is checked against the key at its place in the list, by the
 // caller's test, so that the table's working set is 8 bytes a slot. Kept at most half full
 // (removed entries counted until the table grows, which drops them), so an insertion allocates
-// only when the table doubles. Clear empties it and keeps its memory.
+// only when the table doubles; a large table's slots lie in huge pages (HugePageAllocator). Clear
+// empties it and keeps its memory.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "store/HugePageAllocator.h"
 
 class PlaceTable {
 public:
@@ -76,7 +79,7 @@ private:
 
     // Doubles the table; the removed entries are left behind.
     void Grow() {
-        std::vector<Slot> old = std::move(slots_);
+        Slots old = std::move(slots_);
         slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
         mask_ = slots_.size() - 1;
         for (const Slot& entry : old) {
@@ -89,7 +92,8 @@ private:
         removed_ = 0;
     }
 
-    std::vector<Slot> slots_;
+    using Slots = std::vector<Slot, HugePageAllocator<Slot>>;
+    Slots slots_;
     std::size_t used_ = 0;  // slots that are not free, removed entries included
     std::size_t removed_ = 0;
     std::size_t mask_ = 0;

@@ -18,6 +18,7 @@
 
 #include "session/FixedKeyTable.h"
 #include "session/FixedTextHash.h"
+#include "store/HugePageAllocator.h"
 
 class PositionIdIndex {
 public:
@@ -63,11 +64,12 @@ private:
     // of the hash table's parts that it now covers moved into it.
     bool Widen(int32_t account);
 
-    int32_t windowFrom_ = 0;               // the window's first account part
-    std::vector<int32_t> window_;          // account part - windowFrom_ -> its latest id (0: none)
-    FixedKeyTable<4> latest_;              // account part outside the window -> its latest id
-    std::size_t parts_ = 0;                // the account parts that have an id
-    std::vector<int32_t> earlier_;         // id -> the id handed out before it for its account (0: none)
-    std::vector<Instrument> instruments_;  // id -> its group and instrument
-    FixedKeyTable<10> older_;              // (account part, instrument) -> id, beyond the latest kRecent
+    int32_t windowFrom_ = 0;       // the window's first account part
+    std::vector<int32_t> window_;  // account part - windowFrom_ -> its latest id (0: none)
+    FixedKeyTable<4> latest_;      // account part outside the window -> its latest id
+    std::size_t parts_ = 0;        // the account parts that have an id
+    // id -> the id handed out before it for its account (0: none); id -> its group and instrument
+    std::vector<int32_t, HugePageAllocator<int32_t>> earlier_;
+    std::vector<Instrument, HugePageAllocator<Instrument>> instruments_;
+    FixedKeyTable<10> older_;  // (account part, instrument) -> id, beyond the latest kRecent
 };

@@ -12,9 +12,9 @@
 // that the pages of a large load are taken before the pool reaches them, off the pool's thread: it
 // has the whole chunk's carving to do so (from half a chunk, it often had not, and the pool's
 // thread took the pages itself). The cost is one chunk mapped ahead of a large store; a chunk is
-// never handed back while that thread is at work on it. One thread per pool; the pool outlives the maps that use it
-// (a copy of a map takes its nodes from the same pool). Under AddressSanitizer the memory of a
-// node not in use is poisoned, so that a use after its erasure is still reported.
+// never handed back while that thread is at work on it. One thread per pool; the pool outlives the maps that
+// use it (a copy of a map takes its nodes from the same pool). Under AddressSanitizer the memory of a node
+// not in use is poisoned, so that a use after its erasure is still reported.
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
@@ -33,9 +33,6 @@ public:
             Release(chunk);
         }
     }
-
-    // The bytes of every pool's chunks mapped from the system rather than taken from the heap.
-    static std::size_t MappedBytes();
 
     // A node of size bytes aligned to align (a power of two no larger than the heap's).
     void* Allocate(std::size_t size, std::size_t align) {

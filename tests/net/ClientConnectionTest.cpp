@@ -26,7 +26,21 @@ std::string Record(char kind, uint16_t port) {
            "127.0.0.1                       " + FiveDigits(port) + "tcp0000";
 }
 
-class ClientConnection : public ClientEventFixture {};
+class ClientConnection : public ClientEventFixture {
+protected:
+    // The first entry of the event handed out once connected and the peer has written frames in
+    // one go: a batch, read at once.
+    HandedEntry FirstOfABatch(const std::string& frames) {
+        Build();
+        EXPECT_EQ(PumpFor(1).size(), 1u);  // the 'C' record
+        EXPECT_TRUE(peer.Accept());
+        EXPECT_TRUE(peer.Write(frames));
+        HandedEntry first{};
+        for (const auto end = TestWaitsEnd(); first.id != 2 && std::chrono::steady_clock::now() < end;)
+            first = Next();
+        return first;
+    }
+};
 
 TEST_F(ClientConnection, TheFirstInputStepConnectsAndDeliversTheConnectionRecord) {
     Build();
@@ -79,21 +93,13 @@ TEST_F(ClientConnection, QueuedMessagesGoOutFramedAndReceivedFramesComeBackInPla
 // What a handler queues while a batch of received messages is handed out (a heartbeat's answer)
 // has gone to the socket by the time the loop hands out anything after that batch.
 TEST_F(ClientConnection, WhatAHandlerQueuesGoesOutAtTheEndOfItsBatch) {
-    Build();
-    ASSERT_EQ(PumpFor(1).size(), 1u);  // the 'C' record
-    ASSERT_TRUE(peer.Accept());
-    ASSERT_TRUE(
-        peer.Write("\x02\x00\x00\x00"
-                   "TH\x03 "
-                   "\x02\x00\x00\x00"
-                   "KB\x03 "
-                   "\x02\x00\x00\x00"
-                   "KB\x03 "s));
-    std::vector<std::string> batch;
-    for (const auto end = TestWaitsEnd(); batch.empty() && std::chrono::steady_clock::now() < end;) {
-        const HandedEntry entry = Next();
-        if (entry.id == 2) batch.push_back(entry.data);
-    }
+    std::vector<std::string> batch{FirstOfABatch("\x02\x00\x00\x00"
+                                                 "TH\x03 "
+                                                 "\x02\x00\x00\x00"
+                                                 "KB\x03 "
+                                                 "\x02\x00\x00\x00"
+                                                 "KB\x03 "s)
+                                       .data};
     ASSERT_EQ(batch, std::vector<std::string>{"TH"});
     Queue("TI");  // its answer, queued by the handler of the batch's first message
     for (HandedEntry entry = Next(); entry.id == 2; entry = Next()) batch.push_back(entry.data);
@@ -104,6 +110,30 @@ TEST_F(ClientConnection, WhatAHandlerQueuesGoesOutAtTheEndOfItsBatch) {
     EXPECT_EQ(peer.Read(8, TestWaitsLeft()),
               "\x02\x00\x00\x00"
               "TI\x03 "s);
+}
+
+// The next message of the batch at hand can be looked at, without being taken, while one of its
+// messages is handled; nothing beyond the batch is.
+TEST_F(ClientConnection, TheNextMessageOfABatchIsSeenAheadWithoutBeingTaken) {
+    ASSERT_EQ(FirstOfABatch("\x02\x00\x00\x00"
+                            "TH\x03 "
+                            "\x03\x00\x00\x00"
+                            "KBa\x03"
+                            "\x02\x00\x00\x00"
+                            "KR\x03 "s)
+                  .data,
+              "TH");
+    auto peek = [&] {
+        int32_t length = 0, id = 0, type = 0;
+        const char* data = mediator.PeekNextMessage(length, id, type);
+        return data ? std::to_string(id) + char(type) + std::string(data, std::size_t(length)) : "none";
+    };
+    EXPECT_EQ(peek(), "2IKBa");
+    EXPECT_EQ(peek(), "2IKBa");
+    EXPECT_EQ(Next().data, "KBa");
+    EXPECT_EQ(peek(), "2IKR");
+    EXPECT_EQ(Next().data, "KR");
+    EXPECT_EQ(peek(), "none");
 }
 
 struct DropCase {
