@@ -137,12 +137,9 @@ void KVNEventManager::ReadAhead(const char* next, int32_t nextLength) const {
     // A load's accounts mostly come one after another, each with a number of its own: the slot of
     // the number's table, asked for a message ahead, is at hand when the account is stored. (A
     // position asks for its instrument's slot itself, early enough: that table is small.)
-    constexpr int32_t kNumberAt = 49, kNumberSize = 16;
-    const EnumBraeMsgType type = GetIncomingMsgType(next, nextLength);
-    if (type != EnumBraeMsgType::KR && type != EnumBraeMsgType::JY && type != EnumBraeMsgType::QR) return;
-    // The QR has no entry action letter: its fields come one byte earlier.
-    const int32_t at = type == EnumBraeMsgType::QR ? kNumberAt - 1 : kNumberAt;
-    if (nextLength < at + kNumberSize) return;
+    constexpr int32_t kNumberSize = 16;
+    const int32_t at = KR_Account::AccountNumberOffset(GetIncomingMsgType(next, nextLength));
+    if (at < 0 || nextLength < at + kNumberSize) return;
     AccountText number;
     number.SetChars(next + at, kNumberSize);
     if (!number.IsBlank()) AccountNumberPlaces.Prefetch(NumberFingerprint(number));

@@ -5,6 +5,18 @@
 #include "fields/NumericTextParsing.h"
 #include "store/ReceivedRecordReader.h"
 
+int KR_Account::AccountNumberOffset(EnumBraeMsgType type) {
+    switch (type) {
+        case EnumBraeMsgType::KR:
+        case EnumBraeMsgType::JY:
+            return 49;
+        case EnumBraeMsgType::QR:
+            return 48;  // no entry action letter: one byte earlier
+        default:
+            return -1;
+    }
+}
+
 KR_Account::KR_Account(EnumBraeMsgType type, const char* message, int length) {
     // The KR and JY share one layout but for the flag text, one byte later in the JY; the QR has no
     // entry action letter, so everything comes one byte earlier.
@@ -25,7 +37,7 @@ KR_Account::KR_Account(EnumBraeMsgType type, const char* message, int length) {
     }
     ReceivedRecordReader reader(message, length, flags + 32);
     reader.Read(AffiliatedCie, 25 + shift);
-    reader.Read(AccountNumber, 49 + shift);
+    reader.Read(AccountNumber, AccountNumberOffset(type));
     reader.Read(AccountType, 65 + shift);
     reader.Read(AccountOwnerType, 66 + shift);
     reader.Read(OwnerId, 67 + shift);

@@ -20,6 +20,9 @@ public:
     // layout; a field that the message does not hold whole keeps its default, and so does every
     // field for any other type. The normalised owner id is not kept; FirmUnitMember stays blank.
     KR_Account(EnumBraeMsgType type, const char* message, int length);
+    // Where the account number lies in a received message of the type (16 bytes); -1 for a type
+    // other than KR, JY and QR.
+    static int AccountNumberOffset(EnumBraeMsgType type);
 
     void SetAccountNumberList(const AccountNumberList* list) { accountNumbers_ = list; }
     const AccountNumberList* GetAccountNumberList() const { return accountNumbers_; }

@@ -136,9 +136,9 @@ protected:
             (!IsKey(type) && type != QEvent::ShortcutOverride && !IsPointerInput(type)))
             return false;
         const bool held = UserInputHold::IsHeld();
+        if (!held) DropKeysOfGoneWindows();
         // After the hold, the keys typed while kept ones remain wait behind them, wherever they
         // were typed.
-        if (!held) DropKeysOfGoneWindows();
         if (!held && (kept_.empty() || IsPointerInput(type))) return false;
         QWindow* window = WindowOf(receiver);
         // The modal rule hands the blocked windows' keys to its form, and refuses the rest.
