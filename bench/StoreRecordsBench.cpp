@@ -44,9 +44,9 @@ BENCHMARK(BM_HistoricalCommandFromAnswer);
 
 // The key of an account with a blank id whose number is the list's last entry.
 void BM_AccountKeyByListPlace(benchmark::State& state) {
-    std::vector<std::string> list;
+    AccountNumberList list;
     for (int i = 0; i < state.range(0); ++i) list.push_back("ACC" + std::to_string(i));
-    const std::string message = AccountMessage(list.back(), "");
+    const std::string message = AccountMessage(std::string(list[list.size() - 1]), "");
     KR_Account account(EnumBraeMsgType::KR, message.data(), static_cast<int>(message.size()));
     account.SetAccountNumberList(&list);
     for (auto _ : state) benchmark::DoNotOptimize(account.GetKey());

@@ -30,6 +30,7 @@
 #include "session/GridClientData.h"
 #include "session/PlaceTable.h"
 #include "session/PositionIdIndex.h"
+#include "store/AccountNumberList.h"
 #include "store/BaseKey.h"
 #include "store/CommandHistory.h"
 #include "store/DataHandler.h"
@@ -388,7 +389,7 @@ public:
     uint32_t InstrumentsVersion = 0;
     std::vector<BraeParticipantDefinition> Participants;
     std::vector<std::string> InstrumentKeys;  // Group and Instrument, 6 characters as received
-    std::vector<std::string> AccountNumbers;
+    AccountNumberList AccountNumbers;
     // Group and Instrument as received -> 1 + the instrument's place in Instruments.
     FixedKeyTable<6> InstrumentIndex;
     // (account part, Group and Instrument as received) -> position id; the ids of each account part.

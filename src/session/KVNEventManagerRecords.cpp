@@ -58,17 +58,16 @@ void Prefetch(const void* data, std::size_t size) {
 }
 
 // The fingerprint of a (not blank) account number in the session's account-number table.
+uint32_t NumberFingerprint(const FixedTextKey<16>& padded) {
+    return static_cast<uint32_t>(FixedTextHash{}(padded));
+}
 uint32_t NumberFingerprint(const K::AccountText& number) {
-    return static_cast<uint32_t>(FixedTextHash{}(KeyOf<16>(number)));
+    return NumberFingerprint(KeyOf<16>(number));
 }
 
-// Whether a number of the account-number list (cut at its last non-blank) is the account number.
-bool IsListedNumber(const std::string& listed, const K::AccountText& number) {
-    if (listed.size() > 16) return false;
-    FixedTextKey<16> padded;
-    padded.fill(' ');
-    std::memcpy(padded.data(), listed.data(), listed.size());
-    return SameFixedText(padded, KeyOf<16>(number));
+// Whether the entry of the account-number list at the 1-based place is the account number.
+bool IsListedNumber(const AccountNumberList& list, int32_t place, const K::AccountText& number) {
+    return SameFixedText(list.PaddedAt(static_cast<std::size_t>(place - 1)), KeyOf<16>(number));
 }
 
 }  // namespace
@@ -79,7 +78,7 @@ int32_t KVNEventManager::FindAccountNumber(const AccountText& accountNumber) con
     if (accountNumber.IsBlank())
         return EmptyAccountNumberPlaces.empty() ? 0 : *EmptyAccountNumberPlaces.begin();
     return AccountNumberPlaces.Find(NumberFingerprint(accountNumber), [&](int32_t place) {
-        return IsListedNumber(AccountNumbers[static_cast<std::size_t>(place - 1)], accountNumber);
+        return IsListedNumber(AccountNumbers, place, accountNumber);
     });
 }
 
@@ -87,28 +86,24 @@ int32_t KVNEventManager::PlaceAccountNumber(const AccountText& accountNumber) {
     const auto next = static_cast<int32_t>(AccountNumbers.size()) + 1;
     if (accountNumber.IsBlank()) {
         if (!EmptyAccountNumberPlaces.empty()) return *EmptyAccountNumberPlaces.begin();
-        AccountNumbers.emplace_back();
+        AccountNumbers.push_back({});
         EmptyAccountNumberPlaces.insert(next);
         return next;
     }
     const auto [place, added] = AccountNumberPlaces.Insert(
         NumberFingerprint(accountNumber),
-        [&](int32_t listed) {
-            return IsListedNumber(AccountNumbers[static_cast<std::size_t>(listed - 1)], accountNumber);
-        },
-        next);
-    if (added) AccountNumbers.push_back(accountNumber.ToString());
+        [&](int32_t listed) { return IsListedNumber(AccountNumbers, listed, accountNumber); }, next);
+    if (added) AccountNumbers.push_back(std::string_view(accountNumber.GetData(), 16));
     return place;
 }
 
 void KVNEventManager::ForgetAccountNumber(int32_t place) {
     if (place <= 0 || static_cast<std::size_t>(place) > AccountNumbers.size()) return;
-    std::string& number = AccountNumbers[static_cast<std::size_t>(place - 1)];
-    if (!number.empty()) {
-        const AccountText text(number);
-        AccountNumberPlaces.Remove(NumberFingerprint(text), [&](int32_t listed) { return listed == place; });
-    }
-    number.clear();
+    const auto index = static_cast<std::size_t>(place - 1);
+    if (!AccountNumbers[index].empty())
+        AccountNumberPlaces.Remove(NumberFingerprint(AccountNumbers.PaddedAt(index)),
+                                   [&](int32_t listed) { return listed == place; });
+    AccountNumbers.Set(index, {});
     EmptyAccountNumberPlaces.insert(place);
 }
 

@@ -1,7 +1,5 @@
 #include "store/KR_Account.h"
 
-#include <algorithm>
-
 #include "fields/NumericTextParsing.h"
 #include "store/ReceivedRecordReader.h"
 
@@ -66,7 +64,8 @@ BaseKey KR_Account::GetKey() const {
         return BaseKey::FromWide(1, static_cast<int64_t>(ParseDecimalDigits64(AccountId.GetData(), length)));
     }
     if (!accountNumbers_) return BaseKey(1, 0);
-    const auto found = std::find(accountNumbers_->begin(), accountNumbers_->end(), AccountNumber.ToString());
-    if (found == accountNumbers_->end()) return BaseKey(1, 0);
-    return BaseKey::FromWide(1, (found - accountNumbers_->begin()) + 1);
+    const std::size_t found =
+        accountNumbers_->Find(std::string_view(AccountNumber.GetData(), std::size_t(AccountNumber.Length())));
+    if (found == accountNumbers_->size()) return BaseKey(1, 0);
+    return BaseKey::FromWide(1, int64_t(found) + 1);
 }

@@ -4,17 +4,13 @@
 // acknowledgment (QR). Its key is (1, account id); while the id is blank, (1, the place of its
 // account number in the session's account-number list), which the record points at and never
 // owns: the session sets the pointer after building the record and keeps the list alive.
-#include <string>
-#include <vector>
-
 #include "brae/EnumBraeMsgType.h"
 #include "store/AccountDisplayData.h"
+#include "store/AccountNumberList.h"
 #include "store/BaseKey.h"
 
 class KR_Account : public AccountDisplayData {
 public:
-    using AccountNumberList = std::vector<std::string>;
-
     KR_Account() = default;
     // The fields of a received message of type KR, JY or QR, each from its place in that type's
     // layout; a field that the message does not hold whole keeps its default, and so does every

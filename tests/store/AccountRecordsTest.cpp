@@ -105,7 +105,7 @@ TEST(KR_Account, ShortMessageKeepsTheDefaultsOfWhatItLacks) {
 }
 
 TEST(KR_Account, KeyFromTheAccountIdOrThePlaceOfTheAccountNumber) {
-    const std::vector<std::string> list = {"ACC1", "ACC2", "ACC12345", "ACC9"};
+    const AccountNumberList list = {"ACC1", "ACC2", "ACC12345", "ACC9"};
     const struct {
         const char* accountId;
         const char* accountNumber;
@@ -135,7 +135,7 @@ TEST(KR_Account, KeyFromTheAccountIdOrThePlaceOfTheAccountNumber) {
 }
 
 TEST(KR_Account, CopyPointsAtTheSameListAndNeverOwnsIt) {
-    std::vector<std::string> list = {"X"};
+    AccountNumberList list = {"X"};
     KR_Account account;
     account.AccountNumber.SetText("ACC2");
     account.SetAccountNumberList(&list);
@@ -143,6 +143,29 @@ TEST(KR_Account, CopyPointsAtTheSameListAndNeverOwnsIt) {
     EXPECT_EQ(copy.GetAccountNumberList(), &list);
     list.push_back("ACC2");  // the session appends the number later
     EXPECT_EQ(copy.GetKey(), BaseKey(1, 2));
+}
+
+TEST(AccountNumberList, EntriesReadBackCutAtTheirLastNonBlankAndAreFoundByTheirNumber) {
+    AccountNumberList list = {"ACC1", "  LEAD", "IN NER  ", "", "0123456789ABCDEFXYZ"};
+    EXPECT_EQ(list, (std::vector<std::string>{"ACC1", "  LEAD", "IN NER", "", "0123456789ABCDEF"}));
+    const struct {
+        const char* number;
+        std::size_t index;
+    } cases[] = {
+        {"IN NER", 2},
+        {"", 3},                   // the first blank entry
+        {"LEAD", 5},               // leading blanks are the number's own
+        {"0123456789ABCDEF", 4},   // what is kept of a longer number
+        {"0123456789ABCDEFX", 5},  // longer than any number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(list.Find(c.number), c.index);
+    }
+    list.Set(0, {});
+    EXPECT_EQ(list[0], "");
+    EXPECT_EQ(list.Find(""), 0u);
+    EXPECT_FALSE(list == (std::vector<std::string>{"", "  LEAD", "IN NER", ""}));
 }
 
 TEST(AccountDisplayData, DefaultsTitlesAndNameLengths) {
