@@ -421,7 +421,8 @@ public:
     void Dispatch(const char* message, int32_t length);
     // Asks for what the next message to be dispatched (null: none known) will read from memory
     // ahead of its turn, while the message before it is handled: the slot of an account's number in
-    // its table. A hint only: nothing changes, and nothing is read but the message's bytes.
+    // its table, or of a position's instrument in its index. A hint only: nothing changes, and
+    // nothing is read but the message's bytes.
     void ReadAhead(const char* next, int32_t nextLength) const;
 
 private:
