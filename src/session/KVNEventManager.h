@@ -436,6 +436,10 @@ private:
     // order, and pushes its key.
     void SetPositionsMaster(const AccountText& accountId, const AccountText& master);
     void RebuildParticipantIdIndex();
+    // The participant id that SetFirmUnitMember last looked up, and the place ParticipantIdIndex
+    // gave it (-1: none since the index last changed).
+    mutable FixedTextKey<4> lastParticipantId_{};
+    mutable int32_t lastParticipantPlace_ = -1;
     // CompleteCommand with Done for the command a record acknowledgment answers.
     void CompleteAcknowledgment(const char* message, int32_t length);
     template <class T>

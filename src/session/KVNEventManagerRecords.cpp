@@ -196,8 +196,14 @@ int32_t KVNEventManager::PositionAccountPart(const AccountText& accountNumber,
 void KVNEventManager::SetFirmUnitMember(const ParticipantIdText& participantId,
                                         FirmUnitMemberText& firmUnitMember) const {
     firmUnitMember.Clear();
-    if (const int32_t place = ParticipantIdIndex.Find(KeyOf<4>(participantId)))
-        firmUnitMember = Participants[static_cast<std::size_t>(place - 1)].FirmUnitMember;
+    // The positions of an account, which share its participant, mostly come one after another.
+    const FixedTextKey<4> id = KeyOf<4>(participantId);
+    if (lastParticipantPlace_ < 0 || id != lastParticipantId_) {
+        lastParticipantId_ = id;
+        lastParticipantPlace_ = ParticipantIdIndex.Find(id);
+    }
+    if (lastParticipantPlace_ != 0)
+        firmUnitMember = Participants[static_cast<std::size_t>(lastParticipantPlace_ - 1)].FirmUnitMember;
 }
 
 bool KVNEventManager::HasMasterAccount() const {
@@ -253,6 +259,7 @@ void KVNEventManager::ClearAll() {
     AccountNumberPlaces.Clear();
     EmptyAccountNumberPlaces.clear();
     ParticipantIdIndex.Clear();
+    lastParticipantPlace_ = -1;
     ParticipantNameIndex.clear();
 }
 
@@ -431,6 +438,7 @@ void KVNEventManager::RebuildParticipantIdIndex() {
 }
 
 void KVNEventManager::OnBulkParticipant(const char* message, int32_t length) {
+    lastParticipantPlace_ = -1;
     for (const BraeParticipantDefinition& definition :
          ReadBulkElements<BraeParticipantDefinition>(message, length)) {
         const auto [at, added] = ParticipantNameIndex.try_emplace(KeyOf<25>(definition.ParticipantName),
