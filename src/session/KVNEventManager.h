@@ -422,7 +422,8 @@ public:
     void Dispatch(const char* message, int32_t length);
     // Asks for what the next message to be dispatched (null: none known) will read from memory
     // ahead of its turn, while the message before it is handled: the slot of an account's number in
-    // its table. A hint only: nothing changes, and nothing is read but the message's bytes.
+    // its table, or of a position's instrument in its index. A hint only: nothing changes, and
+    // nothing is read but the message's bytes.
     void ReadAhead(const char* next, int32_t nextLength) const;
 
 private:
@@ -436,6 +437,10 @@ private:
     // order, and pushes its key.
     void SetPositionsMaster(const AccountText& accountId, const AccountText& master);
     void RebuildParticipantIdIndex();
+    // The participant id that SetFirmUnitMember last looked up, and the place ParticipantIdIndex
+    // gave it (-1: none since the index last changed).
+    mutable FixedTextKey<4> lastParticipantId_{};
+    mutable int32_t lastParticipantPlace_ = -1;
     // CompleteCommand with Done for the command a record acknowledgment answers.
     void CompleteAcknowledgment(const char* message, int32_t length);
     template <class T>

@@ -130,10 +130,19 @@ inline PositionIdIndex::Instrument KVNEventManager::PositionInstrument(
 
 void KVNEventManager::ReadAhead(const char* next, int32_t nextLength) const {
     // A load's accounts mostly come one after another, each with a number of its own: the slot of
-    // the number's table, asked for a message ahead, is at hand when the account is stored. (A
-    // position asks for its instrument's slot itself, early enough: that table is small.)
+    // the number's table, asked for a message ahead, is at hand when the account is stored. So is
+    // the slot of a position's instrument, which the position reads first.
+    const EnumBraeMsgType type = GetIncomingMsgType(next, nextLength);
+    if (type == EnumBraeMsgType::KB) {
+        constexpr int32_t kInstrumentOffset = 49;  // group and instrument, side by side
+        PositionIdIndex::Instrument instrument;
+        if (nextLength < kInstrumentOffset + static_cast<int32_t>(instrument.size())) return;
+        std::memcpy(instrument.data(), next + kInstrumentOffset, instrument.size());
+        InstrumentIndex.Prefetch(instrument);
+        return;
+    }
     constexpr int32_t kNumberSize = 16;
-    const int32_t at = KR_Account::AccountNumberOffset(GetIncomingMsgType(next, nextLength));
+    const int32_t at = KR_Account::AccountNumberOffset(type);
     if (at < 0 || nextLength < at + kNumberSize) return;
     AccountText number;
     number.SetChars(next + at, kNumberSize);
@@ -182,8 +191,14 @@ int32_t KVNEventManager::PositionAccountPart(const AccountText& accountNumber,
 void KVNEventManager::SetFirmUnitMember(const ParticipantIdText& participantId,
                                         FirmUnitMemberText& firmUnitMember) const {
     firmUnitMember.Clear();
-    if (const int32_t place = ParticipantIdIndex.Find(KeyOf<4>(participantId)))
-        firmUnitMember = Participants[static_cast<std::size_t>(place - 1)].FirmUnitMember;
+    // The positions of an account, which share its participant, mostly come one after another.
+    const FixedTextKey<4> id = KeyOf<4>(participantId);
+    if (lastParticipantPlace_ < 0 || id != lastParticipantId_) {
+        lastParticipantId_ = id;
+        lastParticipantPlace_ = ParticipantIdIndex.Find(id);
+    }
+    if (lastParticipantPlace_ != 0)
+        firmUnitMember = Participants[static_cast<std::size_t>(lastParticipantPlace_ - 1)].FirmUnitMember;
 }
 
 bool KVNEventManager::HasMasterAccount() const {
@@ -239,6 +254,7 @@ void KVNEventManager::ClearAll() {
     AccountNumberPlaces.Clear();
     EmptyAccountNumberPlaces.clear();
     ParticipantIdIndex.Clear();
+    lastParticipantPlace_ = -1;
     ParticipantNameIndex.clear();
 }
 
@@ -282,19 +298,21 @@ void KVNEventManager::OnNonReportableAccountAcknowledgment(const char* message, 
 }
 
 void KVNEventManager::OnPositionAcknowledgment(const char* message, int32_t length) {
-    KB_Position position(message, length);
-    // The instrument's slot in its index is asked for first, and its definition as soon as the
-    // slot is read, so that these reads from memory overlap the work on the position id and on
-    // the firm unit rather than wait on each other.
-    const PositionIdIndex::Instrument instrument = PositionInstrument(position.Group, position.Instrument);
-    InstrumentIndex.Prefetch(instrument);
-    const int32_t id = GetPositionId(instrument, position.AccountNumber, position.AccountId);
+    const auto received = Brae_KB_PositionAcknowledgment::Received(message, length);
+    // The instrument's slot in its index (asked for a message ahead) is read first, and its
+    // definition asked for at once, so that it comes from memory while the position id is found
+    // and the record made.
+    const PositionIdIndex::Instrument instrument = PositionInstrument(received.Group, received.Instrument);
     const BraeGroupInstrumentDefinition* definition = nullptr;
     if (const int32_t place = InstrumentIndex.Find(instrument)) {
         definition = &Instruments[static_cast<std::size_t>(place - 1)];
         Prefetch(definition, sizeof *definition);
     }
-    position.Key = BaseKey(id, DateNumber(position.ReportDate));
+    const BaseKey key(GetPositionId(instrument, received.AccountNumber, received.AccountId),
+                      DateNumber(received.ReportDate));
+    // The record is made in its node and completed there, rather than made aside and copied.
+    KB_Position& position = *Positions.Emplace(key, Loading, received);
+    position.Key = key;
     SetFirmUnitMember(position.ApprovedParticipantId, position.FirmUnitMember);
     if (definition) {
         if (!definition->StrikePrice.IsNull()) position.CallPutCode = definition->CallPutCode;
@@ -303,7 +321,6 @@ void KVNEventManager::OnPositionAcknowledgment(const char* message, int32_t leng
         position.ClassSymbol = definition->ClassSymbol;
         position.ExternalSymbol = definition->ExternalSymbol;
     }
-    Positions.Store(position, Loading);
     CompleteAcknowledgment(message, length);
 }
 
@@ -416,6 +433,7 @@ void KVNEventManager::RebuildParticipantIdIndex() {
 }
 
 void KVNEventManager::OnBulkParticipant(const char* message, int32_t length) {
+    lastParticipantPlace_ = -1;
     for (const BraeParticipantDefinition& definition :
          ReadBulkElements<BraeParticipantDefinition>(message, length)) {
         const auto [at, added] = ParticipantNameIndex.try_emplace(KeyOf<25>(definition.ParticipantName),

@@ -7,6 +7,8 @@
 // store emptied keeps their memory for the next load. Not copied. GUI thread only.
 #include <functional>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "store/BaseKey.h"
 #include "store/InterfaceKeyVector.h"
@@ -37,12 +39,17 @@ public:
     // arriving in key order) is added at the end without a search.
     T* Store(const T& record, bool loading) { return Store(record, record.GetKey(), loading); }
     // The same under key, which the caller knows to be the record's own.
-    T* Store(const T& record, const BaseKey& key, bool loading) {
-        auto at = Records.empty() || Records.rbegin()->first < key ? Records.end() : Records.lower_bound(key);
+    T* Store(const T& record, const BaseKey& key, bool loading) { return Emplace(key, loading, record); }
+    // The same with the record T(args...) made in its place: assigned into the one under key, or
+    // made in the new node, with no copy of it made first. The caller may complete it there.
+    template <class... Args>
+    T* Emplace(const BaseKey& key, bool loading, Args&&... args) {
+        auto at = IsAboveAll(key) ? Records.end() : Records.lower_bound(key);
         if (at != Records.end() && at->first == key) {
-            at->second = record;
+            at->second = T(std::forward<Args>(args)...);
         } else {
-            at = Records.emplace_hint(at, key, record);
+            at = Records.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(key),
+                                      std::forward_as_tuple(std::forward<Args>(args)...));
         }
         if (!loading) ChangedKeys.push_back(key);
         return &at->second;

@@ -260,6 +260,35 @@ TEST_F(DataStore, RepeatedDefinitionsAreReplacedInPlace) {
     EXPECT_EQ(Text(member), "FUM00005");
 }
 
+// Positions of one participant id come one after another while the participants change between
+// them: each takes the firm unit of the participant that has the id when it arrives.
+TEST_F(DataStore, PositionsTakeTheFirmUnitOfTheirParticipantAsItStandsWhenTheyArrive) {
+    const auto firmOf = [&](int32_t id) {
+        const KB_Position* position = session.Positions.Find(BaseKey(id, 20261209));
+        return position ? Text(position->FirmUnitMember) : std::string("(none)");
+    };
+    const auto participants = [&](const std::string& id, const std::string& firmUnit) {
+        Feed(testserver::MakeBulk(
+            "BP", {testserver::MakeParticipant("First Participant", id, firmUnit, 'P', "FIRM-A")}));
+    };
+    Feed(Position("20261209", "ACC-1", "O1", "AB", "1"));
+    participants("AP01", "FUM00009");  // the same id, another firm unit
+    Feed(Position("20261209", "ACC-1", "F1", "XY", "1"));
+    participants("AP05", "FUM00009");  // the id given up: no participant has it
+    Feed(Position("20261209", "ACC-1", "N1", "N1", "1"));
+    Feed(testserver::MakeBulk("BP",
+                              {testserver::MakeParticipant("Third", "AP01", "FUM00003", 'P', "FIRM-C")}));
+    Feed(Position("20261209", "ACC-1", "N1", "N2", "1"));
+    EXPECT_EQ(firmOf(1), "FUM00001");
+    EXPECT_EQ(firmOf(2), "FUM00009");
+    EXPECT_EQ(firmOf(3), std::string(8, ' '));
+    EXPECT_EQ(firmOf(4), "FUM00003");
+    // Once the store is emptied, no participant has it either.
+    session.ClearAll();
+    Feed(Position("20261209", "ACC-1", "O1", "AB", "1"));
+    EXPECT_EQ(firmOf(1), std::string(8, ' '));
+}
+
 TEST_F(DataStore, BulkLinkAndReportingFlagsChangeAccountsAndPositionsEvenWhileLoading) {
     session.Loading = true;
     Feed(Account("KR", "ACC-1", "11"));
