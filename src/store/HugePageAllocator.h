@@ -1,9 +1,10 @@
 #pragma once
-// An allocator for the large arrays of the session's lookup tables, which a load fills and reads at
-// random: a block of two megabytes or more is mapped from the system on a two-megabyte boundary,
-// its size rounded up to whole huge pages, and the system is asked to back it with huge pages. Such
-// a table then takes its memory once per two megabytes rather than once per page, and its lookups
-// seldom miss the processor's cache of address translations. Smaller blocks come from the heap.
+// An allocator for the large arrays of the session's lookup tables and lists, which a load fills
+// and reads at random: a block of two megabytes or more is mapped from the system on a two-megabyte
+// boundary, its size rounded up to whole huge pages, and the system is asked to back it with huge
+// pages. Such a table then takes its memory once per two megabytes rather than once per page, and
+// its lookups seldom miss the processor's cache of address translations. Smaller blocks come from
+// the heap.
 // Stateless: any two compare equal. The bytes mapped (for these blocks and the node pools' chunks)
 // are counted in huge_pages::MappedBytes().
 #include <cstddef>
