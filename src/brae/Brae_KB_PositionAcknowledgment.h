@@ -46,6 +46,12 @@ public:
     static Brae_KB_PositionAcknowledgment Received(const char* message, int length);
 
     static constexpr EnumBraeMsgType GetMsgType() { return EnumBraeMsgType::KB; }
+    // Where the group, and the instrument right after it, start in a received message: a reader
+    // that wants only them need not read the rest.
+    static constexpr int GroupOffset() {
+        return static_cast<int>(sizeof(BraeHeaderIncoming) + sizeof(MDateYYYYMMDD) + sizeof(MChar) +
+                                sizeof(BraeKTSAccountNumber));
+    }
 
     static constexpr auto Fields() {
         using S = Brae_KB_PositionAcknowledgment;

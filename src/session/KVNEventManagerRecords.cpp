@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 
+#include "brae/Brae_KB_PositionAcknowledgment.h"
 #include "brae/ReadBulkElements.h"
 #include "brae/ReceivedMessage.h"
 #include "fields/MRPString.h"
@@ -134,10 +135,10 @@ void KVNEventManager::ReadAhead(const char* next, int32_t nextLength) const {
     // the slot of a position's instrument, which the position reads first.
     const EnumBraeMsgType type = GetIncomingMsgType(next, nextLength);
     if (type == EnumBraeMsgType::KB) {
-        constexpr int32_t kInstrumentOffset = 49;  // group and instrument, side by side
+        constexpr int32_t at = Brae_KB_PositionAcknowledgment::GroupOffset();  // the instrument follows
         PositionIdIndex::Instrument instrument;
-        if (nextLength < kInstrumentOffset + static_cast<int32_t>(instrument.size())) return;
-        std::memcpy(instrument.data(), next + kInstrumentOffset, instrument.size());
+        if (nextLength < at + static_cast<int32_t>(instrument.size())) return;
+        std::memcpy(instrument.data(), next + at, instrument.size());
         InstrumentIndex.Prefetch(instrument);
         return;
     }

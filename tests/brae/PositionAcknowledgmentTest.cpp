@@ -41,6 +41,7 @@ TEST(Brae_KB_PositionAcknowledgment, ReadsEveryFieldAtItsOffset) {
     EXPECT_EQ(Brae_KB_PositionAcknowledgment::GetUserSequenceID(kb.UserSequenceID), 42);
     EXPECT_EQ(kb.AccountNumber.ToString(), "ACC-1");
     EXPECT_EQ(kb.Instrument.ToString(), "ABC");
+    EXPECT_EQ(kReceived.substr(Brae_KB_PositionAcknowledgment::GroupOffset(), 6), "GXABC ");
     EXPECT_EQ(kb.LongQuantity.GetValue(), 5);
     EXPECT_TRUE(kb.ResponseStatus.Is(EnumBraeKTSStatus::EntrySucessfullyCreated));
     EXPECT_EQ(kb.MasterAccountId.ToString(), "MASTER-9");
