@@ -1,9 +1,10 @@
 // The session's data store: the initial load ingested from its frames (cut, dispatched, stored),
 // a bulk link over a million positions, the memory a stored position takes, and the refresh of
-// grid windows (a new window refilled with a million positions; a refresh of a thousand changed
-// keys with the windows' own handling left out: their handles reach no window). The ingests give
-// their thread's CPU beside that of their floor, a copy of the same frames made in the same
-// iteration, and the ratio of the two, so that the figures of a busy machine stay comparable.
+// grid windows (a new window refilled with a million positions, or with accounts whose ids are
+// given or blank; a refresh of a thousand changed keys with the windows' own handling left out:
+// their handles reach no window). The ingests give their thread's CPU beside that of their floor,
+// a copy of the same frames made in the same iteration, and the ratio of the two, so that the
+// figures of a busy machine stay comparable.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -469,26 +470,57 @@ void BM_BulkLinkOverMillionPositions(benchmark::State& state) {
 }
 BENCHMARK(BM_BulkLinkOverMillionPositions)->Unit(benchmark::kMicrosecond);
 
-// A new position window refilled with a million positions at the refresh.
-void BM_RefreshRefillsNewWindow(benchmark::State& state) {
-    Setup setup;
-    setup.Load(kAccounts);
+// Refills a new window of the kind with the store's rows at each refresh, the window made and
+// dropped untimed; every one of the rows must be in it.
+template <class T>
+void RefillNewWindows(benchmark::State& state, Setup& setup, ChildType kind, int rows) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = std::make_unique<TInterfaceView<KB_Position>>();
-        setup.session->SetGridClient(0x7FFF0001, view.get(), ChildType::Positions);
+        auto view = std::make_unique<TInterfaceView<T>>();
+        setup.session->SetGridClient(0x7FFF0001, view.get(), kind);
         state.ResumeTiming();
         setup.session->RefreshGrids();
         state.PauseTiming();
-        if (view->GetAllRowCount() != kAccounts * kPositionsPerAccount + 1)
-            state.SkipWithError("rows missing");
+        if (view->GetAllRowCount() != rows + 1) state.SkipWithError("rows missing");
         setup.session->UnregisterGridClient(0x7FFF0001);
         view.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kAccounts * kPositionsPerAccount);
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// A new position window refilled with a million positions at the refresh.
+void BM_RefreshRefillsNewWindow(benchmark::State& state) {
+    Setup setup;
+    setup.Load(kAccounts);
+    RefillNewWindows<KB_Position>(state, setup, ChildType::Positions, kAccounts * kPositionsPerAccount);
 }
 BENCHMARK(BM_RefreshRefillsNewWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A new accounts window refilled with 20,000 accounts whose ids are all given (0) or all blank
+// (1), an account with a blank id being keyed by its number's place in the session's list: the
+// one refill beside the other.
+void BM_RefreshRefillsNewAccountsWindow(benchmark::State& state) {
+    constexpr int kRefilled = 20000;
+    Setup setup;
+    setup.session->Loading = true;
+    setup.Ingest(TheKindFrames().head);
+    std::vector<std::string> messages;
+    for (int a = 0; a < kRefilled; ++a) {
+        std::string message = AccountMessage(a);
+        if (state.range(0) != 0) message = Put(message, 352, std::string(16, ' '));
+        messages.push_back(message);
+    }
+    setup.Ingest(Frames(messages));
+    setup.session->Loading = false;
+    RefillNewWindows<KR_Account>(state, setup, ChildType::Accounts, kRefilled);
+}
+BENCHMARK(BM_RefreshRefillsNewAccountsWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A refresh with 1,000 changed keys spread over the kinds, eight windows registered (one per
 // kind) that reach no window: the session's own part of the refresh.

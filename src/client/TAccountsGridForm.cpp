@@ -261,7 +261,7 @@ void TAccountsGridForm::ReloadData() {
         const KR_Account* account = store.Find(key);
         if (!account) continue;
         if (mastersOnly && !AccountGridRules::IsMaster(*account)) continue;
-        view->UpdateRow(account);
+        view->UpdateRow(account, key);
     }
 }
 

@@ -61,7 +61,7 @@ void KVNEventManager::RefillView(InterfaceView* view, const DataHandler<T>& stor
                 !record.InternalAccountType.Is(EnumBraeKTSInternalAccountType::MasterAccount))
                 continue;
         }
-        rows->UpdateRow(&record);
+        rows->UpdateRow(&record, key);
     }
 }
 

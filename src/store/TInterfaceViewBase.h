@@ -270,8 +270,10 @@ public:
 
     // Creates the record's row or gives the row the record (in states 0 and 4 only), then tests
     // it against the filters (RefreshRow). A new row goes to the end of the arrival order.
-    void UpdateRow(const T* record) {
-        const BaseKey key = record->GetKey();
+    void UpdateRow(const T* record) { UpdateRow(record, record->GetKey()); }
+    // The same for a record whose key is at hand (a store's): an account with a blank id finds
+    // its own only by a search of the account numbers.
+    void UpdateRow(const T* record, const BaseKey& key) {
         // Rows arriving in key order (a refill from the data store) go to the end without a search.
         const bool aboveAll = AllRows.empty() || AllRows.rbegin()->first < key;
         ViewRow* row = aboveAll ? nullptr : keyIndex_.Find(key);
