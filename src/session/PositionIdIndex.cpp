@@ -24,17 +24,21 @@ FixedTextKey<10> PositionIdIndex::PairKey(int32_t account, const Instrument& ins
 int32_t PositionIdIndex::Latest(int32_t account) const {
     // Unsigned, so that a part below the window lands beyond its end.
     const uint32_t at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
-    if (at < window_.size()) return window_[at];
+    if (at < window_.size()) return window_[at].latest;
     return latest_.empty() ? 0 : latest_.Find(AccountKey(account));
 }
 
-void PositionIdIndex::SetLatest(int32_t account, int32_t id, bool newPart) {
+void PositionIdIndex::SetLatest(int32_t account, int32_t id, bool newPart, const Instrument& instrument) {
     if (newPart) ++parts_;
     const uint32_t at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
     if (at < window_.size()) {
-        window_[at] = id;
+        Part& part = window_[at];
+        part.latest = id;
+        if (part.seen < kSeenUnknown) part.seen += kOneId;
+        part.seen |= InstrumentBit(instrument);
     } else if (newPart && Widen(account)) {
-        window_[static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_)] = id;
+        window_[static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_)] =
+            Part{id, kOneId | InstrumentBit(instrument)};
     } else {
         latest_.Set(AccountKey(account), id);
     }
@@ -56,7 +60,7 @@ bool PositionIdIndex::Widen(int32_t account) {
     window_.resize(static_cast<std::size_t>(wanted));
     if (shift > 0) {
         std::copy_backward(window_.begin(), window_.begin() + size, window_.begin() + shift + size);
-        std::fill(window_.begin(), window_.begin() + shift, 0);
+        std::fill(window_.begin(), window_.begin() + shift, Part{});
     }
     windowFrom_ = static_cast<int32_t>(newFrom);
     if (!latest_.empty()) {
@@ -66,7 +70,7 @@ bool PositionIdIndex::Widen(int32_t account) {
             std::memcpy(&part, key.data(), 4);
             const uint32_t at = static_cast<uint32_t>(part) - static_cast<uint32_t>(windowFrom_);
             if (at < window_.size()) {
-                window_[at] = id;
+                window_[at] = Part{id, kSeenUnknown};  // its ids unknown here: walked
             } else {
                 outside.emplace_back(part, id);
             }
@@ -80,7 +84,7 @@ bool PositionIdIndex::Widen(int32_t account) {
 PositionIdIndex::Walk PositionIdIndex::Recent(int32_t account, const Instrument& instrument) const {
     Walk walk;
     walk.Window = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
-    walk.Latest = walk.Window < window_.size() ? window_[walk.Window] : Latest(account);
+    walk.Latest = walk.Window < window_.size() ? window_[walk.Window].latest : Latest(account);
     // The instruments compared as words, the one looked for read once.
     const uint64_t wanted = LoadFixedTextTail(instrument.data(), instrument.size());
     int32_t id = walk.Latest;
@@ -103,7 +107,7 @@ int32_t PositionIdIndex::Find(int32_t account, const Instrument& instrument) con
     return older_.Find(PairKey(account, instrument));
 }
 
-std::pair<int32_t, bool> PositionIdIndex::Insert(int32_t account, const Instrument& instrument) {
+std::pair<int32_t, bool> PositionIdIndex::InsertWalked(int32_t account, const Instrument& instrument) {
     const Walk walk = Recent(account, instrument);
     if (walk.Found != 0) return {walk.Found, false};
     if (!walk.Ended) {
@@ -112,12 +116,7 @@ std::pair<int32_t, bool> PositionIdIndex::Insert(int32_t account, const Instrume
     const auto id = static_cast<int32_t>(earlier_.size());
     earlier_.push_back(walk.Latest);
     instruments_.push_back(instrument);
-    if (walk.Window < window_.size()) {
-        if (walk.Latest == 0) ++parts_;
-        window_[walk.Window] = id;
-    } else {
-        SetLatest(account, id, walk.Latest == 0);
-    }
+    SetLatest(account, id, walk.Latest == 0, instrument);
     // The deepest id walked is now one beyond the latest kRecent.
     if (walk.Depth == kRecent)
         older_.Insert(PairKey(account, instruments_[static_cast<std::size_t>(walk.Deepest)]), walk.Deepest);

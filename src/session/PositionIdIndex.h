@@ -9,9 +9,11 @@
 // the part, over a window of parts that widens (at least doubling) as parts come, but never to
 // more than 4 entries per part that has an id; a part outside the window has its latest id in a
 // hash table. Account parts are numbers handed out in order (ids from 1,000,000, places from 1),
-// so that the parts of a load mostly fall in one window. Memory: 10 bytes per id; 4 to 16 bytes
-// per account part in the window, 16 to 32 for one in the hash table beyond it; and 14 bytes per
-// slot of the hash table for the ids of large accounts only.
+// so that the parts of a load mostly fall in one window. Beside its latest id, a part in the window
+// keeps the count of its ids and a bit per instrument they hold, so that a pair new to a part of
+// fewer than 16 ids is mostly told new without a walk of its ids: a load's case, handled inline.
+// Memory: 10 bytes per id; 8 to 32 bytes per account part in the window, 16 to 32 for one in the
+// hash table beyond it; and 14 bytes per slot of the hash table for the ids of large accounts only.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -29,7 +31,24 @@ public:
     // The id of the pair, 0 when it has none.
     int32_t Find(int32_t account, const Instrument& instrument) const;
     // The id of the pair, handed out as size() + 1 when it has none; and whether it was.
-    std::pair<int32_t, bool> Insert(int32_t account, const Instrument& instrument);
+    std::pair<int32_t, bool> Insert(int32_t account, const Instrument& instrument) {
+        // A load's case, at once: a pair new to a part in the window whose ids say they hold none
+        // of its instrument.
+        const uint32_t at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
+        if (at < window_.size()) {
+            Part& part = window_[at];
+            const uint32_t bit = InstrumentBit(instrument);
+            if (part.seen < kSeenUnknown && (part.seen & bit) == 0) {
+                const auto id = static_cast<int32_t>(earlier_.size());
+                earlier_.push_back(part.latest);
+                instruments_.push_back(instrument);
+                if (part.latest == 0) ++parts_;
+                part = Part{id, (part.seen + kOneId) | bit};
+                return {id, true};
+            }
+        }
+        return InsertWalked(account, instrument);
+    }
     // The ids of the account part, in the order they were handed out.
     std::vector<int32_t> IdsOf(int32_t account) const;
 
@@ -42,6 +61,24 @@ private:
     static constexpr int kRecent = 16;
     static constexpr int64_t kWindowFloor = 1024;  // the smallest window, in account parts
 
+    // An account part in the window: its latest id (0: none), and what its ids are known to hold:
+    // how many they are, up to kRecent (the bits from kInstrumentBits up), and for the instrument
+    // of each a bit among the kInstrumentBits below, by the instrument's hash. A part whose ids are
+    // fewer than kRecent, none with the bit of an instrument, has no id for that instrument.
+    struct Part {
+        int32_t latest = 0;
+        uint32_t seen = 0;
+    };
+    static constexpr int kInstrumentBits = 27;
+    static constexpr uint32_t kOneId = uint32_t(1) << kInstrumentBits;
+    static constexpr uint32_t kSeenUnknown = uint32_t(kRecent) << kInstrumentBits;  // walk its ids
+    static uint32_t InstrumentBit(const Instrument& instrument) {
+        const uint64_t hash = LoadFixedTextTail(instrument.data(), instrument.size()) * 0x9E3779B97F4A7C15ull;
+        return uint32_t(1) << ((hash >> 32) * kInstrumentBits >> 32);
+    }
+
+    // Insert, the account's latest ids walked for the pair.
+    std::pair<int32_t, bool> InsertWalked(int32_t account, const Instrument& instrument);
     static FixedTextKey<4> AccountKey(int32_t account);
     static FixedTextKey<10> PairKey(int32_t account, const Instrument& instrument);
     // The id of the pair among the account's latest kRecent ids, with the latest id (0: none) and
@@ -58,16 +95,16 @@ private:
     Walk Recent(int32_t account, const Instrument& instrument) const;
     // The latest id of the account part, 0 when it has none.
     int32_t Latest(int32_t account) const;
-    // Makes id the latest of the account part; newPart: the part had none.
-    void SetLatest(int32_t account, int32_t id, bool newPart);
+    // Makes id, of the instrument, the latest of the account part; newPart: the part had none.
+    void SetLatest(int32_t account, int32_t id, bool newPart, const Instrument& instrument);
     // Whether the window widened to take in the account part (which has no id yet), the latest ids
     // of the hash table's parts that it now covers moved into it.
     bool Widen(int32_t account);
 
-    int32_t windowFrom_ = 0;       // the window's first account part
-    std::vector<int32_t> window_;  // account part - windowFrom_ -> its latest id (0: none)
-    FixedKeyTable<4> latest_;      // account part outside the window -> its latest id
-    std::size_t parts_ = 0;        // the account parts that have an id
+    int32_t windowFrom_ = 0;    // the window's first account part
+    std::vector<Part> window_;  // account part - windowFrom_ -> its entry
+    FixedKeyTable<4> latest_;   // account part outside the window -> its latest id
+    std::size_t parts_ = 0;     // the account parts that have an id
     // id -> the id handed out before it for its account (0: none); id -> its group and instrument
     std::vector<int32_t, HugePageAllocator<int32_t>> earlier_;
     std::vector<Instrument, HugePageAllocator<Instrument>> instruments_;
