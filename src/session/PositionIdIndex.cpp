@@ -30,15 +30,11 @@ int32_t PositionIdIndex::Latest(int32_t account) const {
 
 void PositionIdIndex::SetLatest(int32_t account, int32_t id, bool newPart, const Instrument& instrument) {
     if (newPart) ++parts_;
-    const uint32_t at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
+    uint32_t at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
+    if (at >= window_.size() && newPart && Widen(account))
+        at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
     if (at < window_.size()) {
-        Part& part = window_[at];
-        part.latest = id;
-        if (part.seen < kSeenUnknown) part.seen += kOneId;
-        part.seen |= InstrumentBit(instrument);
-    } else if (newPart && Widen(account)) {
-        window_[static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_)] =
-            Part{id, kOneId | InstrumentBit(instrument)};
+        window_[at].Add(id, InstrumentBit(instrument));
     } else {
         latest_.Set(AccountKey(account), id);
     }
@@ -83,8 +79,7 @@ bool PositionIdIndex::Widen(int32_t account) {
 
 PositionIdIndex::Walk PositionIdIndex::Recent(int32_t account, const Instrument& instrument) const {
     Walk walk;
-    walk.Window = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
-    walk.Latest = walk.Window < window_.size() ? window_[walk.Window].latest : Latest(account);
+    walk.Latest = Latest(account);
     // The instruments compared as words, the one looked for read once.
     const uint64_t wanted = LoadFixedTextTail(instrument.data(), instrument.size());
     int32_t id = walk.Latest;

@@ -43,7 +43,7 @@ public:
                 earlier_.push_back(part.latest);
                 instruments_.push_back(instrument);
                 if (part.latest == 0) ++parts_;
-                part = Part{id, (part.seen + kOneId) | bit};
+                part.Add(id, bit);
                 return {id, true};
             }
         }
@@ -65,13 +65,19 @@ private:
     // how many they are, up to kRecent (the bits from kInstrumentBits up), and for the instrument
     // of each a bit among the kInstrumentBits below, by the instrument's hash. A part whose ids are
     // fewer than kRecent, none with the bit of an instrument, has no id for that instrument.
-    struct Part {
-        int32_t latest = 0;
-        uint32_t seen = 0;
-    };
     static constexpr int kInstrumentBits = 27;
     static constexpr uint32_t kOneId = uint32_t(1) << kInstrumentBits;
     static constexpr uint32_t kSeenUnknown = uint32_t(kRecent) << kInstrumentBits;  // walk its ids
+    struct Part {
+        int32_t latest = 0;
+        uint32_t seen = 0;
+        // Makes id, whose instrument has that bit, the part's latest.
+        void Add(int32_t id, uint32_t bit) {
+            latest = id;
+            if (seen < kSeenUnknown) seen += kOneId;
+            seen |= bit;
+        }
+    };
     static uint32_t InstrumentBit(const Instrument& instrument) {
         const uint64_t hash = LoadFixedTextTail(instrument.data(), instrument.size()) * 0x9E3779B97F4A7C15ull;
         return uint32_t(1) << ((hash >> 32) * kInstrumentBits >> 32);
@@ -82,10 +88,8 @@ private:
     static FixedTextKey<4> AccountKey(int32_t account);
     static FixedTextKey<10> PairKey(int32_t account, const Instrument& instrument);
     // The id of the pair among the account's latest kRecent ids, with the latest id (0: none) and
-    // the count of ids walked, and the last one walked; and the account part's place in the window
-    // (at or beyond its size: outside it).
+    // the count of ids walked, and the last one walked.
     struct Walk {
-        uint32_t Window = 0;
         int32_t Found = 0;
         int32_t Latest = 0;
         int Depth = 0;
