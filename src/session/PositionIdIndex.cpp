@@ -22,17 +22,15 @@ FixedTextKey<10> PositionIdIndex::PairKey(int32_t account, const Instrument& ins
 }
 
 int32_t PositionIdIndex::Latest(int32_t account) const {
-    // Unsigned, so that a part below the window lands beyond its end.
-    const uint32_t at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
+    const uint32_t at = WindowPlace(account);
     if (at < window_.size()) return window_[at].latest;
     return latest_.empty() ? 0 : latest_.Find(AccountKey(account));
 }
 
 void PositionIdIndex::SetLatest(int32_t account, int32_t id, bool newPart, const Instrument& instrument) {
     if (newPart) ++parts_;
-    uint32_t at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
-    if (at >= window_.size() && newPart && Widen(account))
-        at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
+    uint32_t at = WindowPlace(account);
+    if (at >= window_.size() && newPart && Widen(account)) at = WindowPlace(account);
     if (at < window_.size()) {
         window_[at].Add(id, InstrumentBit(instrument));
     } else {
@@ -64,7 +62,7 @@ bool PositionIdIndex::Widen(int32_t account) {
         latest_.ForEach([&](const FixedTextKey<4>& key, int32_t id) {
             int32_t part;
             std::memcpy(&part, key.data(), 4);
-            const uint32_t at = static_cast<uint32_t>(part) - static_cast<uint32_t>(windowFrom_);
+            const uint32_t at = WindowPlace(part);
             if (at < window_.size()) {
                 window_[at] = Part{id, kSeenUnknown};  // its ids unknown here: walked
             } else {
@@ -108,9 +106,7 @@ std::pair<int32_t, bool> PositionIdIndex::InsertWalked(int32_t account, const In
     if (!walk.Ended) {
         if (const int32_t id = older_.Find(PairKey(account, instrument))) return {id, false};
     }
-    const auto id = static_cast<int32_t>(earlier_.size());
-    earlier_.push_back(walk.Latest);
-    instruments_.push_back(instrument);
+    const int32_t id = AppendId(walk.Latest, instrument);
     SetLatest(account, id, walk.Latest == 0, instrument);
     // The deepest id walked is now one beyond the latest kRecent.
     if (walk.Depth == kRecent)

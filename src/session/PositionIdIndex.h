@@ -34,15 +34,13 @@ public:
     std::pair<int32_t, bool> Insert(int32_t account, const Instrument& instrument) {
         // A load's case, at once: a pair new to a part in the window whose ids say they hold none
         // of its instrument.
-        const uint32_t at = static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
+        const uint32_t at = WindowPlace(account);
         if (at < window_.size()) {
             Part& part = window_[at];
             const uint32_t bit = InstrumentBit(instrument);
             if (part.seen < kSeenUnknown && (part.seen & bit) == 0) {
-                const auto id = static_cast<int32_t>(earlier_.size());
-                earlier_.push_back(part.latest);
-                instruments_.push_back(instrument);
                 if (part.latest == 0) ++parts_;
+                const int32_t id = AppendId(part.latest, instrument);
                 part.Add(id, bit);
                 return {id, true};
             }
@@ -83,6 +81,18 @@ private:
         return uint32_t(1) << ((hash >> 32) * kInstrumentBits >> 32);
     }
 
+    // The account part's place in the window; at or beyond its size for a part outside it (one
+    // below the window wraps around, unsigned).
+    uint32_t WindowPlace(int32_t account) const {
+        return static_cast<uint32_t>(account) - static_cast<uint32_t>(windowFrom_);
+    }
+    // Hands out the next id, of the instrument, after `previous` (0: none) of its account part.
+    int32_t AppendId(int32_t previous, const Instrument& instrument) {
+        const auto id = static_cast<int32_t>(earlier_.size());
+        earlier_.push_back(previous);
+        instruments_.push_back(instrument);
+        return id;
+    }
     // Insert, the account's latest ids walked for the pair.
     std::pair<int32_t, bool> InsertWalked(int32_t account, const Instrument& instrument);
     static FixedTextKey<4> AccountKey(int32_t account);
