@@ -3,20 +3,13 @@
 // key; a record stays in place until it is removed) and the keys stored and removed since the
 // grid windows last refreshed, in arrival order. Storing and
 // removing push nothing while the initial load runs (the loading flag), since every window is
-// refilled completely after it. The map's nodes come from the handler's own pool (NodePool): a
-// store emptied keeps their memory for the next load. Not copied. GUI thread only.
-#include <functional>
-#include <map>
-#include <tuple>
+// refilled completely after it. The map's nodes come from its own pool (NodePool): a store emptied
+// keeps their memory for the next load. Not copied. GUI thread only.
 #include <utility>
 
 #include "store/BaseKey.h"
 #include "store/InterfaceKeyVector.h"
-#include "store/NodePool.h"
-
-// The records of a store by key.
-template <class T>
-using RecordMap = std::map<BaseKey, T, std::less<BaseKey>, NodeAllocator<std::pair<const BaseKey, T>>>;
+#include "store/RecordMap.h"
 
 template <class T>
 class DataHandler {
@@ -48,14 +41,13 @@ public:
         if (at != Records.end() && at->first == key) {
             at->second = T(std::forward<Args>(args)...);
         } else {
-            at = Records.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(key),
-                                      std::forward_as_tuple(std::forward<Args>(args)...));
+            at = Records.emplace_hint(at, key, std::forward<Args>(args)...);
         }
         if (!loading) ChangedKeys.push_back(key);
         return &at->second;
     }
     // Whether a record with that key would be added above every stored one.
-    bool IsAboveAll(const BaseKey& key) const { return Records.empty() || Records.rbegin()->first < key; }
+    bool IsAboveAll(const BaseKey& key) const { return Records.IsAboveAll(key); }
     // Deletes the record under key and pushes the key on RemovedKeys unless loading; an absent
     // key changes nothing.
     void Remove(const BaseKey& key, bool loading) {
@@ -67,11 +59,7 @@ public:
     // Deletes every record; the key lists stay as they are.
     void DeleteAll() { Records.clear(); }
 
-private:
-    NodePool pool_;  // before Records, which it outlives
-
-public:
-    RecordMap<T> Records{NodeAllocator<std::pair<const BaseKey, T>>(&pool_)};
+    RecordMap<T> Records;
     InterfaceKeyVector ChangedKeys;
     InterfaceKeyVector RemovedKeys;
 };

@@ -5,16 +5,14 @@
 // asked to back them with huge pages, so that a large load takes its memory once per chunk rather
 // than once per page. When the last node is freed (the store emptied, as a reset does) the pool
 // starts again at its first chunk, so that the next load fills the same memory in order without
-// asking the system for it again; the chunks go back when the pool is destroyed. NodeAllocator
-// hands a map's nodes to a pool; an allocation of any other size (or of several objects) goes to
-// the global heap. As the pool starts on its last chunk, when that is a mapped one, the chunk after
-// it is mapped and faulted in by a thread of its own (where the machine has more than one core), so
-// that the pages of a large load are taken before the pool reaches them, off the pool's thread: it
+// asking the system for it again; the chunks go back when the pool is destroyed. An allocation
+// of any other size goes to the global heap. As the pool starts on its last chunk, when that is a mapped one,
+// the chunk after it is mapped and faulted in by a thread of its own (where the machine has more than one
+// core), so that the pages of a large load are taken before the pool reaches them, off the pool's thread: it
 // has the whole chunk's carving to do so (from half a chunk, it often had not, and the pool's
 // thread took the pages itself). The cost is one chunk mapped ahead of a large store; a chunk is
-// never handed back while that thread is at work on it. One thread per pool; the pool outlives the maps that
-// use it (a copy of a map takes its nodes from the same pool). Under AddressSanitizer the memory of a node
-// not in use is poisoned, so that a use after its erasure is still reported.
+// never handed back while that thread is at work on it. One thread per pool. Under AddressSanitizer the
+// memory of a node not in use is poisoned, so that a use after its erasure is still reported.
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
@@ -112,36 +110,4 @@ private:
     std::size_t size_ = 0;
     std::size_t stride_ = 0;
     std::size_t live_ = 0;
-};
-
-template <class T>
-class NodeAllocator {
-public:
-    using value_type = T;
-
-    explicit NodeAllocator(NodePool* pool) : pool_(pool) {}
-    template <class U>
-    NodeAllocator(const NodeAllocator<U>& other) : pool_(other.pool_) {}
-
-    T* allocate(std::size_t count) {
-        if (count != 1) return static_cast<T*>(::operator new(count * sizeof(T)));
-        static_assert(alignof(T) <= alignof(std::max_align_t) && alignof(T) >= alignof(void*));
-        return static_cast<T*>(pool_->Allocate(sizeof(T), alignof(T)));
-    }
-    void deallocate(T* node, std::size_t count) {
-        if (count != 1) {
-            ::operator delete(node);
-            return;
-        }
-        pool_->Deallocate(node, sizeof(T));
-    }
-    template <class U>
-    bool operator==(const NodeAllocator<U>& other) const {
-        return pool_ == other.pool_;
-    }
-
-private:
-    template <class U>
-    friend class NodeAllocator;
-    NodePool* pool_;
 };
