@@ -37,7 +37,7 @@ public:
     // made in the new node, with no copy of it made first. The caller may complete it there.
     template <class... Args>
     T* Emplace(const BaseKey& key, bool loading, Args&&... args) {
-        auto at = IsAboveAll(key) ? Records.end() : Records.lower_bound(key);
+        auto at = Records.IsAboveAll(key) ? Records.end() : Records.lower_bound(key);
         if (at != Records.end() && at->first == key) {
             at->second = T(std::forward<Args>(args)...);
         } else {
@@ -46,8 +46,6 @@ public:
         if (!loading) ChangedKeys.push_back(key);
         return &at->second;
     }
-    // Whether a record with that key would be added above every stored one.
-    bool IsAboveAll(const BaseKey& key) const { return Records.IsAboveAll(key); }
     // Deletes the record under key and pushes the key on RemovedKeys unless loading; an absent
     // key changes nothing.
     void Remove(const BaseKey& key, bool loading) {
