@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/MError.h"
 #include "toolkit/PointerInput.h"
+#include "toolkit/QtText.h"
 
 namespace {
 
@@ -212,10 +214,16 @@ bool DialogInput::eventFilter(QObject* receiver, QEvent* event) {
             return true;
         case QEvent::Close:
             // The close box reaches the widget as a spontaneous close; the program's own close
-            // does not, and goes through.
+            // does not, and goes through. A refused close brings the dialog forward, as a press on
+            // the blocked window does: the user sees what the close waits for, also when it came
+            // without the window system activating that window (a task bar's close).
             if (kind_ != Kind::Modal || !receiver->isWidgetType() || !event->spontaneous() || Holds(receiver))
                 return false;
+            MLOG(LOG_INFO, "A close of the window \"%s\" is refused: the dialog \"%s\" runs over it",
+                 FromQt(static_cast<QWidget*>(receiver)->windowTitle()).c_str(),
+                 FromQt(dialog_->windowTitle()).c_str());
             event->ignore();
+            BringForward();
             return true;
         case QEvent::WindowActivate:
             // The window system activated a blocked window (a box over the dialog closed, a click

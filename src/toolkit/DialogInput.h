@@ -11,9 +11,10 @@
 //     the dialog's own mnemonics and shortcuts, the dialog being made the active window for it, and
 //     is never typed as text, but for a Ctrl+Alt key, which types its character when no shortcut
 //     takes it, as at the dialog itself (CommandKeys); none of their shortcuts fires.
-//   - Their mouse input is refused, a press bringing the dialog forward; their close box is refused
-//     (a close the program asks for itself goes through, as under the platform's modality). When
-//     the window system activates one of them, the dialog is brought forward and made active.
+//   - Their mouse input is refused, a press bringing the dialog forward; their close box is refused,
+//     and brings the dialog forward too (a close the program asks for itself goes through, as under
+//     the platform's modality). When the window system activates one of them, the dialog is
+//     brought forward and made active.
 //   - A box or standard dialog asked for with one of them as its owner is owned by the dialog
 //     (BoxOwner): it stays above the dialog, which has the keyboard again when it closes.
 //   - A dialog without a parent is transient for the window it blocks (the innermost running form,

@@ -19,6 +19,7 @@
 #include "guisupport/ActiveWindow.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/ModalResponder.h"
+#include "support/LogRecorder.h"
 #include "toolkit/Action.h"
 #include "toolkit/Edit.h"
 #include "toolkit/FindDialog.h"
@@ -204,6 +205,33 @@ TEST(DialogInput, ANestedFormTakesTheKeysOfEveryWindowBelowItAndTheOuterFormTake
     Activate(&owner);
     PlatformType(ownerWindow, "f");
     EXPECT_EQ(owner.edit->Text(), "f");
+}
+
+// The close box of the owner, given while another program has the keyboard and without the window
+// system activating the owner (a task bar's close), is refused and brings the form forward, so that
+// the user sees what the close waits for; the refusal is logged.
+TEST(DialogInput, ARefusedCloseBoxBringsTheFormForward) {
+    LogRecorder log;
+    OwnerWindow owner;
+    Activate(&owner);
+    TypingForm form(&owner);
+    form.setWindowTitle("Details");
+    bool formActive = false, ownerOpen = false;
+    InNextLoop(&form, [&] {
+        EXPECT_TRUE(WaitActive(&form));
+        QApplication::setActiveWindow(nullptr);
+        CloseBox(&owner);
+        ownerOpen = owner.isVisible();
+        formActive = QApplication::activeWindow() == &form;
+        form.reject();
+    });
+    form.ShowModal();
+    EXPECT_TRUE(ownerOpen);
+    EXPECT_EQ(owner.closes, 0);
+    EXPECT_TRUE(formActive);
+    if (log.installed) {
+        EXPECT_TRUE(log.Has(LOG_INFO, "is refused: the dialog \"Details\" runs over it"));
+    }
 }
 
 // A form that something opens while a message box is up (a timer of the session, say) is modal
