@@ -5,14 +5,15 @@
 // asked to back them with huge pages, so that a large load takes its memory once per chunk rather
 // than once per page. When the last node is freed (the store emptied, as a reset does) the pool
 // starts again at its first chunk, so that the next load fills the same memory in order without
-// asking the system for it again; the chunks go back when the pool is destroyed. An allocation
-// of any other size goes to the global heap. As the pool starts on its last chunk, when that is a mapped one,
-// the chunk after it is mapped and faulted in by a thread of its own (where the machine has more than one
-// core), so that the pages of a large load are taken before the pool reaches them, off the pool's thread: it
-// has the whole chunk's carving to do so (from half a chunk, it often had not, and the pool's
-// thread took the pages itself). The cost is one chunk mapped ahead of a large store; a chunk is
-// never handed back while that thread is at work on it. One thread per pool. Under AddressSanitizer the
-// memory of a node not in use is poisoned, so that a use after its erasure is still reported.
+// asking the system for it again; the chunks go back when the pool is destroyed. An allocation of
+// any other size goes to the global heap. As the pool starts on its last chunk, when that is a
+// mapped one, the chunk after it is mapped and faulted in by a thread of its own (where the machine
+// has more than one core), so that the pages of a large load are taken before the pool reaches
+// them, off the pool's thread: it has the whole chunk's carving to do so (from half a chunk, it
+// often had not, and the pool's thread took the pages itself). The cost is one chunk mapped ahead
+// of a large store; a chunk is never handed back while that thread is at work on it. One thread
+// per pool. Under AddressSanitizer the memory of a node not in use is poisoned, so that a use after
+// its erasure is still reported.
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
