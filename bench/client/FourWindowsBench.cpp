@@ -25,6 +25,7 @@ using fourwindows::kPositions;
 using fourwindows::kWindows;
 
 constexpr int kRounds = 5;
+constexpr int kQuickRounds = 21;  // for figures of a few milliseconds
 constexpr int kMiddleRow = kPositions / 2;
 
 std::string CellText(InterfaceView& view, int field, int row) {
@@ -149,39 +150,46 @@ void BM_FourWindowsColumnValuesIntoCheckList(benchmark::State& state) {
 BENCHMARK(BM_FourWindowsColumnValuesIntoCheckList)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 // 1,000 positions spread over the store changed (their long quantity), then the session's refresh
-// brings them into the four windows, which sort them into place. Anchor: the same rows changed in
-// the model, and dataChanged told for each through the four proxies.
+// brings them into the four windows, which sort them into place. Each round changes other
+// positions than the rounds before, as a day's changes come. Anchor: the same rows changed in the
+// model, and dataChanged told for each through the four proxies.
 void BM_FourWindowsRefreshOfThousandChanges(benchmark::State& state) {
     constexpr int kChanges = 1000;
     FourWindows& setup = fourwindows::Shared();
     KVNEventManager& session = setup.form.Session();
+    const auto changed = [](int i, int round) {
+        return i * (kPositions / kChanges) + round % (kPositions / kChanges);
+    };
     int round = 0;
-    const auto changed = [&](int i) { return i * (kPositions / kChanges); };
-    interleaved::Run(state, {{"korvane",
-                              [&] {
-                                  ++round;
-                                  for (int i = 0; i < kChanges; ++i) {
-                                      const BaseKey key(changed(i) + 1, 20261201);
-                                      KB_Position position = *session.Positions.Find(key);
-                                      position.LongQuantity.SetValue((round + i) % 1000);
-                                      session.Positions.Store(position, key, false);
-                                  }
-                              },
-                              [&] {
-                                  session.RefreshGrids();
-                                  QApplication::processEvents();
-                              }},
-                             {"proxies",
-                              [&] {
-                                  for (int i = 0; i < kChanges; ++i)
-                                      setup.model->Row(changed(i)).LongQuantity.SetValue((round + i) % 1000);
-                              },
-                              [&] {
-                                  for (int i = 0; i < kChanges; ++i) setup.model->Changed(changed(i));
-                                  QApplication::processEvents();
-                              }}});
+    int plainRound = 0;
+    interleaved::Run(
+        state,
+        {{"korvane",
+          [&] {
+              ++round;
+              for (int i = 0; i < kChanges; ++i) {
+                  const BaseKey key(changed(i, round) + 1, 20261201);
+                  KB_Position position = *session.Positions.Find(key);
+                  position.LongQuantity.SetValue((round + i) % 1000);
+                  session.Positions.Store(position, key, false);
+              }
+          },
+          [&] {
+              session.RefreshGrids();
+              QApplication::processEvents();
+          }},
+         {"proxies",
+          [&] {
+              ++plainRound;
+              for (int i = 0; i < kChanges; ++i)
+                  setup.model->Row(changed(i, plainRound)).LongQuantity.SetValue((plainRound + i) % 1000);
+          },
+          [&] {
+              for (int i = 0; i < kChanges; ++i) setup.model->Changed(changed(i, plainRound));
+              QApplication::processEvents();
+          }}});
 }
-BENCHMARK(BM_FourWindowsRefreshOfThousandChanges)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(BM_FourWindowsRefreshOfThousandChanges)->Unit(benchmark::kMillisecond)->Iterations(kQuickRounds);
 
 // The workspace closed (untimed) and opened again: its four windows made, filled by the session's
 // refresh and sorted on the account. Anchor: four new table views over new proxies sorted on the
