@@ -4,18 +4,18 @@
 #include "toolkit/QtUiHost.h"
 
 namespace {
-UiHost* installed = nullptr;
+UiHost* installedHost = nullptr;
 }
 
 UiHost& Ui() {
-    if (installed) return *installed;
+    if (installedHost) return *installedHost;
     static QtUiHost host;
     return host;
 }
 
 UiHost* SetUi(UiHost* host) {
-    UiHost* previous = installed;
-    installed = host;
+    UiHost* previous = installedHost;
+    installedHost = host;
     return previous;
 }
 

@@ -451,9 +451,9 @@ struct TimeRecord {
     }
 };
 
-class Columns : public MObjectFormat {
+class TimePointColumns : public MObjectFormat {
 public:
-    Columns() : MObjectFormat(true) {}
+    TimePointColumns() : MObjectFormat(true) {}
     void ProcessField(MObjectFunction& field) override { columns.push_back(field.CreateInterface()); }
     std::vector<std::unique_ptr<MInterface>> columns;
 };
@@ -464,7 +464,7 @@ TEST(MTTimePoint, ColumnsCompareByCountAndReadOperandsAsTexts) {
     TimeRecord late;
     late.ExecutionTime.SetText("2021/03/05");
     late.Stamp.SetText("23:00:00");
-    Columns collector;
+    TimePointColumns collector;
     DescribeFields(early, collector);
     ASSERT_EQ(collector.columns.size(), 2u);
     for (auto& column : collector.columns) column->MakeRelative(&early);
