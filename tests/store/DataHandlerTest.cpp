@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +125,34 @@ TEST(DataHandler, RecordsOfALargeStoreEachKeepANodeOfTheirOwn) {
         }
     }
     store.reset();
+}
+
+// A store whose pool cannot have a chunk after its first (the mapped ones larger than any address
+// space) fails the store that needed one, and still counts its records' nodes right: emptied, it
+// starts again at its first chunk, and filled again in the same order puts every record where it
+// was.
+TEST(DataHandler, AStoreWhoseNextChunkCannotBeHadStartsAgainWhenEmptied) {
+    constexpr NodePool::Sizes kOneChunkOnly{
+        .heapBytes = 4 << 10, .heapChunks = 1, .mappedBytes = std::size_t(1) << 62};
+    DataHandler<Trade> store(kOneChunkOnly);
+    std::vector<const Trade*> first;
+    bool failed = false;
+    for (int id = 0; id <= static_cast<int>(kOneChunkOnly.heapBytes / sizeof(Trade)) && !failed; ++id) {
+        try {
+            first.push_back(store.Store(Trade(id, "a", id), true));
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    }
+    ASSERT_TRUE(failed);
+    ASSERT_GT(first.size(), 1u);
+    EXPECT_THROW(store.Store(Trade(9999, "z", 0), true), std::bad_alloc);
+    EXPECT_EQ(store.Records.size(), first.size());
+    store.DeleteAll();
+    for (std::size_t id = 0; id < first.size(); ++id) {
+        const Trade* stored = store.Store(Trade(static_cast<int>(id), "b", 0), true);
+        ASSERT_EQ(stored, first[id]) << id;
+    }
 }
 
 }  // namespace
