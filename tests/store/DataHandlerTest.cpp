@@ -10,6 +10,7 @@
 
 #include "TradeRecord.h"
 #include "store/DataHandler.h"
+#include "store/HugePageAllocator.h"
 
 namespace {
 
@@ -77,13 +78,20 @@ TEST(DataHandler, KeepsWhatAPlainMapKeepsThroughRandomChanges) {
     }
 }
 
-// A store of several megabytes, emptied and filled again in the same order, puts every record where
-// it was: the memory of the first load is the memory of the next.
+// Small chunks, so that a store of a few thousand records spans several of each kind.
+constexpr NodePool::Sizes kSmallChunksOfAStore{
+    .heapBytes = 16 << 10, .heapChunks = 2, .mappedBytes = 64 << 10};
+
+// A store spanning chunks from the heap and mapped ones, emptied and filled again in the same
+// order, puts every record where it was: the memory of the first load is the memory of the next.
 TEST(DataHandler, AStoreFilledAgainTakesTheSameMemory) {
-    DataHandler<Trade> store;
-    const int count = static_cast<int>((std::size_t(12) << 20) / sizeof(Trade));
+    DataHandler<Trade> store(kSmallChunksOfAStore);
+    const std::size_t mappedBefore = huge_pages::MappedBytes();
+    const int count = static_cast<int>(
+        (2 * kSmallChunksOfAStore.heapBytes + 4 * kSmallChunksOfAStore.mappedBytes) / sizeof(Trade));
     std::vector<const Trade*> first;
     for (int id = 0; id < count; ++id) first.push_back(store.Store(Trade(id, "a", id), true));
+    ASSERT_GE(huge_pages::MappedBytes() - mappedBefore, 4 * kSmallChunksOfAStore.mappedBytes);
     store.DeleteAll();
     for (int id = 0; id < count; ++id) {
         const Trade* stored = store.Store(Trade(id, "b", -id), true);
@@ -97,13 +105,16 @@ TEST(DataHandler, AStoreFilledAgainTakesTheSameMemory) {
 // filled further than before, then destroyed at once: each record in a node of its own, the
 // memory of the first fill taken again in order, nothing lost across the chunks.
 TEST(DataHandler, RecordsOfALargeStoreEachKeepANodeOfTheirOwn) {
-    auto store = std::make_unique<DataHandler<Trade>>();
-    const int count = static_cast<int>((std::size_t(24) << 20) / sizeof(Trade));
+    constexpr NodePool::Sizes kMostlyMapped{.heapBytes = 16 << 10, .heapChunks = 1, .mappedBytes = 64 << 10};
+    auto store = std::make_unique<DataHandler<Trade>>(kMostlyMapped);
+    const std::size_t mappedBefore = huge_pages::MappedBytes();
+    const int count = static_cast<int>(8 * kMostlyMapped.mappedBytes / sizeof(Trade));
     std::vector<const Trade*> first;
     for (const int fill : {count, 2 * count + 1}) {
         SCOPED_TRACE(fill);
         std::vector<const Trade*> nodes;
         for (int id = 0; id < fill; ++id) nodes.push_back(store->Store(Trade(id, "n", -id, id / 3), true));
+        ASSERT_GE(huge_pages::MappedBytes() - mappedBefore, fill / count * 8 * kMostlyMapped.mappedBytes);
         for (int id = 0; id < fill; ++id) {
             const Trade& trade = *nodes[static_cast<std::size_t>(id)];
             ASSERT_EQ(trade.Id.GetValue(), id);
