@@ -23,12 +23,14 @@
 #include <new>
 #include <vector>
 
+#include "store/HugePageAllocator.h"
+
 class NodePool {
 public:
     struct Sizes {
         std::size_t heapBytes = std::size_t(1) << 20;  // each of the first chunks, from the heap
         std::size_t heapChunks = 4;
-        std::size_t mappedBytes = std::size_t(2) << 20;  // each chunk after them: whole pages, mapped
+        std::size_t mappedBytes = huge_pages::kBytes;  // each chunk after them: whole pages, mapped
     };
 
     NodePool() = default;
