@@ -14,8 +14,9 @@ namespace huge_pages {
 
 inline constexpr std::size_t kBytes = std::size_t(2) << 20;
 
-// size bytes (a multiple of kBytes) mapped on a kBytes boundary, huge pages asked for; throws
-// std::bad_alloc when the system has no room. Unmap gives back a block Map made.
+// size bytes (whole pages; a multiple of kBytes to be backed by huge pages) mapped on a kBytes
+// boundary, huge pages asked for; throws std::bad_alloc when the system has no room. Unmap gives back a block
+// Map made.
 std::byte* Map(std::size_t size);
 void Unmap(std::byte* bytes, std::size_t size) noexcept;
 // The bytes mapped by Map and not given back.

@@ -3,17 +3,19 @@
 // a freed node reused first. The first chunks are of a megabyte, from the heap; past them (a large
 // store) chunks of two megabytes are mapped from the system on a two-megabyte boundary and it is
 // asked to back them with huge pages, so that a large load takes its memory once per chunk rather
-// than once per page. When the last node is freed (the store emptied, as a reset does) the pool
+// than once per page (those are the default sizes; a pool may be made with others, each chunk large
+// enough for a node). When the last node is freed (the store emptied, as a reset does) the pool
 // starts again at its first chunk, so that the next load fills the same memory in order without
-// asking the system for it again; the chunks go back when the pool is destroyed. An allocation of
-// any other size goes to the global heap. As the pool starts on its last chunk, when that is a
-// mapped one, the chunk after it is mapped and faulted in by a thread of its own (where the machine
-// has more than one core), so that the pages of a large load are taken before the pool reaches
-// them, off the pool's thread: it has the whole chunk's carving to do so (from half a chunk, it
-// often had not, and the pool's thread took the pages itself). The cost is one chunk mapped ahead
-// of a large store; a chunk is never handed back while that thread is at work on it. One thread
-// per pool. Under AddressSanitizer the memory of a node not in use is poisoned, so that a use after
-// its erasure is still reported.
+// asking the system for it again; the chunks go back when the pool is destroyed. A chunk that
+// cannot be had fails the allocation with std::bad_alloc, and the nodes had before it are counted
+// as they were. An allocation of any other size goes to the global heap. As the pool starts on its
+// last chunk, when that is a mapped one, the chunk after it is mapped and faulted in by a thread of
+// its own (where the machine has more than one core), so that the pages of a large load are taken
+// before the pool reaches them, off the pool's thread: it has the whole chunk's carving to do so
+// (from half a chunk, it often had not, and the pool's thread took the pages itself). The cost is
+// one chunk mapped ahead of a large store; a chunk is never handed back while that thread is at
+// work on it. One thread per pool. Under AddressSanitizer the memory of a node not in use is
+// poisoned, so that a use after its erasure is still reported.
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
@@ -21,9 +23,18 @@
 #include <new>
 #include <vector>
 
+#include "store/HugePageAllocator.h"
+
 class NodePool {
 public:
+    struct Sizes {
+        std::size_t heapBytes = std::size_t(1) << 20;  // each of the first chunks, from the heap
+        std::size_t heapChunks = 4;
+        std::size_t mappedBytes = huge_pages::kBytes;  // each chunk after them: whole pages, mapped
+    };
+
     NodePool() = default;
+    explicit NodePool(const Sizes& sizes) : sizes_(sizes) {}
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
     ~NodePool() {
@@ -40,15 +51,15 @@ public:
             stride_ = (std::max(size, sizeof(void*)) + align - 1) / align * align;
         }
         if (size != size_) return ::operator new(size);
-        ++live_;
         void* node = free_;
         if (node) {
             free_ = *static_cast<void**>(node);
         } else {
-            if (static_cast<std::size_t>(end_ - next_) < stride_) NextChunk();
+            if (static_cast<std::size_t>(end_ - next_) < stride_) NextChunk();  // may throw
             node = next_;
             next_ += stride_;
         }
+        ++live_;  // counted once had, so that a chunk not had leaves the count as it was
         ASAN_UNPOISON_MEMORY_REGION(node, stride_);
         return node;
     }
@@ -71,7 +82,7 @@ private:
         bool prefaulted = false;  // asked to be faulted in off the pool's thread
     };
     // A new chunk for the index-th place of the pool, and the return of one.
-    static Chunk NewChunk(std::size_t index);
+    Chunk NewChunk(std::size_t index) const;
     static void Release(const Chunk& chunk);
 
     // Whether chunks are faulted in off the pool's thread; and the asking for one to be.
@@ -103,6 +114,7 @@ private:
         next_ = end_ = nullptr;
     }
 
+    Sizes sizes_;
     std::vector<Chunk> chunks_;
     std::size_t chunk_ = 0;  // the chunk after the one being carved
     std::byte* next_ = nullptr;

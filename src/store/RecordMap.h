@@ -100,6 +100,8 @@ public:
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
     RecordMap() = default;
+    // A map whose pool is made with sizes of chunk other than its default ones.
+    explicit RecordMap(const NodePool::Sizes& sizes) : pool_(sizes) {}
     RecordMap(const RecordMap&) = delete;
     RecordMap& operator=(const RecordMap&) = delete;
     ~RecordMap() { clear(); }

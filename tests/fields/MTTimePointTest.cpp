@@ -212,6 +212,8 @@ TEST(MTTimePoint, ADayWithoutLocalMidnightReadsBackAsThatDay) {
         {"Asia/Tehran", "2022/03/22", "20220322", 1647894600},
         {"America/Havana", "2015/03/08", "20150308", 1425790800},
         {"America/Santiago", "2011/05/08", "20110508", 1304827200},  // 23:59:59 goes back to 23:00
+        // A negative summer time ending: 22:59:59 +13:14, then 00:46 +15:00.
+        {"STD-15:00DST-13:14,M4.1.5/1,M1.3.6/23", "1991/01/20", "19910120", 664278360},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.text);
