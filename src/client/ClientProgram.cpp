@@ -20,11 +20,13 @@ ClientProgram::ClientProgram(std::string hostName)
 ClientProgram::~ClientProgram() = default;
 
 QIcon ClientProgram::Icon() {
-    return QIcon(QStringLiteral(":/korvane/korvane.png"));
+    return QIcon(QStringLiteral(":/korvane/korvane.svg"));
 }
 
 int ClientProgram::Run() {
     QApplication::setApplicationName(QStringLiteral("Korvane"));
+    // The desktop entry korvane.desktop: the task bar and Wayland's app id match it to the windows.
+    QApplication::setDesktopFileName(QStringLiteral("korvane"));
     QApplication::setWindowIcon(Icon());
     TMainForm mainForm;
     mainForm.show();

@@ -2,9 +2,10 @@
 // The run of the program, bracketed by the framework's logging. Made before the GUI application:
 // it reads the local host name (empty when it cannot be read), switches logging on ("Logging
 // enabled in KELP, Korvane on Host ...") and fills the far-future time limits. Run, once the GUI
-// application exists, titles it, gives it the program's icon (so that the main window, every data
-// window and every dialog show it), shows the main window and runs the loop until that window has
-// closed; the window is freed when the loop has ended. Destroying the object switches logging off.
+// application exists, titles it, names its desktop entry (korvane.desktop), gives it the program's
+// icon (so that the main window, every data window and every dialog show it), shows the main
+// window and runs the loop until that window has closed; the window is freed when the loop has
+// ended. Destroying the object switches logging off.
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@ public:
     // The exit code: 0.
     int Run();
     const std::string& HostName() const { return hostName_; }
-    // The program's icon, from the resources compiled into the client.
+    // The program's icon, from the resources compiled into the client: drawn from its SVG at the
+    // size and device pixel ratio asked.
     static QIcon Icon();
 
 private:

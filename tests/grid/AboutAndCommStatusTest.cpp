@@ -16,6 +16,7 @@
 #include "core/VersionInfo.h"
 #include "fields/MGUIPublishError.h"
 #include "grid/TAboutBox.h"
+#include "grid/TAboutLogoForm.h"
 #include "grid/TCommStatusForm.h"
 #include "guisupport/ScriptedUi.h"
 #include "support/TestTempDir.h"
@@ -82,7 +83,9 @@ TEST(AboutBox, ShowsTheVersionBlockAndTheLogo) {
             EXPECT_EQ(Text(f, "CopyrightLabel"), "Copyright 2026 Example");
             EXPECT_EQ(Text(f, "FileDescriptionStaticText"), "Position reporting client");
             EXPECT_EQ(Text(f, "ClientNameStaticText"), TAboutBox::kFirstClientLine);
-            EXPECT_FALSE(f.Control<QLabel>("LogoImage")->pixmap().isNull());
+            const QPixmap logo = f.Control<QLabel>("LogoImage")->pixmap();
+            EXPECT_FALSE(logo.isNull());
+            EXPECT_EQ(logo.deviceIndependentSize(), QSizeF(96, 96));
             // The keyboard is on OK: the space bar, which only a focused button answers (unlike
             // Return and Escape), closes the box with OK.
             ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -117,6 +120,17 @@ TEST(AboutBox, ShowsTheProgramsCopyrightOnce) {
         f.Control<QPushButton>("OKButton")->click();
     });
     EXPECT_EQ(box.ShowModal(), mrOk);
+}
+
+// The logo is drawn from its artwork for the screen's scale: 96 pixels a side on the screen, with
+// twice the pixels at a scale of 2.
+TEST(AboutBox, TheLogoIsSharpAtAScaleOfTwo) {
+    for (const qreal scale : {1.0, 2.0}) {
+        const QPixmap logo = TAboutLogoForm::Logo(scale);
+        EXPECT_EQ(logo.devicePixelRatio(), scale);
+        EXPECT_EQ(logo.deviceIndependentSize(), QSizeF(96, 96)) << scale;
+        EXPECT_EQ(logo.size(), QSize(96, 96) * scale) << scale;
+    }
 }
 
 TEST(CommStatusForm, ShowsCopiesClearsOrKeepsTheLog) {
