@@ -126,13 +126,20 @@ void TBaseGridForm::FillPrintTable() {
 }
 
 int TBaseGridForm::PrintGrid(QPrinter& printer) {
-    FillPrintTable();
+    {
+        BusyCursor busy;
+        FillPrintTable();
+    }
     return PrintGridReport(*this, printer);
 }
 
 void TBaseGridForm::PrintActionExecute() {
-    FillPrintTable();
-    QPrinter printer;
+    {
+        BusyCursor busy;
+        FillPrintTable();
+    }
+    // The report's measures are the printer's pixels: the printer's own resolution, not the screen's.
+    QPrinter printer(QPrinter::HighResolution);
     if (Ui().PrintSetup(this, &printer)) PrintGridReport(*this, printer);
 }
 

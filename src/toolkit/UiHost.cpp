@@ -36,3 +36,8 @@ bool UiHost::FileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, s
     if (chosen && (place = FileDialogPlace::Installed())) place->Chosen(path);
     return chosen;
 }
+
+bool UiHost::ShowProgress(QWidget*, const std::string&, const std::string&, int, int) {
+    ProcessMessages();
+    return true;
+}

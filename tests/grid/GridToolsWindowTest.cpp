@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -57,15 +58,18 @@ protected:
     }
 };
 
-// A print set-up that chooses a PDF file as the printer, before the scripted answer.
+// A print set-up that chooses a PDF file on A4 paper as the printer, before the scripted answer.
 class PdfPrintUi : public ScriptedUi {
 public:
     bool PrintSetup(QWidget* owner, QPrinter* printer) override {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString::fromStdString(pdf));
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        resolution = printer->resolution();
         return ScriptedUi::PrintSetup(owner, printer);
     }
     std::string pdf;
+    int resolution = 0;
 };
 
 // The PDF pages of a file.
@@ -408,6 +412,58 @@ TEST_F(GridTools, PrintingWritesAsManyPdfPagesAsThePlanHasSheets) {
     window->PrintAction->Execute();
     EXPECT_EQ(ui.Pending(), 0u);
     EXPECT_FALSE(std::filesystem::exists(ui.pdf));
+}
+
+// The report's measures are printer pixels: printed at a PDF printer's own resolution (1200 dpi),
+// an A4 landscape sheet holds several dozen rows; at the screen's 96 dpi it held 9, and 150 rows
+// took 17 sheets.
+TEST_F(GridTools, ThePrintActionPrintsAtThePrintersOwnResolution) {
+    PdfPrintUi ui;
+    Open(150);
+    ui.pdf = dir.File("rows.pdf");
+    ui.ExpectPrintSetup(true);
+    window->PrintAction->Execute();
+    QPrinter pdfPrinter(QPrinter::HighResolution);
+    pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(ui.resolution, pdfPrinter.resolution());
+    const std::ptrdiff_t pages = PdfPages(TestTempDir::Read(ui.pdf));
+    EXPECT_GE(pages, 3);  // at most 75 rows a sheet
+    EXPECT_LE(pages, 6);  // at least 25
+    ASSERT_FALSE(ui.progress.empty());
+    EXPECT_EQ(ui.progress.back().total, pages);
+}
+
+// The progress window shows the sheets printed of the sheets; its Cancel ends the job after the
+// sheet in hand, the file holding the sheets printed so far, and leaves nothing up or running: the
+// next print goes through in full.
+TEST_F(GridTools, CancelInThePrintsProgressWindowEndsTheJobAfterTheSheetInHand) {
+    PdfPrintUi ui;
+    Open(1000);
+    ui.pdf = dir.File("cancelled.pdf");
+    ui.ExpectPrintSetup(true);
+    ui.cancelProgress = [](const ScriptedUi::ProgressShown&) { return true; };
+    window->PrintAction->Execute();
+    ASSERT_EQ(ui.progress.size(), 1u);
+    const ScriptedUi::ProgressShown shown = ui.progress.front();
+    EXPECT_EQ(shown.caption, "Printing");
+    EXPECT_EQ(shown.done, 1);
+    EXPECT_GT(shown.total, 10);
+    EXPECT_EQ(shown.text, "1 of " + std::to_string(shown.total) + " sheets");
+    EXPECT_EQ(PdfPages(TestTempDir::Read(ui.pdf)), 1);
+    EXPECT_FALSE(ui.progressUp);
+    EXPECT_EQ(ui.busyDepth, 0);
+
+    ui.cancelProgress = nullptr;
+    ui.progress.clear();
+    ui.pdf = dir.File("whole.pdf");
+    ui.ExpectPrintSetup(true);
+    window->PrintAction->Execute();
+    EXPECT_EQ(PdfPages(TestTempDir::Read(ui.pdf)), shown.total);
+    EXPECT_EQ(ui.progressWindows, 2);
+    EXPECT_FALSE(ui.progressUp);
+    ASSERT_FALSE(ui.progress.empty());
+    for (std::size_t i = 1; i < ui.progress.size(); ++i)
+        EXPECT_GT(ui.progress[i].done, ui.progress[i - 1].done);
 }
 
 TEST_F(GridTools, TheCsvExportWritesTheDisplayedRowsOfTheVisibleColumns) {
