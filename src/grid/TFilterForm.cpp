@@ -153,7 +153,6 @@ TFilterForm::TFilterForm(QWidget* owner, bool alertsSupported, const TitleManage
             [this] { ChooseSoundAlertFilenameButtonClick(); });
     SoundAlertFilenameEdit->onChange = [this] { SetModified(); };
     PopupAlertMessageEdit->onChange = [this] { SetModified(); };
-    connect(buttons_.CancelButton(), &QAbstractButton::clicked, this, [this] { CancelButtonClick(); });
     // The close query keeps the selected column for the next opening.
     onCloseQuery = [this, mayClose = onCloseQuery] {
         FilterData& filters = view_.GetFilter();
@@ -584,8 +583,4 @@ bool TFilterForm::OKActionExecute() {
     view_.SetFilterNegation(!editor_.Copy().empty() && FilterNegationCheckBox->Checked());
     view_.GetFilter() = editor_.Copy();
     return true;
-}
-
-void TFilterForm::CancelButtonClick() {
-    view_.SetFilterNegation(!view_.GetFilter().empty() && FilterNegationCheckBox->Checked());
 }

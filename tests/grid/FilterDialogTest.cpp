@@ -434,7 +434,7 @@ TEST_F(FilterDialogTest, AnInvalidConditionKeepsTheDialogOpenOnItAndOkThenWrites
     EXPECT_EQ(view->GetDisplayedRowCount(), 3);  // 10 and 20
 }
 
-TEST_F(FilterDialogTest, OkWithNothingCheckedEmptiesTheSetAndCancelWritesOnlyTheNegation) {
+TEST_F(FilterDialogTest, OkWithNothingCheckedEmptiesTheSetAndCancelWritesNothing) {
     Open(3);
     view->GetFilter().push_back(Condition("Amount", 1, "20"));
     view->SetFilterNegation(true);
@@ -447,7 +447,7 @@ TEST_F(FilterDialogTest, OkWithNothingCheckedEmptiesTheSetAndCancelWritesOnlyThe
     });
     window->FilterAction->Execute();
     EXPECT_EQ(view->GetFilter().size(), 1u);  // Cancel: the conditions stay
-    EXPECT_FALSE(view->GetFilterNegation());  // the box was cleared
+    EXPECT_TRUE(view->GetFilterNegation());   // and so does the negation, its box cleared or not
 
     ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
         dialog.FilterNegationCheckBox->click();
