@@ -51,14 +51,14 @@ using Names = std::set<std::string>;
 // How the next user logs in after the loss.
 enum class Path { LoginAction, PasswordDialogsRefusal };
 
-struct Case {
+struct UserChangeCase {
     const char* name;
     const char* first;   // the user the windows were opened for
     const char* second;  // the user who logs in after the loss
     Path path;
 };
 
-void PrintTo(const Case& c, std::ostream* out) {
+void PrintTo(const UserChangeCase& c, std::ostream* out) {
     *out << c.name;
 }
 
@@ -185,9 +185,9 @@ struct UserChangeWindows : LoggedInForm {
     QTimer windowSystem;
 };
 
-struct UserChange : UserChangeWindows, ::testing::WithParamInterface<Case> {};
+struct UserChange : UserChangeWindows, ::testing::WithParamInterface<UserChangeCase> {};
 
-const Case kCases[] = {
+const UserChangeCase kUserChangeCases[] = {
     {"PartThenJek", "part", "jek", Path::LoginAction},
     {"JekThenPart", "jek", "part", Path::LoginAction},
     {"PartThenJekFromThePasswordDialogsRefusal", "part", "jek", Path::PasswordDialogsRefusal},
@@ -197,7 +197,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
-    const Case& c = GetParam();
+    const UserChangeCase& c = GetParam();
     const bool sameUser = std::string(c.first) == c.second;
     // What a fresh login of the next user shows, then a logout.
     Shown fresh;
@@ -304,8 +304,8 @@ TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Users, UserChange, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Users, UserChange, ::testing::ValuesIn(kUserChangeCases),
+                         [](const ::testing::TestParamInfo<UserChangeCase>& info) {
                              return std::string(info.param.name);
                          });
 
