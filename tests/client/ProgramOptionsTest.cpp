@@ -15,10 +15,8 @@
 
 namespace {
 
-using Outcome = ProgramOptions::Outcome;
-
 struct OptionsOutcome {
-    Outcome outcome;
+    ProgramOptions::Outcome outcome;
     std::string error;
     std::string config;
     std::string hosts;
@@ -27,7 +25,7 @@ struct OptionsOutcome {
 
 OptionsOutcome ParseOptions(const std::vector<std::string>& arguments) {
     ProgramOptions options;
-    const Outcome outcome = options.Parse(arguments);
+    const ProgramOptions::Outcome outcome = options.Parse(arguments);
     EXPECT_EQ(outcome, options.Result());
     return {outcome, options.Error(), options.ConfigFile(), options.HostNameList(), options.PortList()};
 }
@@ -36,34 +34,46 @@ TEST(ProgramOptions, ReadsEachOption) {
     const std::string cwd = std::filesystem::current_path().string();
     const struct {
         std::vector<std::string> arguments;
-        Outcome outcome;
+        ProgramOptions::Outcome outcome;
         std::string config;
         std::string hosts;
         std::string ports;
     } cases[] = {
-        {{}, Outcome::Run, "", "", ""},
-        {{"--help"}, Outcome::Help, "", "", ""},
-        {{"-h"}, Outcome::Help, "", "", ""},
-        {{"--version"}, Outcome::Version, "", "", ""},
-        {{"-v"}, Outcome::Version, "", "", ""},
-        {{"--version", "--help"}, Outcome::Help, "", "", ""},
-        {{"--config", "/etc/korvane/site.ini"}, Outcome::Run, "/etc/korvane/site.ini", "", ""},
-        {{"--config=/srv/a/../b.ini"}, Outcome::Run, "/srv/b.ini", "", ""},
-        {{"--config", "mine.ini"}, Outcome::Run, cwd + "/mine.ini", "", ""},
-        {{"--server", "reporting.example.net:7001"}, Outcome::Run, "", "reporting.example.net", "7001"},
+        {{}, ProgramOptions::Outcome::Run, "", "", ""},
+        {{"--help"}, ProgramOptions::Outcome::Help, "", "", ""},
+        {{"-h"}, ProgramOptions::Outcome::Help, "", "", ""},
+        {{"--version"}, ProgramOptions::Outcome::Version, "", "", ""},
+        {{"-v"}, ProgramOptions::Outcome::Version, "", "", ""},
+        {{"--version", "--help"}, ProgramOptions::Outcome::Help, "", "", ""},
+        {{"--config", "/etc/korvane/site.ini"},
+         ProgramOptions::Outcome::Run,
+         "/etc/korvane/site.ini",
+         "",
+         ""},
+        {{"--config=/srv/a/../b.ini"}, ProgramOptions::Outcome::Run, "/srv/b.ini", "", ""},
+        {{"--config", "mine.ini"}, ProgramOptions::Outcome::Run, cwd + "/mine.ini", "", ""},
+        {{"--server", "reporting.example.net:7001"},
+         ProgramOptions::Outcome::Run,
+         "",
+         "reporting.example.net",
+         "7001"},
         {{"--server=a.example:1,127.0.0.1:65535,[::1]:7002,b_c-d:0080"},
-         Outcome::Run,
+         ProgramOptions::Outcome::Run,
          "",
          "a.example,127.0.0.1,::1,b_c-d",
          "1,65535,7002,80"},
-        {{"--server", "h:7001", "--config", "/k.ini", "-v"}, Outcome::Version, "/k.ini", "h", "7001"},
+        {{"--server", "h:7001", "--config", "/k.ini", "-v"},
+         ProgramOptions::Outcome::Version,
+         "/k.ini",
+         "h",
+         "7001"},
         // Qt's own options, with their values, are Qt's.
         {{"-platform", "offscreen", "--style", "Fusion", "-reverse", "--config", "/k.ini"},
-         Outcome::Run,
+         ProgramOptions::Outcome::Run,
          "/k.ini",
          "",
          ""},
-        {{"-style=Fusion", "--widgetcount"}, Outcome::Run, "", "", ""},
+        {{"-style=Fusion", "--widgetcount"}, ProgramOptions::Outcome::Run, "", "", ""},
     };
     for (const auto& c : cases) {
         std::string trace;
@@ -129,7 +139,7 @@ TEST(ProgramOptions, RefusesWhatItDoesNotKnowAndMalformedValues) {
         for (const std::string& argument : c.arguments) trace += argument + " ";
         SCOPED_TRACE(trace);
         const OptionsOutcome read = ParseOptions(c.arguments);
-        EXPECT_EQ(read.outcome, Outcome::Error);
+        EXPECT_EQ(read.outcome, ProgramOptions::Outcome::Error);
         EXPECT_EQ(read.error, c.error);
     }
 }
