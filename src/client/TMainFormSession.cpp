@@ -61,6 +61,7 @@ void TMainForm::ProcessTimerTimer() {
         if (!self || closing_) return;
     }
     UpdatePasswordExpiryText();
+    UpdateLoginHint();
     processTimer_.SetEnabled(true);
 }
 

@@ -173,6 +173,41 @@ TEST(CommStatusForm, ShowsCopiesClearsOrKeepsTheLog) {
     EXPECT_TRUE(log.empty());
 }
 
+// "Save to File..." writes the lines shown, one per line, to the file chosen, and the dialog stays
+// open; a cancelled file dialog writes nothing; a file that cannot be written says why.
+TEST(CommStatusForm, SavesTheLinesShownToAFileTheUserChooses) {
+    TestTempDir dir;
+    const std::string saved = dir.File("for support.log");
+    GUIErrorDetailsVector log;
+    log.emplace_back(3, "first line");
+    log.emplace_back(6, "M\xFCller's second line");
+    ScriptedUi ui;
+    TCommStatusForm form(nullptr, log);
+    ui.ExpectModal<TCommStatusForm>([&](TCommStatusForm& f) {
+          log.emplace_back(3, "while open");  // not shown, not saved
+          for (int i = 0; i < 3; ++i) {
+              f.Control<QPushButton>("SaveToFileButton")->click();
+              EXPECT_TRUE(f.isVisible());
+          }
+          f.Control<QPushButton>("CancelButton")->click();
+      })
+        .ExpectSaveFile(saved)
+        .ExpectSaveFile(std::nullopt)
+        .ExpectSaveFile("/dev/full")
+        .ExpectBox("Error - Saving Communication Log",
+                   "Unable to save the communication log in the file /dev/full:\nNo space left on device",
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(TestTempDir::Read(saved), "first line\nM\xFCller's second line\n");
+    ASSERT_EQ(ui.fileDialogs.size(), 3u);
+    EXPECT_EQ(ui.fileDialogs[0].title, "Save Communication Log");
+    EXPECT_EQ(ui.fileDialogs[0].fileName, "korvane-communication.log");
+    EXPECT_EQ(ui.fileDialogs[0].defaultExt, "log");
+    EXPECT_TRUE(ui.fileDialogs[0].overwritePrompt);
+    EXPECT_EQ(FromQt(form.Control<QPushButton>("SaveToFileButton")->text()), "&Save to File...");
+}
+
 // The log is full, so that each line collected pushes the oldest out, and lines are published
 // and collected while the dialog is up, as the main window's timer does: the dialog keeps the
 // rows it opened with and copies them; Clear and Exit empties the log, the new lines with it.
