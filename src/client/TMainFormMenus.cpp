@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "client/TMainForm.h"
 #include "grid/TBaseGridForm.h"
@@ -465,4 +466,11 @@ void TMainForm::CreateToolBar() {
     ToolBar->addSeparator();
     button(CommStatusAction, QStyle::SP_MessageBoxInformation);
     button(CommandHistoryAction, QStyle::SP_FileDialogDetailedView);
+    // What a screen reader says for a button is its action's caption; these two captions are the
+    // actions' names, so their buttons say what they open. The button that shows the buttons the
+    // bar has no room for is named too.
+    CommStatusAction->setIconText(QStringLiteral("Communication Status"));
+    CommandHistoryAction->setIconText(QStringLiteral("Command History"));
+    if (auto* more = ToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More Tools"));
 }
