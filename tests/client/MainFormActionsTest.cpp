@@ -4,12 +4,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -315,6 +318,50 @@ TEST_F(MainFormActions, TheMenusAndTheToolBarAreInTheirOrder) {
     EXPECT_NE(print.pixmap(16).toImage(),
               form->style()->standardIcon(QStyle::SP_DriveFDIcon).pixmap(16).toImage());
     EXPECT_EQ(print.name(), QIcon::hasThemeIcon("document-print") ? "document-print" : "");
+}
+
+// The Tile buttons' drawn icons (a desktop whose theme has none for them) stand out from the
+// buttons on a dark palette as on a light one, the palette changed while the window is up.
+TEST_F(MainFormActions, TheTileIconsShowOnADarkPaletteAsOnALightOne) {
+    struct Restore {
+        QString theme = QIcon::themeName();
+        QPalette palette = QGuiApplication::palette();
+        ~Restore() {
+            QIcon::setThemeName(theme);
+            QApplication::setPalette(palette);
+        }
+    } restore;
+    QIcon::setThemeName(QStringLiteral("korvane-test-no-icons"));
+    Start();
+    form->show();
+    const auto paletteOf = [](QColor window, QColor text) {
+        QPalette palette(text, window);  // window text, and the window and button colours
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::Button, window.lighter(110));
+        return palette;
+    };
+    for (const QPalette& palette : {paletteOf(QColor(0x2A, 0x2E, 0x32), QColor(0xEF, 0xF0, 0xF1)),
+                                    paletteOf(QColor(0xEF, 0xF0, 0xF1), QColor(0x23, 0x26, 0x29))}) {
+        QApplication::setPalette(palette);
+        for (Action* tile : {form->WindowTileHorizontalAction, form->WindowTileVerticalAction}) {
+            SCOPED_TRACE(FromQt(tile->objectName()) + " on " +
+                         FromQt(palette.color(QPalette::Button).name()));
+            const QImage image = tile->icon().pixmap(16).toImage();
+            // The pixels drawn whose lightness is at least half the scale from the button's, and
+            // those where the button shows through.
+            int standingOut = 0;
+            int clear = 0;
+            const float button = palette.color(QPalette::Button).lightnessF();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    standingOut += pixel.alpha() > 128 && std::abs(pixel.lightnessF() - button) >= 0.5f;
+                    clear += pixel.alpha() == 0;
+                }
+            EXPECT_GE(standingOut, 30);
+            EXPECT_GE(clear, 100);
+        }
+    }
 }
 
 // Without a connection: Login follows CanLogin, Reset Password also a pending change; the
