@@ -60,7 +60,8 @@ QString Win1252Input::Without(const QString& text) {
     return kept;
 }
 
-QString Win1252Input::RefusalText(const QString& refused) {
+QString Win1252Input::RefusalText(const QString& refused, bool hidden) {
+    if (hidden) return QStringLiteral("A character that cannot be used here was refused.");
     QStringList named;
     const QList<uint> characters = refused.toUcs4();
     for (qsizetype i = 0; i < characters.size() && i < kNamedCharacters; ++i) {
@@ -81,7 +82,9 @@ void Win1252Input::Refuse(QWidget* field, const QString& refused) {
     QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     if (!cursor.isValid() || !field->rect().contains(cursor.topLeft()))
         cursor = QRect(0, 0, 1, field->height());
-    QToolTip::showText(field->mapToGlobal(cursor.topLeft()), RefusalText(refused), field);
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    const bool hidden = edit && edit->echoMode() != QLineEdit::Normal;
+    QToolTip::showText(field->mapToGlobal(cursor.topLeft()), RefusalText(refused, hidden), field);
 }
 
 QValidator::State Win1252Input::validate(QString& input, int&) const {

@@ -26,10 +26,11 @@ public:
     static QString Refused(const QString& text);
     // The text without them.
     static QString Without(const QString& text);
-    // Beeps and shows at the field's text cursor which characters it refused (nothing when none).
+    // Beeps and shows at the field's text cursor which characters it refused (nothing when none);
+    // a field that hides what is typed in it (a password's) does not show them.
     static void Refuse(QWidget* field, const QString& refused);
-    // The tool tip's text for them.
-    static QString RefusalText(const QString& refused);
+    // The tool tip's text for them, shown or hidden.
+    static QString RefusalText(const QString& refused, bool hidden = false);
 
     State validate(QString& input, int& pos) const override;
 

@@ -201,6 +201,15 @@ TEST_F(Win1252Fields, TheEditsContextMenuPasteKeepsTheCharactersTheCodePageHolds
               "The characters \u201C\u0141\u201D (U+0141), \u201C\u017A\u201D (U+017A) cannot be used here.");
 }
 
+// A password's field does not show what was typed in it, a refused character included.
+TEST_F(Win1252Fields, APasswordsRefusedCharacterIsNotShown) {
+    edit->SetPassword(true);
+    TypeAt(edit, TypedText("pał"));
+    EXPECT_EQ(edit->Text(), "pa");
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_EQ(ShownRefusalTip(), "A character that cannot be used here was refused.");
+}
+
 // A refused key changes nothing: no change event, and the typing before it is still undone and
 // redone.
 TEST_F(Win1252Fields, ARefusedKeyLeavesTheEditsEventsAndUndoAlone) {
