@@ -24,7 +24,7 @@
 #include "toolkit/QtPaint.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UserInputHold.h"
-#include "toolkit/Win1252Validator.h"
+#include "toolkit/Win1252Input.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ bool QtUiHost::InputQuery(QWidget* owner, const std::string& caption, const std:
     dialog.setWindowTitle(ToQt(caption));
     dialog.setLabelText(ToQt(prompt));
     dialog.setTextValue(ToQt(text));
-    if (QLineEdit* edit = dialog.findChild<QLineEdit*>()) edit->setValidator(new Win1252Validator(edit));
+    if (QLineEdit* edit = dialog.findChild<QLineEdit*>()) Win1252Input::Guard(edit);
     WidenForCaption(dialog);
     const ModalStack running(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;

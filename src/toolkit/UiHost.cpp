@@ -1,5 +1,7 @@
 #include "toolkit/UiHost.h"
 
+#include <QApplication>
+
 #include "toolkit/FileDialogPlace.h"
 #include "toolkit/QtUiHost.h"
 
@@ -17,6 +19,10 @@ UiHost* SetUi(UiHost* host) {
     UiHost* previous = installedHost;
     installedHost = host;
     return previous;
+}
+
+void UiHost::Beep() {
+    QApplication::beep();
 }
 
 bool UiHost::OpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) {

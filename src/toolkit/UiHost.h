@@ -1,8 +1,8 @@
 #pragma once
 // Everything that waits for the user goes through the one process-wide UiHost: message boxes,
 // modal forms, the standard dialogs, the progress window of long work, the clipboard, the busy
-// cursor and the alert sound. The
-// program runs on QtUiHost; tests install a scripted host that answers from a script.
+// cursor, the alert sound and the beep. The program runs on QtUiHost; tests install a scripted host
+// that answers from a script.
 #include <cstdint>
 #include <string>
 
@@ -62,6 +62,8 @@ public:
     virtual void CloseProgress() {}
     // Plays the alert sound of a sound file.
     virtual void AlertSound(const std::string& fileName) = 0;
+    // The system's beep, as for a typed character that a field refuses.
+    virtual void Beep();
 
 protected:
     // The file dialogs themselves, given their FileDialogSpec with the start directory filled in.

@@ -2,6 +2,7 @@
 // views.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -266,6 +267,19 @@ TEST_F(FilterDialogTest, OpeningListsUserTitlesChecksFilteredColumnsAndHidesTheA
     EXPECT_EQ(window->AlertState, TBaseGridForm::kAlertIdle);
     EXPECT_EQ(view->GetFilter().front().DialogColumnItem, 0);  // the close query keeps the selection
     EXPECT_EQ(changes, 0);
+}
+
+// A screen reader names the column list by its label, as it names an edit by its own.
+TEST_F(FilterDialogTest, TheColumnListIsNamedByItsLabel) {
+    Open(2);
+    ScriptedUi ui;
+    ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dialog.ColumnCheckListBox);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->text(QAccessible::Name).toStdString(), "Columns");
+        dialog.buttons().CancelButton()->click();
+    });
+    window->FilterAction->Execute();
 }
 
 // An exception that leaves the dialog while an editor panel is placed in it: the dialog goes

@@ -73,12 +73,14 @@ public:
                       int total) override;
     void CloseProgress() override;
     void AlertSound(const std::string& fileName) override { alerts.push_back(fileName); }
+    void Beep() override { ++beeps; }
 
     // What the program asked for, to check in tests (a file dialog's spec with the start
     // directory it was given).
     std::vector<FileDialogSpec> fileDialogs;
     std::vector<std::string> prompts;  // input boxes: "caption|prompt"
     std::vector<std::string> alerts;
+    int beeps = 0;
     std::string clipboard;
     int busyDepth = 0;
     int busyCalls = 0;
