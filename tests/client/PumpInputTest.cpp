@@ -21,6 +21,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QWindow>
@@ -40,6 +41,7 @@
 #include "KeyScript.h"
 #include "MainFormFixture.h"
 #include "OpenDataWindows.h"
+#include "grid/TLoginForm.h"
 #include "grid/TModifyPasswordForm.h"
 #include "guisupport/AutomationTestClient.h"
 #include "guisupport/ScriptedUi.h"
@@ -51,6 +53,7 @@
 #include "toolkit/ActionList.h"
 #include "toolkit/AutomationChannel.h"
 #include "toolkit/Edit.h"
+#include "toolkit/Timer.h"
 #include "toolkit/UserInputHold.h"
 
 using namespace std::chrono_literals;
@@ -1020,4 +1023,49 @@ TEST_F(KeysTypedDuringTheLoad, ABoxThatShowsAfterTheLoadTakesNoneOfThem) {
     ASSERT_TRUE(RunUntil([&] { return usersKey.Done() && NothingModal(); }));
     EXPECT_TRUE(upAtTheUsersKey);
     EXPECT_TRUE(WaitReady());
+}
+
+// The main window's menus while no user is logged in, before the first login and after a logout, as
+// while logged in: File, opened by its mnemonic or by a click on its title, stays open while the
+// main window's timer ticks, and its Login runs, the login dialog typed into as a user does.
+TEST_F(PumpInput, TheFileMenuStaysOpenWhileLoggedOutAndItsLoginRuns) {
+    Start("");
+    ShowActive();
+    int ticks = 0;
+    Timer& timer = form->ProcessTimer();
+    timer.onTimer = [&ticks, tick = timer.onTimer] {
+        ++ticks;
+        tick();
+    };
+    for (const bool afterALogout : {false, true}) {
+        SCOPED_TRACE(afterALogout ? "after a logout, File clicked" : "before the first login, Alt+F");
+        if (afterALogout) {
+            ActionList::UpdateAll();  // the idle pass before the user's key
+            PlatformKey(form->windowHandle(), Qt::Key_F9, Qt::ControlModifier);
+            ASSERT_TRUE(RunUntil([&] { return !form->Session().LoggedIn && form->ReloadWorkspace(); }));
+            const QMenuBar* bar = form->menuBar();
+            const QRect title = bar->actionGeometry(form->FileMenu->menuAction());
+            QueueClick(form->windowHandle(), QPointF(bar->mapTo(form.get(), title.center())));
+        } else {
+            QueueKey(form->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        }
+        ASSERT_TRUE(RunUntil([&] { return form->FileMenu->isVisible(); }));
+        const int openedAt = ticks;
+        ASSERT_TRUE(RunUntil([&] { return ticks >= openedAt + 4 || !form->FileMenu->isVisible(); }));
+        ASSERT_TRUE(form->FileMenu->isVisible()) << "File closed as the main window's timer ticked";
+        KeyScript script;
+        script.Add(
+            "the login dialog", [] { return RunningForm<TLoginForm>(); },
+            [] {
+                Type("part");
+                Key(Qt::Key_Tab);
+                Type("secret");
+                Key(Qt::Key_Return);
+            });
+        QueueKey(form->FileMenu->windowHandle(), Qt::Key_L, Qt::NoModifier, "l");  // "&Login..."
+        ASSERT_TRUE(RunUntil([&] { return script.Done() && NothingModal(); }));
+        EXPECT_EQ(script.Failed(), "");
+        ASSERT_TRUE(WaitReady());
+        EXPECT_EQ(form->Session().UserName, "part");
+    }
 }
