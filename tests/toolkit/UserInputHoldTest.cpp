@@ -6,6 +6,7 @@
 // system's queue, as typed.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -118,19 +119,29 @@ protected:
 };
 
 // The user, who types Escape as each box, form or menu shows (at it, or still at the window the
-// keys went to), and closes one still up when the test's time for waits is nearly out, so that the
-// test ends and tells.
+// keys went to), or does what `atShow` says, and closes one still up a good many passes of the
+// event loop after that (the program took neither what was given then nor the input before it), so
+// that the test ends then and tells, however slow the machine.
 class GivingUp : public QObject {
 public:
-    GivingUp(QWidget* window, bool atTheWindow) : window_(window), atTheWindow_(atTheWindow) {
+    static constexpr int kPassesForTheInput = 200;
+
+    GivingUp(QWidget* window, bool atTheWindow)
+        : GivingUp([window, atTheWindow](QWidget* shown) {
+              QueueKey((atTheWindow ? window : shown)->windowHandle(), Qt::Key_Escape);
+          }) {}
+    explicit GivingUp(std::function<void(QWidget* shown)> atShow) : atShow_(std::move(atShow)) {
         qApp->installEventFilter(this);
-        connect(&late_, &QTimer::timeout, this, [] {
-            if (TestWaitsLeft() > std::chrono::seconds(10)) return;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                [this] { ++passes_; });
+        // The user looks now and then: the loop passes while the program waits for nothing else.
+        connect(&look_, &QTimer::timeout, this, [this] {
+            if (passes_ < shownAt_ + kPassesForTheInput) return;
             QWidget* up = QApplication::activePopupWidget();
             if (!up) up = ModalStack::Top();
             if (up) up->close();
         });
-        late_.start(10);
+        look_.start(10);
     }
     ~GivingUp() override { qApp->removeEventFilter(this); }
 
@@ -139,15 +150,18 @@ protected:
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
         QWidget* shown = static_cast<QWidget*>(watched);
         if (shown->isWindow() &&
-            (shown->windowType() == Qt::Popup || shown->isModal() || shown == DialogInput::ModalDialog()))
-            QueueKey((atTheWindow_ ? window_ : shown)->windowHandle(), Qt::Key_Escape);
+            (shown->windowType() == Qt::Popup || shown->isModal() || shown == DialogInput::ModalDialog())) {
+            atShow_(shown);
+            shownAt_ = passes_;
+        }
         return false;
     }
 
 private:
-    QWidget* window_;
-    bool atTheWindow_;
-    QTimer late_;
+    std::function<void(QWidget* shown)> atShow_;
+    QTimer look_;
+    long passes_ = 0;
+    long shownAt_ = 0;
 };
 
 struct UserInputHoldTest : ::testing::Test {
@@ -161,15 +175,20 @@ struct UserInputHoldTest : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, int(TestWaitsLeft().count())));
         window.setFocus();
     }
-    // Passes as the program runs them, until `done` answers true (or the test's time for waits is
-    // out).
+    // Passes as the program runs them, until `done` answers true. The program hands on one kept
+    // event per pass: after kPassesForTheInput passes with no answer, however slow the machine, it
+    // has had every chance to act on the input given, and the wait ends then (as it does once the
+    // test's time for waits is out).
+    static constexpr int kPassesForTheInput = 500;
     bool PassUntil(const std::function<bool()>& done) {
+        int passes = 0;
         return QTest::qWaitFor(
-            [&] {
-                host.ProcessMessages();
-                return done();
-            },
-            int(TestWaitsLeft().count()));
+                   [&] {
+                       host.ProcessMessages();
+                       return done() || ++passes > kPassesForTheInput;
+                   },
+                   int(TestWaitsLeft().count())) &&
+               done();
     }
     // A key typed now, after all those typed before it: once it has reached the window, so have
     // they, or they went elsewhere.
@@ -349,14 +368,10 @@ TEST_F(UserInputHoldTest, AClickOnAMenuThatAKeptKeyOpenedActsAfterTheKeys) {
     };
     // The user clicks the item as the menu shows, then types Escape (at the window the keys go to),
     // which closes a menu that the click left open.
-    bool clicked = false;
-    const std::function<void()> clickOnShow = [&] {
-        if (clicked || !menu.isVisible()) return;
-        clicked = true;
-        QueueClick(menu.windowHandle(), QPointF(menu.actionGeometry(wide).center()));
+    const GivingUp user([&](QWidget* shown) {
+        QueueClick(shown->windowHandle(), QPointF(menu.actionGeometry(wide).center()));
         QueueKey(window.windowHandle(), Qt::Key_Escape);
-    };
-    QObject::connect(&menu, &QMenu::aboutToShow, [&] { QTimer::singleShot(0, &menu, clickOnShow); });
+    });
     {
         const UserInputHold held;
         QueueKey(window.windowHandle(), Qt::Key_T, Qt::ControlModifier);
@@ -365,7 +380,6 @@ TEST_F(UserInputHoldTest, AClickOnAMenuThatAKeptKeyOpenedActsAfterTheKeys) {
         host.ProcessMessages();
     }
     ASSERT_TRUE(PassUntil([&] { return chosen != "not opened"; }));
-    EXPECT_TRUE(clicked);
     EXPECT_EQ(chosen, "&Wide");
 }
 
