@@ -264,7 +264,10 @@ private:
     // The lost-connection check of a process timer tick; false when the window went away or
     // started closing meanwhile.
     bool CheckConnection();
-    void ReloadWorkspaceWhenReady();
+    // Whether the workspace's session starts now: a ready session whose windows are still the last
+    // user's (or none's), and no modal loop running over them.
+    bool IsWorkspaceReloadDue();
+    void StartWorkspaceSession();
     void OpenFromMenu(ChildType kind);
     bool HasDataWindows() const;
     // Pumps until a logout's connection has ended, or else until the outgoing queue is empty, the
