@@ -64,6 +64,12 @@ protected:
         QApplication::sendEvent(target, &event);
     }
     int NameCol() { return view->FindColumn("Name"); }
+    // A double click as the desktop sends it: press, release, double click, release. QTest's own
+    // leaves the button held after its double click, which a later test's moves would drag with.
+    static void DoubleClick(QWidget* target, QPoint at) {
+        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+    }
 };
 
 TEST_F(GridSearchTest, TheRememberedKeyFollowsTheSelectionAndReturnsAfterSortFilterAndRefresh) {
@@ -310,8 +316,7 @@ TEST_F(GridSearchTest, TheHintNamesTheCellUnderTheMouseWhenItComesBackFromABox) 
 TEST_F(GridSearchTest, ADoubleClickOnADataRowEditsItThroughTheUpdateRule) {
     EditingWindow& editing = OpenAs<EditingWindow>(4);
     Grid().SelectCell(2, 3);
-    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {},
-                       Grid().visualRect(Grid().model()->index(2, 1)).center());
+    DoubleClick(Grid().viewport(), Grid().visualRect(Grid().model()->index(2, 1)).center());
     const QPoint number = Grid().CellCentre(0, 3);
     editing.BusinessObjectGridDblClick(number.x(), number.y());
     EXPECT_EQ(editing.edited, (std::vector<int>{2, 2}));
@@ -337,8 +342,8 @@ TEST_F(GridSearchTest, ADoubleClickOnATitleFitsTheColumnToItsWidestTextPlusThree
     const int name = NameCol();
     Grid().SetColWidth(name, 300);
     const QPoint title = Grid().CellCentre(name, 0);
-    QTest::mouseDClick(Grid().horizontalHeader()->viewport(), Qt::LeftButton, {},
-                       Grid().horizontalHeader()->viewport()->mapFrom(&Grid(), title));
+    DoubleClick(Grid().horizontalHeader()->viewport(),
+                Grid().horizontalHeader()->viewport()->mapFrom(&Grid(), title));
     EXPECT_EQ(Grid().ColWidth(name), widest(name));
     EXPECT_EQ(Grid().ColWidth(name), Grid().TextWidth("WWWWWWW   "));
 
