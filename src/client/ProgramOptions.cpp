@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -24,6 +25,13 @@ constexpr std::array<std::string_view, 4> kQtFlagOptions = {"reverse", "widgetco
 
 bool Listed(std::string_view name, const auto& names) {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Whether the GUI has a display to open its windows on, or a platform named for it.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
 }
 
 bool HostCharacter(char c, bool bracketed) {
@@ -122,6 +130,7 @@ bool ProgramOptions::ReadArguments(const std::vector<std::string>& arguments, bo
             const std::string_view qt = std::string_view(name).substr(name.compare(0, 2, "--") == 0 ? 2 : 1);
             if (Listed(qt, kQtFlagOptions) && equals == std::string::npos) continue;
             if (!Listed(qt, kQtValueOptions)) return Fail("unknown option '" + argument + "'");
+            platformGiven_ = platformGiven_ || qt == "platform";
             if (equals == std::string::npos && !value())
                 return Fail("option '" + argument + "' needs a value");
         } else {
@@ -146,6 +155,12 @@ int ProgramOptions::Handle(int argc, const char* const* argv, std::ostream& out,
             return kUsageExitCode;
         case Outcome::Run:
             break;
+    }
+    if (!platformGiven_ && !HasDisplay()) {
+        err << "korvane: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+               "Korvane opens its windows in a desktop session; start it there (or name Qt's platform\n"
+               "with -platform NAME).\n";
+        return kNoDisplayExitCode;
     }
     return -1;
 }
@@ -186,5 +201,6 @@ std::string ProgramOptions::Usage() {
            "$XDG_CONFIG_HOME/korvane/Korvane.ini (~/.config/korvane/Korvane.ini).\n"
            "The log is $XDG_STATE_HOME/korvane/korvane.log (~/.local/state/korvane/).\n"
            "\n"
-           "Exit status: 0 when the program ends normally, 2 for a wrong command line.\n";
+           "Exit status: 0 when the program ends normally, 1 without a display, 2 for a wrong\n"
+           "command line.\n";
 }

@@ -13,6 +13,8 @@ class ProgramOptions {
 public:
     // The exit code of a command line that is refused.
     static constexpr int kUsageExitCode = 2;
+    // The exit code of a run with no display.
+    static constexpr int kNoDisplayExitCode = 1;
 
     enum class Outcome { Run, Help, Version, Error };
 
@@ -24,7 +26,8 @@ public:
     // Reads the arguments that follow the program's name.
     Outcome Parse(const std::vector<std::string>& arguments);
     // Parse of main's arguments, then what the outcome asks for: the usage or the version on out
-    // (exit code 0), or the error and the usage on err (kUsageExitCode). -1 when the program runs.
+    // (exit code 0), or the error and the usage on err (kUsageExitCode); a run with no display
+    // says so on err (kNoDisplayExitCode). -1 when the program runs.
     int Handle(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
     Outcome Result() const { return outcome_; }
@@ -32,6 +35,8 @@ public:
     const std::string& Error() const { return error_; }
     // --config's file (made absolute); empty without the option.
     const std::string& ConfigFile() const { return configFile_; }
+    // Whether Qt's -platform option was given.
+    bool PlatformGiven() const { return platformGiven_; }
     // --server's addresses in the order given; empty without the option.
     const std::vector<Server>& Servers() const { return servers_; }
     // The servers as the settings file's lists: "host1,host2" and "port1,port2".
@@ -52,4 +57,5 @@ private:
     std::string error_;
     std::string configFile_;
     std::vector<Server> servers_;
+    bool platformGiven_ = false;
 };

@@ -27,6 +27,7 @@
 #include "client/TMainForm.h"
 #include "core/BaseIniFile.h"
 #include "core/MError.h"
+#include "core/ProcessClock.h"
 #include "grid/TLoginForm.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
@@ -34,6 +35,7 @@
 #include "toolkit/ActionList.h"
 #include "toolkit/Edit.h"
 #include "toolkit/StatusPanels.h"
+#include "toolkit/Timer.h"
 
 using namespace std::chrono_literals;
 
@@ -157,6 +159,59 @@ TEST(FirstStart, ALoginWithoutAServerSaysWhatToFillInAndWhere) {
     // The key typed is kept, in the user's own settings.
     EXPECT_EQ(BaseIniFile(environment.UserSettingsPath()).ReadString("Config", "EncryptionKey", ""),
               "ABCDEFGHIJKLMNOP");
+}
+
+// Without a server the session has no events to pump, yet what is logged meanwhile (the login
+// refused for want of one) reaches the communication log, and so the log file, while the program
+// runs, dated when it was logged rather than when the window opened.
+TEST(FirstStart, WithoutAServerTheLinesReachTheLogAsTheyAreLogged) {
+    ClientEnvironment environment;
+    environment.WriteSettings("[Config]\nEncryptionKey=ABCDEFGHIJKLMNOP\n");
+    const auto form = std::make_unique<TMainForm>();  // its timers running
+    int ticks = 0;
+    Timer& timer = form->ProcessTimer();
+    timer.onTimer = [&ticks, tick = timer.onTimer] {
+        ++ticks;
+        tick();
+    };
+    // Two ticks: one of them pumps the session.
+    const auto twoTicks = [&] {
+        const int seen = ticks;
+        return RunUntil([&] { return ticks >= seen + 2; });
+    };
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+    KVNEventManager& session = form->Session();
+    const auto stampOf = [&](const std::string& part) {
+        for (const GUIErrorDetails& line : session.GetErrorDetails())
+            if (const std::string text = line.GetText(); text.find(part) != std::string::npos)
+                return text.substr(0, 23);
+        return std::string();
+    };
+    const std::string notProvided = stampOf("[ERROR]The valid list of host names (HostNameList)");
+    ASSERT_FALSE(notProvided.empty());
+    // The login comes a while after the start, after passes of the timer since.
+    const int64_t start = ReadSystemClock();
+    ASSERT_TRUE(RunUntil([&] { return ReadSystemClock() >= start + 20'000'000; }));
+    ASSERT_TRUE(twoTicks());
+
+    ScriptedUi ui;
+    ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
+          PlatformType(f.windowHandle(), "part");
+          PlatformKey(f.windowHandle(), Qt::Key_Tab);
+          PlatformType(f.windowHandle(), "secret");
+          PlatformKey(f.windowHandle(), Qt::Key_Return);
+      })
+        .ExpectBox("Server Connection", NoServerText(environment.SettingsPath()), BoxIcon::Error,
+                   BoxButtons::Ok, mrOk);
+    ActionList::UpdateAll();
+    PlatformKey(form->windowHandle(), Qt::Key_F9);
+    EXPECT_EQ(ui.Pending(), 0u);
+    ASSERT_TRUE(twoTicks());
+    const std::string noServer = stampOf("[ERROR]No reporting server is configured in the settings file");
+    ASSERT_FALSE(noServer.empty()) << "the line waits for the end of the program";
+    EXPECT_GT(noServer, notProvided);
 }
 
 // The status bar's word on the login goes while a session is logged in and comes back after it.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/ProgramOptions.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestTempDir.h"
 
 namespace {
@@ -144,16 +145,20 @@ TEST(ProgramOptions, RefusesWhatItDoesNotKnowAndMalformedValues) {
     }
 }
 
+int HandleOptions(std::vector<const char*> argv, std::string& out, std::string& err) {
+    argv.insert(argv.begin(), "korvane");
+    std::ostringstream o, e;
+    ProgramOptions options;
+    const int code = options.Handle(int(argv.size()), argv.data(), o, e);
+    out = o.str();
+    err = e.str();
+    return code;
+}
+
 TEST(ProgramOptions, HandlePrintsWhatTheOutcomeAsksForAndGivesTheExitCode) {
-    const auto handle = [](std::vector<const char*> argv, std::string& out, std::string& err) {
-        argv.insert(argv.begin(), "korvane");
-        std::ostringstream o, e;
-        ProgramOptions options;
-        const int code = options.Handle(int(argv.size()), argv.data(), o, e);
-        out = o.str();
-        err = e.str();
-        return code;
-    };
+    ScopedEnvironment display;
+    display.Set("DISPLAY", ":0");
+    const auto& handle = HandleOptions;
     std::string out, err;
     EXPECT_EQ(handle({"--help"}, out, err), 0);
     EXPECT_EQ(out, ProgramOptions::Usage());
@@ -171,6 +176,31 @@ TEST(ProgramOptions, HandlePrintsWhatTheOutcomeAsksForAndGivesTheExitCode) {
     for (const char* option : {"--config", "--server HOST:PORT[,HOST:PORT...]", "--help", "--version",
                                "korvane.log", "Korvane.ini"})
         EXPECT_NE(ProgramOptions::Usage().find(option), std::string::npos) << option;
+}
+
+// A run needs a display, or a platform named for Qt; without one it says what it needs, and help
+// and version need none.
+TEST(ProgramOptions, ARunWithoutADisplayIsRefusedWithAWordOnWhatItNeeds) {
+    ScopedEnvironment none;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) none.Set(name, nullptr);
+    std::string out, err;
+    EXPECT_EQ(HandleOptions({"--server", "h:1"}, out, err), ProgramOptions::kNoDisplayExitCode);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(
+        err,
+        "korvane: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.\nKorvane opens its windows in a "
+        "desktop session; start it there (or name Qt's platform\nwith -platform NAME).\n");
+    EXPECT_EQ(HandleOptions({"--version"}, out, err), 0);
+    EXPECT_EQ(HandleOptions({"-platform", "offscreen"}, out, err), -1);
+    EXPECT_EQ(HandleOptions({"--platform=offscreen"}, out, err), -1);
+    EXPECT_EQ(HandleOptions({"-style", "fusion"}, out, err), ProgramOptions::kNoDisplayExitCode);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        ScopedEnvironment one;
+        one.Set(name, "somewhere");
+        EXPECT_EQ(HandleOptions({}, out, err), -1) << name;
+    }
+    none.Set("DISPLAY", "");
+    EXPECT_EQ(HandleOptions({}, out, err), ProgramOptions::kNoDisplayExitCode);
 }
 
 struct ProgramRun {
@@ -215,6 +245,12 @@ TEST(ProgramOptions, TheProgramAnswersHelpAndVersionAndRefusesWithoutADisplay) {
     run = RunProgramWithoutDisplay("--server nowhere");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.rfind("korvane: option '--server': 'nowhere' is not HOST:PORT", 0), 0u) << run.err;
+    // A run of the program: refused with its word, not the GUI's abort.
+    run = RunProgramWithoutDisplay("--server 127.0.0.1:7001");
+    EXPECT_EQ(run.exitCode, ProgramOptions::kNoDisplayExitCode) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("korvane: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", 0), 0u)
+        << run.err;
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(KVNEventManagerTest, WithoutAddressListsTheSessionHasNoEvents) {
                      "(PortList) are not provided"),
         1u);
     const std::size_t before = session.GetErrorDetails().size();
-    session.ProcessEvents();  // returns at once
+    session.ProcessEvents();  // no events to pump, no line new to take
     EXPECT_EQ(session.GetErrorDetails().size(), before);
 }
 
