@@ -1,9 +1,10 @@
 #pragma once
 // Memory for the nodes of one store's map: nodes of one size carved one after another from chunks,
-// a freed node reused first. The first chunks are of a megabyte, from the heap; past them (a large
-// store) chunks of two megabytes are mapped from the system on a two-megabyte boundary and it is
-// asked to back them with huge pages, so that a large load takes its memory once per chunk rather
-// than once per page (those are the default sizes; a pool may be made with others, each chunk large
+// a freed node reused first. The first chunk is of a megabyte, from the heap; past it (a store of
+// more than a megabyte of nodes) chunks of two megabytes are mapped from the system on a two-megabyte
+// boundary and it is asked to back them with huge pages, so that a large load takes its memory once
+// per chunk rather than once per page, and its nodes' pages miss the processor's cache of address
+// translations less (those are the default sizes; a pool may be made with others, each chunk large
 // enough for a node). When the last node is freed (the store emptied, as a reset does) the pool
 // starts again at its first chunk, so that the next load fills the same memory in order without
 // asking the system for it again; the chunks go back when the pool is destroyed. A chunk that
@@ -29,7 +30,7 @@ class NodePool {
 public:
     struct Sizes {
         std::size_t heapBytes = std::size_t(1) << 20;  // each of the first chunks, from the heap
-        std::size_t heapChunks = 4;
+        std::size_t heapChunks = 1;
         std::size_t mappedBytes = huge_pages::kBytes;  // each chunk after them: whole pages, mapped
     };
 
