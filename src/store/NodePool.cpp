@@ -82,9 +82,18 @@ void NodePool::Prefault(const Chunk& chunk) {
     Prefaulter::Get()->Ask(chunk.bytes, chunk.size);
 }
 
-NodePool::Chunk NodePool::NewChunk(std::size_t index) const {
+NodePool::Chunk NodePool::NewChunk(std::size_t index) {
     if (index >= sizes_.heapChunks) {
-        return Chunk{huge_pages::Map(sizes_.mappedBytes), sizes_.mappedBytes, true};
+        if (aheadBytes_ == 0) {
+            const std::size_t chunks = std::max<std::size_t>(1, kMappedBlockBytes / sizes_.mappedBytes);
+            ahead_ = huge_pages::MapAhead(chunks * sizes_.mappedBytes);  // may throw
+            aheadBytes_ = chunks * sizes_.mappedBytes;
+        }
+        const Chunk chunk{ahead_, sizes_.mappedBytes, true};
+        ahead_ += sizes_.mappedBytes;
+        aheadBytes_ -= sizes_.mappedBytes;
+        huge_pages::CountHandedOut(chunk.size);
+        return chunk;
     }
     void* bytes = std::malloc(sizes_.heapBytes);
     if (!bytes) throw std::bad_alloc();

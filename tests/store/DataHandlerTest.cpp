@@ -103,7 +103,8 @@ TEST(DataHandler, AStoreFilledAgainTakesTheSameMemory) {
 
 // A large store (its chunks mapped, each one's successor carved ahead of need) filled, emptied and
 // filled further than before, then destroyed at once: each record in a node of its own, the
-// memory of the first fill taken again in order, nothing lost across the chunks.
+// memory of the first fill taken again in order, nothing lost across the chunks, and every chunk
+// given back.
 TEST(DataHandler, RecordsOfALargeStoreEachKeepANodeOfTheirOwn) {
     constexpr NodePool::Sizes kMostlyMapped{.heapBytes = 16 << 10, .heapChunks = 1, .mappedBytes = 64 << 10};
     auto store = std::make_unique<DataHandler<Trade>>(kMostlyMapped);
@@ -136,6 +137,7 @@ TEST(DataHandler, RecordsOfALargeStoreEachKeepANodeOfTheirOwn) {
         }
     }
     store.reset();
+    EXPECT_EQ(huge_pages::MappedBytes(), mappedBefore);
 }
 
 // A store whose pool cannot have a chunk after its first (the mapped ones larger than any address
