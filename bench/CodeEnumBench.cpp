@@ -19,23 +19,23 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+constexpr int kCodeEnumRows = 1000000;
 
 struct CountryRow {
     BraeCountryCode Country;
     static constexpr auto Fields() { return MFields(MField("Country", &CountryRow::Country)); }
 };
 
-class Columns : public MObjectFormat {
+class CodeEnumColumns : public MObjectFormat {
 public:
-    Columns() : MObjectFormat(true) {}
+    CodeEnumColumns() : MObjectFormat(true) {}
     void ProcessField(MObjectFunction& field) override { list.push_back(field.CreateInterface()); }
     std::vector<std::unique_ptr<MInterface>> list;
 };
 
 void BM_CodeSortBaseline_Integers(benchmark::State& state) {
     std::mt19937 random(42);
-    std::vector<int32_t> values(kRows);
+    std::vector<int32_t> values(kCodeEnumRows);
     for (int32_t& v : values) v = static_cast<int32_t>(random() % kBraeCountryCodeCount);
     for (auto _ : state) {
         state.PauseTiming();
@@ -44,16 +44,16 @@ void BM_CodeSortBaseline_Integers(benchmark::State& state) {
         std::sort(copy.begin(), copy.end());
         benchmark::DoNotOptimize(copy.data());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kCodeEnumRows);
 }
 BENCHMARK(BM_CodeSortBaseline_Integers)->Unit(benchmark::kMillisecond);
 
 void BM_CodeSortCountryColumn(benchmark::State& state) {
     std::mt19937 random(42);
-    std::vector<CountryRow> rows(kRows);
+    std::vector<CountryRow> rows(kCodeEnumRows);
     for (CountryRow& row : rows) row.Country.Set(static_cast<unsigned>(random() % kBraeCountryCodeCount));
     CountryRow prototype;
-    Columns columns;
+    CodeEnumColumns columns;
     DescribeFields(prototype, columns);
     MInterface& column = *columns.list[0];
     column.MakeRelative(&prototype);
@@ -65,7 +65,7 @@ void BM_CodeSortCountryColumn(benchmark::State& state) {
                   [&](const CountryRow& a, const CountryRow& b) { return column.IsLess(&a, &b); });
         benchmark::DoNotOptimize(copy.data());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kCodeEnumRows);
 }
 BENCHMARK(BM_CodeSortCountryColumn)->Unit(benchmark::kMillisecond);
 

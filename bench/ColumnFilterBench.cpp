@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRows = 4096;
+constexpr int kFilterRows = 4096;
 
 struct FilterRow {
     MInt Quantity;
@@ -29,15 +29,15 @@ struct FilterRow {
     }
 };
 
-class Columns : public MObjectFormat {
+class FilterColumns : public MObjectFormat {
 public:
-    Columns() : MObjectFormat(true) {}
+    FilterColumns() : MObjectFormat(true) {}
     void ProcessField(MObjectFunction& field) override { list.push_back(field.CreateInterface()); }
     std::vector<std::unique_ptr<MInterface>> list;
 };
 
 struct Table {
-    Table() : rows(kRows) {
+    Table() : rows(kFilterRows) {
         std::mt19937 random(5);
         for (FilterRow& row : rows) {
             row.Quantity.SetValue(static_cast<int32_t>(random() % 100000));
@@ -49,7 +49,7 @@ struct Table {
         for (auto& column : columns.list) column->MakeRelative(&prototype);
     }
     std::vector<FilterRow> rows;
-    Columns columns;
+    FilterColumns columns;
 };
 
 void BM_FilterBaseline_FromChars(benchmark::State& state) {
@@ -62,7 +62,7 @@ void BM_FilterBaseline_FromChars(benchmark::State& state) {
         for (const FilterRow& row : table.rows) count += row.Quantity.GetValue() > limit;
         benchmark::DoNotOptimize(count);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kFilterRows);
 }
 BENCHMARK(BM_FilterBaseline_FromChars);
 
@@ -74,7 +74,7 @@ void Filter(benchmark::State& state, int columnIndex, const std::string& operand
         for (const FilterRow& row : table.rows) count += column.IsGreaterText(&row, operand);
         benchmark::DoNotOptimize(count);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kFilterRows);
 }
 
 void BM_FilterNumberColumn(benchmark::State& state) {
@@ -101,7 +101,7 @@ void BM_FilterEnumerationContains(benchmark::State& state) {
         for (const FilterRow& row : table.rows) count += column.ContainsText(&row, pattern, false);
         benchmark::DoNotOptimize(count);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kFilterRows);
 }
 BENCHMARK(BM_FilterEnumerationContains);
 
@@ -114,7 +114,7 @@ void BM_FilterDateTimeContains(benchmark::State& state) {
         for (const FilterRow& row : table.rows) count += column.ContainsText(&row, pattern, false);
         benchmark::DoNotOptimize(count);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kFilterRows);
 }
 BENCHMARK(BM_FilterDateTimeContains);
 

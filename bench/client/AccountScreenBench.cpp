@@ -20,12 +20,12 @@ namespace {
 
 using Mode = EnumBraeKTSAccountEntryAction;
 
-struct SessionSetup {
-    SessionSetup(std::size_t accounts, const char* user) : settings(Options(accounts)) {
+struct AccountScreenSession {
+    AccountScreenSession(std::size_t accounts, const char* user) : settings(Options(accounts)) {
         session = std::make_unique<KVNEventManager>();
         benchsetup::LogIn(*session, *settings.server, user);
     }
-    ~SessionSetup() { session.reset(); }
+    ~AccountScreenSession() { session.reset(); }
     static testserver::TestServer::Options Options(std::size_t accounts) {
         testserver::TestServer::Options options = benchsetup::QuietServer();
         options.generatedAccounts = accounts;
@@ -54,7 +54,7 @@ AccountDisplayData FilledAccount() {
 // account's number, arg 1: a master account's owner id).
 void BM_ReadFieldsOverStoredAccounts(benchmark::State& state) {
     constexpr std::size_t kAccounts = 100000;
-    SessionSetup setup(kAccounts, "part");
+    AccountScreenSession setup(kAccounts, "part");
     if (setup.session->Accounts.Records.size() < kAccounts) {
         state.SkipWithError("the accounts did not load");
         return;
@@ -83,7 +83,7 @@ BraeParticipantDefinition Participant(const std::string& name, const std::string
 // Creating and showing the dialog, both participant lists filled, then freeing it.
 void BM_ShowWithParticipants(benchmark::State& state) {
     constexpr int kParticipants = 10000;
-    SessionSetup setup(0, "jek");
+    AccountScreenSession setup(0, "jek");
     std::vector<BraeParticipantDefinition>& participants = setup.session->Participants;
     participants.clear();
     // Names in no particular order, mixed case.

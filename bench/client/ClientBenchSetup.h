@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,9 +24,11 @@ struct ServerSettings {
         char pattern[] = "/tmp/korvane-client-bench-XXXXXX";
         directory = ::mkdtemp(pattern);
         SetExecutableDirectory(directory + "/");
-        // The main window's automation socket goes there too.
-        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) runtimeDir = runtime;
-        ::setenv("XDG_RUNTIME_DIR", directory.c_str(), 1);
+        // The main window's automation socket and its default working directory go there too.
+        for (const char* name : kBenchFolderVariables) {
+            if (const char* old = std::getenv(name)) savedFolders[name] = old;
+            ::setenv(name, directory.c_str(), 1);
+        }
         server = std::make_unique<testserver::TestServer>(options);
         server->AddDemoUsers();
         server->Start();
@@ -37,17 +40,21 @@ struct ServerSettings {
     ~ServerSettings() {
         server.reset();
         SetExecutableDirectory("");
-        if (runtimeDir)
-            ::setenv("XDG_RUNTIME_DIR", runtimeDir->c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
+        for (const char* name : kBenchFolderVariables) {
+            const auto saved = savedFolders.find(name);
+            if (saved != savedFolders.end())
+                ::setenv(name, saved->second.c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
         std::filesystem::remove_all(directory);
     }
     ServerSettings(const ServerSettings&) = delete;
     ServerSettings& operator=(const ServerSettings&) = delete;
 
+    static constexpr const char* kBenchFolderVariables[] = {"XDG_RUNTIME_DIR", "XDG_DATA_HOME"};
     std::string directory;
-    std::optional<std::string> runtimeDir;
+    std::map<std::string, std::string> savedFolders;
     std::unique_ptr<testserver::TestServer> server;
 };
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+constexpr int kAutomationRows = 1000000;
 constexpr int kRequests = 10000;
 
 std::string Request(uint32_t message, uint32_t lParam, const std::string& title) {
@@ -118,14 +118,15 @@ void BM_CellTextRoundTripMillionRows(benchmark::State& state) {
     BaseGridConfig config;
     config.WindowSection = "Trades1";
     config.WindowTitle = "Trades";
-    auto* window = new TBaseGridForm(&TradeArea(), nullptr, config, &TradeTitles(), MakeTradeView(kRows));
+    auto* window =
+        new TBaseGridForm(&TradeArea(), nullptr, config, &TradeTitles(), MakeTradeView(kAutomationRows));
     window->Show();
     QApplication::processEvents();
     Sockets sockets;
     std::mt19937 random(5);
     std::vector<std::string> requests;
     for (int i = 0; i < kRequests; ++i) {
-        const uint32_t row = 1 + random() % kRows;
+        const uint32_t row = 1 + random() % kAutomationRows;
         const uint32_t column = random() % 4;
         requests.push_back(Request(0x804C, column << 22 | row, "Trades"));
     }

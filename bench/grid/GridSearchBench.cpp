@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+constexpr int kSearchRows = 1000000;
 
 struct Entry {
     MLong Id;
@@ -79,7 +79,7 @@ TitleManager& EntryTitles() {
     return titles;
 }
 
-QMdiArea& Area() {
+QMdiArea& SearchArea() {
     static QMdiArea* area = [] {
         auto* a = new QMdiArea;
         a->resize(1280, 800);
@@ -89,9 +89,9 @@ QMdiArea& Area() {
     return *area;
 }
 
-TBaseGridForm* OpenWindow() {
+TBaseGridForm* OpenSearchWindow() {
     auto* view = new EntryView;
-    for (int id = 1; id <= kRows; ++id) {
+    for (int id = 1; id <= kSearchRows; ++id) {
         Entry e;
         e.Id.SetValue(id);
         e.Name.SetText(("Account " + std::to_string(id % 997)).c_str());
@@ -101,14 +101,14 @@ TBaseGridForm* OpenWindow() {
     BaseGridConfig config;
     config.WindowSection = "Entries1";
     config.WindowTitle = "Entries";
-    auto* window = new TBaseGridForm(&Area(), nullptr, config, &EntryTitles(), view);
+    auto* window = new TBaseGridForm(&SearchArea(), nullptr, config, &EntryTitles(), view);
     window->Show();
     QApplication::processEvents();
     return window;
 }
 
 void BM_FindDownWithoutMatch(benchmark::State& state) {
-    TBaseGridForm* window = OpenWindow();
+    TBaseGridForm* window = OpenSearchWindow();
     window->Grid()->SelectCell(window->View()->FindColumn("Name"), 1);
     FindDialog& find = *window->GetFindDialog();
     find.SetFindText("account 9999");  // case folded, never present
@@ -125,7 +125,7 @@ void BM_FindDownWithoutMatch(benchmark::State& state) {
 BENCHMARK(BM_FindDownWithoutMatch)->Unit(benchmark::kMillisecond);
 
 void BM_FitColumnOnTitleDoubleClick(benchmark::State& state) {
-    TBaseGridForm* window = OpenWindow();
+    TBaseGridForm* window = OpenSearchWindow();
     const int col = window->View()->FindColumn(state.range(0) == 0 ? "Id" : "Name");
     const QPoint title = window->Grid()->CellCentre(col, 0);
     for (auto _ : state) {

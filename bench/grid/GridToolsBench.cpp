@@ -52,7 +52,7 @@ struct Trade {
 
 using TradeView = TInterfaceView<Trade>;
 
-TradeView* MakeView(int rows) {
+TradeView* MakeTradeView(int rows) {
     auto* view = new TradeView;
     std::mt19937 random(7);
     for (int id = 1; id <= rows; ++id) {
@@ -78,7 +78,7 @@ TitleManager& Titles() {
     return titles;
 }
 
-QMdiArea& Area() {
+QMdiArea& ToolsArea() {
     static QMdiArea* area = [] {
         auto* a = new QMdiArea;
         a->resize(1200, 800);
@@ -96,19 +96,19 @@ const std::string& ExportDirectory() {
     return dir;
 }
 
-TBaseGridForm* OpenWindow(int rows) {
+TBaseGridForm* OpenToolsWindow(int rows) {
     BaseGridConfig config;
     config.WindowSection = "Trades1";
     config.WindowTitle = "Trades";
     config.WorkingDirectory = ExportDirectory();
-    auto* window = new TBaseGridForm(&Area(), nullptr, config, &Titles(), MakeView(rows));
+    auto* window = new TBaseGridForm(&ToolsArea(), nullptr, config, &Titles(), MakeTradeView(rows));
     window->Show();
     QApplication::processEvents();
     return window;
 }
 
 void BM_ExportToCSV(benchmark::State& state) {
-    TBaseGridForm* window = OpenWindow(1000000);
+    TBaseGridForm* window = OpenToolsWindow(1000000);
     for (auto _ : state) {
         window->ExportToCSV();
         TExportDataToCSV::JoinAll();
@@ -122,7 +122,7 @@ BENCHMARK(BM_ExportToCSV)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 // Export to Clipboard from the action to the (offscreen) platform clipboard holding the text:
 // building the text, converting it to UTF-16 and handing it over (goal: at most 2 s).
 void BM_ExportToClipboard(benchmark::State& state) {
-    TBaseGridForm* window = OpenWindow(1000000);
+    TBaseGridForm* window = OpenToolsWindow(1000000);
     for (auto _ : state) window->ExportActionExecute();
     state.SetItemsProcessed(state.iterations() * 1000000);
     state.counters["goal_ms"] = 2000;
@@ -132,7 +132,7 @@ BENCHMARK(BM_ExportToClipboard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor of the above: reading the same 10,000,000 cells' texts from the window, and nothing else.
 void BM_ExportToClipboardFloorReadCells(benchmark::State& state) {
-    TBaseGridForm* window = OpenWindow(1000000);
+    TBaseGridForm* window = OpenToolsWindow(1000000);
     const int cols = window->Grid()->ColCount();
     const int rows = window->Grid()->RowCount();
     for (auto _ : state) {
@@ -170,7 +170,7 @@ public:
 };
 
 void BM_ExportToClipboardTextOnly(benchmark::State& state) {
-    TBaseGridForm* window = OpenWindow(1000000);
+    TBaseGridForm* window = OpenToolsWindow(1000000);
     KeepingHost host;
     UiHost* previous = SetUi(&host);
     for (auto _ : state) window->ExportActionExecute();
@@ -182,7 +182,7 @@ BENCHMARK(BM_ExportToClipboardTextOnly)->Unit(benchmark::kMillisecond)->UseRealT
 
 // The conversion alone: a text the size of the export's (about 70 MB) into a Qt string.
 void BM_ExportToClipboardConversion(benchmark::State& state) {
-    TBaseGridForm* window = OpenWindow(1000000);
+    TBaseGridForm* window = OpenToolsWindow(1000000);
     KeepingHost host;
     UiHost* previous = SetUi(&host);
     window->ExportActionExecute();
@@ -194,7 +194,7 @@ void BM_ExportToClipboardConversion(benchmark::State& state) {
 BENCHMARK(BM_ExportToClipboardConversion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyColumnValues(benchmark::State& state) {
-    TBaseGridForm* window = OpenWindow(1000000);
+    TBaseGridForm* window = OpenToolsWindow(1000000);
     window->Grid()->SelectCell(2, 1);  // Account: 5,000 distinct texts
     for (auto _ : state) window->CopyColumnValuesActionExecute();
     delete window->SubWindow();
@@ -202,7 +202,7 @@ void BM_CopyColumnValues(benchmark::State& state) {
 BENCHMARK(BM_CopyColumnValues)->Unit(benchmark::kMillisecond);
 
 void BM_PrintPlan100kRows(benchmark::State& state) {
-    TBaseGridForm* window = OpenWindow(100000);
+    TBaseGridForm* window = OpenToolsWindow(100000);
     window->FillPrintTable();
     // A 600 dpi landscape A4 page on an image.
     QImage image(100, 100, QImage::Format_RGB32);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+constexpr int kWindowRows = 1000000;
 constexpr int kChanges = 1000;
 
 struct Holding {
@@ -71,10 +71,10 @@ Holding Make(int id, std::mt19937& random) {
 }
 
 // A view of a million holdings, sorted by account and filtered to quantities of 10 and more.
-HoldingView* MakeView(bool shaped) {
+HoldingView* MakeHoldingView(bool shaped) {
     auto* view = new HoldingView;
     std::mt19937 random(7);
-    for (int id = 1; id <= kRows; ++id) {
+    for (int id = 1; id <= kWindowRows; ++id) {
         const Holding h = Make(id, random);
         view->UpdateRow(&h);
     }
@@ -112,7 +112,7 @@ public:
         : TBaseGridForm(area, nullptr, Config(), &HoldingTitles(), view), view_(view) {}
     void ReloadData() override {
         for (int i = 0; i < kChanges; ++i) {
-            const Holding h = Make(static_cast<int>(random_() % kRows) + 1, random_);
+            const Holding h = Make(static_cast<int>(random_() % kWindowRows) + 1, random_);
             view_->UpdateRow(&h);
         }
     }
@@ -133,7 +133,7 @@ QMdiArea& Area() {
 }
 
 void BM_HandleDataChanged(benchmark::State& state) {
-    auto* window = new Window(&Area(), MakeView(true));
+    auto* window = new Window(&Area(), MakeHoldingView(true));
     window->SortCriteria = {SortSelectionData("Account", true)};
     window->View()->SetSortCriteria(window->SortCriteria);
     window->SortActive = true;
@@ -153,7 +153,7 @@ BENCHMARK(BM_HandleDataChanged)->Unit(benchmark::kMillisecond);
 // The view's share of the refresh above: the same changes, the re-sort and the row lookup,
 // without the window.
 void BM_ViewShareOfDataChanged(benchmark::State& state) {
-    auto* window = new Window(&Area(), MakeView(true));
+    auto* window = new Window(&Area(), MakeHoldingView(true));
     InterfaceView* view = window->View();
     std::vector<SortSelectionData> criteria = {SortSelectionData("Account", true)};
     view->SetSortCriteria(criteria);
@@ -170,7 +170,7 @@ void BM_ViewShareOfDataChanged(benchmark::State& state) {
 BENCHMARK(BM_ViewShareOfDataChanged)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintFullHd(benchmark::State& state) {
-    auto* window = new Window(&Area(), MakeView(false));
+    auto* window = new Window(&Area(), MakeHoldingView(false));
     window->Show();
     window->SubWindow()->showMaximized();
     QApplication::processEvents();
@@ -188,7 +188,7 @@ BENCHMARK(BM_RepaintFullHd)->Unit(benchmark::kMillisecond);
 void BM_OpenMillionRows(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        HoldingView* view = MakeView(false);
+        HoldingView* view = MakeHoldingView(false);
         state.ResumeTiming();
         auto* window = new Window(&Area(), view);
         window->Show();

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "FreshProcess.h"
 #include "LoadReplay.h"
 #include "SessionBenchSetup.h"
 
@@ -207,6 +208,7 @@ void operator delete(void* p, std::size_t) noexcept {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (FreshProcess::IsPart(argc, argv)) return FreshProcess::RunPart(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

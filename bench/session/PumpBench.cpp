@@ -8,14 +8,14 @@
 
 namespace {
 
-struct Setup : SessionBenchSetup {
-    Setup() { Connect(); }
+struct PumpSetup : SessionBenchSetup {
+    PumpSetup() { Connect(); }
 };
 
 // Batches of KO messages of 100 bytes; a short KA after each batch leaves one line in the
 // communication log, which marks the batch as handled.
 void BM_PumpThroughput(benchmark::State& state) {
-    Setup setup;
+    PumpSetup setup;
     const auto batch = static_cast<std::size_t>(state.range(0));
     const std::string message = "KO      00000001" + std::string(84, ' ');
     std::size_t handled = 0;
@@ -35,7 +35,7 @@ BENCHMARK(BM_PumpThroughput)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRea
 // The same while the initial load runs: one pump call stays in its loop over a whole batch and
 // returns when the server closes the connection after it.
 void BM_PumpThroughputWhileLoading(benchmark::State& state) {
-    Setup setup;
+    PumpSetup setup;
     const auto batch = static_cast<std::size_t>(state.range(0));
     const std::string message = "KO      00000001" + std::string(84, ' ');
     std::size_t handled = 0;
@@ -67,7 +67,7 @@ BENCHMARK(BM_PumpThroughputWhileLoading)
     ->UseRealTime();
 
 void BM_IdlePumpCall(benchmark::State& state) {
-    Setup setup;
+    PumpSetup setup;
     for (auto _ : state) setup.session->ProcessEvents();
 }
 BENCHMARK(BM_IdlePumpCall)->Unit(benchmark::kMicrosecond);

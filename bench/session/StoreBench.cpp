@@ -164,14 +164,14 @@ private:
 };
 
 // A session without a server (no settings file: no events), fed by hand.
-struct Setup {
-    Setup() {
+struct StoreSetup {
+    StoreSetup() {
         char pattern[] = "/tmp/korvane-bench-XXXXXX";
         directory = ::mkdtemp(pattern);
         SetExecutableDirectory(directory + "/");
         session = std::make_unique<KVNEventManager>();
     }
-    ~Setup() {
+    ~StoreSetup() {
         session.reset();
         SetExecutableDirectory("");
         std::filesystem::remove_all(directory);
@@ -242,7 +242,7 @@ std::size_t CopyFrames(const std::string& frames, std::vector<std::unique_ptr<ch
 // freed, as after a reconnection. Each run's floor copies the frames into fresh chunks, or into
 // chunks it reuses.
 void BM_InitialLoadIngestIntoFreshMemory(benchmark::State& state) {
-    Setup setup;
+    StoreSetup setup;
     const std::string frames = Frames(LoadMessages(kAccounts));
     std::vector<std::unique_ptr<char[]>> chunks;
     CpuBesideFloor cpu;
@@ -261,7 +261,7 @@ void BM_InitialLoadIngestIntoFreshMemory(benchmark::State& state) {
 BENCHMARK(BM_InitialLoadIngestIntoFreshMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_InitialLoadIngest(benchmark::State& state) {
-    Setup setup;
+    StoreSetup setup;
     const std::string frames = Frames(LoadMessages(kAccounts));
     setup.Ingest(frames);
     setup.session->ClearAll();
@@ -334,7 +334,7 @@ const KindFrames& TheKindFrames() {
 // Ingests the accounts' or the positions' frames into the store as ClearAll left it, the frames of
 // the kinds before them ingested untimed each time; the floor copies the same frames into chunks
 // it reuses.
-void IngestKind(benchmark::State& state, Setup& setup, bool positions) {
+void IngestKind(benchmark::State& state, StoreSetup& setup, bool positions) {
     const KindFrames& frames = TheKindFrames();
     const std::string& timed = positions ? frames.positions : frames.accounts;
     std::vector<std::unique_ptr<char[]>> chunks;
@@ -357,7 +357,7 @@ void IngestKind(benchmark::State& state, Setup& setup, bool positions) {
 }
 
 void BM_AccountIngest(benchmark::State& state) {
-    Setup setup;
+    StoreSetup setup;
     setup.Ingest(TheKindFrames().head);
     setup.Ingest(TheKindFrames().accounts);
     IngestKind(state, setup, false);
@@ -370,7 +370,7 @@ void BM_AccountIngestFloor(benchmark::State& state) {
 BENCHMARK(BM_AccountIngestFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PositionIngest(benchmark::State& state) {
-    Setup setup;
+    StoreSetup setup;
     setup.Load(kAccounts);
     IngestKind(state, setup, true);
 }
@@ -383,13 +383,13 @@ BENCHMARK(BM_PositionIngestFloor)->Iterations(3)->Unit(benchmark::kMillisecond)-
 
 // The floor copies the frames into fresh chunks.
 void BM_PositionIngestIntoFreshMemory(benchmark::State& state) {
-    std::vector<std::unique_ptr<Setup>> setups;
+    std::vector<std::unique_ptr<StoreSetup>> setups;
     std::vector<std::unique_ptr<char[]>> chunks;
     CpuBesideFloor cpu;
     std::size_t messages = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Setup& setup = *setups.emplace_back(std::make_unique<Setup>());
+        StoreSetup& setup = *setups.emplace_back(std::make_unique<StoreSetup>());
         setup.session->Loading = true;
         setup.Ingest(TheKindFrames().head);
         setup.Ingest(TheKindFrames().accounts);
@@ -419,7 +419,7 @@ std::size_t HeapInUse() {
 
 // The heap a stored position takes, with its share of the session's lookup tables.
 void BM_MemoryPerStoredPosition(benchmark::State& state) {
-    Setup setup;
+    StoreSetup setup;
     double perPosition = 0;
     for (auto _ : state) {
         setup.session->ClearAll();
@@ -451,7 +451,7 @@ BENCHMARK(BM_MemoryPerStoredPosition)->Iterations(1)->Unit(benchmark::kMilliseco
 // A bulk link of 100 account ids over a million stored positions (ten per account), linking and
 // unlinking in turn.
 void BM_BulkLinkOverMillionPositions(benchmark::State& state) {
-    Setup setup;
+    StoreSetup setup;
     setup.Load(kAccounts);
     std::string link[2];
     for (int k = 0; k < 2; ++k) {
@@ -473,7 +473,7 @@ BENCHMARK(BM_BulkLinkOverMillionPositions)->Unit(benchmark::kMicrosecond);
 // Refills a new window of the kind with the store's rows at each refresh, the window made and
 // dropped untimed; every one of the rows must be in it.
 template <class T>
-void RefillNewWindows(benchmark::State& state, Setup& setup, ChildType kind, int rows) {
+void RefillNewWindows(benchmark::State& state, StoreSetup& setup, ChildType kind, int rows) {
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<TInterfaceView<T>>();
@@ -491,7 +491,7 @@ void RefillNewWindows(benchmark::State& state, Setup& setup, ChildType kind, int
 
 // A new position window refilled with a million positions at the refresh.
 void BM_RefreshRefillsNewWindow(benchmark::State& state) {
-    Setup setup;
+    StoreSetup setup;
     setup.Load(kAccounts);
     RefillNewWindows<KB_Position>(state, setup, ChildType::Positions, kAccounts * kPositionsPerAccount);
 }
@@ -502,7 +502,7 @@ BENCHMARK(BM_RefreshRefillsNewWindow)->Iterations(3)->Unit(benchmark::kMilliseco
 // one refill beside the other.
 void BM_RefreshRefillsNewAccountsWindow(benchmark::State& state) {
     constexpr int kRefilled = 20000;
-    Setup setup;
+    StoreSetup setup;
     setup.session->Loading = true;
     setup.Ingest(TheKindFrames().head);
     std::vector<std::string> messages;
@@ -525,7 +525,7 @@ BENCHMARK(BM_RefreshRefillsNewAccountsWindow)
 // A refresh with 1,000 changed keys spread over the kinds, eight windows registered (one per
 // kind) that reach no window: the session's own part of the refresh.
 void BM_RefreshOfThousandChangedKeys(benchmark::State& state) {
-    Setup setup;
+    StoreSetup setup;
     setup.Load(1000);
     for (uint32_t kind = 0; kind < 8; ++kind) {
         setup.session->RegisterGridClient(0x7FFF0000 + kind);

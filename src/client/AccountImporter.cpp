@@ -10,7 +10,7 @@
 
 namespace {
 
-void WriteText(std::FILE* log, const std::string& text) {
+void WriteAccountLog(std::FILE* log, const std::string& text) {
     CommandCSVData::WriteImportLogText(log, text);
 }
 
@@ -146,16 +146,16 @@ bool AccountImporter::Run(const std::string& fileName, const std::string& logFil
     }
     bool loaded = true;
     const std::optional<bool> result = CommandCSVData::RunImportSteps(log, [&] {
-        WriteText(log, "Start of loading data ...\n\n");
+        WriteAccountLog(log, "Start of loading data ...\n\n");
         std::string error;
         if (!data.LoadFile(fileName, error)) {
-            WriteText(log, error);
-            WriteText(log, "Failure of loading data ...\n\n");
+            WriteAccountLog(log, error);
+            WriteAccountLog(log, "Failure of loading data ...\n\n");
             loaded = false;
             return false;
         }
-        for (const std::string& line : data.GetErrorLines()) WriteText(log, line);
-        WriteText(log, "\n\nStart of processing loaded data ...\n\n");
+        for (const std::string& line : data.GetErrorLines()) WriteAccountLog(log, line);
+        WriteAccountLog(log, "\n\nStart of processing loaded data ...\n\n");
         return ValidateRecords(data, log);
     });
     if (!loaded) {

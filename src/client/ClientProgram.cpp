@@ -2,12 +2,23 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSysInfo>
+#include <cstdio>
 #include <utility>
 
+#include "client/ProgramOptions.h"
 #include "client/TMainForm.h"
+#include "core/IniFileLocation.h"
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "core/ProcessClock.h"
+#include "core/RotatingLogFile.h"
+#include "core/UserFolders.h"
+#include "fields/MGUIPublishError.h"
+#include "fields/MTTimePoint.h"
 #include "net/SocketLibrary.h"
+#include "session/EventManager.h"
+#include "toolkit/QtText.h"
 
 ClientProgram::ClientProgram() : ClientProgram(GetLocalHostName(false)) {}
 
@@ -17,17 +28,76 @@ ClientProgram::ClientProgram(std::string hostName)
     FillTimeLimits();
 }
 
-ClientProgram::~ClientProgram() = default;
+ClientProgram::~ClientProgram() {
+    CloseLog();
+}
 
 QIcon ClientProgram::Icon() {
-    return QIcon(QStringLiteral(":/korvane/korvane.png"));
+    return QIcon(QStringLiteral(":/korvane/korvane.svg"));
+}
+
+std::string ClientProgram::LogFileName() {
+    const std::string folder = UserFolders::State();
+    return folder.empty() ? std::string() : folder + "korvane.log";
+}
+
+std::string ClientProgram::LogLine(const std::string& text) {
+    return MDateTimeTimePoint().ToString('/', ':') + " - [INFO]" + text;
+}
+
+void ClientProgram::OpenLog(const std::string& settingsFile) {
+    log_ = std::make_unique<RotatingLogFile>(LogFileName());
+    log_->onFailure = [this](const std::string& reason) {
+        logFailure_ = reason;
+        std::fprintf(stderr, "korvane: the log file cannot be written: %s\n", reason.c_str());
+    };
+    const std::string platform =
+        FromQt(QGuiApplication::platformName() + ", " + QSysInfo::prettyProductName() + ", " +
+               QSysInfo::kernelType() + " " + QSysInfo::kernelVersion() + ", " +
+               QSysInfo::currentCpuArchitecture() + ", Qt " + qVersion());
+    log_->WriteLine(LogLine(ProgramOptions::VersionText() + " started on host " + hostName_ +
+                            "; settings file " + PathText(settingsFile) + "; platform " + platform));
+    // Every line of the communication log; the log's failure goes there too, once, the first
+    // time a line comes after it (the communication log exists by then).
+    MGUIPublishError::SetLineCopy([this](const char* line) {
+        log_->WriteLine(line);
+        if (logFailure_.empty() || logFailureReported_) return;
+        logFailureReported_ = true;
+        MLOG(LOG_ERROR, "The log file cannot be written (%s): its lines are kept here only",
+             PathText(logFailure_).c_str());
+    });
+}
+
+void ClientProgram::CloseLog() {
+    if (!log_) return;
+    MGUIPublishError::SetLineCopy({});
+    log_.reset();
 }
 
 int ClientProgram::Run() {
+    return Run(ProgramOptions());
+}
+
+int ClientProgram::Run(const ProgramOptions& options) {
     QApplication::setApplicationName(QStringLiteral("Korvane"));
+    // The desktop entry korvane.desktop: the task bar and Wayland's app id match it to the windows.
+    QApplication::setDesktopFileName(QStringLiteral("korvane"));
     QApplication::setWindowIcon(Icon());
-    TMainForm mainForm;
-    mainForm.show();
-    QApplication::exec();
+    SetIniFileForRun(options.ConfigFile());
+    EventManager::SetServerListsForRun(options.HostNameList(), options.PortList());
+    std::string settingsFile;
+    LocateIniFile("Korvane", "Korvane.ini", settingsFile, "IniFile");
+    OpenLog(settingsFile);
+    {
+        TMainForm mainForm;
+        mainForm.show();
+        if (!options.Servers().empty())
+            mainForm.StoreServerAddresses(options.HostNameList(), options.PortList());
+        QApplication::exec();
+    }
+    log_->WriteLine(LogLine(ProgramOptions::VersionText() + " ended"));
+    CloseLog();
+    EventManager::SetServerListsForRun("", "");
+    SetIniFileForRun("");
     return 0;
 }

@@ -2,14 +2,23 @@
 // The run of the program, bracketed by the framework's logging. Made before the GUI application:
 // it reads the local host name (empty when it cannot be read), switches logging on ("Logging
 // enabled in KELP, Korvane on Host ...") and fills the far-future time limits. Run, once the GUI
-// application exists, titles it, gives it the program's icon (so that the main window, every data
-// window and every dialog show it), shows the main window and runs the loop until that window has
-// closed; the window is freed when the loop has ended. Destroying the object switches logging off.
+// application exists, titles it, names its desktop entry (korvane.desktop), gives it the program's
+// icon (so that the main window, every data window and every dialog show it), takes the command
+// line's settings file and servers for the run, opens the log file, shows the main window and runs
+// the loop until that window has closed; the window is freed when the loop has ended. Destroying
+// the object switches logging off.
+//
+// The log file ($XDG_STATE_HOME/korvane/korvane.log, see RotatingLogFile) begins each run with a
+// line naming the version, the settings file and the platform, then gets every line of the
+// communication log, and ends with the run's end. A log that cannot be written leaves the program
+// as it is: the first failure is said once, on the standard error and in the communication log.
 #include <memory>
 #include <string>
 
 class MErrorInit;
+class ProgramOptions;
 class QIcon;
+class RotatingLogFile;
 
 class ClientProgram {
 public:
@@ -22,11 +31,23 @@ public:
 
     // The exit code: 0.
     int Run();
+    int Run(const ProgramOptions& options);
     const std::string& HostName() const { return hostName_; }
-    // The program's icon, from the resources compiled into the client.
+    // The program's icon, from the resources compiled into the client: drawn from its SVG at the
+    // size and device pixel ratio asked.
     static QIcon Icon();
+    // The log file of the user's state folder; empty without a home.
+    static std::string LogFileName();
 
 private:
+    void OpenLog(const std::string& settingsFile);
+    void CloseLog();
+    // The line with the date, "[INFO]" and text, as the communication log writes one.
+    static std::string LogLine(const std::string& text);
+
     std::string hostName_;
     std::unique_ptr<MErrorInit> logging_;
+    std::unique_ptr<RotatingLogFile> log_;
+    std::string logFailure_;
+    bool logFailureReported_ = false;
 };

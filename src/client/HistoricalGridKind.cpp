@@ -4,24 +4,24 @@
 
 namespace {
 
-using Item = EnumBusinessItemType;
+using BusinessItem = EnumBusinessItemType;
 
-constexpr std::array<HistoricalGridKind, 4> kKinds{{
-    {ChildType::HistoricalAccounts, 0, "Historical Accounts", Item::HistoricalAccount,
+constexpr std::array<HistoricalGridKind, 4> kHistoricalKinds{{
+    {ChildType::HistoricalAccounts, 0, "Historical Accounts", BusinessItem::HistoricalAccount,
      "Select Historical Accounts for ", "Select Historical Accounts between ", "Select Date ...", true},
-    {ChildType::HistoricalPositions, 1, "Historical Positions", Item::HistoricalPosition,
+    {ChildType::HistoricalPositions, 1, "Historical Positions", BusinessItem::HistoricalPosition,
      "Select Historical Position for ", "Select Historical Position between ", "Select Date ...", false},
     {ChildType::HistoricalSubmissions, 2, "Historical Submissions Outcome",
-     Item::HistoricalPositionSubmission, "Select Historical Submission for ",
+     BusinessItem::HistoricalPositionSubmission, "Select Historical Submission for ",
      "Select Historical Submission between ", "Select Date...", false},
-    {ChildType::HistoricalCommands, 3, "Historical Commands History", Item::HistoricalCommand,
+    {ChildType::HistoricalCommands, 3, "Historical Commands History", BusinessItem::HistoricalCommand,
      "Select Historical Command for ", "Select Historical Command between ", "Select Date ...", false},
 }};
 
 }  // namespace
 
 const HistoricalGridKind* HistoricalGridKind::Of(ChildType kind) {
-    for (const HistoricalGridKind& row : kKinds)
+    for (const HistoricalGridKind& row : kHistoricalKinds)
         if (row.Kind == kind) return &row;
     return nullptr;
 }

@@ -151,14 +151,28 @@ void KVNWorkspaceManager::StartSession() {
             grid->GetKind() == ChildType::MasterAccounts ? ChildType::Accounts : grid->GetKind();
         grid->FollowUser(GetTitleManager(kind));
     }
-    BaseIniFile settings(settingsFilePath_);
-    const std::string name = settings.ReadString("Config", "DefaultWorkspace", "");
+    std::string name = BaseIniFile(settingsFilePath_).ReadString("Config", "DefaultWorkspace", "");
+    if (unsavedDefault_) name = *unsavedDefault_;
     SetFileName(name);
     std::error_code error;
     if (!name.empty() && !std::filesystem::exists(name, error)) {
-        settings.WriteString("Config", "DefaultWorkspace", "");
+        // Forgotten at once; a write that fails is logged and tried again at the close.
+        WithSettings([](BaseIniFile& settings) {
+            settings.WriteString("Config", "DefaultWorkspace", "");
+            settings.Flush();
+        });
+        unsavedDefault_.reset();
         SetFileName("");
     }
+}
+
+void KVNWorkspaceManager::WithSettings(const std::function<void(BaseIniFile&)>& use) {
+    if (settingsFile_) {
+        use(*settingsFile_);
+        return;
+    }
+    BaseIniFile settings(settingsFilePath_);
+    use(settings);
 }
 
 void KVNWorkspaceManager::SaveAsDefault() {
@@ -170,8 +184,25 @@ void KVNWorkspaceManager::SaveAsDefault() {
                         "Error - Saving Default Workspace", BoxIcon::Error, BoxButtons::Ok);
         return;
     }
-    BaseIniFile settings(settingsFilePath_);
-    settings.WriteString("Config", "DefaultWorkspace", GetFileName());
+    const std::string name = GetFileName();
+    bool written = false;
+    std::string failure;
+    WithSettings([&](BaseIniFile& settings) {
+        settings.WriteString("Config", "DefaultWorkspace", name);
+        written = settings.Flush();
+        failure = settings.FlushError();
+    });
+    if (written) {
+        unsavedDefault_.reset();
+        return;
+    }
+    unsavedDefault_ = name;
+    Ui().MessageBox(Owner(),
+                    "Unable to store the default workspace in the file " + PathText(settingsFilePath_) +
+                        ":\n" + failure +
+                        "\n\nThe workspace is the default for this session; its write is tried again when "
+                        "the program ends.",
+                    "Error - Saving Default Workspace", BoxIcon::Error, BoxButtons::Ok);
 }
 
 // ---- Files.

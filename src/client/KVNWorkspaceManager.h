@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,10 @@ public:
     bool LoadFile(const std::string& fileName) override;
     bool SaveFile(BaseIniFile& file, const std::string& fileName) override;
     void WorkspaceSaved(const std::string& fileName) override;
-    // Writes [Config] DefaultWorkspace; a name with a line break, which the settings file cannot
-    // hold, is refused with a box and nothing is written.
+    // Writes [Config] DefaultWorkspace at once; a name with a line break, which the settings file
+    // cannot hold, is refused with a box and nothing is written. A write that fails is shown in a
+    // box naming the file and the reason; the name is the default for the session's later starts
+    // all the same, and its write is tried again at the settings' write-back at the close.
     void SaveAsDefault() override;
     void CreateTitleManagers() override;
     void DeleteTitleManagers() override;
@@ -81,6 +84,9 @@ public:
     static std::vector<std::string> Columns(ChildType kind, bool participant, bool supervisor);
 
     const std::string& SettingsFilePath() const { return settingsFilePath_; }
+    // The main window's settings object, which the workspace's settings are written through (so
+    // that a failed write is tried again at its write-back); null: objects of its own.
+    void SetSettingsFile(BaseIniFile* file) { settingsFile_ = file; }
 
     // The user's rights for the next session start: participant (user type 'P') and supervisor
     // ('M' or 'S').
@@ -91,10 +97,15 @@ private:
     // The grid windows in the main window's child order, without those that agreed to close.
     std::vector<TBaseGridForm*> Windows() const;
     TBaseGridForm* ActiveWindow() const;
+    // Runs use on the main window's settings object, else on one of its own.
+    void WithSettings(const std::function<void(BaseIniFile&)>& use);
 
     WindowOpener openWindow_;
     std::map<ChildType, std::unique_ptr<TitleManager>> titles_;
     std::map<ChildType, std::unique_ptr<TemplateManager>> templates_;
     std::vector<std::unique_ptr<TitleManager>> retiredTitles_;
     std::string settingsFilePath_;
+    BaseIniFile* settingsFile_ = nullptr;
+    // The default workspace stored in this run whose write failed.
+    std::optional<std::string> unsavedDefault_;
 };

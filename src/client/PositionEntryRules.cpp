@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string CutTrailingBlanks(std::string text) {
+std::string WithoutTrailingBlanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
@@ -44,7 +44,7 @@ void PositionEntryRules::BuildSymbolLookup() {
     for (std::size_t i = 0; i < instruments.size(); ++i) {
         const std::string symbol = instruments[i].ExternalSymbol.ToPaddedString();
         bySymbol_.try_emplace(symbol, i);
-        symbols_.insert(CutTrailingBlanks(symbol));
+        symbols_.insert(WithoutTrailingBlanks(symbol));
     }
     builtVersion_ = session_.InstrumentsVersion;
     builtSize_ = instruments.size();
@@ -52,7 +52,7 @@ void PositionEntryRules::BuildSymbolLookup() {
 
 const BraeGroupInstrumentDefinition* PositionEntryRules::FindBySymbol(const std::string& symbol) {
     FollowInstruments();
-    const std::string padded = BraeExternalSymbol(CutTrailingBlanks(symbol).c_str()).ToPaddedString();
+    const std::string padded = BraeExternalSymbol(WithoutTrailingBlanks(symbol).c_str()).ToPaddedString();
     const auto at = bySymbol_.find(padded);
     return at == bySymbol_.end() ? nullptr : &session_.Instruments[at->second];
 }

@@ -70,7 +70,7 @@ bool ParseCallPut(const std::string& text, char& letter) {
     return false;
 }
 
-void WriteText(std::FILE* log, const std::string& text) {
+void WritePositionLog(std::FILE* log, const std::string& text) {
     CommandCSVData::WriteImportLogText(log, text);
 }
 
@@ -95,15 +95,15 @@ PositionImporter::PositionImporter(KVNEventManager& session) : session_(session)
 
 bool PositionImporter::Load(TCommandCSVData<PositionImport>& data, const std::string& fileName,
                             std::FILE* log) {
-    WriteText(log, "Start of loading data ...\n\n");
+    WritePositionLog(log, "Start of loading data ...\n\n");
     std::string error;
     if (!data.LoadFile(fileName, error)) {
-        WriteText(log, error);
-        WriteText(log, "Failure of loading data ...\n\n");
+        WritePositionLog(log, error);
+        WritePositionLog(log, "Failure of loading data ...\n\n");
         return false;
     }
-    for (const std::string& line : data.GetErrorLines()) WriteText(log, line);
-    WriteText(log, "\n\nStart of processing loaded data ...\n\n");
+    for (const std::string& line : data.GetErrorLines()) WritePositionLog(log, line);
+    WritePositionLog(log, "\n\nStart of processing loaded data ...\n\n");
     return true;
 }
 

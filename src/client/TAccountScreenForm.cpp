@@ -24,7 +24,9 @@
 #include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
+namespace {
 using Item = AccountScreenItem;
+}  // namespace
 
 // Every item of the screen: its control (a mark, panel or button for those items) and its label.
 struct TAccountScreenForm::Controls {

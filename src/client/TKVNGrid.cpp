@@ -9,6 +9,7 @@
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
 #include "core/PathText.h"
+#include "core/UserFolders.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TitleManager.h"
 #include "session/KVNEventManager.h"
@@ -222,7 +223,7 @@ std::string TKVNGrid::GetWorkingDir() {
     std::string directory;
     {
         BaseIniFile file(settingsFilePath_);
-        directory = file.ReadString("Config", "WorkingDir", "");
+        directory = UserFolders::WorkingDirectory(file.ReadString("Config", "WorkingDir", ""));
     }
     std::error_code error;
     if (!directory.empty() && std::filesystem::is_directory(directory, error)) return directory;

@@ -92,8 +92,9 @@ public:
         KVNEventManager::ShowRecordsGone(this, caption, gone);
     }
 
-    // The import directory from [Config] WorkingDir of the settings file, as read; empty (after
-    // the "Setup Error" box and an error line) when that directory does not exist.
+    // The import directory from [Config] WorkingDir of the settings file, as read (the user's
+    // default working directory, made when missing, when none is set); empty (after the "Setup
+    // Error" box and an error line) when that directory does not exist.
     std::string GetWorkingDir();
     // Starts an import: forgets the session's failure lines of earlier commands and names the log
     // file of an import of fileName in the working directory; false, leaving the name as it was,

@@ -13,10 +13,13 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
+#include "core/PathText.h"
+#include "core/UserFolders.h"
 #include "fields/MIntX.h"
 #include "grid/GridWindowLookup.h"
 #include "net/MSocketBufferingOut.h"
@@ -27,6 +30,7 @@
 #include "toolkit/MessageRouter.h"
 #include "toolkit/QtText.h"
 #include "toolkit/StatusPanels.h"
+#include "toolkit/UiHost.h"
 #include "toolkit/UserInputHold.h"
 
 namespace {
@@ -66,8 +70,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     // Numbers are written and read with a point, whatever the user's locale says.
     Application::Init();
     OpenSettingsFile();
-    fileDialogPlace_ =
-        std::make_unique<FileDialogPlace>(settingsFile_->ReadString("Config", "WorkingDir", ""));
+    workspace_->SetSettingsFile(settingsFile_.get());
+    fileDialogPlace_ = std::make_unique<FileDialogPlace>(WorkingDirectory());
     SetEncryptionKey(settingsFile_->ReadString("Config", "EncryptionKey", ""));
     session_.OpenHistoricalWindows.fill(0);
     // The session is declared lost after five times the inactivity interval without a heartbeat
@@ -83,6 +87,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     CreateActions();
     CreateMenus();
     CreateToolBar();
+    UpdateLoginHint();
     // A command the session refuses offers the login over the form that asked for it: the Login
     // action as the menu runs it, under the same rule.
     session_.LoginOver = [this](QWidget* owner) {
@@ -109,7 +114,56 @@ TMainForm::~TMainForm() {
 void TMainForm::OpenSettingsFile() {
     if (!LocateIniFile("Korvane", "Korvane.ini", settingsFilePath_, "IniFile"))
         LogMessage("Main", 69, LOG_ERROR, "Unable to get the path of application IniFile %s", "Korvane.ini");
+    // The user's own settings folder is made at the first start, for the user alone; a folder
+    // that cannot be made shows at the first value stored.
+    std::string error;
+    if (!settingsFilePath_.empty() && settingsFilePath_ == GetUserIniFile("Korvane.ini") &&
+        !UserFolders::Make(UserFolders::Config(), error))
+        MLOG(LOG_ERROR, "Unable to make the settings folder: %s", PathText(error).c_str());
     settingsFile_ = std::make_unique<BaseIniFile>(settingsFilePath_);
+}
+
+std::string TMainForm::WorkingDirectory() const {
+    return UserFolders::WorkingDirectory(settingsFile_ ? settingsFile_->ReadString("Config", "WorkingDir", "")
+                                                       : std::string());
+}
+
+void TMainForm::StoreServerAddresses(const std::string& hostList, const std::string& portList) {
+    if (!settingsFile_) return;
+    settingsFile_->WriteString("Config", "HostNameList", hostList);
+    settingsFile_->WriteString("Config", "PortList", portList);
+    if (settingsFile_->Flush()) return;
+    Ui().MessageBox(this,
+                    "Unable to store the server addresses in the file " + PathText(settingsFilePath_) +
+                        ":\n" + settingsFile_->FlushError() +
+                        "\n\nThe addresses are used for this session; their write is tried again when "
+                        "the program ends.",
+                    "Error - Saving Server Addresses", BoxIcon::Error, BoxButtons::Ok);
+}
+
+void TMainForm::WriteSettingsAtExit() {
+    if (!settingsFile_ || settingsFile_->Flush()) return;
+    std::string keys;
+    for (const std::string& key : settingsFile_->ChangedKeys()) keys += "\n" + key;
+    const std::string error = settingsFile_->FlushError();
+    // Said once: the object's own destruction does not try again.
+    settingsFile_->DiscardChanges();
+    Ui().MessageBox(isVisible() ? this : nullptr,
+                    "Unable to write the settings file " + PathText(settingsFilePath_) + ":\n" + error +
+                        "\n\nThese values stored during this session are lost:" + keys,
+                    "Error - Saving Settings", BoxIcon::Error, BoxButtons::Ok);
+}
+
+std::string TMainForm::LoginHint() const {
+    return session_.CanLogin() ? "Press F9 to log in" : std::string();
+}
+
+void TMainForm::UpdateLoginHint() {
+    if (hintShown_) return;
+    std::string hint = LoginHint();
+    if (hint == loginHint_) return;
+    loginHint_ = std::move(hint);
+    statusBar_->SetPanelText(0, loginHint_);
 }
 
 void TMainForm::SetEncryptionKey(const std::string& key) {
@@ -171,6 +225,7 @@ void TMainForm::FormClose() {
     }
     session_.ShutDown();
     FreeChildren();
+    WriteSettingsAtExit();
     settingsFile_.reset();
 }
 
@@ -236,7 +291,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 bool TMainForm::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
-        statusBar_->SetPanelText(0, FromQt(static_cast<QStatusTipEvent*>(event)->tip()));
+        // Without a control's hint the panel says how to log in while no session is logged in.
+        const std::string tip = FromQt(static_cast<QStatusTipEvent*>(event)->tip());
+        hintShown_ = !tip.empty();
+        if (!hintShown_) loginHint_ = LoginHint();
+        statusBar_->SetPanelText(0, hintShown_ ? tip : loginHint_);
         return true;
     }
     return QMainWindow::event(event);

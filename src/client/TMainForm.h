@@ -9,7 +9,13 @@
 // runs, and a close that comes meanwhile is handled after it). A command the session refuses for want of
 // a session offers the Login action over the form that asked for it (KVNEventManager::LoginOver).
 // Both stop their work for good when the window starts closing. Status panel 0 shows the long
-// hint of the control under the mouse, panel 1 the expiry text.
+// hint of the control under the mouse, and without one, while a login is possible, "Press F9 to
+// log in"; panel 1 the expiry text.
+//
+// The settings file is the one LocateIniFile finds (the user's own folder is made, 0700, when it
+// is that one). A value stored in it is written at once; a write that fails is shown in a box that
+// names the file and the reason, the value is used for the session, and the window's write-back
+// at its close tries again, showing a box with the values lost when that fails too.
 //
 // The menus, the tool bar and the keys run the window's actions: the session actions, the help
 // and window actions, and the grid tools, which run the active data window's own actions under
@@ -65,6 +71,11 @@ public:
 
     // Locates Korvane.ini and opens it (a missing file gives defaults and is logged).
     void OpenSettingsFile();
+    // [Config] WorkingDir, or the user's default working directory when none is set.
+    std::string WorkingDirectory() const;
+    // The command line's servers: [Config] HostNameList and PortList are written at once (a write
+    // that fails is shown, and tried again at the close).
+    void StoreServerAddresses(const std::string& hostList, const std::string& portList);
     // Base title + the workspace's caption suffix.
     void UpdateCaption();
     // The days to password expiry into status panel 1.
@@ -78,7 +89,8 @@ public:
     bool FormCloseQuery();
     // Once only: logs out (the window hidden, the session's logout's connection ends before the
     // session shuts down: the server has had the user disconnection), shuts the session down, frees
-    // the grid windows without asking them and writes the settings file back when it was modified.
+    // the grid windows without asking them and writes the settings file back when it was modified
+    // (a write that fails shows the "Error - Saving Settings" box with the values lost).
     void FormClose();
     // Each status panel takes half the bar's width.
     void FormResize();
@@ -244,10 +256,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The settings' write-back at the close; a failure is shown once, and its values forgotten.
+    void WriteSettingsAtExit();
+    // Status panel 0's text while no control's hint is shown.
+    std::string LoginHint() const;
+    void UpdateLoginHint();
     // The lost-connection check of a process timer tick; false when the window went away or
     // started closing meanwhile.
     bool CheckConnection();
-    void ReloadWorkspaceWhenReady();
+    // Whether the workspace's session starts now: a ready session whose windows are still the last
+    // user's (or none's), and no modal loop running over them.
+    bool IsWorkspaceReloadDue();
+    void StartWorkspaceSession();
     void OpenFromMenu(ChildType kind);
     bool HasDataWindows() const;
     // Pumps until a logout's connection has ended, or else until the outgoing queue is empty, the
@@ -289,6 +309,9 @@ private:
     char workspaceUserType_ = ' ';
     bool pumpNext_ = true;
     bool closing_ = false;
+    // Status panel 0 shows a control's hint; else the login text it shows.
+    bool hintShown_ = false;
+    std::string loginHint_;
     ActionList actions_;
     std::vector<QAction*> windowItems_;
     std::unique_ptr<AutomationChannel> automation_;

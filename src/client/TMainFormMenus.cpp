@@ -1,13 +1,18 @@
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
+#include <array>
 
 #include "client/TMainForm.h"
 #include "grid/TBaseGridForm.h"
@@ -45,6 +50,54 @@ QIcon PrinterIcon() {
         drawn.addPixmap(picture);
     }
     return QIcon::fromTheme(QStringLiteral("document-print"), drawn);
+}
+
+// Two windows tiled, for the Tile buttons: the desktop's icon when its theme has one, else drawn
+// (two window frames with their title bars, one above the other or side by side). The drawn one
+// is drawn when shown, at the size shown, in the palette's button text colour of the state shown,
+// so that it shows on a dark palette as on a light one and follows a change of the palette.
+class TileIconEngine : public QIconEngine {
+public:
+    explicit TileIconEngine(bool sideBySide) : sideBySide_(sideBySide) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        const QColor ink = QGuiApplication::palette().color(group, QPalette::ButtonText);
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+        painter->setPen(QPen(ink, 16.0 / rect.width()));
+        for (const QRectF& window : Windows()) {
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(window);
+            painter->setBrush(ink);
+            painter->drawRect(QRectF(window.topLeft(), QSizeF(window.width(), 2)));
+        }
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return picture;
+    }
+    QIconEngine* clone() const override { return new TileIconEngine(sideBySide_); }
+
+private:
+    // The two windows on a 16 x 16 grid, on the pixels' centres.
+    std::array<QRectF, 2> Windows() const {
+        if (sideBySide_) return {QRectF(1.5, 2.5, 5.5, 11), QRectF(9, 2.5, 5.5, 11)};
+        return {QRectF(1.5, 1.5, 13, 5.5), QRectF(1.5, 9, 13, 5.5)};
+    }
+
+    bool sideBySide_;
+};
+
+QIcon TileIcon(bool sideBySide) {
+    return QIcon::fromTheme(
+        QString::fromLatin1(sideBySide ? "view-split-left-right" : "view-split-top-bottom"),
+        QIcon(new TileIconEngine(sideBySide)));
 }
 
 // A grid tool of the main window: its action, the active data window's action it forwards to, and
@@ -460,9 +513,18 @@ void TMainForm::CreateToolBar() {
     button(SearchAction, QStyle::SP_FileDialogInfoView);
     ToolBar->addSeparator();
     button(WindowCascadeAction, QStyle::SP_TitleBarNormalButton);
-    button(WindowTileHorizontalAction, QStyle::SP_ToolBarVerticalExtensionButton);
-    button(WindowTileVerticalAction, QStyle::SP_ToolBarHorizontalExtensionButton);
+    WindowTileHorizontalAction->setIcon(TileIcon(false));
+    ToolBar->addAction(WindowTileHorizontalAction);
+    WindowTileVerticalAction->setIcon(TileIcon(true));
+    ToolBar->addAction(WindowTileVerticalAction);
     ToolBar->addSeparator();
     button(CommStatusAction, QStyle::SP_MessageBoxInformation);
     button(CommandHistoryAction, QStyle::SP_FileDialogDetailedView);
+    // What a screen reader says for a button is its action's caption; these two captions are the
+    // actions' names, so their buttons say what they open. The button that shows the buttons the
+    // bar has no room for is named too.
+    CommStatusAction->setIconText(QStringLiteral("Communication Status"));
+    CommandHistoryAction->setIconText(QStringLiteral("Command History"));
+    if (auto* more = ToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More Tools"));
 }

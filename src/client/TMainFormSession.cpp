@@ -42,13 +42,16 @@ void TMainForm::ProcessTimerTimer() {
     }
     if (!CheckConnection()) return;
     const bool loadEnded = !wasReady && session_.IsReady();
+    const bool reload = IsWorkspaceReloadDue();
     {
         // The workspace's windows open and take a load that has just ended with the user's input
         // held, as during the load: what is typed meanwhile acts after it, as typed then, and a
-        // dialog that one of those keys opens takes the keys after it.
+        // dialog that one of those keys opens takes the keys after it. Only that work holds it: a
+        // tick with none to do (while logged out, say) leaves the menus, lists and the automation
+        // channel as they are.
         std::optional<UserInputHold> hold;
-        if (loadEnded || reloadWorkspace_) hold.emplace();
-        ReloadWorkspaceWhenReady();
+        if (loadEnded || reload) hold.emplace();
+        if (reload) StartWorkspaceSession();
         if (!self || closing_) return;
         // The load has just ended: the windows show it before the program's own work that waited
         // for its end goes on (an automation request, a scheduled export).
@@ -61,6 +64,7 @@ void TMainForm::ProcessTimerTimer() {
         if (!self || closing_) return;
     }
     UpdatePasswordExpiryText();
+    UpdateLoginHint();
     processTimer_.SetEnabled(true);
 }
 
@@ -81,21 +85,22 @@ bool TMainForm::CheckConnection() {
     return true;
 }
 
-void TMainForm::ReloadWorkspaceWhenReady() {
-    if (!session_.IsReady()) return;
+bool TMainForm::IsWorkspaceReloadDue() {
+    if (!session_.IsReady()) return false;
     // A session that the server ended by its own disconnection shows no box and leaves the flag
     // down: a login of another user type starts the workspace's session all the same, so that
     // the windows kept open follow that user.
-    const char userType = TKVNGrid::UserTypeOf(session_);
-    if (userType != workspaceUserType_) reloadWorkspace_ = true;
-    if (!reloadWorkspace_) return;
+    if (TKVNGrid::UserTypeOf(session_) != workspaceUserType_) reloadWorkspace_ = true;
     // The reload closes the data windows: it waits while a form or box runs its modal loop over
     // them (a screen kept open through a login from its refused command, say).
-    if (DialogInput::ModalDialog() || QApplication::activeModalWidget()) return;
+    return reloadWorkspace_ && !DialogInput::ModalDialog() && !QApplication::activeModalWidget();
+}
+
+void TMainForm::StartWorkspaceSession() {
     workspace_->Participant = session_.UserTypeP;
     workspace_->Supervisor = session_.IsSupervisor();
     workspace_->StartSession();
-    workspaceUserType_ = userType;
+    workspaceUserType_ = TKVNGrid::UserTypeOf(session_);
     const QPointer<TMainForm> self(this);
     if (!workspace_->IsUnnamed()) workspace_->Reload();
     if (!self || closing_) return;

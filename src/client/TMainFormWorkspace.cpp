@@ -20,8 +20,7 @@ bool TMainForm::OpenDataWindow(const std::string& fileName, const std::string& s
     if (!row) return true;
     BaseGridConfig config;
     config.SettingsFileName = fileName;
-    config.WorkingDirectory =
-        settingsFile_ ? settingsFile_->ReadString("Config", "WorkingDir", "") : std::string();
+    config.WorkingDirectory = WorkingDirectory();
     config.WindowSection = section;
     config.TitlesSection = row->TitlesSection;
     config.TemplateSection = row->TemplateSection;

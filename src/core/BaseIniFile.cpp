@@ -222,6 +222,16 @@ bool BaseIniFile::Flush() {
     return true;
 }
 
+std::vector<std::string> BaseIniFile::ChangedKeys() const {
+    std::vector<std::string> keys;
+    const auto add = [&keys](const std::string& section, const std::string& key, const std::string&) {
+        keys.push_back(section + "/" + key);
+    };
+    written_.ForEach(add);
+    deleted_.ForEach(add);
+    return keys;
+}
+
 void BaseIniFile::DiscardChanges() {
     written_ = MIniStore();
     deleted_ = MIniStore();

@@ -91,6 +91,10 @@ public:
     // destruction writes nothing: for a caller that reported a failed Flush and gives up the
     // write. Its copy in memory stays as it is.
     void DiscardChanges();
+    // The keys written, then those deleted, since the last write-back ("Section/Key"), each in the
+    // order it was first changed: what a failed write-back leaves unwritten.
+    std::vector<std::string> ChangedKeys() const;
+    const std::string& FileName() const { return fileName_; }
 
 private:
     bool WriteBack();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CalendarConversion.h"
+#include "core/FloorDivision.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ struct MinuteSecondTable {
     }
 };
 constexpr MinuteSecondTable kMinuteSecond;
-
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - (a % b < 0 ? 1 : 0);
-}
 
 // Days since 1970-01-01 of a proleptic Gregorian date (month 1-12).
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {

@@ -1,5 +1,6 @@
 #include "core/CalendarConversion.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/BufferTime.h"
@@ -46,14 +47,35 @@ int32_t ComputeLocalOffset(int64_t count) {
 int64_t ComputeLocalMidnight(int64_t count) {
     constexpr int64_t kLimit = INT64_MAX - 2 * kNanosecondsPerDay;
     if (count > kLimit || count < -kLimit) return count;
-    const int64_t offset = ComputeLocalOffset(count) * kNanosecondsPerSecond;
-    const int64_t sinceMidnight =
-        ((count + offset) % kNanosecondsPerDay + kNanosecondsPerDay) % kNanosecondsPerDay;
-    // The instant at which the wall clock would have shown 00:00 with today's offset; when the
-    // offset was different then, midnight came that much earlier or later.
-    const int64_t candidate = count - sinceMidnight;
-    const int64_t offsetThen = ComputeLocalOffset(candidate) * kNanosecondsPerSecond;
-    return candidate + offset - offsetThen;
+    const auto offsetAt = [](int64_t t) { return ComputeLocalOffset(t) * kNanosecondsPerSecond; };
+    const int64_t offset = offsetAt(count);
+    // 00:00 of the instant's local date as the clock reads it (an instant plus its offset); the day
+    // begins at the first instant the clock reads it or later.
+    const int64_t reading = count + offset;
+    const int64_t dayStart =
+        reading - (reading % kNanosecondsPerDay + kNanosecondsPerDay) % kNanosecondsPerDay;
+    // Forward from a day before, when the clock read the day before, one offset at a time: each
+    // reads 00:00 at dayStart minus it, unless it changes first (the change found by halving, in
+    // the whole seconds at which offsets change); then the day begins at the change if the clock
+    // jumped over 00:00 there, and the next offset is followed if not.
+    int64_t from = dayStart - offset - kNanosecondsPerDay;
+    for (int change = 0; change < 4; ++change) {
+        const int64_t offsetFrom = offsetAt(from);
+        const int64_t zero = dayStart - offsetFrom;
+        if (offsetAt(zero) == offsetFrom) return zero;
+        int64_t same = from / kNanosecondsPerSecond;   // a second of that offset
+        int64_t other = zero / kNanosecondsPerSecond;  // a later one of another
+        while (other - same > 1) {
+            const int64_t middle = same + (other - same) / 2;
+            if (offsetAt(middle * kNanosecondsPerSecond) == offsetFrom)
+                same = middle;
+            else
+                other = middle;
+        }
+        from = other * kNanosecondsPerSecond;
+        if (from + offsetAt(from) >= dayStart) return from;
+    }
+    return std::min(from, count);  // offsets changing more often than a zone's do
 }
 
 int64_t ComputeLocalDateTimeCount(const MTimeParts& t) {

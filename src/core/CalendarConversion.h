@@ -20,9 +20,9 @@ MTimeParts BreakDownLocalTime(int64_t count);
 // when the instant cannot be converted.
 int32_t ComputeLocalOffset(int64_t count);
 
-// The count of the first instant of the local day containing a count: its local midnight, or the
-// moment the day began when the zone's offset changed across midnight. A count within two days
-// of the 64-bit limits is returned unchanged.
+// The count of the first instant of the local day containing a count, never after it: its local
+// midnight (the first, where the clock moved back across it), or where the clock jumped over 00:00
+// the instant of the jump. A count within two days of the 64-bit limits is returned unchanged.
 int64_t ComputeLocalMidnight(int64_t count);
 
 // The count of local calendar fields read with the daylight-saving flag -1 (the library decides),

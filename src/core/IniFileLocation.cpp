@@ -4,12 +4,18 @@
 #include <system_error>
 
 #include "core/RegistryReader.h"
+#include "core/UserFolders.h"
 
 namespace {
 
 std::string& ExecutableDirectoryOverride() {
     static std::string directory;
     return directory;
+}
+
+std::string& IniFileOfTheRun() {
+    static std::string path;
+    return path;
 }
 
 bool FileExists(const std::string& path) {
@@ -33,16 +39,37 @@ void SetExecutableDirectory(const std::string& directory) {
     ExecutableDirectoryOverride() = directory;
 }
 
+void SetIniFileForRun(const std::string& path) {
+    IniFileOfTheRun() = path;
+}
+
+const std::string& GetIniFileForRun() {
+    return IniFileOfTheRun();
+}
+
+std::string GetUserIniFile(const std::string& fileName) {
+    const std::string folder = UserFolders::Config();
+    return folder.empty() ? std::string() : folder + fileName;
+}
+
 bool LocateIniFile(const std::string& applicationName, const std::string& fileName, std::string& path,
                    const std::string& registryValueName) {
+    if (!IniFileOfTheRun().empty()) {
+        path = IniFileOfTheRun();
+        return FileExists(path);
+    }
     path = GetExecutableDirectory() + fileName;
     if (FileExists(path)) return true;
     RegistryReader registry;
-    if (!registry.OpenKey("\\Software\\KelpTools\\" + applicationName)) return false;
-    path = registry.ReadString(registryValueName);
-    if (!path.empty()) {
-        if (path.back() != '/') path += '/';
-        path += fileName;
+    std::string directory;
+    if (registry.OpenKey("\\Software\\KelpTools\\" + applicationName))
+        directory = registry.ReadString(registryValueName);
+    if (!directory.empty()) {
+        if (directory.back() != '/') directory += '/';
+        path = directory + fileName;
+    } else {
+        // An installed program never keeps its settings in its own folder.
+        path = GetUserIniFile(fileName);
     }
     return FileExists(path);
 }

@@ -1,16 +1,28 @@
 #pragma once
-// Where the program's settings file lives: beside the executable, or else in the directory that
-// the current user's registry names. No state beyond a test override of the executable's
-// directory.
+// Where the program's settings file lives: the file named for the run (the command line's), else
+// beside the executable, else in the directory that the current user's registry names, else in
+// the user's configuration folder. No state beyond the file of the run and a test override of the
+// executable's directory.
 #include <string>
 
-// Sets path to the executable's directory followed by fileName and returns true when that file
-// exists. Otherwise opens the current user's key "\Software\KelpTools\" + applicationName and
-// reads the value registryValueName as a directory: path becomes that directory, with a '/'
-// added when missing, followed by fileName (empty when the value is absent or empty), and the
-// result tells whether that file exists. When the key is missing, false with the first path.
+// With a file named for the run, path becomes that file and the result tells whether it exists.
+// Otherwise sets path to the executable's directory followed by fileName and returns true when
+// that file exists. Otherwise opens the current user's key "\Software\KelpTools\" +
+// applicationName and reads the value registryValueName as a directory: when it names one, path
+// becomes that directory, with a '/' added when missing, followed by fileName, and the result
+// tells whether that file exists. When neither names a file (no key, no value or an empty one),
+// path becomes GetUserIniFile(fileName) and the result tells whether that file exists.
 bool LocateIniFile(const std::string& applicationName, const std::string& fileName, std::string& path,
                    const std::string& registryValueName);
+
+// The settings file in the user's configuration folder: fileName in UserFolders::Config()
+// ($XDG_CONFIG_HOME/korvane/, else ~/.config/korvane/); empty without a home.
+std::string GetUserIniFile(const std::string& fileName);
+
+// Names the settings file of this run (the command line's --config); an empty text goes back to
+// the lookup.
+void SetIniFileForRun(const std::string& path);
+const std::string& GetIniFileForRun();
 
 // The directory of the running executable, ending in '/'.
 std::string GetExecutableDirectory();

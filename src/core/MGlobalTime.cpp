@@ -15,7 +15,7 @@ namespace {
 
 // An environment number as the library's atol reads it (leading blanks, a sign, digits up to the
 // first other character; 0 when unset or not a number), held within 32 bits.
-int32_t ReadNumber(const char* name) {
+int32_t ReadEnvironmentNumber(const char* name) {
     const char* text = std::getenv(name);
     if (!text) return 0;
     const long long value = std::strtoll(text, nullptr, 10);
@@ -73,11 +73,11 @@ void MGlobalTime::ReadSettings(int64_t now) {
         }
         offset_ = SaturatingAdd(offset_, SaturatingSubtract(ComputeLocalDateTimeCount(t), now));
     }
-    const int64_t seconds =
-        int64_t{ReadNumber("VARN_DELTA_TIME_SECONDS")} + int64_t{ReadNumber("VARN_DELTA_TIME_DAYS")} * 86400;
+    const int64_t seconds = int64_t{ReadEnvironmentNumber("VARN_DELTA_TIME_SECONDS")} +
+                            int64_t{ReadEnvironmentNumber("VARN_DELTA_TIME_DAYS")} * 86400;
     offset_ = SaturatingAdd(offset_, SaturatingMultiply(seconds, kNanosecondsPerSecond));
 
-    speed_ = ReadNumber("VARN_TIME_SPEED");
+    speed_ = ReadEnvironmentNumber("VARN_TIME_SPEED");
     if (speed_ > 1) {
         if (const char* reference = std::getenv("VARN_TIME_SPEED_REFERENCE")) {
             const int64_t shiftedNow = SaturatingAdd(now, offset_);

@@ -6,6 +6,7 @@
 
 #include "core/BufferTime.h"
 #include "core/CalendarConversion.h"
+#include "core/FloorDivision.h"
 #include "core/HourTable.h"
 #include "core/MGlobalTime.h"
 #include "core/TimeUnits.h"
@@ -35,10 +36,6 @@ ProcessClock state;
 int64_t maxDateTimeCount = kInitialLimit;
 int64_t maxDateCount = kInitialLimit;
 void (*limitsRebuild)() = nullptr;
-
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - (a % b < 0 ? 1 : 0);
-}
 
 }  // namespace
 

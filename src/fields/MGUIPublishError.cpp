@@ -28,6 +28,11 @@ std::string DateText() {
     return MDateTimeTimePoint().ToString('/', ':');
 }
 
+MGUIPublishError::LineCopy& TakenLineCopy() {
+    static MGUIPublishError::LineCopy copy;
+    return copy;
+}
+
 }  // namespace
 
 void MGUIPublishError::Publish(int level, const char* text) {
@@ -52,21 +57,30 @@ void MGUIPublishError::DropOldest(std::size_t count) {
     for (std::size_t& position : undated_) position -= count;
 }
 
+void MGUIPublishError::SetLineCopy(LineCopy copy) {
+    TakenLineCopy() = std::move(copy);
+}
+
 void MGUIPublishError::TakeErrors(GUIErrorDetailsVector& errors) {
-    std::lock_guard lock(mutex_);
-    if (errors_.size() > kMaxLines) DropOldest(errors_.size() - kMaxLines);
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < errors_.size(); ++i) {
-        const GUIErrorDetails& entry = errors_.At(i);
-        if (next < undated_.size() && undated_[next] == i) {
-            errors.emplace_back(entry.GetLevel(), DateText() + entry.GetText());
-            ++next;
-        } else {
-            errors.push_back(entry);
+    const std::size_t first = errors.size();
+    {
+        std::lock_guard lock(mutex_);
+        if (errors_.size() > kMaxLines) DropOldest(errors_.size() - kMaxLines);
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < errors_.size(); ++i) {
+            const GUIErrorDetails& entry = errors_.At(i);
+            if (next < undated_.size() && undated_[next] == i) {
+                errors.emplace_back(entry.GetLevel(), DateText() + entry.GetText());
+                ++next;
+            } else {
+                errors.push_back(entry);
+            }
         }
+        errors_.clear();
+        undated_.clear();
     }
-    errors_.clear();
-    undated_.clear();
+    if (const LineCopy& copy = TakenLineCopy())
+        for (std::size_t i = first; i < errors.size(); ++i) copy(errors[i].GetText());
     if (errors.size() > kMaxLines)
         errors.erase(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(errors.size() - kMaxLines));
 }

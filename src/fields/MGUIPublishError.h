@@ -9,7 +9,11 @@
 // The lines are bounded, whatever is logged and however long nobody takes them: TakeErrors leaves
 // at most kMaxLines in the list it fills (the communication log), the oldest going first, and of
 // the lines waiting to be taken only the latest are kept.
+//
+// The program may name a copy of the log (its log file): every line taken is handed to it, in
+// order, on the taking thread, outside the publisher's lock, so that the copy may itself log.
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,6 +41,11 @@ public:
     void TakeErrors(GUIErrorDetailsVector& errors);
     // How many entries wait to be taken.
     std::size_t Waiting() const;
+
+    // Where every line taken by any publisher also goes (empty: nowhere). Process-wide; set on the
+    // thread that takes the lines, while none is taken.
+    using LineCopy = std::function<void(const char* line)>;
+    static void SetLineCopy(LineCopy copy);
 
 private:
     // Forgets the count oldest entries waiting to be taken.

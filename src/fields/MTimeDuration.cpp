@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DateTimeText.h"
+#include "core/FloorDivision.h"
 #include "core/SaturatingArithmetic.h"
 
 namespace {
@@ -43,9 +44,6 @@ int64_t SumParts(const MTimeParts& parts) {
     return static_cast<int64_t>(sum);
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - (a % b < 0 ? 1 : 0);
-}
 int64_t FloorMod(int64_t a, int64_t b) {
     return a - FloorDiv(a, b) * b;
 }

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
+#include "core/FloorDivision.h"
 #include "core/ProcessClock.h"
 
 namespace {
 
 constexpr int64_t kDaysIn400Years = 146097;
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - (a % b < 0 ? 1 : 0);
-}
-int32_t ToField(int64_t value) {
+int32_t ClampedField(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
@@ -34,8 +32,8 @@ void AddMonthsToTm(MTimeParts& t, int32_t months) {
         year -= 1;
     }
     t.tm_mon = static_cast<int32_t>(month);
-    t.tm_year = ToField(year);
-    t.tm_mday = std::min(t.tm_mday, GetDaysInMonth(ToField(year + 1900), t.tm_mon + 1));
+    t.tm_year = ClampedField(year);
+    t.tm_mday = std::min(t.tm_mday, GetDaysInMonth(ClampedField(year + 1900), t.tm_mon + 1));
 }
 
 MTimeParts AddDurationToTm(const MTimeParts& b, const MTimeDuration& duration) {
@@ -58,7 +56,7 @@ MTimeParts AddDurationToTm(const MTimeParts& b, const MTimeDuration& duration) {
         year += cycles * 400;
     }
     for (;;) {
-        const int64_t days = GetDaysInMonth(ToField(year + 1900), static_cast<int32_t>(month + 1));
+        const int64_t days = GetDaysInMonth(ClampedField(year + 1900), static_cast<int32_t>(month + 1));
         if (days == 0 || days >= day) break;
         day -= days;
         if (++month > 11) {
@@ -66,13 +64,13 @@ MTimeParts AddDurationToTm(const MTimeParts& b, const MTimeDuration& duration) {
             ++year;
         }
     }
-    r.tm_mday = ToField(day);
+    r.tm_mday = ClampedField(day);
     r.tm_mon = static_cast<int32_t>(month);
-    r.tm_year = ToField(year);
+    r.tm_year = ClampedField(year);
     // Negative months go back just as positive ones go forward.
     if (parts.tm_mon != 0) AddMonthsToTm(r, parts.tm_mon);
-    r.tm_year = ToField(int64_t{r.tm_year} + parts.tm_year);
-    const int32_t last = GetDaysInMonth(ToField(int64_t{r.tm_year} + 1900), r.tm_mon + 1);
+    r.tm_year = ClampedField(int64_t{r.tm_year} + parts.tm_year);
+    const int32_t last = GetDaysInMonth(ClampedField(int64_t{r.tm_year} + 1900), r.tm_mon + 1);
     if (last > 0 && r.tm_mday > last) r.tm_mday = last;
     r.tm_isdst = -1;
     return r;

@@ -3,7 +3,9 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractTableModel>
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,6 +177,7 @@ void BusinessObjectGrid::SetRowCount(int count) {
         rowCount_ = count;
         model_->RowsRemoved();
     }
+    ReportMouseAgain();
 }
 
 void BusinessObjectGrid::SetColCount(int count) {
@@ -194,6 +197,7 @@ void BusinessObjectGrid::SetColCount(int count) {
         colCount_ = count;
         model_->ColumnsRemoved();
     }
+    ReportMouseAgain();
 }
 
 int BusinessObjectGrid::Col() const {
@@ -297,6 +301,7 @@ CanvasRect BusinessObjectGrid::CellRect(int col, int row) const {
 }
 
 void BusinessObjectGrid::Invalidate() {
+    ReportMouseAgain();
     viewport()->update();
     top_->viewport()->update();
     left_->viewport()->update();
@@ -331,7 +336,21 @@ void BusinessObjectGrid::WatchMouse() {
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, message] {
             if (onScrollMessage) onScrollMessage(message);
         });
+        // Other cells come under a resting mouse, whatever scrolled them.
+        connect(bar, &QAbstractSlider::valueChanged, this, [this] { ReportMouseAgain(); });
     }
+}
+
+void BusinessObjectGrid::ReportMouseAgain() {
+    if (!mouseAt_ || mouseAgainPosted_) return;
+    mouseAgainPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            mouseAgainPosted_ = false;
+            if (mouseAt_ && onMouseMove) onMouseMove(mouseShift_, mouseAt_->x(), mouseAt_->y());
+        },
+        Qt::QueuedConnection);
 }
 
 int BusinessObjectGrid::ShiftState(Qt::KeyboardModifiers modifiers) {
@@ -463,10 +482,23 @@ bool BusinessObjectGrid::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseMove: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint at = area->mapTo(this, mouse->position().toPoint());
-            if (onMouseMove) onMouseMove(ShiftState(mouse->modifiers()), at.x(), at.y());
+            mouseAt_ = area->mapTo(this, mouse->position().toPoint());
+            mouseShift_ = ShiftState(mouse->modifiers());
+            if (onMouseMove) onMouseMove(mouseShift_, mouseAt_->x(), mouseAt_->y());
             break;
         }
+        case QEvent::Enter: {
+            // Also where the mouse comes back without moving, as when a modal window closes: the
+            // grid's status tip, shown again, may be of a cell no longer there.
+            auto* enter = static_cast<QEnterEvent*>(event);
+            mouseAt_ = area->mapTo(this, enter->position().toPoint());
+            mouseShift_ = ShiftState(QGuiApplication::keyboardModifiers());
+            if (onMouseMove) onMouseMove(mouseShift_, mouseAt_->x(), mouseAt_->y());
+            break;
+        }
+        case QEvent::Leave:
+            mouseAt_.reset();
+            break;
         case QEvent::MouseButtonPress:
             if (header) {
                 // The headers select nothing; the press is reported as on the cells.

@@ -21,10 +21,14 @@
 // grid widget's coordinates, which MouseToCell turns into a cell. Only the left button moves the
 // current cell by itself; the other buttons leave it to the window. The wheel reports one step
 // per notch (the window scrolls one row), and any use of a scroll bar reports a scroll message.
+// While the mouse rests over the cells or a header, what lies under it may change without a move
+// (the cells invalidated, the rows scrolled or counted anew): the move is then reported again at
+// the same point, once, after the change, so that a hint made from it names what is there now.
 // The hint is "short|long": the tooltip shows the short part, the status tip the long one.
 #include <QTableView>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +127,9 @@ private:
     class Header;
 
     void ApplyWidth(int col);
+    // The mouse, resting at a point of the cells or a header, is reported there again once the
+    // events of the change under way have run.
+    void ReportMouseAgain();
     void SectionMoved(int logical, int oldVisual, int newVisual);
     void SectionResized(int logical, int oldSize, int newSize);
     void WatchMouse();
@@ -138,5 +145,8 @@ private:
     std::vector<int> widths_;  // per display column, column 0 included
     bool quiet_ = false;       // no cell selection is reported while set
     std::string hint_;
+    std::optional<QPoint> mouseAt_;  // where the mouse rests over the cells or a header
+    int mouseShift_ = 0;
+    bool mouseAgainPosted_ = false;
     int wheelAngle_ = 0;  // the part of a notch not yet reported
 };

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 
 #include "core/DateTimeText.h"
 #include "grid/CSVExportManager.h"
 #include "grid/PrintReportPlan.h"
 #include "grid/TBaseGridForm.h"
+#include "toolkit/ProgressBarManager.h"
 #include "toolkit/QtCanvas.h"
 #include "toolkit/QtText.h"
 
@@ -25,19 +27,25 @@ std::string ReportTime() {
 
 int PrintGridReport(TBaseGridForm& window, QPrinter& printer) {
     const std::string application = FromQt(QCoreApplication::applicationName());
+    const std::string heading = application + " - " + window.Caption();
+    const std::string generated = window.ReportAuthor() + " on " + ReportTime();
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(ToQt(application));
     QPainter painter;
     if (!painter.begin(&printer)) return 0;
-    QtCanvas canvas(painter);
+    QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
     const PrintReportPlan plan(window.PrintTable, canvas, printer.width(), printer.height(),
                                printer.resolution());
-    const std::string heading = application + " - " + window.Caption();
-    const std::string generated = window.ReportAuthor() + " on " + ReportTime();
-    for (int sheet = 0; sheet < plan.Sheets(); ++sheet) {
-        if (sheet > 0) printer.newPage();
-        plan.DrawSheet(canvas, sheet, heading, generated);
+    // The table is the window's: once the window has gone, nothing more is drawn.
+    const QPointer<TBaseGridForm> alive(&window);
+    ProgressBarManager progress(&window, "Printing", "sheets", plan.Sheets());
+    int printed = 0;
+    while (printed < plan.Sheets()) {
+        if (printed > 0) printer.newPage();
+        plan.DrawSheet(canvas, printed, heading, generated);
+        ++printed;
+        if (!progress.Step(printed) || !alive) break;
     }
     painter.end();
-    return plan.Sheets();
+    return printed;
 }

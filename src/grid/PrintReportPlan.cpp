@@ -10,29 +10,35 @@ PrintReportPlan::PrintReportPlan(const Table& table, Canvas& canvas, int pageWid
     const std::string first = columns_ > 0 ? table.front().front() : std::string();
     canvas.SetFont(Font(12, true));
     header_ = canvas.TextHeight(first) + 2 * kInset;
+
     canvas.SetFont(Font(10, true));
     titleRow_ = canvas.TextHeight(first) + 2 * kInset + kPenWidth;
-    std::unordered_map<std::string, int> titleWidths;
-    widths_.assign(static_cast<std::size_t>(columns_), 0);
+    const AdvanceTable titleAdvances = canvas.Advances();
+    std::vector<int64_t> widest(static_cast<std::size_t>(columns_), 0);
     for (int c = 0; c < columns_; ++c)
-        widths_[static_cast<std::size_t>(c)] =
-            Width(canvas, table.front()[static_cast<std::size_t>(c)], titleWidths) + kColumnExtra;
-    recordWidth_ = Width(canvas, "Record #", titleWidths) + kColumnExtra;
+        widest[static_cast<std::size_t>(c)] =
+            Width64(table.front()[static_cast<std::size_t>(c)], titleAdvances);
+    const int recordTitle = Pixels(Width64("Record #", titleAdvances));
+
     canvas.SetFont(Font(8, false));
     row_ = canvas.TextHeight(first) + 2 * kInset + kPenWidth;
-    std::unordered_map<std::string, int> cellWidths;
+    const AdvanceTable cellAdvances = canvas.Advances();
+    const int64_t widestLetter = *std::max_element(cellAdvances.begin(), cellAdvances.end());
     const int rows = static_cast<int>(table.size());
     for (int r = 1; r < rows; ++r) {
         const std::vector<std::string>& cells = table[static_cast<std::size_t>(r)];
-        const int count = std::min(columns_, static_cast<int>(cells.size()));
-        for (int c = 0; c < count; ++c) {
-            int& width = widths_[static_cast<std::size_t>(c)];
-            width =
-                std::max(width, Width(canvas, cells[static_cast<std::size_t>(c)], cellWidths) + kColumnExtra);
+        const std::size_t count = std::min(widest.size(), cells.size());
+        for (std::size_t c = 0; c < count; ++c) {
+            const std::string& text = cells[c];
+            if (static_cast<int64_t>(text.size()) * widestLetter <= widest[c]) continue;
+            widest[c] = std::max(widest[c], Width64(text, cellAdvances));
         }
     }
-    recordWidth_ = std::max(recordWidth_,
-                            Width(canvas, std::to_string(std::max(rows - 1, 0)), cellWidths) + kColumnExtra);
+    widths_.resize(widest.size());
+    for (std::size_t c = 0; c < widest.size(); ++c) widths_[c] = Pixels(widest[c]) + kColumnExtra;
+    recordWidth_ =
+        std::max(recordTitle, Pixels(Width64(std::to_string(std::max(rows - 1, 0)), cellAdvances))) +
+        kColumnExtra;
 
     const int printableWidth = pageWidth - 2 * kMargin;
     const int printableHeight = pageHeight - 2 * kMargin;
@@ -45,16 +51,15 @@ PrintReportPlan::PrintReportPlan(const Table& table, Canvas& canvas, int pageWid
             x = widths_[static_cast<std::size_t>(c)] + recordWidth_;
         }
     }
-    rowStarts_ = {1};
+    // Rows are added while the page's height holds them, and the first row of a page always.
     const int top = 4 * header_ + titleRow_;
-    int y = top;
-    for (int r = 1; r < rows; ++r) {
-        y += row_;
-        if (y > printableHeight && r > rowStarts_.back()) {
-            rowStarts_.push_back(r);
-            y = top + row_;
-        }
-    }
+    rowsPerPage_ = row_ > 0 ? std::max(1, (printableHeight - top) / row_) : 1;
+    const int dataRows = std::max(rows - 1, 0);
+    rowPages_ = std::max(1, (dataRows + rowsPerPage_ - 1) / rowsPerPage_);
+}
+
+int PrintReportPlan::RowPageEnd(int page) const {
+    return page + 1 < rowPages_ ? RowPageStart(page + 1) : std::max(static_cast<int>(table_.size()), 1);
 }
 
 FontSpec PrintReportPlan::Font(int points, bool bold) const {
@@ -66,11 +71,10 @@ FontSpec PrintReportPlan::Font(int points, bool bold) const {
     return font;
 }
 
-int PrintReportPlan::Width(Canvas& canvas, const std::string& text,
-                           std::unordered_map<std::string, int>& cache) {
-    const auto [entry, added] = cache.try_emplace(text, 0);
-    if (added) entry->second = canvas.TextWidth(text);
-    return entry->second;
+int64_t PrintReportPlan::Width64(const std::string& text, const AdvanceTable& advances) {
+    int64_t width = 0;
+    for (const char c : text) width += advances[static_cast<unsigned char>(c)];
+    return width;
 }
 
 void PrintReportPlan::DrawSheet(Canvas& canvas, int sheet, const std::string& heading,
@@ -81,9 +85,8 @@ void PrintReportPlan::DrawSheet(Canvas& canvas, int sheet, const std::string& he
     const int firstColumn = columnStarts_[static_cast<std::size_t>(columnPage)];
     const int endColumn =
         columnPage + 1 < across ? columnStarts_[static_cast<std::size_t>(columnPage) + 1] : columns_;
-    const int firstRow = rowStarts_[static_cast<std::size_t>(rowPage)];
-    const int endRow = rowPage + 1 < RowPages() ? rowStarts_[static_cast<std::size_t>(rowPage) + 1]
-                                                : static_cast<int>(table_.size());
+    const int firstRow = RowPageStart(rowPage);
+    const int endRow = RowPageEnd(rowPage);
     const int printableWidth = pageWidth_ - 2 * kMargin;
     const int x0 = kMargin + kInset;
     int y = kMargin + kInset;

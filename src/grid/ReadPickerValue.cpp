@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Trimmed(const QString& text) {
+std::string TrimmedPickerText(const QString& text) {
     return FromQt(text.trimmed());
 }
 
@@ -34,12 +34,12 @@ bool ReadText(Point& value, const std::string& text, DateTimePicker* picker, con
 
 bool ReadPickerValue(MDate& value, DateTimePicker* picker, const QLabel* label,
                      const std::string& emptyMessage, std::string& error, bool required) {
-    const std::string text = Trimmed(picker->Date().toString(QStringLiteral("yyyyMMdd")));
+    const std::string text = TrimmedPickerText(picker->Date().toString(QStringLiteral("yyyyMMdd")));
     return ReadText(value, text, picker, label, emptyMessage, error, required);
 }
 
 bool ReadPickerValue(MTimeTimePoint& value, DateTimePicker* picker, const QLabel* label,
                      const std::string& emptyMessage, std::string& error, bool required) {
-    const std::string text = Trimmed(picker->Time().toString(QStringLiteral("HHmmss")));
+    const std::string text = TrimmedPickerText(picker->Time().toString(QStringLiteral("HHmmss")));
     return ReadText(value, text, picker, label, emptyMessage, error, required);
 }

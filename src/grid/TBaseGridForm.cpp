@@ -269,8 +269,13 @@ QAction* TBaseGridForm::AddPopupItem(QMenu* menu, Action* action, const char* sh
     auto* entry = new QAction(menu);
     entry->setObjectName(action->objectName() + "Item");
     const QString keys = ToQt(shortcut);
-    const auto follow = [entry, action, keys] {
-        entry->setText(ToQt(action->Caption()) + (keys.isEmpty() ? QString() : '\t' + keys));
+    // The key is shown as the item's own (a screen reader says it apart from the name); an item of
+    // a popup menu takes no key by itself.
+    entry->setShortcutContext(Qt::WidgetShortcut);
+    entry->setShortcut(QKeySequence(keys, QKeySequence::PortableText));
+    entry->setShortcutVisibleInContextMenu(true);
+    const auto follow = [entry, action] {
+        entry->setText(ToQt(action->Caption()));
         entry->setEnabled(action->isEnabled());
         entry->setVisible(action->isVisible());
     };

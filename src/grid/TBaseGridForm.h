@@ -205,8 +205,8 @@ public:
     void CopyRowActionExecute();
     void CopyColumnValuesActionExecute();
     void PrintActionExecute();
-    // Fills PrintTable with every grid row's texts; with a printer, prints it (PrintGridReport)
-    // and returns the number of sheets.
+    // Fills PrintTable with every grid row's texts (the report reads the rows' texts here alone);
+    // with a printer, prints it (PrintGridReport) and returns the number of sheets printed.
     void FillPrintTable();
     int PrintGrid(QPrinter& printer);
     void HideColumnsActionExecute();

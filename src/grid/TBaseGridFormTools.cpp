@@ -126,13 +126,20 @@ void TBaseGridForm::FillPrintTable() {
 }
 
 int TBaseGridForm::PrintGrid(QPrinter& printer) {
-    FillPrintTable();
+    {
+        BusyCursor busy;
+        FillPrintTable();
+    }
     return PrintGridReport(*this, printer);
 }
 
 void TBaseGridForm::PrintActionExecute() {
-    FillPrintTable();
-    QPrinter printer;
+    {
+        BusyCursor busy;
+        FillPrintTable();
+    }
+    // The report's measures are the printer's pixels: the printer's own resolution, not the screen's.
+    QPrinter printer(QPrinter::HighResolution);
     if (Ui().PrintSetup(this, &printer)) PrintGridReport(*this, printer);
 }
 
@@ -167,11 +174,10 @@ void TBaseGridForm::HideOneColumnActionExecute() {
 }
 
 void TBaseGridForm::EditWindowTitleActionExecute() {
-    // Cancel answers the current title, as an OK with the text unchanged would.
     std::string title = windowTitle_;
-    if (!Ui().InputQuery(this, "Window Title - Editing", "Title", title)) title = windowTitle_;
-    // An empty answer changes nothing, the workspace included.
-    if (title.empty()) return;
+    // Cancel, an empty answer and the title unchanged leave the window and the workspace as they are.
+    if (!Ui().InputQuery(this, "Window Title - Editing", "Title", title)) return;
+    if (title.empty() || title == windowTitle_) return;
     SetWindowTitle(title);
     NotifyWorkspaceChanged();
 }

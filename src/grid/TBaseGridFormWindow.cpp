@@ -18,6 +18,8 @@ void TBaseGridForm::UpdateCaption() {
     std::string caption = windowTitle_ + GetFilterCaptionSuffix() + GetCaptionSuffix();
     if (!view_ || view_->GetDisplayedRowCount() < 2) caption += " - No data found";
     setWindowTitle(ToQt(caption));
+    // A screen reader names the grid by the window's title.
+    if (grid_) grid_->setAccessibleName(ToQt(windowTitle_));
 }
 
 void TBaseGridForm::SetWindowTitle(const std::string& title) {

@@ -6,10 +6,14 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "core/PathText.h"
 #include "grid/CommLogModel.h"
 #include "toolkit/BusyCursor.h"
+#include "toolkit/FileDialogSpec.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -54,17 +58,21 @@ TCommStatusForm::TCommStatusForm(QWidget* owner, GUIErrorDetailsVector& log)
     statusList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* copy = new QPushButton(QStringLiteral("C&opy to Clipboard"), this);
     copy->setObjectName("CopyToClipboardButton");
+    auto* save = new QPushButton(QStringLiteral("&Save to File..."), this);
+    save->setObjectName("SaveToFileButton");
     auto* clear = new QPushButton(QStringLiteral("Clear and E&xit"), this);
     clear->setObjectName("ClearExitButton");
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName("CancelButton");
     connect(copy, &QPushButton::clicked, this, [this] { CopyToClipboardButtonClick(); });
+    connect(save, &QPushButton::clicked, this, [this] { SaveToFileButtonClick(); });
     connect(clear, &QPushButton::clicked, this, [this] { ClearExitButtonClick(); });
     BindButton(cancel, mrCancel);
     SetDefaultButton(clear);
     SetCancelButton(cancel);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(copy);
+    buttons->addWidget(save);
     buttons->addStretch();
     buttons->addWidget(clear);
     buttons->addWidget(cancel);
@@ -95,6 +103,44 @@ void TCommStatusForm::FormShow() {
 void TCommStatusForm::CopyToClipboardButtonClick() {
     const BusyCursor busy;
     Ui().SetClipboardText(JoinTexts(shown_));
+}
+
+bool TCommStatusForm::WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    error = std::strerror(written ? errno : writeError);
+    return false;
+}
+
+void TCommStatusForm::SaveToFileButtonClick() {
+    FileDialogSpec spec;
+    spec.title = "Save Communication Log";
+    spec.filter = "Log files (*.log)|*.log|All files|*";
+    spec.defaultExt = "log";
+    spec.fileName = "korvane-communication.log";
+    spec.overwritePrompt = true;
+    spec.pathMustExist = true;
+    std::string path;
+    if (!Ui().SaveFile(this, spec, path)) return;
+    std::string text = JoinTexts(shown_);
+    if (!text.empty()) text += '\n';
+    std::string error;
+    bool written = false;
+    {
+        const BusyCursor busy;
+        written = WriteTextFile(path, text, error);
+    }
+    if (!written)
+        Ui().MessageBox(this,
+                        "Unable to save the communication log in the file " + PathText(path) + ":\n" + error,
+                        "Error - Saving Communication Log", BoxIcon::Error, BoxButtons::Ok);
 }
 
 void TCommStatusForm::ClearExitButtonClick() {

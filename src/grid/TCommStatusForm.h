@@ -3,9 +3,10 @@
 // a copy taken when the dialog is made to be shown (the log holds at most 10,000 lines): lines
 // collected while it is up, and the oldest they push out of the log, leave the rows shown alone.
 // The list converts a line only when it is drawn; it opens scrolled to the last line. "C&opy to
-// Clipboard" puts the texts shown on the clipboard and stays open; "Clear and E&xit" empties the
-// log itself and closes with OK; "&Cancel" keeps it. The log belongs to the caller and outlives
-// the dialog.
+// Clipboard" puts the texts shown on the clipboard and stays open; "&Save to File..." writes them,
+// one line each, to a file the user chooses (a failure shown in a box), and stays open too;
+// "Clear and E&xit" empties the log itself and closes with OK; "&Cancel" keeps it. The log belongs
+// to the caller and outlives the dialog.
 #include <string>
 
 #include "fields/GUIErrorDetailsVector.h"
@@ -21,6 +22,9 @@ public:
     // The entries' texts joined by line feeds (none after the last), built in one buffer.
     static std::string JoinTexts(const GUIErrorDetailsVector& log);
     void CopyToClipboardButtonClick();
+    void SaveToFileButtonClick();
+    // Writes text as the file's whole content; false with the system's reason otherwise.
+    static bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
     void ClearExitButtonClick();
 
 private:

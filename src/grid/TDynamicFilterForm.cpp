@@ -29,7 +29,7 @@ const std::string& EntryText(const FilterEntry& entry, int col) {
     return col == 0 ? entry.FilterColumnTitle : col == 1 ? entry.SourceGridTitle : entry.SourceColumnTitle;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* text, const char* name) {
+QLabel* MakeLinkLabel(QWidget* parent, const char* text, const char* name) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setObjectName(name);
     return label;
@@ -66,11 +66,11 @@ TDynamicFilterForm::TDynamicFilterForm(QWidget* owner, TitleManager* titles, Int
         MakeActionButton(actions_, this, "&Delete", "DeleteEntryAction", "DeleteFilterButton", &deleteEntry_);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(MakeLabel(this, "Filter Column ", "FilteredColumnLabel"), 0, 0);
+    layout->addWidget(MakeLinkLabel(this, "Filter Column ", "FilteredColumnLabel"), 0, 0);
     layout->addWidget(columnNameComboBox_, 1, 0);
-    layout->addWidget(MakeLabel(this, "From Source Grid", "SrcGridLabel"), 0, 1);
+    layout->addWidget(MakeLinkLabel(this, "From Source Grid", "SrcGridLabel"), 0, 1);
     layout->addWidget(otherGridNameComboBox_, 1, 1);
-    layout->addWidget(MakeLabel(this, "And Source Column", "SrcGridColumnLabel"), 0, 2);
+    layout->addWidget(MakeLinkLabel(this, "And Source Column", "SrcGridColumnLabel"), 0, 2);
     layout->addWidget(otherGridColumnListBox_, 1, 2, 3, 1);
     layout->addWidget(addButton, 2, 0);
     layout->addWidget(deleteButton, 2, 1);

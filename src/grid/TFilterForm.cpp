@@ -28,10 +28,10 @@
 #include "toolkit/UiHost.h"
 
 namespace {
-constexpr int kEqual = 2;
-constexpr int kRange = 5;
-constexpr int kHaving = 6;
-constexpr int kIsLike = 7;
+constexpr int kEqualCondition = 2;
+constexpr int kRangeCondition = 5;
+constexpr int kHavingCondition = 6;
+constexpr int kIsLikeCondition = 7;
 constexpr int kTimeKind = 2;
 constexpr int kDateTimeKind = 3;
 constexpr int kEnumKind = 4;
@@ -153,7 +153,6 @@ TFilterForm::TFilterForm(QWidget* owner, bool alertsSupported, const TitleManage
             [this] { ChooseSoundAlertFilenameButtonClick(); });
     SoundAlertFilenameEdit->onChange = [this] { SetModified(); };
     PopupAlertMessageEdit->onChange = [this] { SetModified(); };
-    connect(buttons_.CancelButton(), &QAbstractButton::clicked, this, [this] { CancelButtonClick(); });
     // The close query keeps the selected column for the next opening.
     onCloseQuery = [this, mayClose = onCloseQuery] {
         FilterData& filters = view_.GetFilter();
@@ -331,7 +330,7 @@ void TFilterForm::ShowColumnFilter(const std::string& name) {
         SetQuietly(DeltaNowMinusTimeValueCheckBox, filter.UseDeltaTime);
         SetDeltaItems(DeltaNowMinusTimeValueCheckBox->Checked());
         switch (filter.Condition) {
-            case kEqual:
+            case kEqualCondition:
                 if (filter.UseDeltaTime) {
                     tools_->ValueEdit->SetText(filter.Value);
                     tools_->AcceptNullValueCheckBox->hide();
@@ -340,20 +339,20 @@ void TFilterForm::ShowColumnFilter(const std::string& name) {
                     FillValueList(name);
                 }
                 break;
-            case kRange:
+            case kRangeCondition:
                 tools_->MinValueEdit->SetText(filter.MinValue);
                 tools_->MaxValueEdit->SetText(filter.MaxValue);
                 tools_->MinValueIncludedCheckBox->SetChecked(filter.MinIncluded);
                 tools_->MaxValueIncludedCheckBox->SetChecked(filter.MaxIncluded);
                 break;
-            case kIsLike:
+            case kIsLikeCondition:
                 tools_->IsLikeValueEdit->SetText(filter.Value);
                 break;
             case 0:
             case 1:
             case 3:
             case 4:
-            case kHaving:
+            case kHavingCondition:
                 tools_->ValueEdit->SetText(filter.Value);
                 tools_->AcceptNullValueCheckBox->show();
                 tools_->AcceptNullValueCheckBox->SetChecked(filter.MatchEmpty);
@@ -368,8 +367,8 @@ void TFilterForm::ShowColumnFilter(const std::string& name) {
 }
 
 void TFilterForm::SetDeltaItems(bool delta) {
-    BoolOperatorsRadioGroup->SetItemEnabled(kHaving, !delta);
-    BoolOperatorsRadioGroup->SetItemEnabled(kIsLike, !delta);
+    BoolOperatorsRadioGroup->SetItemEnabled(kHavingCondition, !delta);
+    BoolOperatorsRadioGroup->SetItemEnabled(kIsLikeCondition, !delta);
     if (delta) {
         SetQuietly(CompareWithColumnValueCheckBox, false);
         CompareWithColumnValueCheckBox->setEnabled(false);
@@ -584,8 +583,4 @@ bool TFilterForm::OKActionExecute() {
     view_.SetFilterNegation(!editor_.Copy().empty() && FilterNegationCheckBox->Checked());
     view_.GetFilter() = editor_.Copy();
     return true;
-}
-
-void TFilterForm::CancelButtonClick() {
-    view_.SetFilterNegation(!view_.GetFilter().empty() && FilterNegationCheckBox->Checked());
 }

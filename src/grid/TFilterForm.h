@@ -1,6 +1,7 @@
 #pragma once
 // "Filter Definition Form": the column filter of one grid window's view, edited on a working copy
-// (FilterEditor) and written back into the view only when OK passes the check. The column list
+// (FilterEditor) and written back into the view, the whole-filter negation with it, only when OK
+// passes the check: Cancel and Escape leave the view as it was. The column list
 // shows user titles; checking a column adds an "=" condition on it; the selected column's
 // condition is edited with the condition group, the Negation, comparison and delta boxes and the
 // editor panel that the tools form places in the value area and that reports its edits by
@@ -85,7 +86,6 @@ private:
     void ChooseSoundAlertFilenameButtonClick();
     void ClearAllFiltersActionExecute();
     bool OKActionExecute();
-    void CancelButtonClick();
     void Focus(FilterEditor::Focus focus);
 
     InterfaceView& view_;

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string TimeText(const QTime& time) {
+std::string ScheduleTimeText(const QTime& time) {
     return FromQt(time.toString(QStringLiteral("HHmmss")));
 }
 
@@ -100,10 +100,10 @@ TScheduleCSVExportForm::TScheduleCSVExportForm(QWidget* owner, const std::string
 
     unit_->onChange = [this] { UpdateFrequencyRange(); };
     connect(frequency_, &QAbstractSpinBox::editingFinished, this, [this] { FrequencyEditExit(); });
-    addSingle_->onExecute = [this](Action&) { Add(TimeText(singleTime_->Time())); };
+    addSingle_->onExecute = [this](Action&) { Add(ScheduleTimeText(singleTime_->Time())); };
     addMultiple_->onExecute = [this](Action&) {
-        const std::string start = TimeText(startTime_->Time());
-        const std::string end = TimeText(endTime_->Time());
+        const std::string start = ScheduleTimeText(startTime_->Time());
+        const std::string end = ScheduleTimeText(endTime_->Time());
         if (start >= end) {
             Ui().MessageBox(this, "Ending time cannot be the same or prior to starting time",
                             "Time Range Validation Error", BoxIcon::Error, BoxButtons::Ok);

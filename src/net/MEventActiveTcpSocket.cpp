@@ -29,7 +29,7 @@ bool IsUsableService(const std::string& service) {
     return digits > i && value >= 1 && value <= 65535;
 }
 
-void CopyPadded(char* target, std::size_t width, const char* text) {
+void CopyPaddedText(char* target, std::size_t width, const char* text) {
     const std::size_t length = std::min(width, std::strlen(text));
     std::memcpy(target, text, length);
     std::memset(target + length, ' ', width - length);
@@ -215,7 +215,7 @@ int32_t MEventActiveTcpSocket::WriteRecord(char kind, uint8_t reason) {
     if (remote && !remote->GetReport()) return 0;
     char* record = GetNotificationBuffer();
     record[0] = kind;
-    CopyPadded(record + 1, 24, kind == 'C' ? "Connect to address : " : "Disconnect from address : ");
+    CopyPaddedText(record + 1, 24, kind == 'C' ? "Connect to address : " : "Disconnect from address : ");
     socket_->GetConnectionInfo(record + 25, record + 57, record + 62);
     if (kind == 'C') std::memset(connectionNumber_, '0', sizeof(connectionNumber_));
     std::memcpy(record + 65, connectionNumber_, sizeof(connectionNumber_));

@@ -10,7 +10,7 @@
 #include "net/StatusTable.h"
 
 namespace {
-constexpr char kFirstColumns[] = " Name                 | Status |";
+constexpr char kRuleListColumns[] = " Name                 | Status |";
 }
 
 bool MSchedulerXRuleList::ComesBefore(const MSchedulerXRule& a, const MSchedulerXRule& b) {
@@ -99,7 +99,7 @@ void MSchedulerXRuleList::WriteStatusTable(const std::string& title) const {
 void MSchedulerXRuleList::WriteStateTable(MDescFormat& describer, const MStateDefs& states,
                                           int64_t currentState,
                                           char (*letterOf)(const MStatusByStates&, std::size_t)) const {
-    WriteTableHeader(states, describer, kFirstColumns, currentState);
+    WriteTableHeader(states, describer, kRuleListColumns, currentState);
     for (const std::unique_ptr<MSchedulerXRule>& rule : rules_) {
         char first[48];
         std::snprintf(first, sizeof(first), " %-20.20s | %-6s |", rule->GetName().c_str(),

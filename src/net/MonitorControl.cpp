@@ -6,7 +6,7 @@ MLong& IdentifierCounter() {
     return counter;
 }
 
-MonitorControl::View& Registry() {
+MonitorControl::View& MonitorRegistry() {
     static MonitorControl::View registry;
     return registry;
 }
@@ -15,19 +15,19 @@ MonitorControl::View& Registry() {
 MonitorControl::MonitorControl() {
     identifier_ = IdentifierCounter().PreIncrement().GetValue();
     referenceId_ = identifier_;
-    Registry()[reinterpret_cast<uintptr_t>(this)] = this;
+    MonitorRegistry()[reinterpret_cast<uintptr_t>(this)] = this;
 }
 
 MonitorControl::~MonitorControl() {
-    Registry().erase(reinterpret_cast<uintptr_t>(this));
+    MonitorRegistry().erase(reinterpret_cast<uintptr_t>(this));
 }
 
 void MonitorControl::ReportAll(bool force) {
-    for (const auto& [key, control] : Registry()) control->ReportToMonitor(force);
+    for (const auto& [key, control] : MonitorRegistry()) control->ReportToMonitor(force);
 }
 
 const MonitorControl::View& MonitorControl::GetRegistry() {
-    return Registry();
+    return MonitorRegistry();
 }
 
 int32_t MonitorControl::GetLastIdentifier() {

@@ -9,6 +9,24 @@
 #include "core/ProcessClock.h"
 #include "toolkit/MessageRouter.h"
 
+namespace {
+
+struct RunServerLists {
+    std::string hosts;
+    std::string ports;
+};
+
+RunServerLists& ServerListsOfTheRun() {
+    static RunServerLists lists;
+    return lists;
+}
+
+}  // namespace
+
+void EventManager::SetServerListsForRun(const std::string& hostList, const std::string& portList) {
+    ServerListsOfTheRun() = {hostList, portList};
+}
+
 EventManager::EventManager() {
     RegisterErrorPublisher(&publisher_);
     LogTestClockSettings();
@@ -72,12 +90,18 @@ bool EventManager::ReadServerAddresses(MIpServiceList& services, MIpHostList& ho
                                        const std::string& portKey, const std::string& hostKey,
                                        const std::string& section, const std::string& settingsFileName,
                                        const std::string& applicationName) {
-    std::string path;
-    LocateIniFile(applicationName, settingsFileName, path, "IniFile");
+    LocateIniFile(applicationName, settingsFileName, serverSettingsFile_, "IniFile");
     KeyDataVector hostList;
     KeyDataVector portList;
     {
-        BaseIniFile settings(path);
+        // The run's lists are read as the file's would be, from settings held in memory only.
+        const RunServerLists& run = ServerListsOfTheRun();
+        const bool forRun = !run.hosts.empty() || !run.ports.empty();
+        BaseIniFile settings(forRun ? std::string() : serverSettingsFile_);
+        if (forRun) {
+            settings.WriteString(section, hostKey, run.hosts);
+            settings.WriteString(section, portKey, run.ports);
+        }
         settings.ReadKeyList(section, hostKey, ",", hostList);
         settings.ReadKeyList(section, portKey, ",", portList);
     }

@@ -51,12 +51,18 @@ public:
     bool FindWindowByTitle(const std::string& title, uint32_t& window) const;
 
     // Reads the comma-separated lists hostKey and portKey of section from the settings file that
-    // LocateIniFile finds; true when both are non-empty and of one length.
+    // LocateIniFile finds (whose path ServerSettingsFile then gives), or takes the lists given for
+    // the run in their place; true when both are non-empty and of one length.
     bool ReadServerAddresses(MIpServiceList& services, MIpHostList& hosts, bool logErrors,
                              const std::string& portKey, const std::string& hostKey,
                              const std::string& section, const std::string& settingsFileName,
                              const std::string& applicationName);
     void LogTestClockSettings();
+    // The settings file the server addresses were last looked for in.
+    const std::string& ServerSettingsFile() const { return serverSettingsFile_; }
+    // Lists that stand for the settings file's host and port lists in this run (the command line's
+    // servers), as comma-separated texts; empty texts go back to the file's. Process-wide.
+    static void SetServerListsForRun(const std::string& hostList, const std::string& portList);
 
     // The link registry (DynamicLinkRegistry).
     bool AddDynamicFilterLink(uint32_t owner, const std::string& ownerColumn, uint32_t& supplier,
@@ -87,6 +93,7 @@ private:
     MEventMediatorLegacy mediator_;
     MGUIPublishError publisher_;
     GUIErrorDetailsVector errorDetails_;
+    std::string serverSettingsFile_;
     int64_t startTime_ = 0;
     bool closing_ = false;
     bool setUp_ = false;

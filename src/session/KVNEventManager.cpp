@@ -103,6 +103,8 @@ KVNEventManager::KVNEventManager() {
 KVNEventManager::~KVNEventManager() {
     KVNEventManager::Disconnect();
     CloseStartupScreen();
+    // The last lines, logged since the last pump (the close's), reach the log and its copy.
+    KVNEventManager::CollectErrors();
 }
 
 void KVNEventManager::Dispatch(const char* message, int32_t length) {

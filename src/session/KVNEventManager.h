@@ -138,10 +138,17 @@ public:
     // asks for meanwhile waits for the load to end.
     bool IsLoginUnderWay() const { return IsLoginInFlight() || Loading; }
 
+    // Whether the settings gave server addresses (the connection events exist).
+    bool HasServer() const { return ClientSocketEvent != nullptr; }
+    // Says that no reporting server is configured: an error line, and the "Server Connection" box
+    // naming the settings file, its keys HostNameList and PortList, and the --server option.
+    void ShowNoServer();
+
     // Session protocol.
     // Keeps the credentials and sends the user connection. Refused (logged; the credentials of a
     // login in flight stay) while CanLogin is false, whoever asks: a login in flight, a session
-    // logged in or loading, a pending password change.
+    // logged in or loading, a pending password change. Without server addresses nothing is sent
+    // and ShowNoServer says so.
     void Login(const std::string& userName, const std::string& password);
     // Starts the wait for the answer to a login with the kept credentials and sends its user
     // connection (TC): the client socket is activated and the TC queued in place of whatever is

@@ -61,7 +61,15 @@ void KVNEventManager::CollectErrors() {
 }
 
 void KVNEventManager::ProcessEvents() {
-    if (IsClosing() || !IsSetUp() || !WindowMessageEvent) return;
+    if (IsClosing()) return;
+    if (!IsSetUp() || !WindowMessageEvent) {
+        // No server, no events to pump: what is logged meanwhile (a login refused for want of a
+        // server, say) still reaches the communication log and its copy as it comes, and the next
+        // line is dated by a fresh reading of the clock, as the events' own passes date theirs.
+        ResetCurrentTimeCache();
+        CollectErrors();
+        return;
+    }
     // Run from inside a box or dialog that the pump showed (its modal loop runs the process timer),
     // the pump returns once that window has been answered, whatever the load does: the pump that
     // showed it goes on with the load.

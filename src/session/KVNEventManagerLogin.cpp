@@ -11,6 +11,7 @@
 #include "brae/ReceivedMessage.h"
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
+#include "core/PathText.h"
 #include "core/ProcessClock.h"
 #include "core/TimeUnits.h"
 #include "core/VersionInfo.h"
@@ -75,9 +76,28 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
         MLOG(LOG_ERROR, "A session is logged in: the new login is not sent");
         return;
     }
+    if (!HasServer()) {
+        ShowNoServer();
+        return;
+    }
     UserName = userName;
     Password = password;
     SendUserConnection();
+}
+
+void KVNEventManager::ShowNoServer() {
+    const std::string file = PathText(ServerSettingsFile());
+    MLOG(LOG_ERROR, "No reporting server is configured in the settings file %s: the login is not sent",
+         file.c_str());
+    Ui().MessageBox(MainWindow(),
+                    "No reporting server is configured.\n\nEnter the server's host name and port in the "
+                    "settings file\n" +
+                        file +
+                        "\nunder [Config] as HostNameList and PortList (one port for each host, "
+                        "separated by commas), for example:\n\n[Config]\nHostNameList=reporting.example.net\n"
+                        "PortList=7001\n\nor start Korvane with --server HOST:PORT, which also keeps them "
+                        "there.",
+                    "Server Connection", BoxIcon::Error, BoxButtons::Ok);
 }
 
 void KVNEventManager::SendUserConnection() {

@@ -115,10 +115,11 @@ private:
     // of the hash table's parts that it now covers moved into it.
     bool Widen(int32_t account);
 
-    int32_t windowFrom_ = 0;    // the window's first account part
-    std::vector<Part> window_;  // account part - windowFrom_ -> its entry
-    FixedKeyTable<4> latest_;   // account part outside the window -> its latest id
-    std::size_t parts_ = 0;     // the account parts that have an id
+    int32_t windowFrom_ = 0;  // the window's first account part
+    // account part - windowFrom_ -> its entry
+    std::vector<Part, HugePageAllocator<Part>> window_;
+    FixedKeyTable<4> latest_;  // account part outside the window -> its latest id
+    std::size_t parts_ = 0;    // the account parts that have an id
     // id -> the id handed out before it for its account (0: none); id -> its group and instrument
     std::vector<int32_t, HugePageAllocator<int32_t>> earlier_;
     std::vector<Instrument, HugePageAllocator<Instrument>> instruments_;

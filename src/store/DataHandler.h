@@ -23,6 +23,8 @@ template <class T>
 class DataHandler {
 public:
     DataHandler() = default;
+    // A store whose map's pool is made with sizes of chunk other than its default ones.
+    explicit DataHandler(const NodePool::Sizes& sizes) : Records(sizes) {}
     DataHandler(const DataHandler&) = delete;
     DataHandler& operator=(const DataHandler&) = delete;
 

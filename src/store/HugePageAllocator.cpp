@@ -14,6 +14,17 @@ std::atomic<std::size_t> mappedBytes{0};
 namespace huge_pages {
 
 std::byte* Map(std::size_t size) {
+    std::byte* bytes = MapAhead(size);
+    CountHandedOut(size);
+    return bytes;
+}
+
+void Unmap(std::byte* bytes, std::size_t size) noexcept {
+    UnmapAhead(bytes, size);
+    mappedBytes.fetch_sub(size, std::memory_order_relaxed);
+}
+
+std::byte* MapAhead(std::size_t size) {
     // A mapping of a huge page more, its ends cut off.
     const std::size_t span = size + kBytes;
     void* mapping = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -28,13 +39,15 @@ std::byte* Map(std::size_t size) {
     // Advice only: where the system has no huge pages to give, the block is backed as any memory.
     ::madvise(bytes, size, MADV_HUGEPAGE);
 #endif
-    mappedBytes.fetch_add(size, std::memory_order_relaxed);
     return static_cast<std::byte*>(bytes);
 }
 
-void Unmap(std::byte* bytes, std::size_t size) noexcept {
+void CountHandedOut(std::size_t size) noexcept {
+    mappedBytes.fetch_add(size, std::memory_order_relaxed);
+}
+
+void UnmapAhead(std::byte* bytes, std::size_t size) noexcept {
     ::munmap(bytes, size);
-    mappedBytes.fetch_sub(size, std::memory_order_relaxed);
 }
 
 std::size_t MappedBytes() noexcept {

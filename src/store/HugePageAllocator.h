@@ -14,11 +14,18 @@ namespace huge_pages {
 
 inline constexpr std::size_t kBytes = std::size_t(2) << 20;
 
-// size bytes (a multiple of kBytes) mapped on a kBytes boundary, huge pages asked for; throws
-// std::bad_alloc when the system has no room. Unmap gives back a block Map made.
+// size bytes (whole pages; a multiple of kBytes to be backed by huge pages) mapped on a kBytes
+// boundary, huge pages asked for, and counted; throws std::bad_alloc when the system has no room.
+// Unmap gives back a block Map made, or a part of one from page to page, and stops counting it.
 std::byte* Map(std::size_t size);
 void Unmap(std::byte* bytes, std::size_t size) noexcept;
-// The bytes mapped by Map and not given back.
+// The same for a block mapped ahead of its use and handed out in parts, as a node pool hands out its
+// chunks: mapped uncounted, each part counted as it is handed out (and given back by Unmap), the
+// rest given back uncounted.
+std::byte* MapAhead(std::size_t size);
+void CountHandedOut(std::size_t size) noexcept;
+void UnmapAhead(std::byte* bytes, std::size_t size) noexcept;
+// The bytes counted and not given back.
 std::size_t MappedBytes() noexcept;
 
 }  // namespace huge_pages

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kSmallChunkBytes = std::size_t(1) << 20;
-constexpr std::size_t kSmallChunks = 4;
-
 // A thread that faults in the chunks asked of it, one after another, in the order asked: the
 // system takes their pages (zeroes them, maps them) without their bytes being touched, so that the
 // pool's thread may carve them at the same time. Made at the first chunk asked for and never
@@ -86,12 +83,21 @@ void NodePool::Prefault(const Chunk& chunk) {
 }
 
 NodePool::Chunk NodePool::NewChunk(std::size_t index) {
-    if (index >= kSmallChunks) {
-        return Chunk{huge_pages::Map(huge_pages::kBytes), huge_pages::kBytes, true};
+    if (index >= sizes_.heapChunks) {
+        if (aheadBytes_ == 0) {
+            const std::size_t chunks = std::max<std::size_t>(1, kMappedBlockBytes / sizes_.mappedBytes);
+            ahead_ = huge_pages::MapAhead(chunks * sizes_.mappedBytes);  // may throw
+            aheadBytes_ = chunks * sizes_.mappedBytes;
+        }
+        const Chunk chunk{ahead_, sizes_.mappedBytes, true};
+        ahead_ += sizes_.mappedBytes;
+        aheadBytes_ -= sizes_.mappedBytes;
+        huge_pages::CountHandedOut(chunk.size);
+        return chunk;
     }
-    void* bytes = std::malloc(kSmallChunkBytes);
+    void* bytes = std::malloc(sizes_.heapBytes);
     if (!bytes) throw std::bad_alloc();
-    return Chunk{static_cast<std::byte*>(bytes), kSmallChunkBytes, false};
+    return Chunk{static_cast<std::byte*>(bytes), sizes_.heapBytes, false};
 }
 
 void NodePool::Release(const Chunk& chunk) {

@@ -4,9 +4,11 @@
 // leaves of up to 128 keys, each key beside its record's node, with the last key of every leaf
 // in one array that a search halves first. A record added above every stored one, as the records of
 // a load come, is written into the last leaf, or a new one when that is full; no older node is
-// touched. Elsewhere it goes into its place in its leaf, a full leaf split in two first. A leaf
-// emptied by removals is dropped; leaves are not merged otherwise, as the pool's memory is not given
-// back either before the map is emptied. An iterator stays valid until a record is added or removed;
+// touched. Elsewhere it goes into its place in its leaf, a full leaf split in two first. The leaves
+// lie in a pool of their own, as the records do, so that a large map's leaves lie in huge pages
+// rather than in heap pages each faulted in on its own. A leaf emptied by removals is dropped;
+// leaves are not merged otherwise, as the pools' memory is not given back either before the map is
+// emptied. An iterator stays valid until a record is added or removed;
 // a record's address stays valid while it is stored. Not copied. GUI thread only.
 //
 // With Shared, the map lends its records to the rows of views (Share; see RecordNode) and never
@@ -56,6 +58,15 @@ private:
         BaseKey keys[kLeafSize];
         Node* nodes[kLeafSize];
     };
+    // A leaf lies in the leaves' own pool, to which it goes back when dropped.
+    struct LeafReturn {
+        NodePool* pool;
+        void operator()(Leaf* leaf) const {
+            leaf->~Leaf();
+            pool->Deallocate(leaf, sizeof(Leaf));
+        }
+    };
+    using LeafPointer = std::unique_ptr<Leaf, LeafReturn>;
 
     template <bool Const>
     class Iterator {
@@ -118,6 +129,8 @@ public:
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
     RecordMap() = default;
+    // A map whose pool is made with sizes of chunk other than its default ones.
+    explicit RecordMap(const NodePool::Sizes& sizes) : pool_(std::make_shared<NodePool>(sizes)) {}
     RecordMap(const RecordMap&) = delete;
     RecordMap& operator=(const RecordMap&) = delete;
     ~RecordMap() { clear(); }
@@ -207,7 +220,7 @@ public:
     }
     // Removes every record.
     void clear() {
-        for (const std::unique_ptr<Leaf>& leaf : leaves_) {
+        for (const LeafPointer& leaf : leaves_) {
             for (std::uint32_t slot = 0; slot < leaf->count; ++slot) Drop(leaf->nodes[slot]);
         }
         leaves_.clear();
@@ -307,7 +320,9 @@ private:
     // A new empty leaf at the at-th place; on a failure the map is as it was.
     Leaf& AddLeaf(std::size_t at) {
         const auto place = static_cast<std::ptrdiff_t>(at);
-        Leaf& leaf = **leaves_.insert(leaves_.begin() + place, std::make_unique_for_overwrite<Leaf>());
+        LeafPointer made(::new (leafPool_.Allocate(sizeof(Leaf), alignof(Leaf))) Leaf,
+                         LeafReturn{&leafPool_});
+        Leaf& leaf = **leaves_.insert(leaves_.begin() + place, std::move(made));
         try {
             lastKeys_.insert(lastKeys_.begin() + place, BaseKey());
         } catch (...) {
@@ -319,7 +334,8 @@ private:
 
     // Before the leaves, which clear() empties first; shared with the views that hold retired nodes.
     std::shared_ptr<NodePool> pool_ = std::make_shared<NodePool>();
-    std::vector<std::unique_ptr<Leaf>> leaves_;
+    NodePool leafPool_;  // the leaves' memory, of the default sizes
+    std::vector<LeafPointer> leaves_;
     std::vector<BaseKey> lastKeys_;  // the last key of each leaf
     size_type size_ = 0;
 };

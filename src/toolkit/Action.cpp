@@ -1,6 +1,7 @@
 #include "toolkit/Action.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QToolBar>
@@ -12,7 +13,7 @@
 Action::Action(QObject* parent, const std::string& caption) : QAction(parent), caption_(caption) {
     guard_ = new QAction(this);
     guard_->setEnabled(false);
-    RefreshText();
+    setText(ToQt(caption_));
     // A window parent holds the shortcut; menus and tool bars would show the stand-in as an item.
     auto* w = qobject_cast<QWidget*>(parent);
     if (w && !qobject_cast<QMenu*>(w) && !qobject_cast<QToolBar*>(w)) {
@@ -29,15 +30,9 @@ Action::~Action() {
     if (list_) list_->Remove(this);
 }
 
-void Action::RefreshText() {
-    QString text = ToQt(caption_);
-    if (!shortcutText_.empty()) text += '\t' + ToQt(shortcutText_);
-    setText(text);
-}
-
 void Action::SetCaption(const std::string& caption) {
     caption_ = caption;
-    RefreshText();
+    setText(ToQt(caption_));
 }
 
 std::string Action::Caption() const {
@@ -51,8 +46,18 @@ void Action::SetShortcut(const std::string& keys) {
 }
 
 void Action::SetShortcutText(const std::string& keys) {
-    shortcutText_ = keys;
-    RefreshText();
+    // The action's own key, so that its menu items show it beside the caption and a screen reader
+    // says it as the key, not as part of the name. It would be taken only where a widget holding
+    // the action (the window, the menu bar, a tool button) itself has the keyboard, and even then
+    // event() runs nothing for it.
+    keyShownOnly_ = !keys.empty();
+    setShortcutContext(Qt::WidgetShortcut);
+    setShortcut(QKeySequence(ToQt(keys), QKeySequence::PortableText));
+}
+
+bool Action::event(QEvent* event) {
+    if (event->type() == QEvent::Shortcut && keyShownOnly_) return true;
+    return QAction::event(event);
 }
 
 void Action::SetHint(const std::string& hint) {

@@ -23,7 +23,7 @@ public:
     std::string Caption() const;
     // Key text in Qt's portable form ("Ctrl+F", "Ctrl+Shift+F3"); "" removes it.
     void SetShortcut(const std::string& keys);
-    // Shows the key in menus as text only, without taking it (its owner is another action).
+    // Shows the key in menus beside the caption, without taking it (its owner is another action).
     void SetShortcutText(const std::string& keys);
     // "short|long": the tooltip shows the short part, the status bar the long one; a hint
     // without '|' gives both.
@@ -49,14 +49,16 @@ public:
     std::function<void(Action&)> onExecute;
     std::function<void(Action&)> onUpdate;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     friend class ActionList;
-    void RefreshText();
 
     QAction* guard_ = nullptr;  // stand-in that swallows the key while disabled
     ActionList* list_ = nullptr;
     std::string caption_;
-    std::string shortcutText_;
+    bool keyShownOnly_ = false;
     bool enabled_ = true;
     bool checked_ = false;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Drawing surface of owner-drawn cells and printed pages: a brush for fills, a pen for lines, a
 // font (with its colour) for text. QtCanvas draws with a QPainter; tests record the calls.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,16 @@ public:
     virtual void TextRect(const CanvasRect& clip, int x, int y, const std::string& text) = 0;
     virtual int TextWidth(const std::string& text) = 0;
     virtual int TextHeight(const std::string& text) = 0;
+    // The advances of the font's characters, one for each byte value (Windows-1252), in 64ths of a
+    // pixel. On a canvas that lays texts out by advances (QtCanvas::TextLayout::ByAdvances), a
+    // text's TextWidth is the sum of its characters' advances rounded to the pixel. Here each
+    // character is measured alone.
+    virtual std::array<int32_t, 256> Advances() {
+        std::array<int32_t, 256> advances{};
+        for (std::size_t c = 0; c < advances.size(); ++c)
+            advances[c] = 64 * TextWidth(std::string(1, static_cast<char>(c)));
+        return advances;
+    }
     virtual void Polygon(const std::vector<CanvasPoint>& points) = 0;
     virtual void Line(CanvasPoint from, CanvasPoint to) = 0;
 };

@@ -7,7 +7,7 @@
 
 #include "toolkit/QtText.h"
 #include "toolkit/SortCollation.h"
-#include "toolkit/Win1252Validator.h"
+#include "toolkit/Win1252Input.h"
 
 ComboBox::ComboBox(QWidget* parent, const char* name, Style style, bool sorted)
     : QComboBox(parent), sorted_(sorted) {
@@ -18,7 +18,7 @@ ComboBox::ComboBox(QWidget* parent, const char* name, Style style, bool sorted)
     if (style == Style::DropDown) {
         setEditable(true);
         setInsertPolicy(NoInsert);
-        lineEdit()->setValidator(new Win1252Validator(this));
+        Win1252Input::Guard(lineEdit(), this);
         connect(lineEdit(), &QLineEdit::textEdited, this, changed);
     }
     connect(this, qOverload<int>(&QComboBox::activated), this, changed);

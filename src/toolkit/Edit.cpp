@@ -1,11 +1,11 @@
 #include "toolkit/Edit.h"
 
 #include "toolkit/QtText.h"
-#include "toolkit/Win1252Validator.h"
+#include "toolkit/Win1252Input.h"
 
 Edit::Edit(QWidget* parent, const char* name) : QLineEdit(parent) {
     if (name) setObjectName(QString::fromLatin1(name));
-    setValidator(new Win1252Validator(this));
+    Win1252Input::Guard(this);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (onChange) onChange();
     });

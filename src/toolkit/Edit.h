@@ -1,6 +1,6 @@
 #pragma once
-// Single-line edit. Refuses characters outside Windows-1252 as the user types or pastes; its
-// change event fires on every change of the text, the program's included.
+// Single-line edit. Refuses characters outside Windows-1252 as the user types or pastes them
+// (Win1252Input); its change event fires on every change of the text, the program's included.
 #include <QLineEdit>
 #include <functional>
 #include <string>

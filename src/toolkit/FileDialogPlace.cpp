@@ -5,7 +5,7 @@
 
 namespace {
 
-FileDialogPlace* installed = nullptr;
+FileDialogPlace* installedPlace = nullptr;
 
 bool IsDirectory(const std::string& path) {
     std::error_code error;
@@ -14,12 +14,12 @@ bool IsDirectory(const std::string& path) {
 
 }  // namespace
 
-FileDialogPlace::FileDialogPlace(std::string home) : home_(std::move(home)), previous_(installed) {
-    installed = this;
+FileDialogPlace::FileDialogPlace(std::string home) : home_(std::move(home)), previous_(installedPlace) {
+    installedPlace = this;
 }
 
 FileDialogPlace::~FileDialogPlace() {
-    if (installed == this) installed = previous_;
+    if (installedPlace == this) installedPlace = previous_;
 }
 
 std::string FileDialogPlace::StartDirectory() const {
@@ -39,5 +39,5 @@ void FileDialogPlace::Chosen(const std::string& path) {
 }
 
 FileDialogPlace* FileDialogPlace::Installed() {
-    return installed;
+    return installedPlace;
 }

@@ -1,9 +1,11 @@
 #include "toolkit/Form.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -30,6 +32,25 @@ QMargins FrameMargins(const QWidget& window) {
 
 WindowPlace::Rect PlaceRect(const QRect& rect) {
     return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// A label's text as a name: its mnemonic marks taken out ("C&olumns" is "Columns", "&&" is "&").
+QString WithoutMnemonics(const QString& text) {
+    QString name;
+    name.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        name += text[i];
+    }
+    return name;
+}
+
+// A list or a grid that a label names is named by the label for a screen reader, as Qt names an
+// edit by its label itself (its item views do not look for one).
+void NameViewsByTheirLabels(QWidget& form) {
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        if (auto* view = qobject_cast<QAbstractItemView*>(label->buddy()))
+            view->setAccessibleName(WithoutMnemonics(label->text()));
 }
 
 // The form a widget belongs to: its MDI child window's frame, or its top-level window.
@@ -225,6 +246,7 @@ void Form::showEvent(QShowEvent* event) {
     const std::vector<QWidget*> buttons = ResultButtons();
     DialogFocus::Open(this, activeControl_, buttons);
     if (onShow) onShow();
+    NameViewsByTheirLabels(*this);
     Place();
     DialogFocus::Confirm(this, buttons);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Multi-line edit. Characters outside Windows-1252 are refused as the user types and dropped
-// from pasted text.
+// Multi-line edit. Characters outside Windows-1252 are refused as the user types them and dropped
+// from pasted text, and the user is told (Win1252Input).
 #include <QPlainTextEdit>
 #include <string>
 
@@ -13,5 +13,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 };

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <cmath>
 
 #include "toolkit/QtPaint.h"
 #include "toolkit/QtText.h"
@@ -13,8 +14,9 @@ QRect ToQRect(const CanvasRect& r) {
 }
 }  // namespace
 
-QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
+QtCanvas::QtCanvas(QPainter& painter, TextLayout layout) : painter_(painter), layout_(layout) {
     font_ = FromQFont(painter.font());
+    if (layout_ == TextLayout::ByAdvances) painter_.setFont(Face(font_));
 }
 
 QtCanvas::QtCanvas(QPainter& painter, const FontSpec& font) : painter_(painter), font_(font) {}
@@ -33,7 +35,13 @@ void QtCanvas::SetFont(const FontSpec& font) {
     face.color = font_.color;
     const bool sameFace = face == font_;
     font_ = font;
-    if (!sameFace) painter_.setFont(ToQFont(font));
+    if (!sameFace) painter_.setFont(Face(font));
+}
+
+QFont QtCanvas::Face(const FontSpec& font) const {
+    QFont face = ToQFont(font);
+    if (layout_ == TextLayout::ByAdvances) face.setStyleStrategy(QFont::PreferNoShaping);
+    return face;
 }
 
 void QtCanvas::FillRect(const CanvasRect& rect) {
@@ -54,6 +62,18 @@ void QtCanvas::TextRect(const CanvasRect& clip, int x, int y, const std::string&
 
 int QtCanvas::TextWidth(const std::string& text) {
     return QFontMetrics(painter_.font()).horizontalAdvance(ToQt(text));
+}
+
+std::array<int32_t, 256> QtCanvas::Advances() {
+    const QFontMetricsF metrics(painter_.font());
+    std::array<int32_t, 256> advances{};
+    for (std::size_t c = 0; c < advances.size(); ++c) {
+        const QString letter = ToQt(std::string(1, static_cast<char>(c)));
+        advances[c] = letter.size() == 1
+                          ? static_cast<int32_t>(std::lround(metrics.horizontalAdvance(letter[0]) * 64))
+                          : 0;
+    }
+    return advances;
 }
 
 int QtCanvas::TextHeight(const std::string&) {

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <algorithm>
 
 #include "core/MError.h"
 #include "core/PathText.h"
@@ -22,7 +24,7 @@
 #include "toolkit/QtPaint.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UserInputHold.h"
-#include "toolkit/Win1252Validator.h"
+#include "toolkit/Win1252Input.h"
 
 namespace {
 
@@ -60,6 +62,12 @@ std::string PlaceThatComesBack(std::string path) {
 }
 
 }  // namespace
+
+QtUiHost::QtUiHost() = default;
+
+QtUiHost::~QtUiHost() {
+    CloseProgress();
+}
 
 int QtUiHost::MessageBox(QWidget* owner, const std::string& text, const std::string& caption, BoxIcon icon,
                          BoxButtons buttons) {
@@ -165,7 +173,7 @@ bool QtUiHost::InputQuery(QWidget* owner, const std::string& caption, const std:
     dialog.setWindowTitle(ToQt(caption));
     dialog.setLabelText(ToQt(prompt));
     dialog.setTextValue(ToQt(text));
-    if (QLineEdit* edit = dialog.findChild<QLineEdit*>()) edit->setValidator(new Win1252Validator(edit));
+    if (QLineEdit* edit = dialog.findChild<QLineEdit*>()) Win1252Input::Guard(edit);
     WidenForCaption(dialog);
     const ModalStack running(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -200,4 +208,37 @@ void QtUiHost::ProcessMessages() {
 void QtUiHost::AlertSound(const std::string& fileName) {
     MLOG(LOG_INFO, "Alert sound %s", PathText(fileName).c_str());
     QApplication::beep();
+}
+
+bool QtUiHost::ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
+                            int total) {
+    if (!progressOpen_) {
+        progressOpen_ = true;
+        progressOver_ = DialogInput::BoxOwner(owner);
+        progress_ = new QProgressDialog(ToQt(text), "Cancel", 0, std::max(total, 1), progressOver_);
+        progress_->setWindowTitle(ToQt(caption));
+        progress_->setWindowModality(Qt::ApplicationModal);
+        progress_->setAutoReset(false);
+        progress_->setAutoClose(false);
+        progress_->setMinimumDuration(0);
+        WidenForCaption(*progress_);
+        progressStack_ = std::make_unique<ModalStack>(progress_);
+        progress_->show();
+    }
+    // A window that went with its owner stops the work as a Cancel would.
+    if (!progress_) return false;
+    progress_->setLabelText(ToQt(text));
+    progress_->setMaximum(std::max(total, 1));
+    progress_->setValue(std::clamp(done, 0, std::max(total, 1)));
+    ProcessMessages();
+    return progress_ && !progress_->wasCanceled();
+}
+
+void QtUiHost::CloseProgress() {
+    if (!progressOpen_) return;
+    progressOpen_ = false;
+    progressStack_.reset();
+    delete progress_.data();
+    if (progressOver_ && progressOver_->isVisible()) progressOver_->activateWindow();
+    progressOver_ = nullptr;
 }

@@ -3,10 +3,22 @@
 // dialogs, the application clipboard, the override cursor and the system beep. A box or standard
 // dialog is shown over its owner, or over the running form when that owner is a window the form
 // blocks (DialogInput::BoxOwner); when it closes, the window it was shown over is active again.
+// The progress window is a QProgressDialog modal the platform's way, in the modal stack while up.
+#include <QPointer>
+#include <memory>
+
 #include "toolkit/UiHost.h"
+
+class ModalStack;
+class QProgressDialog;
 
 class QtUiHost : public UiHost {
 public:
+    QtUiHost();
+    ~QtUiHost() override;
+    QtUiHost(const QtUiHost&) = delete;
+    QtUiHost& operator=(const QtUiHost&) = delete;
+
     int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, BoxIcon icon,
                    BoxButtons buttons) override;
     int RunModal(Form& form) override;
@@ -20,6 +32,9 @@ public:
     void BeginBusy() override;
     void EndBusy() override;
     void ProcessMessages() override;
+    bool ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
+                      int total) override;
+    void CloseProgress() override;
     void AlertSound(const std::string& fileName) override;
 
 protected:
@@ -28,4 +43,10 @@ protected:
 
 private:
     bool RunFileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, std::string& path);
+
+    // The progress window while open; it goes with its owner, should that go first.
+    bool progressOpen_ = false;
+    QPointer<QProgressDialog> progress_;
+    QPointer<QWidget> progressOver_;
+    std::unique_ptr<ModalStack> progressStack_;
 };

@@ -1,22 +1,28 @@
 #include "toolkit/UiHost.h"
 
+#include <QApplication>
+
 #include "toolkit/FileDialogPlace.h"
 #include "toolkit/QtUiHost.h"
 
 namespace {
-UiHost* installed = nullptr;
+UiHost* installedHost = nullptr;
 }
 
 UiHost& Ui() {
-    if (installed) return *installed;
+    if (installedHost) return *installedHost;
     static QtUiHost host;
     return host;
 }
 
 UiHost* SetUi(UiHost* host) {
-    UiHost* previous = installed;
-    installed = host;
+    UiHost* previous = installedHost;
+    installedHost = host;
     return previous;
+}
+
+void UiHost::Beep() {
+    QApplication::beep();
 }
 
 bool UiHost::OpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) {
@@ -35,4 +41,9 @@ bool UiHost::FileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, s
     // Looked up again: the dialog's own loop may have ended the run that held the place.
     if (chosen && (place = FileDialogPlace::Installed())) place->Chosen(path);
     return chosen;
+}
+
+bool UiHost::ShowProgress(QWidget*, const std::string&, const std::string&, int, int) {
+    ProcessMessages();
+    return true;
 }

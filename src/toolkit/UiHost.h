@@ -1,7 +1,8 @@
 #pragma once
 // Everything that waits for the user goes through the one process-wide UiHost: message boxes,
-// modal forms, the standard dialogs, the clipboard, the busy cursor and the alert sound. The
-// program runs on QtUiHost; tests install a scripted host that answers from a script.
+// modal forms, the standard dialogs, the progress window of long work, the clipboard, the busy
+// cursor, the alert sound and the beep. The program runs on QtUiHost; tests install a scripted host
+// that answers from a script.
 #include <cstdint>
 #include <string>
 
@@ -50,8 +51,19 @@ public:
     // Handles the pending window messages once; the user's input waits while it is held
     // (UserInputHold).
     virtual void ProcessMessages() = 0;
+    // The progress window of work that runs in steps on the GUI thread (use ProgressBarManager):
+    // a window over owner that blocks the others, with text, a bar at done of total and a Cancel
+    // button. ShowProgress opens it or brings it up to date, and handles the pending window
+    // messages meanwhile, so that the windows stay painted; it answers false once the user has
+    // cancelled (Cancel, Escape, the window's close), until CloseProgress takes the window away.
+    // One at a time. A host without a window of its own only handles the messages.
+    virtual bool ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
+                              int total);
+    virtual void CloseProgress() {}
     // Plays the alert sound of a sound file.
     virtual void AlertSound(const std::string& fileName) = 0;
+    // The system's beep, as for a typed character that a field refuses.
+    virtual void Beep();
 
 protected:
     // The file dialogs themselves, given their FileDialogSpec with the start directory filled in.

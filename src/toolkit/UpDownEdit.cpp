@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "toolkit/QtText.h"
+#include "toolkit/Win1252Input.h"
 
 UpDownEdit::UpDownEdit(QWidget* parent, const char* name) : QAbstractSpinBox(parent) {
     if (name) setObjectName(QString::fromLatin1(name));
@@ -14,6 +15,8 @@ UpDownEdit::UpDownEdit(QWidget* parent, const char* name) : QAbstractSpinBox(par
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
         if (onChange) onChange();
     });
+    connect(lineEdit(), &QLineEdit::inputRejected, this,
+            [this] { Win1252Input::Refuse(lineEdit(), refused_); });
 }
 
 std::string UpDownEdit::Text() const {
@@ -76,9 +79,8 @@ void UpDownEdit::stepBy(int steps) {
 }
 
 QValidator::State UpDownEdit::validate(QString& input, int&) const {
-    for (QChar c : input)
-        if (!IsWin1252Char(c.unicode())) return QValidator::Invalid;
-    return QValidator::Acceptable;
+    refused_ = Win1252Input::Refused(input);
+    return refused_.isEmpty() ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 QAbstractSpinBox::StepEnabled UpDownEdit::stepEnabled() const {

@@ -1,7 +1,8 @@
 #pragma once
-// Edit with up and down arrows: the text is free (Windows-1252), the arrows step an integer
-// position between a minimum and a maximum and write it into the text. The position follows a
-// typed number within the range. Its size hints leave room for the range's widest number.
+// Edit with up and down arrows: the text is free (Windows-1252; a character it cannot hold is
+// refused and told as Win1252Input does), the arrows step an integer position between a minimum
+// and a maximum and write it into the text. The position follows a typed number within the range.
+// Its size hints leave room for the range's widest number.
 #include <QAbstractSpinBox>
 #include <functional>
 #include <string>
@@ -38,4 +39,5 @@ private:
     int min_ = 0;
     int max_ = 100;
     int position_ = 0;
+    mutable QString refused_;  // of the last change refused
 };

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPointingDevice>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -19,6 +23,49 @@ namespace {
 
 bool IsKey(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease;
+}
+
+// The mouse's input that a click or a drag is made of, and the wheel: given after the hold while kept
+// input remains, it waits behind it. Its moves with no button down pass, as the pointer's place.
+bool IsClickOrWheel(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        case QEvent::MouseMove:
+            return static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+        default:
+            return false;
+    }
+}
+
+// What makes the mouse's event again as it is handed on. Its point is the pointing device's, which
+// the events after it update: it is copied as it came, and the event made anew from the copy.
+std::function<std::unique_ptr<QEvent>()> PointerEventCopy(const QEvent* event) {
+    const auto* pointer = static_cast<const QSinglePointEvent*>(event);
+    const QPointer<const QPointingDevice> device(pointer->pointingDevice());
+    const auto deviceOrPrimary = [device] {
+        return device ? device.data() : QPointingDevice::primaryPointingDevice();
+    };
+    if (event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<const QWheelEvent*>(event);
+        return
+            [=, position = wheel->position(), global = wheel->globalPosition(), pixels = wheel->pixelDelta(),
+             angle = wheel->angleDelta(), buttons = wheel->buttons(), modifiers = wheel->modifiers(),
+             phase = wheel->phase(), inverted = wheel->inverted(), source = wheel->source()] {
+                return std::make_unique<QWheelEvent>(position, global, pixels, angle, buttons, modifiers,
+                                                     phase, inverted, source, deviceOrPrimary());
+            };
+    }
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    return [=, type = mouse->type(), position = mouse->position(), scene = mouse->scenePosition(),
+            global = mouse->globalPosition(), button = mouse->button(), buttons = mouse->buttons(),
+            modifiers = mouse->modifiers()] {
+        return std::make_unique<QMouseEvent>(type, position, scene, global, button, buttons, modifiers,
+                                             deviceOrPrimary());
+    };
 }
 
 bool IsModifierKey(int key) {
@@ -113,7 +160,7 @@ public:
         draining_ = false;
         if (opening_) return;
         if (!kept_.empty())
-            MLOG(LOG_INFO, "%zu keys typed ahead are dropped: a modal window shows", kept_.size());
+            MLOG(LOG_INFO, "%zu keys or clicks given ahead are dropped: a modal window shows", kept_.size());
         kept_.clear();
         closeKeys_.Forget();
     }
@@ -132,14 +179,22 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (!event->spontaneous() ||
-            (!IsKey(type) && type != QEvent::ShortcutOverride && !IsPointerInput(type)))
+        // An input method's text (a compose sequence, a character of another script) is typed as
+        // keys are, though its context sends it to the widget that has the keyboard as the
+        // program's own event.
+        const bool typedText = type == QEvent::InputMethod && event != handingOn_;
+        if (!typedText && (!event->spontaneous() ||
+                           (!IsKey(type) && type != QEvent::ShortcutOverride && !IsPointerInput(type))))
             return false;
         const bool held = UserInputHold::IsHeld();
-        if (!held) DropKeysOfGoneWindows();
-        // After the hold, the keys typed while kept ones remain wait behind them, wherever they
-        // were typed.
-        if (!held && (kept_.empty() || IsPointerInput(type))) return false;
+        if (!held) {
+            DropInputOfGoneWindows();
+            // After the hold, what is typed, clicked or dragged while kept input remains waits
+            // behind it, wherever it was given, as in one input queue.
+            if (kept_.empty() ||
+                (IsPointerInput(type) && !(receiver->isWindowType() && IsClickOrWheel(event))))
+                return false;
+        }
         QWindow* window = WindowOf(receiver);
         // The modal rule hands the blocked windows' keys to its form, and refuses the rest.
         if (!window || (held && (TakesInput(window) || DialogInput::ModalDialog()))) return false;
@@ -148,40 +203,54 @@ protected:
             event->accept();
             return true;
         }
-        // The keys that were on their way to a popup closed as the hold began go with it.
-        if (IsKey(type) && receiver->isWindowType() && window->type() != Qt::Popup)
-            Keep(window, static_cast<QKeyEvent*>(event));
+        // Keys and clicks come to a window, a text to a widget. While held, the input that was on its
+        // way to a popup closed as the hold began goes with it, and the mouse's input is dropped.
+        const bool atWindow = receiver->isWindowType();
+        if (held ? window->type() != Qt::Popup && (typedText || (atWindow && IsKey(type)))
+                 : typedText || atWindow)
+            Keep(window, event);
         return true;
     }
 
 private:
     struct Kept {
         QPointer<QWindow> window;
-        std::unique_ptr<QEvent> event;
+        std::unique_ptr<QEvent> event;                     // a key, or an input method's text
+        std::function<std::unique_ptr<QEvent>()> pointer;  // else the mouse's event, made anew
     };
 
-    // Keys typed at a window that has gone since go with it, as its queued messages would: they
-    // are neither handed on to another window nor waited behind.
-    void DropKeysOfGoneWindows() {
-        if (const auto gone = std::erase_if(kept_, [](const Kept& kept) { return !kept.window; }))
-            MLOG(LOG_INFO, "%zu keys typed ahead are dropped: the window they were typed at has gone", gone);
+    // The input given at a window that has gone, or that the program has hidden, since goes with
+    // it, as a destroyed window's queued messages would: it is neither handed on to another window
+    // nor waited behind.
+    void DropInputOfGoneWindows() {
+        const auto gone =
+            std::erase_if(kept_, [](const Kept& kept) { return !kept.window || !kept.window->isVisible(); });
+        if (gone)
+            MLOG(LOG_INFO,
+                 "%zu keys or clicks given ahead are dropped: the window they were given at has gone", gone);
     }
 
-    void Keep(QWindow* window, const QKeyEvent* key) {
-        kept_.push_back({window, std::unique_ptr<QEvent>(key->clone())});
-        // File, Exit typed after the hold reaches the menu as typed, once the keys before it have.
-        if (!UserInputHold::IsHeld() || key->type() != QEvent::KeyPress || IsModifierKey(key->key()) ||
-            closeKeys_.Empty())
+    void Keep(QWindow* window, const QEvent* event) {
+        if (IsPointerInput(event->type())) {
+            kept_.push_back({window, nullptr, PointerEventCopy(event)});
             return;
+        }
+        kept_.push_back({window, std::unique_ptr<QEvent>(event->clone()), {}});
+        // File, Exit typed after the hold reaches the menu as typed, once the keys before it have.
+        if (!UserInputHold::IsHeld() || event->type() != QEvent::KeyPress || closeKeys_.Empty()) return;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (IsModifierKey(key->key())) return;
         const unsigned modifiers =
             unsigned(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier));
         if (closeKeys_.Press({key->key(), modifiers}) && closeKeysWindow_) RequestClose(closeKeysWindow_);
     }
 
-    // One step: the close asked for, once no modal window runs; else the next key kept, as if
-    // typed now: to the window that has the keyboard (KeyboardWindow), the actions' states brought
-    // up to date first as when the loop waits for a key. The step after it is posted before the
-    // key acts, so that a dialog, form or menu that the key opens takes the keys after it.
+    // One step: the close asked for, once no modal window runs; else the next input kept, as if
+    // given now: a key to the window that has the keyboard (KeyboardWindow), an input method's text
+    // to its focused widget, a click to the window it was given at unless a modal window blocks it
+    // now; the actions' states brought up to date first as when the loop waits for input. The step
+    // after it is posted before the input acts, so that a dialog, form or menu that it opens takes
+    // the input after it.
     void HandOn() {
         resumePending_ = false;
         if (UserInputHold::IsHeld()) return;
@@ -198,20 +267,31 @@ private:
             if (const QPointer<QWidget> window = std::exchange(closeWindow_, nullptr)) window->close();
             return;
         }
-        DropKeysOfGoneWindows();
+        DropInputOfGoneWindows();
         if (kept_.empty()) return;
         const Kept next = std::move(kept_.front());
         kept_.pop_front();
         closeKeys_.Forget();
         Resume();
-        QWindow* target = KeyboardWindow(next.window);
+        const std::unique_ptr<QEvent> event = next.pointer ? next.pointer() : nullptr;
+        QEvent* input = event ? event.get() : next.event.get();
+        QObject* target = nullptr;
+        if (next.pointer) {
+            // A click at a window that a modal window shown since blocks is refused, as the
+            // platform refuses it (the modal rule of a form refuses it as it is sent).
+            if (!QGuiApplication::modalWindow() || TakesInput(next.window)) target = next.window;
+        } else if (QWindow* keyboard = KeyboardWindow(next.window)) {
+            target = input->type() == QEvent::InputMethod ? keyboard->focusObject() : keyboard;
+        }
         if (!target) return;
-        // The keys typed meanwhile wait behind the rest: a filter installed since (the modal rule of
-        // a form that a key opened) does not see them first.
+        // The input given meanwhile waits behind the rest: a filter installed since (the modal rule
+        // of a form that a key opened) does not see it first.
         MoveToFront();
         ActionList::UpdateAll();
         opening_ = true;
-        QCoreApplication::sendEvent(target, next.event.get());
+        handingOn_ = input;
+        QCoreApplication::sendEvent(target, input);
+        handingOn_ = nullptr;
         opening_ = false;
     }
 
@@ -221,7 +301,8 @@ private:
     TypedKeyPath closeKeys_;
     bool draining_ = false;
     bool resumePending_ = false;
-    bool opening_ = false;  // a key handed on acts: a modal window shown now is the key's
+    bool opening_ = false;               // input handed on acts: a modal window shown now is that input's
+    const QEvent* handingOn_ = nullptr;  // the input method's text handed on, which passes
 };
 
 namespace {

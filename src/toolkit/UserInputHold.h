@@ -7,18 +7,22 @@
 //   the GUI: what those start waits for the hold's end. (The glib event dispatcher, a desktop's
 //   and the offscreen platform's, passes socket notifiers all the same: the GUI's socket, the
 //   automation channel, stops itself while held: Watch.) Posted calls are still delivered.
-// - The user's keys at the program's windows are kept, in order. Their mouse input is dropped, as a
-//   blocked window's is (IsPointerInput). A window modal the platform's way, a popup, and a form
-//   under the modal rule (DialogInput) take their input as ever.
-// - Once the last hold has gone, the keys kept are handed on, one per pass, as if typed then: to
-//   the widget that has the keyboard (an open menu's, the top modal window's, else the active
-//   window's focus widget), with its shortcuts and mnemonics, the actions' states brought up to
-//   date first. Keys typed while kept ones remain wait behind them, wherever they are typed. A
-//   dialog, form or menu that a key handed on opens takes the keys after it.
-// - When a modal window shows that no key handed on opened, while the input is held (a box or
-//   dialog the pump shows) or while keys kept remain (a box shown right after the pump), the keys
-//   kept until then are dropped: they were typed at the windows it blocks, before the user saw it.
-//   What the window system still has queued is taken first, and goes with them.
+// - The user's keys at the program's windows, and the text an input method commits there (a
+//   compose sequence, a character of another script), are kept, in order. Their mouse input is
+//   dropped, as a blocked window's is (IsPointerInput). A window modal the platform's way, a popup,
+//   and a form under the modal rule (DialogInput) take their input as ever.
+// - Once the last hold has gone, the input kept is handed on, one event per pass, as if given then:
+//   a key or a text to the widget that has the keyboard (an open menu's, the top modal window's,
+//   else the active window's focus widget), a key with its shortcuts and mnemonics, the actions'
+//   states brought up to date first. What is typed, and the clicks, drags and wheel turns given,
+//   while kept input remains wait behind it, wherever they are given, as in one input queue: a click
+//   goes to the window it was given at, unless a modal window shown since blocks it. A dialog, form
+//   or menu that input handed on opens takes the input after it. The input given at a window that
+//   has gone or that the program has hidden before its turn goes with it.
+// - When a modal window shows that no input handed on opened, while the input is held (a box or
+//   dialog the pump shows) or while kept input remains (a box shown right after the pump), the input
+//   kept until then is dropped: it was given at the windows it blocks, before the user saw it. What
+//   the window system still has queued is taken first, and goes with it.
 // - A close asked while the input is held (a window manager's close or File, Exit typed, each
 //   handed here by the window: RequestClose) is not carried out then: IsCloseRequested() tells the
 //   pump to end its work, and the window's close() is called once the last hold has gone and no

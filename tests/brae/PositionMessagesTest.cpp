@@ -19,27 +19,27 @@ std::string Described(const T& message) {
     message.AppendDescription(text);
     return text;
 }
-std::string Blanks(int n) {
+std::string PositionBlanks(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');
 }
-std::string NewHeader(const char* code) {
-    return code + Blanks(14) + "00000000";
+std::string NewPositionHeader(const char* code) {
+    return code + PositionBlanks(14) + "00000000";
 }
 
 TEST(PositionMessages, NewMessagesHoldTheirDefaults) {
     const Brae_PN_PositionEntry pn;
     EXPECT_EQ(static_cast<int>(Brae_PN_PositionEntry::GetMsgType()), 228);
     EXPECT_EQ(pn.GetMsgLength(), 71);
-    EXPECT_EQ(Sent(pn),
-              NewHeader("PN") + Blanks(8) + " " + Blanks(16) + "  " + "    " + "00000000" + "00000000");
+    EXPECT_EQ(Sent(pn), NewPositionHeader("PN") + PositionBlanks(8) + " " + PositionBlanks(16) + "  " +
+                            "    " + "00000000" + "00000000");
     const Brae_PD_PositionDelete pd;
     EXPECT_EQ(static_cast<int>(Brae_PD_PositionDelete::GetMsgType()), 227);
     EXPECT_EQ(pd.GetMsgLength(), 54);
-    EXPECT_EQ(Sent(pd), NewHeader("PD") + Blanks(30));
+    EXPECT_EQ(Sent(pd), NewPositionHeader("PD") + PositionBlanks(30));
     const Brae_PU_PositionDelimiter pu;
     EXPECT_EQ(static_cast<int>(Brae_PU_PositionDelimiter::GetMsgType()), 229);
     EXPECT_EQ(pu.GetMsgLength(), 34);
-    EXPECT_EQ(Sent(pu), NewHeader("PU") + "ST" + Blanks(8));
+    EXPECT_EQ(Sent(pu), NewPositionHeader("PU") + "ST" + PositionBlanks(8));
 }
 
 TEST(Brae_PN_PositionEntry, CarriesThePositionAtItsOffsets) {
@@ -50,8 +50,8 @@ TEST(Brae_PN_PositionEntry, CarriesThePositionAtItsOffsets) {
     pn.Instrument.SetText("ABC");
     pn.LongQuantity.SetValue(5);
     pn.ShortQuantity.SetValue(0);
-    EXPECT_EQ(Sent(pn), NewHeader("PN") + "20240315" + " " + "ACC-0001        " + "GX" + "ABC " + "00000005" +
-                            "00000000");
+    EXPECT_EQ(Sent(pn), NewPositionHeader("PN") + "20240315" + " " + "ACC-0001        " + "GX" + "ABC " +
+                            "00000005" + "00000000");
     EXPECT_EQ(Described(pn), "Text - 20240315 - ABC - ACC-0001");
 }
 
@@ -61,17 +61,17 @@ TEST(Brae_PD_PositionDelete, CarriesThePositionAtItsOffsets) {
     pd.Group.SetText("G");
     pd.Instrument.SetText("WXYZ");
     pd.ReportDate.SetText("20231231", 8);
-    EXPECT_EQ(Sent(pd), NewHeader("PD") + "ACC-7           " + "G " + "WXYZ" + "20231231");
+    EXPECT_EQ(Sent(pd), NewPositionHeader("PD") + "ACC-7           " + "G " + "WXYZ" + "20231231");
     EXPECT_EQ(Described(pd), "Text - ACC-7");
 }
 
 TEST(Brae_PU_PositionDelimiter, SendsStartByDefaultAndEndOfPositionDeclaration) {
     Brae_PU_PositionDelimiter pu;
-    EXPECT_EQ(Described(pu), "Text - " + Blanks(8));  // a date keeps its 8 characters
+    EXPECT_EQ(Described(pu), "Text - " + PositionBlanks(8));  // a date keeps its 8 characters
     pu.ReportDate.SetText("20240102", 8);
-    EXPECT_EQ(Sent(pu), NewHeader("PU") + "ST" + "20240102");
+    EXPECT_EQ(Sent(pu), NewPositionHeader("PU") + "ST" + "20240102");
     pu.SetDelimiterType(EnumBraeDelimiterType::EndOfPositionDeclaration);
-    EXPECT_EQ(Sent(pu), NewHeader("PU") + "EP" + "20240102");
+    EXPECT_EQ(Sent(pu), NewPositionHeader("PU") + "EP" + "20240102");
     EXPECT_EQ(Described(pu), "Text - 20240102");
     pu.SetDelimiterType(33u);
     EXPECT_EQ(Sent(pu).substr(24, 2), "ST");
@@ -85,7 +85,7 @@ std::string FilledRequest() {
     request.EndDate.SetText("20240131", 8);
     request.Firm.SetText("FRM");
     EXPECT_EQ(Described(request), "Text");
-    EXPECT_EQ(Bytes(T()).substr(2), NewHeader("") + Blanks(45));
+    EXPECT_EQ(Bytes(T()).substr(2), NewPositionHeader("") + PositionBlanks(45));
     return Sent(request);
 }
 
@@ -109,7 +109,7 @@ TEST(HistoricalRequests, ShareOneLayoutUnderTheirOwnTypes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(c.type, c.expectedType);
-        EXPECT_EQ(c.sent, NewHeader(c.code) + fields);  // 69 bytes
+        EXPECT_EQ(c.sent, NewPositionHeader(c.code) + fields);  // 69 bytes
     }
     EXPECT_EQ(Sent(Brae_PQ_HistoricalPositionRequest(285)).substr(0, 2), "AR");
 }

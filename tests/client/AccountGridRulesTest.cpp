@@ -8,7 +8,7 @@ namespace {
 
 using Rules = AccountGridRules;
 
-AccountDisplayData Account(char kind, bool onceReportable = false, bool linked = false) {
+AccountDisplayData DisplayedAccount(char kind, bool onceReportable = false, bool linked = false) {
     AccountDisplayData account;
     account.AccountId.SetString("ID");
     if (kind == 'M') account.InternalAccountType.Set(EnumBraeKTSInternalAccountType::MasterAccount);
@@ -83,9 +83,9 @@ TEST(AccountGridRulesTest, EveryRuleForEachUserTypeRowKindAndState) {
         {'S', 'C', false, true, "000000000000000"},
     };
     for (const Case& c : cases) {
-        const AccountDisplayData row = c.kind == 'L'   ? Account('C', false, true)
-                                       : c.kind == 'O' ? Account('N', true)
-                                                       : Account(c.kind);
+        const AccountDisplayData row = c.kind == 'L'   ? DisplayedAccount('C', false, true)
+                                       : c.kind == 'O' ? DisplayedAccount('N', true)
+                                                       : DisplayedAccount(c.kind);
         EXPECT_EQ(Answers({c.user, c.ready, c.hasData}, row), c.expected)
             << c.user << " " << c.kind << " ready " << c.ready << " data " << c.hasData;
     }
@@ -94,13 +94,13 @@ TEST(AccountGridRulesTest, EveryRuleForEachUserTypeRowKindAndState) {
 TEST(AccountGridRulesTest, AllDisplayedRulesLookAtEveryRowAndNoRowRefusesRowRules) {
     const Rules::State jek{'M', true, true};
     Rules::Displayed displayed;
-    displayed.Add(Account('N'));
-    displayed.Add(Account('C', false, true));
+    displayed.Add(DisplayedAccount('N'));
+    displayed.Add(DisplayedAccount('C', false, true));
     EXPECT_FALSE(Rules::CanDeleteAllDisplayed(jek, displayed));  // the linked client account
     EXPECT_TRUE(Rules::CanLinkAllDisplayed(jek, displayed));
     EXPECT_TRUE(Rules::CanUnlinkAllDisplayed(jek, displayed));
     EXPECT_TRUE(Rules::CanModifyReportingAllDisplayed(jek, displayed));
-    displayed.Add(Account('M'));
+    displayed.Add(DisplayedAccount('M'));
     EXPECT_FALSE(Rules::CanModifyReportingAllDisplayed(jek, displayed));
     EXPECT_EQ(displayed.Rows, 3);
     for (char user : {'P', 'A', 'M', 'S'}) {
@@ -116,10 +116,10 @@ TEST(AccountGridRulesTest, AllDisplayedRulesLookAtEveryRowAndNoRowRefusesRowRule
 
 TEST(AccountGridRulesTest, ScreenModesByRowKind) {
     using Mode = Rules::Mode;
-    EXPECT_EQ(Rules::EditMode(Account('M')), Mode::UpdateExistingMasterAccount);
-    EXPECT_EQ(Rules::EditMode(Account('N')), Mode::UpdateNonReportableAccount);
-    EXPECT_EQ(Rules::EditMode(Account('C')), Mode::UpdateExistingAccount);
-    EXPECT_EQ(Rules::CopyMode(Account('M')), Mode::CreateNewMasterAccount);
-    EXPECT_EQ(Rules::CopyMode(Account('N')), Mode::CreateNewAccount);
-    EXPECT_EQ(Rules::CopyMode(Account('C')), Mode::CreateNewAccount);
+    EXPECT_EQ(Rules::EditMode(DisplayedAccount('M')), Mode::UpdateExistingMasterAccount);
+    EXPECT_EQ(Rules::EditMode(DisplayedAccount('N')), Mode::UpdateNonReportableAccount);
+    EXPECT_EQ(Rules::EditMode(DisplayedAccount('C')), Mode::UpdateExistingAccount);
+    EXPECT_EQ(Rules::CopyMode(DisplayedAccount('M')), Mode::CreateNewMasterAccount);
+    EXPECT_EQ(Rules::CopyMode(DisplayedAccount('N')), Mode::CreateNewAccount);
+    EXPECT_EQ(Rules::CopyMode(DisplayedAccount('C')), Mode::CreateNewAccount);
 }

@@ -184,6 +184,22 @@ TEST_F(ClientGridWindowTest, WorkspaceEntriesNameTheKindAndTheApplication) {
     EXPECT_EQ(file.ReadString("DataWindow", history.GetChildSection(), "?"), "7");
 }
 
+// Without a working directory in the settings (no key, or an empty one), the user's default is
+// made and used.
+TEST_F(ClientGridWindowTest, AnUnsetWorkingDirectoryIsTheUsersDefault) {
+    TKVNGrid& window = Open(ChildType::Accounts);
+    const std::string work = settings.File("data/korvane/work/");
+    for (const bool withKey : {true, false}) {
+        SCOPED_TRACE(withKey ? "empty" : "no key");
+        std::filesystem::remove_all(settings.File("data"));
+        WriteSettings("", withKey);
+        EXPECT_EQ(window.GetWorkingDir(), work);
+        EXPECT_TRUE(std::filesystem::is_directory(work));
+        ASSERT_TRUE(window.MakeImportLogFileName("/data/positions.csv"));
+        EXPECT_EQ(window.ImportLogFileName().rfind(work + "positions_", 0), 0u) << window.ImportLogFileName();
+    }
+}
+
 TEST_F(ClientGridWindowTest, TheWorkingDirectoryIsReturnedAsReadOrRefused) {
     TKVNGrid& window = Open(ChildType::Accounts);
     WriteSettings(dir.Path());
@@ -196,9 +212,7 @@ TEST_F(ClientGridWindowTest, TheWorkingDirectoryIsReturnedAsReadOrRefused) {
         std::string shown;  // the directory as the box shows it
     };
     const Case cases[] = {{dir.File("missing"), true, dir.File("missing")},
-                          {dir.File("M\xC3\xBCller \xC5\x81"), true, dir.File("M\xFCller ?")},
-                          {"", true, ""},
-                          {"", false, ""}};
+                          {dir.File("M\xC3\xBCller \xC5\x81"), true, dir.File("M\xFCller ?")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         WriteSettings(c.value, c.withKey);

@@ -13,6 +13,7 @@
 #include "client/TMainForm.h"
 #include "core/ProcessClock.h"
 #include "grid/TAboutBox.h"
+#include "grid/TAboutLogoForm.h"
 #include "support/LogRecorder.h"
 #include "support/ProcessStateGuard.h"
 
@@ -35,6 +36,8 @@ TEST(ClientProgramFreshProcess, LogsItsStartAndEndAndReturnsZeroAfterTheMainWind
                 if (auto* form = dynamic_cast<TMainForm*>(window); form && form->isVisible()) shown = form;
             if (shown) {
                 EXPECT_EQ(QApplication::applicationName().toStdString(), "Korvane");
+                // The desktop entry korvane.desktop, which the task bar and Wayland's app id name.
+                EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "korvane");
                 shown->close();
             }
         });
@@ -72,12 +75,14 @@ TEST(ClientProgramFreshProcess, HostWithoutANameStartsWithAnEmptyHost) {
 TEST(ClientProgramFreshProcess, EveryWindowShowsTheProgramsIcon) {
     ProcessStateGuard state;
     ClientEnvironment environment;
-    const QImage icon =
-        QImage(QStringLiteral(":/korvane/korvane.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage icon = QIcon(QStringLiteral(":/korvane/korvane.svg"))
+                            .pixmap(QSize(64, 64))
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_FALSE(icon.isNull());
     const auto shows = [&](const QWidget& window) {
         const QImage shown = window.windowIcon()
-                                 .pixmap(icon.size())
+                                 .pixmap(QSize(64, 64))
                                  .toImage()
                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         return shown == icon;
@@ -105,4 +110,37 @@ TEST(ClientProgramFreshProcess, EveryWindowShowsTheProgramsIcon) {
         program.Run();
     }
     EXPECT_EQ(looked, 1);
+}
+
+namespace {
+
+QImage ArtworkImage(const QPixmap& pixmap) {
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+}  // namespace
+
+// The icon is drawn from its artwork at the size and scale asked: at a scale of 2 an icon has twice
+// the pixels a side, the same as the icon drawn at twice the size, not a blown-up smaller picture.
+TEST(ClientProgramIcon, IsDrawnSharpAtAScaleOfTwo) {
+    const QIcon icon = ClientProgram::Icon();
+    for (const int size : {16, 32, 48, 64, 128}) {
+        const QPixmap scaled = icon.pixmap(QSize(size, size), 2.0);
+        EXPECT_EQ(scaled.size(), QSize(2 * size, 2 * size)) << size;
+        EXPECT_EQ(scaled.devicePixelRatio(), 2.0) << size;
+        EXPECT_EQ(ArtworkImage(scaled), ArtworkImage(icon.pixmap(QSize(2 * size, 2 * size), 1.0))) << size;
+    }
+}
+
+// The about box's logo is the program's icon at the logo's size, at either scale.
+TEST(ClientProgramIcon, IsTheAboutBoxsLogo) {
+    for (const qreal scale : {1.0, 2.0}) {
+        const QPixmap logo = TAboutLogoForm::Logo(scale);
+        ASSERT_FALSE(logo.isNull()) << scale;
+        EXPECT_EQ(logo.deviceIndependentSize(), QSizeF(96, 96)) << scale;
+        EXPECT_EQ(ArtworkImage(logo), ArtworkImage(ClientProgram::Icon().pixmap(QSize(96, 96), scale)))
+            << scale;
+    }
 }

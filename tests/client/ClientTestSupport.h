@@ -21,6 +21,8 @@ public:
         std::filesystem::create_directories(temp_.File("bin"));
         SetExecutableDirectory(temp_.File("bin") + "/");
         environment_.Set("XDG_CONFIG_HOME", temp_.File("config").c_str());
+        environment_.Set("XDG_DATA_HOME", temp_.File("data").c_str());
+        environment_.Set("XDG_STATE_HOME", temp_.File("state").c_str());
         // The main window's automation socket, apart from every other test's and run's.
         std::filesystem::create_directories(temp_.File("run"));
         std::filesystem::permissions(temp_.File("run"), std::filesystem::perms::owner_all,
@@ -35,6 +37,11 @@ public:
     std::string ReadSettings() const { return TestTempDir::Read(SettingsPath()); }
     std::string File(const std::string& name) const { return temp_.File(name); }
     std::string ConfigHome() const { return temp_.File("config"); }
+    std::string DataHome() const { return temp_.File("data"); }
+    std::string StateHome() const { return temp_.File("state"); }
+    // The settings file of the user's configuration folder, where the settings are when neither
+    // the executable's directory nor the registry stand-in names one.
+    std::string UserSettingsPath() const { return temp_.File("config/korvane/Korvane.ini"); }
     std::string RuntimeDir() const { return temp_.File("run"); }
 
 private:

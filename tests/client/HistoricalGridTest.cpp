@@ -359,7 +359,8 @@ TEST_F(HistoricalGridTest, CtrlAltDSelectsTheDateAndCtrlAltHHidesColumns) {
         const bool before = window == &accounts;
         EXPECT_TRUE(items[at + (before ? -1 : 1)]->isSeparator());
         EXPECT_EQ(window->SelectDateMenuItem->text().toStdString(),
-                  std::string(before ? "Select Date ..." : "Select Date...") + "\tCtrl+Alt+D");
+                  std::string(before ? "Select Date ..." : "Select Date..."));
+        EXPECT_EQ(window->SelectDateMenuItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+D")));
     }
 
     THistoricalGridForm& window = accounts;

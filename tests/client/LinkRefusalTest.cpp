@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const KR_Account* StoredAccount(KVNEventManager& session, const std::string& number) {
+const KR_Account* FindStoredAccount(KVNEventManager& session, const std::string& number) {
     for (const auto& [key, account] : session.Accounts.Records)
         if (account.AccountNumber.ToString() == number) return &account;
     return nullptr;
@@ -104,8 +104,8 @@ TEST_F(LinkRefusal, TheChooserStaysWithItsMasterAndTheSameItemLinksOnceTheLoginH
     accounts->Grid()->setFocus();
     ASSERT_TRUE(RunUntil([&] { return Active(ChildType::Accounts); }));
     KVNEventManager& session = form->Session();
-    const AccountLinking::Id account = StoredAccount(session, "NW-101")->AccountId;
-    const AccountLinking::Id master = StoredAccount(session, "HB-M1")->AccountId;
+    const AccountLinking::Id account = FindStoredAccount(session, "NW-101")->AccountId;
+    const AccountLinking::Id master = FindStoredAccount(session, "HB-M1")->AccountId;
     const std::string question = AccountLinking::LinkWithMasterText({account}, master);
     const std::string refused = "Not sent: AddLink - " + master.ToString() + kLogInNow;
     const std::size_t before = CountArrived(*server, "AL");

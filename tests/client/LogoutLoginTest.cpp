@@ -29,16 +29,16 @@ namespace {
 // How the logout's connection ends.
 enum class End { Acknowledged, AcknowledgedLate, ClosedByTheServer, Silent };
 
-struct Case {
+struct LogoutLoginCase {
     const char* name;
     End end;
 };
 
-void PrintTo(const Case& c, std::ostream* out) {
+void PrintTo(const LogoutLoginCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-struct LogoutThenLogin : LoggedInForm, ::testing::WithParamInterface<Case> {
+struct LogoutThenLogin : LoggedInForm, ::testing::WithParamInterface<LogoutLoginCase> {
     // The main window shown and active, to take keys.
     QWindow* ShowActive() {
         form->show();
@@ -68,7 +68,7 @@ void TypeLogin(TLoginForm& login, const QString& user) {
 }  // namespace
 
 TEST_P(LogoutThenLogin, TheLoginWaitsForTheLogoutsConnectionAndLogsInOnTheNext) {
-    const Case& c = GetParam();
+    const LogoutLoginCase& c = GetParam();
     Start("");
     ASSERT_TRUE(LogInAndWait("part"));
     KVNEventManager& session = form->Session();
@@ -118,10 +118,10 @@ TEST_P(LogoutThenLogin, TheLoginWaitsForTheLogoutsConnectionAndLogsInOnTheNext) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, LogoutThenLogin,
-                         ::testing::Values(Case{"AcknowledgedAtOnce", End::Acknowledged},
-                                           Case{"AcknowledgedLate", End::AcknowledgedLate},
-                                           Case{"ClosedByTheServer", End::ClosedByTheServer},
-                                           Case{"OverAConnectionGoneSilent", End::Silent}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         ::testing::Values(LogoutLoginCase{"AcknowledgedAtOnce", End::Acknowledged},
+                                           LogoutLoginCase{"AcknowledgedLate", End::AcknowledgedLate},
+                                           LogoutLoginCase{"ClosedByTheServer", End::ClosedByTheServer},
+                                           LogoutLoginCase{"OverAConnectionGoneSilent", End::Silent}),
+                         [](const ::testing::TestParamInfo<LogoutLoginCase>& info) {
                              return std::string(info.param.name);
                          });

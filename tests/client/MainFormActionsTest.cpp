@@ -2,13 +2,16 @@
 // menus, the keys, the enabling rules that need no session, and the help, key and window actions.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,7 +19,9 @@
 #include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -114,7 +119,9 @@ Texts MenuTexts(const QMenu* menu) {
             for (const std::string& text : MenuTexts(a->menu())) sub += " " + text + ";";
             items.push_back(sub + " }");
         } else {
-            items.push_back(FromQt(a->text()));
+            // As the menu shows it: the caption, and the key beside it.
+            const QString key = a->shortcut().toString(QKeySequence::NativeText);
+            items.push_back(FromQt(a->text() + (key.isEmpty() ? QString() : '\t' + key)));
         }
     }
     return items;
@@ -224,9 +231,11 @@ TEST_F(MainFormActions, TheActionsAreThoseOfTheTable) {
             "WindowMinimizeAllAction|&Minimize All||Minimize All|Minimize All",
             "WindowArrangeAllAction|&Arrange All||Arrange All|Arrange All",
         }));
-    // The keys of the grid tools are the grid windows': the main window only shows them.
-    EXPECT_TRUE(form->SortAction->shortcut().isEmpty());
-    EXPECT_EQ(FromQt(form->SortAction->text()), "Sor&t Criteria...\tCtrl+Alt+S");
+    // The keys of the grid tools are the grid windows': the main window only shows them, as keys
+    // of no widget that a user types in (KeysReachTheirOwnersFromAGridWindow).
+    EXPECT_EQ(form->SortAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+    EXPECT_EQ(form->SortAction->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_EQ(FromQt(form->SortAction->text()), "Sor&t Criteria...");
     EXPECT_EQ(form->LogClientActivityAction->shortcut(),
               QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Asterisk)));
 }
@@ -243,9 +252,10 @@ TEST_F(MainFormActions, TheMenusAndTheToolBarAreInTheirOrder) {
                      "&Tools|", "&Window|Window related commands", "&Help|Help topics"}));
     EXPECT_EQ(
         MenuTexts(form->FileMenu),
-        (Texts{"&Login...", "Logo&ut", "Reset &Password", "-", "&Save Encryption Key", "-", "&Open Window...",
-               "Open &Workspace...", "-", "S&ave Window As...", "S&ave Window As Template", "-",
-               "Sav&e Workspace", "Save Wor&kspace As...", "Save Workspace As &Default", "-", "E&xit"}));
+        (Texts{"&Login...\tF9", "Logo&ut\tCtrl+F9", "Reset &Password", "-", "&Save Encryption Key", "-",
+               "&Open Window...\tF11", "Open &Workspace...\tCtrl+F11", "-", "S&ave Window As...\tCtrl+F12",
+               "S&ave Window As Template\tCtrl+Alt+T", "-", "Sav&e Workspace\tF12",
+               "Save Wor&kspace As...\tShift+F12", "Save Workspace As &Default\tF6", "-", "E&xit"}));
     EXPECT_EQ(form->FileMenu->actions()[8], form->OpenWindowPlace);
     EXPECT_EQ(form->FileMenu->actions()[11], form->SaveWindowPlace);
     EXPECT_EQ(form->FileMenu->actions()[15], form->SaveWorkspacePlace);
@@ -308,6 +318,50 @@ TEST_F(MainFormActions, TheMenusAndTheToolBarAreInTheirOrder) {
     EXPECT_NE(print.pixmap(16).toImage(),
               form->style()->standardIcon(QStyle::SP_DriveFDIcon).pixmap(16).toImage());
     EXPECT_EQ(print.name(), QIcon::hasThemeIcon("document-print") ? "document-print" : "");
+}
+
+// The Tile buttons' drawn icons (a desktop whose theme has none for them) stand out from the
+// buttons on a dark palette as on a light one, the palette changed while the window is up.
+TEST_F(MainFormActions, TheTileIconsShowOnADarkPaletteAsOnALightOne) {
+    struct Restore {
+        QString theme = QIcon::themeName();
+        QPalette palette = QGuiApplication::palette();
+        ~Restore() {
+            QIcon::setThemeName(theme);
+            QApplication::setPalette(palette);
+        }
+    } restore;
+    QIcon::setThemeName(QStringLiteral("korvane-test-no-icons"));
+    Start();
+    form->show();
+    const auto paletteOf = [](QColor window, QColor text) {
+        QPalette palette(text, window);  // window text, and the window and button colours
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::Button, window.lighter(110));
+        return palette;
+    };
+    for (const QPalette& palette : {paletteOf(QColor(0x2A, 0x2E, 0x32), QColor(0xEF, 0xF0, 0xF1)),
+                                    paletteOf(QColor(0xEF, 0xF0, 0xF1), QColor(0x23, 0x26, 0x29))}) {
+        QApplication::setPalette(palette);
+        for (Action* tile : {form->WindowTileHorizontalAction, form->WindowTileVerticalAction}) {
+            SCOPED_TRACE(FromQt(tile->objectName()) + " on " +
+                         FromQt(palette.color(QPalette::Button).name()));
+            const QImage image = tile->icon().pixmap(16).toImage();
+            // The pixels drawn whose lightness is at least half the scale from the button's, and
+            // those where the button shows through.
+            int standingOut = 0;
+            int clear = 0;
+            const float button = palette.color(QPalette::Button).lightnessF();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    standingOut += pixel.alpha() > 128 && std::abs(pixel.lightnessF() - button) >= 0.5f;
+                    clear += pixel.alpha() == 0;
+                }
+            EXPECT_GE(standingOut, 30);
+            EXPECT_GE(clear, 100);
+        }
+    }
 }
 
 // Without a connection: Login follows CanLogin, Reset Password also a pending change; the
@@ -404,6 +458,46 @@ TEST_F(MainFormActions, KeysReachTheirOwnersFromAGridWindow) {
     Press(grid, Qt::Key_F11, Qt::NoModifier);
     Press(grid, Qt::Key_F6, Qt::NoModifier);
     EXPECT_EQ(saves, 3);
+}
+
+// A screen reader hears each tool-bar button and menu item by its caption, without its key (said
+// apart, as the item's key) or the action's internal name, and a data window's grid by the
+// window's title, also once the user has retitled it.
+TEST_F(MainFormActions, AScreenReaderHearsCaptionsAndTheGridsTitle) {
+    Start();
+    form->show();
+    const auto said = [](QObject* object, QAccessible::Text text = QAccessible::Name) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(object);
+        return reader ? FromQt(reader->text(text)) : std::string("(none)");
+    };
+    Texts buttons;
+    for (QAction* a : form->ToolBar->actions())
+        if (!a->isSeparator()) buttons.push_back(said(form->ToolBar->widgetForAction(a)));
+    EXPECT_EQ(buttons,
+              (Texts{"Login", "Set Quick Sort Ascending", "Set Quick Sort Descending", "Remove Column Sort",
+                     "Set Quick Filter", "Remove Column Filter", "Hide Columns", "Hide One Column", "Print",
+                     "Search", "Cascade", "Tile Horizontally", "Tile Vertically", "Communication Status",
+                     "Command History"}));
+    // The button that shows the buttons the bar has no room for (a check box to a screen reader).
+    EXPECT_EQ(said(form->ToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))),
+              "More Tools");
+
+    QAccessibleInterface* sort = QAccessible::queryAccessibleInterface(form->ToolsMenu->actions()[0]->menu());
+    ASSERT_NE(sort, nullptr);
+    Texts items;
+    for (int i = 0; i < sort->childCount(); ++i)
+        items.push_back(FromQt(sort->child(i)->text(QAccessible::Name)) + "|" +
+                        FromQt(sort->child(i)->text(QAccessible::Accelerator)));
+    EXPECT_EQ(items, (Texts{"Sort Criteria...|Ctrl+Alt+S", "|", "Set Quick Sort Ascending|Shift+F7",
+                            "Set Quick Sort Descending|Shift+F8", "Remove Column Sort|Ctrl+Shift+F7"}));
+
+    TKVNGrid& window = OpenWindow();
+    EXPECT_EQ(said(window.Grid()), "Window1");
+    ScriptedUi ui;
+    ui.ExpectInput("Positions of the day");
+    Press(window.Grid(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(said(window.Grid()), "Positions of the day");
 }
 
 // Ctrl + the keypad's '*' toggles the check; a missing logging directory gives its box and

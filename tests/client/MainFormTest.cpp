@@ -74,7 +74,7 @@ TEST(MainFormTest, MissingSettingsFileGivesTheDefaultsAndIsLogged) {
     EXPECT_EQ(session.EncryptionKey, std::string(16, ' '));
     EXPECT_EQ(session.ClientSocketEvent, nullptr);
     ASSERT_NE(form->SettingsFile(), nullptr);
-    EXPECT_EQ(form->SettingsFilePath(), environment.SettingsPath());  // where it was looked for
+    EXPECT_EQ(form->SettingsFilePath(), environment.UserSettingsPath());  // where it was looked for
 }
 
 TEST(MainFormTest, SessionIsBuiltWithoutAConnection) {
@@ -345,6 +345,7 @@ TEST(MainFormTest, SettingsFileIsWrittenBackOnlyWhenModified) {
         ClientEnvironment bare;  // no file at all: none is made
         QuietForm()->FormClose();
         EXPECT_FALSE(std::filesystem::exists(bare.SettingsPath()));
+        EXPECT_FALSE(std::filesystem::exists(bare.UserSettingsPath()));
     }
 }
 

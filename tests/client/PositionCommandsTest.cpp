@@ -9,13 +9,13 @@
 namespace {
 
 template <class M>
-std::string Bytes(const M& message) {
+std::string PositionBytes(const M& message) {
     return std::string(reinterpret_cast<const char*>(&message),
                        static_cast<std::size_t>(message.GetMsgLength()));
 }
 
 // Type, then six blanks, eight blanks and the sequence number not yet set.
-std::string Header(const char* type) {
+std::string PositionHeader(const char* type) {
     return std::string(type) + std::string(14, ' ') + "00000000";
 }
 
@@ -34,15 +34,15 @@ KB_PositionLong Position() {
 
 TEST(PositionCommandsTest, TheDeleteNamesAccountInstrumentAndReportDate) {
     const Brae_PD_PositionDelete message = PositionCommands::MakeDelete(Position());
-    EXPECT_EQ(Bytes(message), Header("PD") + "NW-100          " + "OP" + "ABC1" + "20261201");
-    EXPECT_EQ(Bytes(message).size(), 54u);
+    EXPECT_EQ(PositionBytes(message), PositionHeader("PD") + "NW-100          " + "OP" + "ABC1" + "20261201");
+    EXPECT_EQ(PositionBytes(message).size(), 54u);
 }
 
 TEST(PositionCommandsTest, TheEntryCarriesTheQuantitiesAndTheScreensCaptionAsItsText) {
     const Brae_PN_PositionEntry message = PositionCommands::MakeEntry(Position());
-    EXPECT_EQ(Bytes(message),
-              Header("PN") + "20261201" + " " + "NW-100          " + "OP" + "ABC1" + "00001234" + "00000007");
-    EXPECT_EQ(Bytes(message).size(), 71u);
+    EXPECT_EQ(PositionBytes(message), PositionHeader("PN") + "20261201" + " " + "NW-100          " + "OP" +
+                                          "ABC1" + "00001234" + "00000007");
+    EXPECT_EQ(PositionBytes(message).size(), 71u);
     for (const EnumActionType action : {EnumActionType::Add, EnumActionType::Update}) {
         const CommandDescription description =
             PositionCommands::EntryDescription(action, "Modify a position");

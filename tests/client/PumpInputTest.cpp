@@ -21,8 +21,11 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
@@ -40,6 +43,7 @@
 #include "KeyScript.h"
 #include "MainFormFixture.h"
 #include "OpenDataWindows.h"
+#include "grid/TLoginForm.h"
 #include "grid/TModifyPasswordForm.h"
 #include "guisupport/AutomationTestClient.h"
 #include "guisupport/ScriptedUi.h"
@@ -51,6 +55,7 @@
 #include "toolkit/ActionList.h"
 #include "toolkit/AutomationChannel.h"
 #include "toolkit/Edit.h"
+#include "toolkit/Timer.h"
 #include "toolkit/UserInputHold.h"
 
 using namespace std::chrono_literals;
@@ -713,49 +718,80 @@ TEST_F(CloseDuringThePumpFreshProcess, ACloseBeforeANoticesBoxIsCarriedOutOnceIt
 
 // A box that the pump shows while the load is held stands clear of the startup screen, which steps
 // aside, and takes its keys at once; once it is answered the screen is back and the load goes on
-// to its end.
+// to its end. The server holds the load until the screen is back: should the program miss a step
+// (the box's key not taken, the screen not back), the load is let go a number of passes after the
+// step was due, however slow the machine, and the user gives up on a box that did not take the key
+// (its close), so that the test ends then and tells which.
 TEST_F(PumpInput, ABoxShownDuringTheLoadTakesItsKeysAtOnce) {
     Start("");
     ShowActive();
     server->HoldEndOfLoad(true);
-    const ReleaseLater fallback(*server);
     KVNEventManager& session = form->Session();
     bool screenAside = false, answered = false, loadingAtAnswer = false, releasedAtAnswer = true;
-    bool screenBackWhileLoading = false;
+    bool screenBackWhileLoading = false, released = false;
+    const auto release = [&] {
+        if (!std::exchange(released, true)) server->HoldEndOfLoad(false);
+    };
+    // Only a box that never shows lets the load go by the clock, once the test's time for waits is
+    // nearly out.
+    std::atomic<bool> boxShowed = false;
+    const Meanwhile noBox([] { return false; }, TestWaitsLeft() - ReleaseLater::kMargin,
+                          [&] {
+                              if (!boxShowed) server->HoldEndOfLoad(false);
+                          });
     const OnFirst startupPainted(QEvent::Paint, IsStartupScreen,
                                  [&] { server->SendTechnicalError("Maintenance at noon"); });
     // The user reads the box a moment, then presses Return.
+    constexpr int kPassesForAStep = 100;
+    int passes = 0, keyGivenAt = -1, answeredAt = -1;
     std::atomic<QWindow*> box = nullptr;
     std::chrono::steady_clock::time_point shownAt;
     const Meanwhile typed([&] { return box && std::chrono::steady_clock::now() > shownAt + 500ms; },
                           TestWaitsLeft(),
                           [&] {
                               OnTheGuiThread([&] {
-                                  if (box) QueueKey(box, Qt::Key_Return);
+                                  if (!box) return;
+                                  QueueKey(box, Qt::Key_Return);
+                                  keyGivenAt = passes;
                               });
                           });
     const OnFirst boxShown(QEvent::Show, IsBox, [&] {
         screenAside = session.StartupScreen && !session.StartupScreen->isVisible();
         shownAt = std::chrono::steady_clock::now();
         box = WindowOfBox();
+        boxShowed = true;
     });
     const OnFirst boxAnswered(QEvent::Hide, IsBox, [&] {
         answered = true;
+        answeredAt = passes;
         loadingAtAnswer = session.Loading;
-        releasedAtAnswer = fallback.Released();
+        releasedAtAnswer = released;
     });
     const OnFirst screenBack(
         QEvent::Show, [&](QObject* watched) { return answered && IsStartupScreen(watched); },
         [&] {
             screenBackWhileLoading = session.Loading;
-            server->HoldEndOfLoad(false);
+            release();
         });
+    const QMetaObject::Connection counting =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] {
+            ++passes;
+            const int due = answered ? (screenBack.Done() ? -1 : answeredAt) : keyGivenAt;
+            if (due < 0 || passes <= due + kPassesForAStep || released) return;
+            release();
+            if (!answered)
+                OnTheGuiThread([] {
+                    if (QWindow* up = WindowOfBox()) up->close();
+                });
+        });
+    const auto stopCounting = qScopeGuard([&] { QObject::disconnect(counting); });
     LogIn();
     ASSERT_TRUE(RunUntil([&] { return answered; }));
     EXPECT_TRUE(screenAside);
     EXPECT_TRUE(loadingAtAnswer);
-    EXPECT_FALSE(releasedAtAnswer) << "the box took its key only once the load had ended";
-    ASSERT_TRUE(RunUntil([&] { return screenBack.Done(); }));
+    EXPECT_FALSE(releasedAtAnswer) << "the box did not take its key while the load was held";
+    ASSERT_TRUE(RunUntil([&] { return screenBack.Done() || !session.Loading; }));
+    EXPECT_TRUE(screenBack.Done()) << "the startup screen did not come back after the box";
     EXPECT_TRUE(screenBackWhileLoading);
     EXPECT_TRUE(WaitReady());
     EXPECT_EQ(session.StartupScreen, nullptr);
@@ -903,7 +939,10 @@ struct KeysTypedDuringTheLoad : PumpInput {
         });
     }
     // A key the user types at the main window once the session is ready: once it has reached a
-    // control of the window, every key typed before it has gone where it was going.
+    // control of the window, every key typed before it has gone where it was going. The keys kept
+    // are handed on one per pass of the event loop: a key that has not arrived after
+    // kPassesForTheKeys passes, however slow the machine, will not.
+    static constexpr int kPassesForTheKeys = 500;
     void TypeLast() {
         ASSERT_TRUE(WaitReady());
         bool arrived = false;
@@ -916,21 +955,54 @@ struct KeysTypedDuringTheLoad : PumpInput {
             },
             [&] { arrived = true; });
         QueueKey(form->windowHandle(), Qt::Key_Shift);
-        ASSERT_TRUE(RunUntil([&] { return arrived; }));
+        int passes = 0;
+        RunUntil([&] { return arrived || ++passes > kPassesForTheKeys; });
+        ASSERT_TRUE(arrived) << "the key typed last did not reach the main window";
     }
     TKVNGrid* Accounts() {
         const std::vector<TKVNGrid*> windows = OpenDataWindows(*form);
         return windows.size() == 1 ? windows[0] : nullptr;
     }
-    // The user, finding the title dialog up, gives up (Escape) only after whatever was typed before.
-    static OnFirst EscapeAtTheTitleDialog() {
-        return OnFirst(
-            QEvent::Show, [](QObject* watched) { return qobject_cast<QInputDialog*>(watched); },
-            [] { QueueKey(WindowOfBox<QInputDialog>(), Qt::Key_Escape); });
-    }
 
 private:
     std::unique_ptr<OnFirst> typed_;
+};
+
+// The user, finding the title dialog up, gives up (Escape) only after whatever was typed before; a
+// dialog still up a good many passes of the event loop after that Escape (the program took neither
+// it nor the keys before it) is closed, so that the test ends then and tells, however slow the
+// machine.
+class EscapeAtTheTitleDialog : public QObject {
+public:
+    static constexpr int kPassesForTheKey = 200;
+
+    EscapeAtTheTitleDialog() {
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                [this] { ++passes_; });
+        // The user looks now and then: the loop passes while the program waits for nothing else.
+        connect(&look_, &QTimer::timeout, this, [this] {
+            if (escapedAt_ < 0 || passes_ < escapedAt_ + kPassesForTheKey) return;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (qobject_cast<QInputDialog*>(window) && window->isVisible()) window->close();
+        });
+        look_.start(10);
+    }
+    ~EscapeAtTheTitleDialog() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (escapedAt_ < 0 && event->type() == QEvent::Show && qobject_cast<QInputDialog*>(watched)) {
+            QueueKey(PumpInput::WindowOfBox<QInputDialog>(), Qt::Key_Escape);
+            escapedAt_ = passes_;
+        }
+        return false;
+    }
+
+private:
+    QTimer look_;
+    long passes_ = 0;
+    long escapedAt_ = -1;
 };
 
 struct ShortcutCase {
@@ -966,7 +1038,7 @@ TEST_P(DataWindowShortcuts, ActAtTheDataWindowOnceTheLoadIsIn) {
     const ShortcutCase& c = GetParam();
     QGuiApplication::clipboard()->setText("untouched");
     TypeDuringTheLoad(c.keys);
-    const OnFirst titleDialog = EscapeAtTheTitleDialog();
+    const EscapeAtTheTitleDialog titleDialog;
     LogIn();
     TypeLast();
     TKVNGrid* accounts = Accounts();
@@ -989,7 +1061,7 @@ TEST_F(KeysTypedDuringTheLoad, ADialogOpenedWhileTheWindowsTakeTheLoadTakesTheKe
         [&] {
             for (const Typed& t : kRetitle) QueueKey(form->windowHandle(), t.key, t.modifiers, t.text);
         });
-    const OnFirst titleDialog = EscapeAtTheTitleDialog();
+    const EscapeAtTheTitleDialog titleDialog;
     LogIn();
     TypeLast();
     TKVNGrid* accounts = Accounts();
@@ -1020,4 +1092,49 @@ TEST_F(KeysTypedDuringTheLoad, ABoxThatShowsAfterTheLoadTakesNoneOfThem) {
     ASSERT_TRUE(RunUntil([&] { return usersKey.Done() && NothingModal(); }));
     EXPECT_TRUE(upAtTheUsersKey);
     EXPECT_TRUE(WaitReady());
+}
+
+// The main window's menus while no user is logged in, before the first login and after a logout, as
+// while logged in: File, opened by its mnemonic or by a click on its title, stays open while the
+// main window's timer ticks, and its Login runs, the login dialog typed into as a user does.
+TEST_F(PumpInput, TheFileMenuStaysOpenWhileLoggedOutAndItsLoginRuns) {
+    Start("");
+    ShowActive();
+    int ticks = 0;
+    Timer& timer = form->ProcessTimer();
+    timer.onTimer = [&ticks, tick = timer.onTimer] {
+        ++ticks;
+        tick();
+    };
+    for (const bool afterALogout : {false, true}) {
+        SCOPED_TRACE(afterALogout ? "after a logout, File clicked" : "before the first login, Alt+F");
+        if (afterALogout) {
+            ActionList::UpdateAll();  // the idle pass before the user's key
+            PlatformKey(form->windowHandle(), Qt::Key_F9, Qt::ControlModifier);
+            ASSERT_TRUE(RunUntil([&] { return !form->Session().LoggedIn && form->ReloadWorkspace(); }));
+            const QMenuBar* bar = form->menuBar();
+            const QRect title = bar->actionGeometry(form->FileMenu->menuAction());
+            QueueClick(form->windowHandle(), QPointF(bar->mapTo(form.get(), title.center())));
+        } else {
+            QueueKey(form->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        }
+        ASSERT_TRUE(RunUntil([&] { return form->FileMenu->isVisible(); }));
+        const int openedAt = ticks;
+        ASSERT_TRUE(RunUntil([&] { return ticks >= openedAt + 4 || !form->FileMenu->isVisible(); }));
+        ASSERT_TRUE(form->FileMenu->isVisible()) << "File closed as the main window's timer ticked";
+        KeyScript script;
+        script.Add(
+            "the login dialog", [] { return RunningForm<TLoginForm>(); },
+            [] {
+                Type("part");
+                Key(Qt::Key_Tab);
+                Type("secret");
+                Key(Qt::Key_Return);
+            });
+        QueueKey(form->FileMenu->windowHandle(), Qt::Key_L, Qt::NoModifier, "l");  // "&Login..."
+        ASSERT_TRUE(RunUntil([&] { return script.Done() && NothingModal(); }));
+        EXPECT_EQ(script.Failed(), "");
+        ASSERT_TRUE(WaitReady());
+        EXPECT_EQ(form->Session().UserName, "part");
+    }
 }

@@ -36,7 +36,7 @@ namespace {
 // One form that refuses: the window it is opened from and how, what the user types into it, what
 // the refusal names, the question asked once the command can go (none for a confirmation that is
 // the question itself), the message the server must then receive once, and what follows.
-struct Case {
+struct RefusalCase {
     const char* name;
     ChildType window;
     std::function<void(TKVNGrid&)> open;  // selects the row, presses the key
@@ -51,11 +51,11 @@ struct Case {
     std::function<void()> retype;  // typed again while no session is logged in
 };
 
-void PrintTo(const Case& c, std::ostream* out) {
+void PrintTo(const RefusalCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-struct RefusalLogin : LoggedInForm, ::testing::WithParamInterface<Case> {
+struct RefusalLogin : LoggedInForm, ::testing::WithParamInterface<RefusalCase> {
     void SetUp() override {
         const std::string workspace = environment.File("daily.wrk");
         TestTempDir::Write(workspace, "[Application]\nName=Korvane.exe\n[DataWindow]\n0=0\n1=1\n");
@@ -76,13 +76,13 @@ void SelectAccount(TKVNGrid& window, const std::string& number) {
         if (view->GetRowData(i, false)->AccountNumber.ToString() == number) window.Grid()->SetRow(i + 1);
 }
 
-const KR_Account* StoredAccount(KVNEventManager& session, const std::string& number) {
+const KR_Account* StoredAccountOf(KVNEventManager& session, const std::string& number) {
     for (const auto& [key, account] : session.Accounts.Records)
         if (account.AccountNumber.ToString() == number) return &account;
     return nullptr;
 }
 
-const char kLogInNow[] = "\n\nYou are not logged in to the server. Log in now?";
+const char kNotLoggedInLogInNow[] = "\n\nYou are not logged in to the server. Log in now?";
 const char kStillLoading[] =
     "\n\nThe data are still loading from the server. Please try again once the load is over.";
 
@@ -91,7 +91,7 @@ KB_Position FirstPosition(KVNEventManager& session) {
     return session.Positions.Records.begin()->second;
 }
 
-const Case kCases[] = {
+const RefusalCase kRefusalCases[] = {
     {"AccountScreen",
      ChildType::Accounts,
      [](TKVNGrid& window) {
@@ -108,7 +108,7 @@ const Case kCases[] = {
      "You are about to create a new record\n\nPress OK button to proceed with the creation.",
      "AN",
      [](KVNEventManager& session) {
-         const KR_Account& copied = *StoredAccount(session, "NW-101");
+         const KR_Account& copied = *StoredAccountOf(session, "NW-101");
          return " " + copied.AffiliatedCie.ToPaddedString() + Field("NEW-7", 16);
      },
      false,
@@ -179,7 +179,7 @@ const Case kCases[] = {
      "",
      "AD",
      [](KVNEventManager& session) {
-         return Field("NW-101", 16) + StoredAccount(session, "NW-101")->AccountId.ToPaddedString();
+         return Field("NW-101", 16) + StoredAccountOf(session, "NW-101")->AccountId.ToPaddedString();
      },
      false,
      "",
@@ -204,7 +204,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST_P(RefusalLogin, TheSameOkSendsOnceTheLoginFromTheRefusalHasLoaded) {
-    const Case& c = GetParam();
+    const RefusalCase& c = GetParam();
     ASSERT_TRUE(LogInAndWait("part"));
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -239,7 +239,7 @@ TEST_P(RefusalLogin, TheSameOkSendsOnceTheLoginFromTheRefusalHasLoaded) {
             Key(Qt::Key_K, Qt::AltModifier);
         });
     script.Add(
-        "the refusal", [&] { return BoxWith(refused + kLogInNow); },
+        "the refusal", [&] { return BoxWith(refused + kNotLoggedInLogInNow); },
         [&] {
             server->RefuseConnections(false);  // the server is back
             server->AnswerLate("TC", 1500ms);  // time for an OK while the login is under way
@@ -303,7 +303,7 @@ TEST_P(RefusalLogin, TheSameOkSendsOnceTheLoginFromTheRefusalHasLoaded) {
     EXPECT_TRUE(window);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, RefusalLogin, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Forms, RefusalLogin, ::testing::ValuesIn(kRefusalCases),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
                              return std::string(info.param.name);
                          });

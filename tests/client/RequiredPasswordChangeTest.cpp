@@ -27,9 +27,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char kQuestion[] =
+const char kRequiredChangeQuestion[] =
     "You are about to modify your password.\n\nPress OK button to proceed with the modification.";
-const char kChanged[] = "Password was successfully changed.";
+const char kRequiredChangeDone[] = "Password was successfully changed.";
 const char kOtherUser[] =
     "Not sent: Password Reset\n\nThis dialog was opened for the user chg, who is not logged in to the "
     "server.";
@@ -146,9 +146,9 @@ TEST_F(RequiredPasswordChange, TheDialogKeptOpenMakesTheChangeTheNewLoginRequire
         "OK in the new session", [] { return RunningForm<TModifyPasswordForm>(); },
         [] { Key(Qt::Key_K, Qt::AltModifier); });
     script.Add(
-        "the question", [] { return BoxWith(kQuestion); }, [] { Key(Qt::Key_Return); });
+        "the question", [] { return BoxWith(kRequiredChangeQuestion); }, [] { Key(Qt::Key_Return); });
     script.Add(
-        "the change acknowledged", [] { return BoxWith(kChanged); }, [] { Key(Qt::Key_Return); });
+        "the change acknowledged", [] { return BoxWith(kRequiredChangeDone); }, [] { Key(Qt::Key_Return); });
     script.Add(
         "the session logged in", [&] { return NothingModal() && session.IsReady(); },
         [] { Key(Qt::Key_F9); });
@@ -294,9 +294,9 @@ TEST_F(RequiredPasswordChange, AnotherUsersRequiredChangeIsMadeInItsOwnDialogOnc
             Key(Qt::Key_K, Qt::AltModifier);
         });
     script.Add(
-        "the question", [] { return BoxWith(kQuestion); }, [] { Key(Qt::Key_Return); });
+        "the question", [] { return BoxWith(kRequiredChangeQuestion); }, [] { Key(Qt::Key_Return); });
     script.Add(
-        "the change acknowledged", [] { return BoxWith(kChanged); }, [] { Key(Qt::Key_Return); });
+        "the change acknowledged", [] { return BoxWith(kRequiredChangeDone); }, [] { Key(Qt::Key_Return); });
     script.Add(
         "the session logged in", [&] { return NothingModal() && session.IsReady(); }, [] {});
     Run(script);

@@ -51,19 +51,19 @@ using Names = std::set<std::string>;
 // How the next user logs in after the loss.
 enum class Path { LoginAction, PasswordDialogsRefusal };
 
-struct Case {
+struct UserChangeCase {
     const char* name;
     const char* first;   // the user the windows were opened for
     const char* second;  // the user who logs in after the loss
     Path path;
 };
 
-void PrintTo(const Case& c, std::ostream* out) {
+void PrintTo(const UserChangeCase& c, std::ostream* out) {
     *out << c.name;
 }
 
 // The items a popup menu shows, a separator as "-".
-Texts Items(const QMenu* menu) {
+Texts MenuItems(const QMenu* menu) {
     Texts texts;
     for (const QAction* item : menu->actions())
         if (item->isVisible()) texts.push_back(item->isSeparator() ? "-" : FromQt(item->text()));
@@ -157,7 +157,7 @@ struct UserChangeWindows : LoggedInForm {
         script.Add(
             "its popup menu", [] { return Popup(); },
             [&] {
-                shown.accountsPopup = Items(Popup());
+                shown.accountsPopup = MenuItems(Popup());
                 Key(Qt::Key_Escape);
             });
         Run(script);
@@ -185,9 +185,9 @@ struct UserChangeWindows : LoggedInForm {
     QTimer windowSystem;
 };
 
-struct UserChange : UserChangeWindows, ::testing::WithParamInterface<Case> {};
+struct UserChange : UserChangeWindows, ::testing::WithParamInterface<UserChangeCase> {};
 
-const Case kCases[] = {
+const UserChangeCase kUserChangeCases[] = {
     {"PartThenJek", "part", "jek", Path::LoginAction},
     {"JekThenPart", "jek", "part", Path::LoginAction},
     {"PartThenJekFromThePasswordDialogsRefusal", "part", "jek", Path::PasswordDialogsRefusal},
@@ -197,7 +197,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
-    const Case& c = GetParam();
+    const UserChangeCase& c = GetParam();
     const bool sameUser = std::string(c.first) == c.second;
     // What a fresh login of the next user shows, then a logout.
     Shown fresh;
@@ -304,8 +304,8 @@ TEST_P(UserChange, TheWindowsKeptOpenShowWhatAFreshLoginOfTheNextUserShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Users, UserChange, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Users, UserChange, ::testing::ValuesIn(kUserChangeCases),
+                         [](const ::testing::TestParamInfo<UserChangeCase>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -526,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, WindowChange, ::testing::ValuesIn(kChanges),
 namespace {
 
 // The account of the grid's current row in an accounts window, empty without one.
-std::string CurrentNumber(TKVNGrid& window) {
+std::string CurrentAccountNumber(TKVNGrid& window) {
     auto* view = static_cast<TInterfaceView<KR_Account>*>(window.View());
     const int row = window.Grid()->Row() - 1;
     const KR_Account* account = row >= 0 && window.HasData() ? view->GetRowData(row, false) : nullptr;
@@ -534,13 +534,14 @@ std::string CurrentNumber(TKVNGrid& window) {
 }
 
 // Down, then Up, key by key, until the current row holds the account.
-void SelectByKeys(TKVNGrid& window, const std::string& number) {
+void SelectAccountByKeys(TKVNGrid& window, const std::string& number) {
     for (const int key : {Qt::Key_Down, Qt::Key_Up})
-        for (int i = 0; i <= window.Grid()->RowCount() && CurrentNumber(window) != number; ++i) Key(key);
+        for (int i = 0; i <= window.Grid()->RowCount() && CurrentAccountNumber(window) != number; ++i)
+            Key(key);
 }
 
 // In the popup menu that is up, Up until the item is highlighted, then Return.
-void Choose(const std::string& item) {
+void ChooseMenuItem(const std::string& item) {
     QMenu* menu = Popup();
     for (int i = 0; menu && i <= menu->actions().size(); ++i) {
         if (menu->activeAction() && FromQt(menu->activeAction()->text()) == item) break;
@@ -565,12 +566,12 @@ TEST_F(UserChangeWindows, TheChooserOfAJekUsersLinkClosesForAParticipant) {
     script.Add(
         "the accounts window", [&] { return ActiveAccounts(); },
         [&] {
-            SelectByKeys(*accounts, "NW-101");
+            SelectAccountByKeys(*accounts, "NW-101");
             MenuKey();
         });
     script.Add(
         "the accounts window's popup menu", [] { return Popup(); },
-        [] { Choose("Link to a Master Account..."); });
+        [] { ChooseMenuItem("Link to a Master Account..."); });
     script.Add(
         "the chooser", [&] { return chooser = Active(ChildType::MasterAccounts); },
         [&] { DropConnection(); });

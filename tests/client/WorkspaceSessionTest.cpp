@@ -1,9 +1,13 @@
 // The workspace over a session logged in to the loopback test server: the default workspace's
 // windows at login and after a lost connection, the Business Item and workspace actions under
-// their enabling rules, and Logout with a named workspace.
+// their enabling rules, Logout with a named workspace, and the dialogs a user cancels at the
+// windows, which leave the workspace unmodified.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <filesystem>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "ClientTestSupport.h"
+#include "KeyScript.h"
 #include "MainFormFixture.h"
 #include "OpenDataWindows.h"
 #include "client/KVNWorkspaceManager.h"
@@ -233,4 +238,160 @@ TEST_F(WorkspaceSession, AHistoricalTitleHoldsTheLastQuerysDatesOnly) {
     EXPECT_EQ(window->WindowTitle(), title);
     title = query(*window, 4);
     EXPECT_EQ(window->WindowTitle(), title);
+}
+
+namespace {
+
+// A dialog the user opens by its key at the main window, with the accounts window active: the key
+// and the caption it shows with (a prefix of it).
+struct CancelledWindowDialog {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::string caption;
+};
+
+constexpr Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+
+const CancelledWindowDialog kCancelledWindowDialogs[] = {
+    {"Title", Qt::Key_W, kCtrlAlt, "Window Title - Editing"},
+    {"Sort", Qt::Key_S, kCtrlAlt, "Sort Selection Form"},
+    {"Filter", Qt::Key_F, kCtrlAlt, "Filter Definition Form"},
+    {"HideColumns", Qt::Key_H, kCtrlAlt, "Column Hiding Selection"},
+    {"ColumnTitles", Qt::Key_C, kCtrlAlt, "Titles Edit Form"},
+    {"GridOptions", Qt::Key_N, kCtrlAlt, "Application Grid Options"},
+    {"ExportSchedule", Qt::Key_B, kCtrlAlt, "Schedule CSV Export Form - Firm accounts"},
+    {"EditRow", Qt::Key_R, kCtrlAlt, "Modify "},
+    {"Search", Qt::Key_F, Qt::ControlModifier, "Find"},
+    {"SearchColumn", Qt::Key_F3, Qt::ControlModifier, "Find"},
+    {"Import", Qt::Key_I, Qt::ControlModifier, "Import Data"},
+    {"OpenWindow", Qt::Key_F11, Qt::NoModifier, "Load Configuration"},
+    {"OpenWorkspace", Qt::Key_F11, Qt::ControlModifier, "Open Workspace"},
+    {"SaveWindowAs", Qt::Key_F12, Qt::ControlModifier, "Save Configuration As"},
+    {"SaveWorkspaceAs", Qt::Key_F12, Qt::ShiftModifier, "Save Workspace As"},
+};
+
+// The default workspace logged in, its accounts window active and its grid with the keyboard.
+struct CancelledDialogs : WorkspaceSession {
+    void LogInToTheDefault() {
+        StartWithDefault();
+        ASSERT_TRUE(LogInAndWait());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
+        accounts = Windows().at(0);
+        ASSERT_TRUE(RunUntil([&] { return accounts->Grid()->RowCount() > 1; }));
+        form->MdiArea()->setActiveSubWindow(accounts->SubWindow());
+        accounts->Grid()->setFocus();
+        RunFor(300ms);  // the windows shown and laid out
+        ASSERT_FALSE(form->Workspace().IsModified());
+    }
+    bool AtTheMainWindow() const {
+        return QGuiApplication::focusWindow() == form->windowHandle() && !QApplication::activeModalWidget() &&
+               !DialogInput::ModalDialog();
+    }
+    // The window that has the keyboard, when it is not the main window and its caption begins so.
+    static QWidget* Showing(const std::string& caption) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowHandle() == QGuiApplication::focusWindow() &&
+                FromQt(window->windowTitle()).rfind(caption, 0) == 0)
+                return window;
+        return nullptr;
+    }
+    // The main window has the keyboard again once no dialog is up, as a window manager gives it
+    // back to the owner of a dialog that closes (the test platform has none).
+    void GiveTheKeyboardBack() {
+        if (!QApplication::activeModalWidget() && !DialogInput::ModalDialog()) form->activateWindow();
+    }
+    // Ctrl+F9; whether the session logged out without asking anything.
+    bool LogsOutWithoutAsking() {
+        KeyScript script;
+        script.Add(
+            "Logout", [&] { return AtTheMainWindow(); }, [] { Key(Qt::Key_F9, Qt::ControlModifier); });
+        const bool ended = RunUntil([&] {
+            return script.Done() && (!form->Session().LoggedIn || QApplication::activeModalWidget());
+        });
+        EXPECT_TRUE(script.Failed().empty()) << script.Failed();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "asked: " << FromQt(box->text());
+            box->reject();
+            return false;
+        }
+        return ended && !form->Session().LoggedIn;
+    }
+
+    TKVNGrid* accounts = nullptr;
+};
+
+}  // namespace
+
+// Each dialog opened by its key and given up with Escape leaves the workspace unmodified and the
+// window as it was; Logout then asks nothing.
+TEST_F(CancelledDialogs, EscapeAtEachDialogLeavesTheWorkspaceUnmodified) {
+    LogInToTheDefault();
+    const std::string saved = environment.File("before.ini");
+    const auto configuration = [&] {
+        std::filesystem::remove(saved);
+        {
+            BaseIniFile file(saved);
+            for (TKVNGrid* window : Windows()) window->SaveWindowConfig(file);
+        }
+        return TestTempDir::Read(saved);
+    };
+    const std::string before = configuration();
+    for (const CancelledWindowDialog& c : kCancelledWindowDialogs) {
+        SCOPED_TRACE(c.name);
+        std::string shown;
+        KeyScript script;
+        script.Add(
+            "open", [&] { return AtTheMainWindow(); }, [&c] { Key(c.key, c.modifiers); });
+        script.Add(
+            "cancel", [&] { return Showing(c.caption) != nullptr; },
+            [&] {
+                shown = FromQt(Showing(c.caption)->windowTitle());
+                Key(Qt::Key_Escape);
+                GiveTheKeyboardBack();
+            });
+        ASSERT_TRUE(RunUntil([&] { return script.Done(); })) << script.Failed();
+        ASSERT_TRUE(script.Failed().empty()) << script.Failed();
+        ASSERT_TRUE(RunUntil([&] { return AtTheMainWindow(); }, 10s));
+        EXPECT_EQ(shown.rfind(c.caption, 0), 0u) << shown;
+        EXPECT_FALSE(form->Workspace().IsModified());
+        EXPECT_EQ(accounts->WindowTitle(), "Firm accounts");
+        // The keys reach the accounts window again.
+        ASSERT_EQ(form->MdiArea()->activeSubWindow(), accounts->SubWindow());
+    }
+    EXPECT_EQ(configuration(), before);
+    EXPECT_TRUE(LogsOutWithoutAsking());
+}
+
+// A new title given with Return marks the workspace modified: Logout asks whether to save it.
+TEST_F(CancelledDialogs, ANewTitleMarksTheWorkspaceModified) {
+    LogInToTheDefault();
+    KeyScript script;
+    script.Add(
+        "open", [&] { return AtTheMainWindow(); }, [] { Key(Qt::Key_W, kCtrlAlt); });
+    script.Add(
+        "title", [&] { return Showing("Window Title - Editing") != nullptr; },
+        [] {
+            Type("Mine");
+            Key(Qt::Key_Return);
+        });
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && AtTheMainWindow(); })) << script.Failed();
+    EXPECT_EQ(accounts->WindowTitle(), "Mine");
+    EXPECT_TRUE(form->Workspace().IsModified());
+
+    script.Add(
+        "Logout", [&] { return AtTheMainWindow(); }, [] { Key(Qt::Key_F9, Qt::ControlModifier); });
+    script.Add(
+        "prompt",
+        [] {
+            return BoxWith(
+                       "The configuration of currently open workspace has been changed.\nDo you want "
+                       "to save it?") != nullptr;
+        },
+        [] { Key(Qt::Key_Escape); });
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && AtTheMainWindow(); })) << script.Failed();
+    EXPECT_TRUE(form->Session().LoggedIn);
+    EXPECT_TRUE(form->Workspace().IsModified());
 }

@@ -358,12 +358,15 @@ TEST_F(BaseIniFileTest, AFailedFlushKeepsTheChangesForTheNextWriteBack) {
             ini.DeleteKey("Config", "Stale");
             EXPECT_FALSE(ini.Flush());
             EXPECT_EQ(ini.FlushError(), std::strerror(ENOTDIR));
+            // What is left unwritten, for a box to name.
+            EXPECT_EQ(ini.ChangedKeys(), (std::vector<std::string>{"Config/EncryptionKey", "Config/Stale"}));
             std::filesystem::remove(folder);
             std::filesystem::create_directory(folder);
             TestTempDir::Write(target, "; kept\n[Config]\nStale=1\nHost=a\n");
             if (byDestructor) continue;
             EXPECT_TRUE(ini.Flush());
             EXPECT_EQ(ini.FlushError(), "");
+            EXPECT_TRUE(ini.ChangedKeys().empty());
             EXPECT_EQ(TestTempDir::Read(target), expected);
             TestTempDir::Write(target, "[Config]\nHost=b\n");
         }

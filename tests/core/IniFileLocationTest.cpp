@@ -67,16 +67,20 @@ TEST_F(LocateIniFileTest, TheRegistryNamesTheDirectory) {
     }
 }
 
+// Where neither the executable's directory nor the registry names a settings file, the settings
+// are the user's own: $XDG_CONFIG_HOME/korvane/Korvane.ini. A directory the registry names stays
+// the candidate, whether or not the file is there.
 TEST_F(LocateIniFileTest, EachFailureLeavesItsCandidate) {
+    const std::string user = dir.File("config/korvane/Korvane.ini");
     const struct {
         const char* name;
         const char* registry;  // null: no registry file
         std::string path;
     } cases[] = {
-        {"no registry file", nullptr, executable + "/Korvane.ini"},
-        {"key absent", "[Software\\KelpTools\\Other]\nIniFile=/cfg\n", executable + "/Korvane.ini"},
-        {"value absent", "[Software\\KelpTools\\Korvane]\nOther=/cfg\n", ""},
-        {"value empty", "[Software\\KelpTools\\Korvane]\nIniFile=\n", ""},
+        {"no registry file", nullptr, user},
+        {"key absent", "[Software\\KelpTools\\Other]\nIniFile=/cfg\n", user},
+        {"value absent", "[Software\\KelpTools\\Korvane]\nOther=/cfg\n", user},
+        {"value empty", "[Software\\KelpTools\\Korvane]\nIniFile=\n", user},
         {"no file in the directory", "[Software\\KelpTools\\Korvane]\nIniFile=/nonexistent/cfg\n",
          "/nonexistent/cfg/Korvane.ini"},
     };
@@ -87,14 +91,60 @@ TEST_F(LocateIniFileTest, EachFailureLeavesItsCandidate) {
         std::string path = "stale";
         EXPECT_FALSE(Locate(path));
         EXPECT_EQ(path, c.path);
+        // The lookup itself makes nothing.
+        EXPECT_FALSE(std::filesystem::exists(dir.File("config/korvane")));
+        std::filesystem::create_directories(dir.File("config/korvane"));
+        TestTempDir::Write(user, "");
+        const bool found = Locate(path);
+        if (c.path == user) {
+            EXPECT_TRUE(found);
+            EXPECT_EQ(path, user);
+        } else {
+            EXPECT_FALSE(found);
+            EXPECT_EQ(path, c.path);
+        }
     }
+}
+
+// XDG_CONFIG_HOME unset, empty or relative: the home's .config. Without either, no candidate.
+TEST_F(LocateIniFileTest, TheUserFolderFollowsTheBaseDirectoryRules) {
+    EnvironmentVariable home("HOME", dir.File("home"));
+    for (const char* value : {"", "relative/config"}) {
+        SCOPED_TRACE(value);
+        EnvironmentVariable unusable("XDG_CONFIG_HOME", value);
+        std::string path;
+        EXPECT_FALSE(Locate(path));
+        EXPECT_EQ(path, dir.File("home/.config/korvane/Korvane.ini"));
+    }
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
+    std::string path = "stale";
+    EXPECT_FALSE(Locate(path));
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(GetUserIniFile("Korvane.ini"), "");
+}
+
+// The file named for the run (the command line's) stands for the whole lookup, found or not.
+TEST_F(LocateIniFileTest, TheFileOfTheRunWins) {
+    TestTempDir::Write(executable + "/Korvane.ini", "");
+    const std::string chosen = dir.File("chosen.ini");
+    SetIniFileForRun(chosen);
+    std::string path;
+    EXPECT_FALSE(Locate(path));
+    EXPECT_EQ(path, chosen);
+    TestTempDir::Write(chosen, "");
+    EXPECT_TRUE(Locate(path));
+    EXPECT_EQ(path, chosen);
+    SetIniFileForRun("");
+    EXPECT_TRUE(Locate(path));
+    EXPECT_EQ(path, executable + "/Korvane.ini");
 }
 
 TEST_F(LocateIniFileTest, ADirectoryNamedLikeTheFileDoesNotCount) {
     std::filesystem::create_directory(executable + "/Korvane.ini");
     std::string path;
     EXPECT_FALSE(Locate(path));
-    EXPECT_EQ(path, executable + "/Korvane.ini");
+    EXPECT_EQ(path, dir.File("config/korvane/Korvane.ini"));
 }
 
 TEST(RegistryReader, FallsBackToTheHomeConfiguration) {

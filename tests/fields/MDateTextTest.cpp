@@ -24,7 +24,7 @@ struct DatedRow {
     }
 };
 
-DatedRow Row(const char* date, const char* time) {
+DatedRow DatedRowOf(const char* date, const char* time) {
     DatedRow row;
     row.Date.SetText(date);
     row.Time.SetText(time);
@@ -127,8 +127,9 @@ TEST(MDateText, ConvertsWithTheDateClass) {
 TEST_F(DatedColumns, DateFiltersReadTheirOperandsAsDates) {
     ScopedTimeZone tz(kZoneNewYork);
     ScopedNow now(LocalCount(2021, 3, 4, 23, 30));
-    const std::vector<DatedRow> rows = {Row("20210303", "093000"), Row("20210304", "120000"),
-                                        Row("20210305", "000000"), Row("", ""), Row("20211301", "235959")};
+    const std::vector<DatedRow> rows = {DatedRowOf("20210303", "093000"), DatedRowOf("20210304", "120000"),
+                                        DatedRowOf("20210305", "000000"), DatedRowOf("", ""),
+                                        DatedRowOf("20211301", "235959")};
     MInterface& date = DateColumn();
     EXPECT_EQ(date.GetKind(), MInterface::kString);
     EXPECT_EQ(date.GetWidth(), 8);
@@ -151,8 +152,8 @@ TEST_F(DatedColumns, DateFiltersReadTheirOperandsAsDates) {
 TEST_F(DatedColumns, TimeFiltersReadTheirOperandsAsTimes) {
     ScopedTimeZone tz(kZoneBerlin);
     ScopedNow now(LocalCount(2021, 3, 4, 12, 0, 0));
-    const std::vector<DatedRow> rows = {Row("20210303", "093000"), Row("20210304", "092959"),
-                                        Row("20210305", "120000"), Row("20210306", "")};
+    const std::vector<DatedRow> rows = {DatedRowOf("20210303", "093000"), DatedRowOf("20210304", "092959"),
+                                        DatedRowOf("20210305", "120000"), DatedRowOf("20210306", "")};
     MInterface& time = TimeColumn();
     EXPECT_EQ(time.GetKind(), MInterface::kString);
     EXPECT_EQ(time.GetWidth(), 6);
@@ -186,7 +187,7 @@ TEST(MTimeText, StoresAndWritesTimes) {
 }
 
 TEST(MDateText, BinderAndMonitorForms) {
-    DatedRow row = Row("2021", "0930");
+    DatedRow row = DatedRowOf("2021", "0930");
     MTObjectFunction<MDateYYYYMMDD> dateBinder(&row.Date);
     MTObjectFunction<MTimeHHMMSS> timeBinder(&row.Time);
     int length = -1;
@@ -204,7 +205,7 @@ TEST(MDateText, BinderAndMonitorForms) {
     dateBinder.SetText("x", -3, false);
     EXPECT_TRUE(row.Date.IsNull());
 
-    row = Row("20210304", "0930");
+    row = DatedRowOf("20210304", "0930");
     char buffer[14];
     MMsgFormat writer(buffer, sizeof buffer, true);
     DescribeFields(row, writer);

@@ -4,6 +4,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/MError.h"
 #include "fields/MGUIPublishError.h"
@@ -172,6 +173,40 @@ TEST(MGUIPublishError, UnderTheSanitizersAReceiverDestroyedWhileAnotherThreadLog
         ASSERT_EQ(RegisterErrorPublisher(&publisher), nullptr);
         std::this_thread::yield();
     }
+}
+
+// The log's copy (the program's log file) gets every line taken, in order, the lines kept in
+// the list beyond its bound included; it may log itself, and what it logs comes at the next take.
+TEST(MGUIPublishError, TheCopyGetsEveryTakenLineAndMayLogItself) {
+    ProcessStateGuard logState;
+    MGUIPublishError publisher;
+    ASSERT_EQ(RegisterErrorPublisher(&publisher), nullptr);
+    std::vector<std::string> copied;
+    // Gone with the test, a failed assertion too.
+    struct LineCopyRemoval {
+        ~LineCopyRemoval() { MGUIPublishError::SetLineCopy({}); }
+    } const removal;
+    MGUIPublishError::SetLineCopy([&copied](const char* line) {
+        copied.emplace_back(line);
+        if (copied.size() == 1) MLOG(LOG_ERROR, "said by the copy");
+    });
+    GUIErrorDetailsVector log;
+    log.emplace_back(6, "taken before");
+    MLOG(LOG_WARNING, "first");
+    MLOG(LOG_INFO, "second");
+    publisher.TakeErrors(log);
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[0].substr(23), " - [WARNING]first");
+    EXPECT_EQ(copied[1].substr(23), " - [INFO]second");
+    publisher.TakeErrors(log);
+    ASSERT_EQ(copied.size(), 3u);
+    EXPECT_EQ(copied[2].substr(23), " - [ERROR]said by the copy");
+    ASSERT_EQ(log.size(), 4u);
+    MGUIPublishError::SetLineCopy({});
+    MLOG(LOG_INFO, "not copied");
+    publisher.TakeErrors(log);
+    EXPECT_EQ(copied.size(), 3u);
+    EXPECT_EQ(log.size(), 5u);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 
 namespace {
 
-struct Pair {
+struct WriterPair {
     MatchNumber Name;
     TestNumber Amount;
 
     static constexpr auto Fields() {
-        return MFields(MField("Name", &Pair::Name), MField("Amount", &Pair::Amount));
+        return MFields(MField("Name", &WriterPair::Name), MField("Amount", &WriterPair::Amount));
     }
 };
 
@@ -21,7 +21,7 @@ TEST(MMsgWriter, WritesEveryFieldWhateverItsFlagAndStartsOverOnRewind) {
     MMsgWriter writer;
     EXPECT_FALSE(writer.IsWriting());
     EXPECT_EQ(writer.GetSize(), 4096);
-    Pair pair;
+    WriterPair pair;
     pair.Name.SetText("N1");
     pair.Amount = TestNumber(42);
     DescribeFields(pair, writer);

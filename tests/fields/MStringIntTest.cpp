@@ -22,7 +22,7 @@ using Nb4 = MStringInt<4, 48, 0, MBase10>;
 using Nb2 = MStringInt<2, 48, 0, MBase10>;
 
 template <int W>
-std::string Stored(const MStringInt<W>& value) {
+std::string StoredDigits(const MStringInt<W>& value) {
     return std::string(value.GetData(), W);
 }
 
@@ -32,7 +32,7 @@ static_assert(MValueType<Nb8>);
 
 TEST(MStringInt, NewValuesAreAllZeroDigits) {
     Nb8 value;
-    EXPECT_EQ(Stored(value), "00000000");
+    EXPECT_EQ(StoredDigits(value), "00000000");
     EXPECT_EQ(value.ToString(), "");
     EXPECT_EQ(value.GetValue(), 0);
     EXPECT_TRUE(Nb4().IsBlank());
@@ -60,35 +60,35 @@ TEST(MStringInt, SetTextRightAlignsTheDigitsBeforeThePoint) {
         Nb8 value;
         value.SetValue(777);
         value.SetText(c.text);
-        EXPECT_EQ(Stored(value), c.stored);
-        EXPECT_EQ(Stored(Nb8(std::string(c.text))), c.stored);
+        EXPECT_EQ(StoredDigits(value), c.stored);
+        EXPECT_EQ(StoredDigits(Nb8(std::string(c.text))), c.stored);
     }
     Nb8 value("55");
     value.SetText(nullptr);
-    EXPECT_EQ(Stored(value), "00000000");
+    EXPECT_EQ(StoredDigits(value), "00000000");
     value.SetText("1234", -1);
-    EXPECT_EQ(Stored(value), "00000000");
-    EXPECT_EQ(Stored(MStringInt<9>("  0001234")), "000001234");
+    EXPECT_EQ(StoredDigits(value), "00000000");
+    EXPECT_EQ(StoredDigits(MStringInt<9>("  0001234")), "000001234");
 }
 
 TEST(MStringInt, ValuesAreClampedToTheWidth) {
     Nb4 count;
     count.SetValue(7);
-    EXPECT_EQ(Stored(count), "0007");
+    EXPECT_EQ(StoredDigits(count), "0007");
     count.SetValue(12345);
-    EXPECT_EQ(Stored(count), "9999");
+    EXPECT_EQ(StoredDigits(count), "9999");
     count.SetValue(-5);
-    EXPECT_EQ(Stored(count), "-005");
+    EXPECT_EQ(StoredDigits(count), "-005");
     EXPECT_EQ(count.GetValue(), 5);  // the '-' reads as a zero digit
     EXPECT_FALSE(count.IsBlank());
     count.SetText("0042");
     EXPECT_EQ(count.GetValue(), 42);
     Nb2 timeout;
     timeout.SetValue(300);
-    EXPECT_EQ(Stored(timeout), "99");
+    EXPECT_EQ(StoredDigits(timeout), "99");
     Nb8 sequence;
     sequence.SetValue(123456789);
-    EXPECT_EQ(Stored(sequence), "99999999");
+    EXPECT_EQ(StoredDigits(sequence), "99999999");
     sequence.SetValue(42);
     EXPECT_EQ(sequence.GetValue(), 42);
     EXPECT_EQ(sequence.ToString(), "42");
@@ -146,7 +146,7 @@ TEST(MStringInt, BinderTextAndDescription) {
     EXPECT_EQ(description, "n.Sequence [1234]");
     description = "n.Sequence [ 0077.0]";
     binder.ReadText(format, "n.Sequence");
-    EXPECT_EQ(Stored(field), "00000077");
+    EXPECT_EQ(StoredDigits(field), "00000077");
 }
 
 TEST(MStringInt, MonitorFormIsTheStoredCharacters) {
@@ -164,7 +164,7 @@ TEST(MStringInt, MonitorFormIsTheStoredCharacters) {
     EXPECT_EQ(reader.GetOffset(), 4);
     EXPECT_EQ(Raised([&] { value.ReadFixed(reader); }),
               std::make_pair(1, std::string("Message is too short")));
-    EXPECT_EQ(Stored(value), "0042");
+    EXPECT_EQ(StoredDigits(value), "0042");
     EXPECT_EQ(reader.GetOffset(), 4);
 }
 
@@ -191,10 +191,10 @@ TEST(MVArray, AddFillsTheNextSlotAndCountsIt) {
     BulkLink message;
     EXPECT_EQ(message.Ids.GetCount(), 0);
     EXPECT_TRUE(message.Ids.Add(Account("ACC1")));
-    EXPECT_EQ(Stored(message.Count), "0001");
+    EXPECT_EQ(StoredDigits(message.Count), "0001");
     EXPECT_TRUE(message.Ids.Add(Account("ACC2")));
     EXPECT_TRUE(message.Ids.Add(Account("ACC3")));
-    EXPECT_EQ(Stored(message.Count), "0003");
+    EXPECT_EQ(StoredDigits(message.Count), "0003");
     EXPECT_EQ(message.Ids.At(1).Id.ToString(), "ACC2");
 
     // The message is sent with its fixed part and the ids in use.
@@ -214,7 +214,7 @@ TEST(MVArray, AddBeyondTheCapacityAndAtBeyondTheCountAreRefused) {
     BulkLink message;
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(message.Ids.Add(Account("X")));
     EXPECT_FALSE(message.Ids.Add(Account("ONE MORE")));
-    EXPECT_EQ(Stored(message.Count), "0100");
+    EXPECT_EQ(StoredDigits(message.Count), "0100");
 
     message.Ids.SetCount(2);
     EXPECT_NO_THROW(message.Ids.At(1));

@@ -12,7 +12,7 @@
 
 namespace {
 
-enum Column { kGroup, kFlag, kAccount, kTrader, kMaster, kName };
+enum InterfaceColumn { kGroup, kFlag, kAccount, kTrader, kMaster, kName };
 
 // Descriptors collected over a prototype and made relative, then used on other records.
 class MTInterfaceTest : public ::testing::Test {
@@ -24,8 +24,8 @@ protected:
         rows.push_back(std::make_unique<TestEntry>(MakeEntry("AB", "ACC1", "T1", "Smith  ")));
         rows.push_back(std::make_unique<TestEntry>(MakeEntry("AB!", "ACC2", "T2", "")));
     }
-    MInterface& At(Column c) { return *collector.columns[c]; }
-    std::string Text(Column c, int row) {
+    MInterface& At(InterfaceColumn c) { return *collector.columns[c]; }
+    std::string Text(InterfaceColumn c, int row) {
         int length = -1;
         const char* text = At(c).GetText(rows[row].get(), &length);
         return std::string(text, static_cast<std::size_t>(length));

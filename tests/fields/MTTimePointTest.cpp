@@ -212,6 +212,8 @@ TEST(MTTimePoint, ADayWithoutLocalMidnightReadsBackAsThatDay) {
         {"Asia/Tehran", "2022/03/22", "20220322", 1647894600},
         {"America/Havana", "2015/03/08", "20150308", 1425790800},
         {"America/Santiago", "2011/05/08", "20110508", 1304827200},  // 23:59:59 goes back to 23:00
+        // A negative summer time ending: 22:59:59 +13:14, then 00:46 +15:00.
+        {"STD-15:00DST-13:14,M4.1.5/1,M1.3.6/23", "1991/01/20", "19910120", 664278360},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.text);
@@ -451,9 +453,9 @@ struct TimeRecord {
     }
 };
 
-class Columns : public MObjectFormat {
+class TimePointColumns : public MObjectFormat {
 public:
-    Columns() : MObjectFormat(true) {}
+    TimePointColumns() : MObjectFormat(true) {}
     void ProcessField(MObjectFunction& field) override { columns.push_back(field.CreateInterface()); }
     std::vector<std::unique_ptr<MInterface>> columns;
 };
@@ -464,7 +466,7 @@ TEST(MTTimePoint, ColumnsCompareByCountAndReadOperandsAsTexts) {
     TimeRecord late;
     late.ExecutionTime.SetText("2021/03/05");
     late.Stamp.SetText("23:00:00");
-    Columns collector;
+    TimePointColumns collector;
     DescribeFields(early, collector);
     ASSERT_EQ(collector.columns.size(), 2u);
     for (auto& column : collector.columns) column->MakeRelative(&early);

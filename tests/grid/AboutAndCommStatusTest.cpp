@@ -16,6 +16,7 @@
 #include "core/VersionInfo.h"
 #include "fields/MGUIPublishError.h"
 #include "grid/TAboutBox.h"
+#include "grid/TAboutLogoForm.h"
 #include "grid/TCommStatusForm.h"
 #include "guisupport/ScriptedUi.h"
 #include "support/TestTempDir.h"
@@ -82,7 +83,9 @@ TEST(AboutBox, ShowsTheVersionBlockAndTheLogo) {
             EXPECT_EQ(Text(f, "CopyrightLabel"), "Copyright 2026 Example");
             EXPECT_EQ(Text(f, "FileDescriptionStaticText"), "Position reporting client");
             EXPECT_EQ(Text(f, "ClientNameStaticText"), TAboutBox::kFirstClientLine);
-            EXPECT_FALSE(f.Control<QLabel>("LogoImage")->pixmap().isNull());
+            const QPixmap logo = f.Control<QLabel>("LogoImage")->pixmap();
+            EXPECT_FALSE(logo.isNull());
+            EXPECT_EQ(logo.deviceIndependentSize(), QSizeF(96, 96));
             // The keyboard is on OK: the space bar, which only a focused button answers (unlike
             // Return and Escape), closes the box with OK.
             ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -117,6 +120,17 @@ TEST(AboutBox, ShowsTheProgramsCopyrightOnce) {
         f.Control<QPushButton>("OKButton")->click();
     });
     EXPECT_EQ(box.ShowModal(), mrOk);
+}
+
+// The logo is drawn from its artwork for the screen's scale: 96 pixels a side on the screen, with
+// twice the pixels at a scale of 2.
+TEST(AboutBox, TheLogoIsSharpAtAScaleOfTwo) {
+    for (const qreal scale : {1.0, 2.0}) {
+        const QPixmap logo = TAboutLogoForm::Logo(scale);
+        EXPECT_EQ(logo.devicePixelRatio(), scale);
+        EXPECT_EQ(logo.deviceIndependentSize(), QSizeF(96, 96)) << scale;
+        EXPECT_EQ(logo.size(), QSize(96, 96) * scale) << scale;
+    }
 }
 
 TEST(CommStatusForm, ShowsCopiesClearsOrKeepsTheLog) {
@@ -157,6 +171,41 @@ TEST(CommStatusForm, ShowsCopiesClearsOrKeepsTheLog) {
         EXPECT_EQ(form.ShowModal(), mrOk);
     }
     EXPECT_TRUE(log.empty());
+}
+
+// "Save to File..." writes the lines shown, one per line, to the file chosen, and the dialog stays
+// open; a cancelled file dialog writes nothing; a file that cannot be written says why.
+TEST(CommStatusForm, SavesTheLinesShownToAFileTheUserChooses) {
+    TestTempDir dir;
+    const std::string saved = dir.File("for support.log");
+    GUIErrorDetailsVector log;
+    log.emplace_back(3, "first line");
+    log.emplace_back(6, "M\xFCller's second line");
+    ScriptedUi ui;
+    TCommStatusForm form(nullptr, log);
+    ui.ExpectModal<TCommStatusForm>([&](TCommStatusForm& f) {
+          log.emplace_back(3, "while open");  // not shown, not saved
+          for (int i = 0; i < 3; ++i) {
+              f.Control<QPushButton>("SaveToFileButton")->click();
+              EXPECT_TRUE(f.isVisible());
+          }
+          f.Control<QPushButton>("CancelButton")->click();
+      })
+        .ExpectSaveFile(saved)
+        .ExpectSaveFile(std::nullopt)
+        .ExpectSaveFile("/dev/full")
+        .ExpectBox("Error - Saving Communication Log",
+                   "Unable to save the communication log in the file /dev/full:\nNo space left on device",
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(TestTempDir::Read(saved), "first line\nM\xFCller's second line\n");
+    ASSERT_EQ(ui.fileDialogs.size(), 3u);
+    EXPECT_EQ(ui.fileDialogs[0].title, "Save Communication Log");
+    EXPECT_EQ(ui.fileDialogs[0].fileName, "korvane-communication.log");
+    EXPECT_EQ(ui.fileDialogs[0].defaultExt, "log");
+    EXPECT_TRUE(ui.fileDialogs[0].overwritePrompt);
+    EXPECT_EQ(FromQt(form.Control<QPushButton>("SaveToFileButton")->text()), "&Save to File...");
 }
 
 // The log is full, so that each line collected pushes the oldest out, and lines are published

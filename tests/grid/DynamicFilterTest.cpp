@@ -37,7 +37,7 @@ void Click(ListBox* list, const std::string& text) {
 }
 
 // The five texts of an entry, in their order.
-std::vector<std::string> Texts(const FilterEntry& e) {
+std::vector<std::string> FilterTexts(const FilterEntry& e) {
     return {e.FilterColumnTitle, e.SourceGridTitle, e.SourceColumnTitle, e.FilterColumnName,
             e.SourceColumnName};
 }
@@ -152,7 +152,7 @@ TEST_F(DynamicFilterDialog, AddsAndDeletesEntriesAndRefusesASecondFilterOnOneCol
     EXPECT_EQ(form.ShowModal(), mrOk);
     const std::vector<FilterEntry> entries = form.GetEntries();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(Texts(entries[0]), (std::vector<std::string>{"Id", "Other", "Total", "Id", "Total"}));
+    EXPECT_EQ(FilterTexts(entries[0]), (std::vector<std::string>{"Id", "Other", "Total", "Id", "Total"}));
 }
 
 // ---- A window without a registry.

@@ -2,6 +2,7 @@
 // views.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -268,6 +269,19 @@ TEST_F(FilterDialogTest, OpeningListsUserTitlesChecksFilteredColumnsAndHidesTheA
     EXPECT_EQ(changes, 0);
 }
 
+// A screen reader names the column list by its label, as it names an edit by its own.
+TEST_F(FilterDialogTest, TheColumnListIsNamedByItsLabel) {
+    Open(2);
+    ScriptedUi ui;
+    ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dialog.ColumnCheckListBox);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->text(QAccessible::Name).toStdString(), "Columns");
+        dialog.buttons().CancelButton()->click();
+    });
+    window->FilterAction->Execute();
+}
+
 // An exception that leaves the dialog while an editor panel is placed in it: the dialog goes
 // before the editors it borrowed the panel from (the sanitizer sees any use of freed panels).
 TEST_F(FilterDialogTest, AnExceptionLeavingTheDialogFreesItBeforeItsEditors) {
@@ -434,7 +448,7 @@ TEST_F(FilterDialogTest, AnInvalidConditionKeepsTheDialogOpenOnItAndOkThenWrites
     EXPECT_EQ(view->GetDisplayedRowCount(), 3);  // 10 and 20
 }
 
-TEST_F(FilterDialogTest, OkWithNothingCheckedEmptiesTheSetAndCancelWritesOnlyTheNegation) {
+TEST_F(FilterDialogTest, OkWithNothingCheckedEmptiesTheSetAndCancelWritesNothing) {
     Open(3);
     view->GetFilter().push_back(Condition("Amount", 1, "20"));
     view->SetFilterNegation(true);
@@ -447,7 +461,7 @@ TEST_F(FilterDialogTest, OkWithNothingCheckedEmptiesTheSetAndCancelWritesOnlyThe
     });
     window->FilterAction->Execute();
     EXPECT_EQ(view->GetFilter().size(), 1u);  // Cancel: the conditions stay
-    EXPECT_FALSE(view->GetFilterNegation());  // the box was cleared
+    EXPECT_TRUE(view->GetFilterNegation());   // and so does the negation, its box cleared or not
 
     ui.ExpectModal<TFilterForm>([&](TFilterForm& dialog) {
         dialog.FilterNegationCheckBox->click();

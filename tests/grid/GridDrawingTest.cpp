@@ -23,7 +23,7 @@ ColumnFilter Filter(const char* column) {
     return filter;
 }
 
-std::string Text(int x, int y, const std::string& text, ColorValue colour, const CanvasRect& clip) {
+std::string DrawnText(int x, int y, const std::string& text, ColorValue colour, const CanvasRect& clip) {
     return "text " + std::to_string(x) + "," + std::to_string(y) + " \"" + text + "\" colour " +
            std::to_string(colour.Value()) + " clip " + std::to_string(clip.left) + "," +
            std::to_string(clip.top) + "," + std::to_string(clip.right) + "," + std::to_string(clip.bottom);
@@ -84,16 +84,16 @@ TEST_F(GridDrawingTest, TitlesComeFromTheTitleManagerAndRowNumbersAreDisplayPosi
 TEST_F(GridDrawingTest, TitleCellsOfFilteredColumnsAreDarkWithWhiteTextTheDynamicFilterWinning) {
     Open(3);
     const CanvasRect title{70, 0, 134, 24};
-    EXPECT_EQ(Draw(1, 0, title), (Lines{Text(73, 3, "Id", clWindowText, title)}));
+    EXPECT_EQ(Draw(1, 0, title), (Lines{DrawnText(73, 3, "Id", clWindowText, title)}));
     view->GetFilter().push_back(Filter("Id"));
     EXPECT_EQ(Draw(1, 0, title),
-              (Lines{Fill(title, ColorValue(0x646464)), Text(73, 3, "Id", kWhite, title)}));
+              (Lines{Fill(title, ColorValue(0x646464)), DrawnText(73, 3, "Id", kWhite, title)}));
     view->GetDynamicFilter().push_back(Filter("Id"));
     EXPECT_EQ(Draw(1, 0, title), (Lines{Fill(title, ColorValue(0x646464)), Fill(title, ColorValue(0x323232)),
-                                        Text(73, 3, "Id", kWhite, title)}));
+                                        DrawnText(73, 3, "Id", kWhite, title)}));
     view->GetFilter().clear();
     EXPECT_EQ(Draw(1, 0, title),
-              (Lines{Fill(title, ColorValue(0x323232)), Text(73, 3, "Id", kWhite, title)}));
+              (Lines{Fill(title, ColorValue(0x323232)), DrawnText(73, 3, "Id", kWhite, title)}));
 }
 
 TEST_F(GridDrawingTest, TheSelectedCellAndRowHaveTheirColoursOtherCellsTheColumnColours) {
@@ -156,11 +156,11 @@ TEST_F(GridDrawingTest, NumbersAreRightAlignedOtherTextsLeftAlignedAtTheOffsets)
     Open(3);
     Grid().SelectCell(1, 3);  // away from the cells drawn
     // Amount of lot 2 is "20": two characters of 7 pixels on the recording canvas.
-    EXPECT_EQ(Draw(3, 2, kCell).back(), Text(164 - 4 - 14, 50, "20", clWindowText, kCell));
-    EXPECT_EQ(Draw(2, 2, kCell).back(), Text(104, 50, "N2", clWindowText, kCell));
+    EXPECT_EQ(Draw(3, 2, kCell).back(), DrawnText(164 - 4 - 14, 50, "20", clWindowText, kCell));
+    EXPECT_EQ(Draw(2, 2, kCell).back(), DrawnText(104, 50, "N2", clWindowText, kCell));
     // Title and row-number cells are left-aligned.
-    EXPECT_EQ(Draw(3, 0, kCell).back(), Text(104, 50, "Amount", clWindowText, kCell));
-    EXPECT_EQ(Draw(0, 2, kCell).back(), Text(104, 50, "2", clWindowText, kCell));
+    EXPECT_EQ(Draw(3, 0, kCell).back(), DrawnText(104, 50, "Amount", clWindowText, kCell));
+    EXPECT_EQ(Draw(0, 2, kCell).back(), DrawnText(104, 50, "2", clWindowText, kCell));
 }
 
 TEST_F(GridDrawingTest, ASortedColumnShowsTheMarkOfItsFirstCriterionBeforeItsTitle) {
@@ -171,7 +171,7 @@ TEST_F(GridDrawingTest, ASortedColumnShowsTheMarkOfItsFirstCriterionBeforeItsTit
     window->SortActive = true;
     const CanvasRect shifted{115, 0, 164, 24};
     EXPECT_EQ(Draw(2, 0, title),
-              (Lines{"polygon 103,6 115,6 109,18", Text(118, 3, "Name", clWindowText, shifted)}));
+              (Lines{"polygon 103,6 115,6 109,18", DrawnText(118, 3, "Name", clWindowText, shifted)}));
 }
 
 TEST_F(GridDrawingTest, TheCaptionTellsOfColumnAndDynamicFiltersAndOfNoData) {

@@ -2,6 +2,7 @@
 // hints, double-clicks, Edit Row, the find and column find dialogs and going to a row by value.
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -9,10 +10,13 @@
 #include <algorithm>
 
 #include "GridWindowFixture.h"
+#include "guisupport/ActiveWindow.h"
 #include "guisupport/Keyboard.h"
+#include "guisupport/ModalResponder.h"
 #include "guisupport/ScriptedUi.h"
 #include "toolkit/Action.h"
 #include "toolkit/FindDialog.h"
+#include "toolkit/MessageRouter.h"
 #include "toolkit/QtPaint.h"
 #include "toolkit/QtText.h"
 
@@ -60,6 +64,12 @@ protected:
         QApplication::sendEvent(target, &event);
     }
     int NameCol() { return view->FindColumn("Name"); }
+    // A double click as the desktop sends it: press, release, double click, release. QTest's own
+    // leaves the button held after its double click, which a later test's moves would drag with.
+    static void DoubleClick(QWidget* target, QPoint at) {
+        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+    }
 };
 
 TEST_F(GridSearchTest, TheRememberedKeyFollowsTheSelectionAndReturnsAfterSortFilterAndRefresh) {
@@ -196,11 +206,117 @@ TEST_F(GridSearchTest, HoverHintsGiveTheTitleOrTheTitleAndTheCellTextToTheStatus
     area.removeEventFilter(&watch);
 }
 
+// The status tip names the cell under a still mouse when what lies there changes: after a quick
+// sort, a find that scrolls, a refresh of the rows and a quick filter (the mouse then points past the
+// last row, at no cell).
+TEST_F(GridSearchTest, TheHintFollowsTheCellUnderAStillMouseThroughSortFindRefreshAndFilter) {
+    Open(60);
+    Activate(&area);
+    Grid().setFocus();
+    QWindow* main = area.windowHandle();
+    QStringList tips;
+    struct TipWatch : QObject {
+        QStringList* tips;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::StatusTip) tips->append(static_cast<QStatusTipEvent*>(event)->tip());
+            return false;
+        }
+    } watch;
+    watch.tips = &tips;
+    area.installEventFilter(&watch);
+    const QPoint at = Grid().visualRect(Grid().model()->index(1, NameCol() - 1)).center();
+    QTest::mouseMove(Grid().viewport(), QPoint(1, 1));
+    QTest::mouseMove(Grid().viewport(), at);
+    // The tip of the cell under the mouse as the grid shows it now.
+    const auto underTheMouse = [&] {
+        const QPoint point = Grid().viewport()->mapTo(&Grid(), at);
+        int col = 0;
+        int row = 0;
+        Grid().MouseToCell(point.x(), point.y(), col, row);
+        return row < 1 ? std::string()
+                       : window->GetCellText(col, 0) + " [" + window->GetCellText(col, row) + "]";
+    };
+    ASSERT_EQ(FromQt(Grid().statusTip()), "Name [N2]");
+
+    // Shift+F8 on the Id column: lot 59 comes under the mouse.
+    ASSERT_EQ(Grid().Col(), view->FindColumn("Id"));
+    PlatformKey(main, Qt::Key_F8, Qt::ShiftModifier);
+    ASSERT_EQ(IdAt(1), 60);
+    QApplication::processEvents();
+    EXPECT_EQ(underTheMouse(), "Name [N59]");
+    EXPECT_EQ(FromQt(Grid().statusTip()), underTheMouse());
+    EXPECT_EQ(FromQt(tips.back()), underTheMouse());
+
+    // Ctrl+F and Return find lot 3 near the end: the rows scroll under the mouse.
+    PlatformKey(main, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Find(); },
+                                int(TestWaitsLeft().count())));
+    Ask(Find(), "3", true, false, true);
+    PlatformKey(Find().windowHandle(), Qt::Key_Return);
+    ASSERT_EQ(IdAt(Selected()), 3);
+    ASSERT_GT(Grid().TopRow(), 2);
+    QApplication::processEvents();
+    EXPECT_NE(underTheMouse(), "Name [N59]");
+    EXPECT_EQ(FromQt(Grid().statusTip()), underTheMouse());
+    EXPECT_EQ(FromQt(tips.back()), underTheMouse());
+    Find().CloseDialog();
+
+    // The lot under the mouse renamed by the data it receives.
+    const std::string before = underTheMouse();
+    const int id = IdAt(Grid().TopRow() + 1);
+    window->reload = [&] { Rename(*view, id, "Moved"); };
+    MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kDataChanged, 0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(underTheMouse(), "Name [Moved]") << before;
+    EXPECT_EQ(FromQt(Grid().statusTip()), underTheMouse());
+    EXPECT_EQ(FromQt(tips.back()), underTheMouse());
+
+    // Ctrl+Q keeps the selected lot alone: the mouse points at no cell.
+    Activate(&area);
+    Grid().setFocus();
+    PlatformKey(main, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(view->GetDisplayedRowCount(), 2);
+    QApplication::processEvents();
+    EXPECT_EQ(underTheMouse(), "");
+    EXPECT_EQ(Grid().Hint(), "");
+    EXPECT_EQ(FromQt(tips.back()), "");
+    area.removeEventFilter(&watch);
+}
+
+// A box takes the mouse from the grid while it is up; rows that change meanwhile under the point
+// the mouse rests at are named once the box is answered and the mouse is back over the grid.
+TEST_F(GridSearchTest, TheHintNamesTheCellUnderTheMouseWhenItComesBackFromABox) {
+    Open(6);
+    Activate(&area);
+    Grid().setFocus();
+    const QPoint at = Grid().visualRect(Grid().model()->index(1, NameCol() - 1)).center();
+    QTest::mouseMove(Grid().viewport(), QPoint(1, 1));
+    QTest::mouseMove(Grid().viewport(), at);
+    ASSERT_EQ(FromQt(Grid().statusTip()), "Name [N2]");
+    // Ctrl+F, a text no row holds, Return: the box says so; lot 2 is renamed while it is up.
+    PlatformKey(area.windowHandle(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Find(); },
+                                int(TestWaitsLeft().count())));
+    Ask(Find(), "zz");
+    std::string box;
+    ModalResponder responder([&](QWidget* modal) {
+        box = FromQt(static_cast<QMessageBox*>(modal)->text());
+        window->reload = [&] { Rename(*view, 2, "Moved"); };
+        MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kDataChanged, 0, 0);
+        QApplication::processEvents();
+        PlatformKey(modal->windowHandle(), Qt::Key_Return);
+    });
+    PlatformKey(Find().windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(box, "zz - not found.");
+    QApplication::processEvents();
+    EXPECT_EQ(FromQt(Grid().statusTip()), "Name [Moved]");
+    Find().CloseDialog();
+}
+
 TEST_F(GridSearchTest, ADoubleClickOnADataRowEditsItThroughTheUpdateRule) {
     EditingWindow& editing = OpenAs<EditingWindow>(4);
     Grid().SelectCell(2, 3);
-    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {},
-                       Grid().visualRect(Grid().model()->index(2, 1)).center());
+    DoubleClick(Grid().viewport(), Grid().visualRect(Grid().model()->index(2, 1)).center());
     const QPoint number = Grid().CellCentre(0, 3);
     editing.BusinessObjectGridDblClick(number.x(), number.y());
     EXPECT_EQ(editing.edited, (std::vector<int>{2, 2}));
@@ -226,8 +342,8 @@ TEST_F(GridSearchTest, ADoubleClickOnATitleFitsTheColumnToItsWidestTextPlusThree
     const int name = NameCol();
     Grid().SetColWidth(name, 300);
     const QPoint title = Grid().CellCentre(name, 0);
-    QTest::mouseDClick(Grid().horizontalHeader()->viewport(), Qt::LeftButton, {},
-                       Grid().horizontalHeader()->viewport()->mapFrom(&Grid(), title));
+    DoubleClick(Grid().horizontalHeader()->viewport(),
+                Grid().horizontalHeader()->viewport()->mapFrom(&Grid(), title));
     EXPECT_EQ(Grid().ColWidth(name), widest(name));
     EXPECT_EQ(Grid().ColWidth(name), Grid().TextWidth("WWWWWWW   "));
 

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,8 @@
 #include "guisupport/RecordingCanvas.h"
 #include "support/LogRecorder.h"
 #include "support/TestTempDir.h"
+#include "toolkit/QtCanvas.h"
+#include "toolkit/QtText.h"
 
 namespace {
 
@@ -302,6 +310,13 @@ PrintReportPlan::Table PrintTable(int rows, std::vector<std::string> titles = {"
     return table;
 }
 
+// The first row of each row page.
+std::vector<int> PlanRowStarts(const PrintReportPlan& plan) {
+    std::vector<int> starts;
+    for (int page = 0; page < plan.RowPages(); ++page) starts.push_back(plan.RowPageStart(page));
+    return starts;
+}
+
 }  // namespace
 
 // The recording canvas measures 7 pixels a character and 13 a line: a header line is 43 high, the
@@ -333,7 +348,7 @@ TEST(PrintReportPlan, SplitsColumnsAcrossAndRowsDownAndNeverLeavesABlankSheet) {
         RecordingCanvas canvas;
         const PrintReportPlan plan(c.table, canvas, c.width, c.height, 600);
         EXPECT_EQ(plan.ColumnStarts(), c.columnStarts);
-        EXPECT_EQ(plan.RowStarts(), c.rowStarts);
+        EXPECT_EQ(PlanRowStarts(plan), c.rowStarts);
         EXPECT_EQ(plan.Sheets(), static_cast<int>(c.columnStarts.size() * c.rowStarts.size()));
     }
 }
@@ -391,5 +406,138 @@ TEST(PrintReportPlan, RunsAcrossTheColumnPagesOfTheFirstRowsFirst) {
         EXPECT_EQ(text(4 + titles + 1), expected[sheet].firstRecord);  // after the rule
         const int rows = sheet < 2 ? 7 : 3;
         EXPECT_EQ(canvas.calls.size(), 4 + titles + 1 + static_cast<std::size_t>(rows) * (titles + 2));
+    }
+}
+
+namespace {
+
+// The report planned as a plan of every sheet made first: each text measured on the canvas, the
+// row pages found row by row.
+struct WholeReportPlan {
+    std::vector<int> widths;
+    int recordWidth = 0;
+    std::vector<int> columnStarts{0};
+    std::vector<int> rowStarts{1};
+
+    WholeReportPlan(const PrintReportPlan::Table& table, Canvas& canvas, const PrintReportPlan& fonts,
+                    int pageWidth, int pageHeight) {
+        const std::string first = table.front().front();
+        const int inset = PrintReportPlan::kInset, extra = PrintReportPlan::kColumnExtra;
+        canvas.SetFont(fonts.Font(12, true));
+        const int header = canvas.TextHeight(first) + 2 * inset;
+        canvas.SetFont(fonts.Font(10, true));
+        const int titleRow = canvas.TextHeight(first) + 2 * inset + 1;
+        for (const std::string& title : table.front()) widths.push_back(canvas.TextWidth(title) + extra);
+        recordWidth = canvas.TextWidth("Record #") + extra;
+        canvas.SetFont(fonts.Font(8, false));
+        const int row = canvas.TextHeight(first) + 2 * inset + 1;
+        for (std::size_t r = 1; r < table.size(); ++r)
+            for (std::size_t c = 0; c < widths.size(); ++c)
+                widths[c] = std::max(widths[c], canvas.TextWidth(table[r][c]) + extra);
+        recordWidth = std::max(recordWidth, canvas.TextWidth(std::to_string(table.size() - 1)) + extra);
+
+        const int width = pageWidth - 2 * PrintReportPlan::kMargin;
+        const int height = pageHeight - 2 * PrintReportPlan::kMargin;
+        int x = recordWidth;
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            x += widths[c];
+            if (x > width && static_cast<int>(c) > columnStarts.back()) {
+                columnStarts.push_back(static_cast<int>(c));
+                x = widths[c] + recordWidth;
+            }
+        }
+        int y = 4 * header + titleRow;
+        for (std::size_t r = 1; r < table.size(); ++r) {
+            y += row;
+            if (y > height && static_cast<int>(r) > rowStarts.back()) {
+                rowStarts.push_back(static_cast<int>(r));
+                y = 4 * header + titleRow + row;
+            }
+        }
+    }
+    int Sheets() const { return static_cast<int>(columnStarts.size() * rowStarts.size()); }
+};
+
+// The texts a sheet drew at x, in order.
+std::vector<std::string> SheetTextsAt(const RecordingCanvas& canvas, int x) {
+    std::vector<std::string> texts;
+    const std::string prefix = "text " + std::to_string(x) + ",";
+    for (const std::string& call : canvas.calls)
+        if (call.rfind(prefix, 0) == 0) {
+            const auto open = call.find('"');
+            texts.push_back(call.substr(open + 1, call.rfind('"') - open - 1));
+        }
+    return texts;
+}
+
+}  // namespace
+
+// Planned as its sheets are drawn, the report on a PDF printer at its own resolution has the column
+// widths, the breaks across and down and the sheets of the plan of every sheet made first, on a
+// table of columns of mixed widths whose widest texts lie in any row.
+TEST(PrintReportPlan, PlannedAsItsSheetsAreDrawnItIsThePlanOfEverySheetMadeFirst) {
+    const std::string letters = "WMmi1l.0 Ag\xE9\x80-";
+    PrintReportPlan::Table table{
+        {"Account", "Id", "Name", "Symbol", "W", "Quantity", "Price", "Note", "Date", "Firm", "i", "Extra"}};
+    std::mt19937 random(3);
+    for (int r = 1; r <= 300; ++r) {
+        std::vector<std::string>& cells = table.emplace_back();
+        for (std::size_t c = 0; c < table.front().size(); ++c) {
+            std::string text(1 + random() % (4 + 8 * (c % 5)), ' ');
+            for (char& letter : text) letter = letters[random() % letters.size()];
+            cells.push_back(text);
+        }
+    }
+    TestTempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.File("plan.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter(&printer);
+    QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
+    const PrintReportPlan plan(table, canvas, printer.width(), printer.height(), printer.resolution());
+    const WholeReportPlan whole(table, canvas, plan, printer.width(), printer.height());
+    painter.end();
+    ASSERT_GT(whole.columnStarts.size(), 1u);
+    ASSERT_GT(whole.rowStarts.size(), 2u);
+
+    EXPECT_EQ(plan.ColumnWidths(), whole.widths);
+    EXPECT_EQ(plan.RecordWidth(), whole.recordWidth);
+    EXPECT_EQ(plan.ColumnStarts(), whole.columnStarts);
+    EXPECT_EQ(plan.RowPages(), static_cast<int>(whole.rowStarts.size()));
+    ASSERT_EQ(plan.Sheets(), whole.Sheets());
+    const int across = static_cast<int>(whole.columnStarts.size());
+    for (const int sheet : {0, plan.Sheets() - 1}) {
+        SCOPED_TRACE(sheet);
+        RecordingCanvas drawn;
+        plan.DrawSheet(drawn, sheet, "K - L", "Unknown on x");
+        const int x0 = PrintReportPlan::kMargin + PrintReportPlan::kInset;
+        // The header block, "Record #", then the rows' numbers.
+        const std::vector<std::string> left = SheetTextsAt(drawn, x0);
+        ASSERT_GE(left.size(), 4u);
+        EXPECT_EQ(left[2], "Page " + std::to_string(sheet + 1) + " of " + std::to_string(whole.Sheets()));
+        const std::size_t rowPage = static_cast<std::size_t>(sheet / across);
+        const int firstRow = whole.rowStarts[rowPage];
+        const int endRow = rowPage + 1 < whole.rowStarts.size() ? whole.rowStarts[rowPage + 1]
+                                                                : static_cast<int>(table.size());
+        std::vector<std::string> numbers;
+        for (int r = firstRow; r < endRow; ++r) numbers.push_back(std::to_string(r));
+        EXPECT_EQ(std::vector<std::string>(left.begin() + 4, left.end()), numbers);
+        // Each column of the page at the place its width and those before it give, its title first.
+        const std::size_t columnPage = static_cast<std::size_t>(sheet % across);
+        const int firstColumn = whole.columnStarts[columnPage];
+        const int endColumn = columnPage + 1 < whole.columnStarts.size()
+                                  ? whole.columnStarts[columnPage + 1]
+                                  : static_cast<int>(whole.widths.size());
+        int x = x0 + whole.recordWidth + PrintReportPlan::kInset;
+        for (int c = firstColumn; c < endColumn; ++c) {
+            const std::vector<std::string> column = SheetTextsAt(drawn, x);
+            ASSERT_EQ(column.size(), numbers.size() + 1) << "column " << c;
+            EXPECT_EQ(column.front(), table.front()[static_cast<std::size_t>(c)]);
+            EXPECT_EQ(column.back(),
+                      table[static_cast<std::size_t>(endRow - 1)][static_cast<std::size_t>(c)]);
+            x += whole.widths[static_cast<std::size_t>(c)] + PrintReportPlan::kInset;
+        }
     }
 }

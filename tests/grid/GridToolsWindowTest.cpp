@@ -2,9 +2,12 @@
 // dialogs answered by the scripted user interface, and the window's close and resize steps.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,6 +16,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <regex>
 #include <stdexcept>
 
@@ -25,7 +30,11 @@
 #include "grid/TExportDataToCSV.h"
 #include "grid/TScheduleCSVExportForm.h"
 #include "grid/TTitleManagerForm.h"
+#include "guisupport/ActiveWindow.h"
+#include "guisupport/Keyboard.h"
+#include "guisupport/ModalResponder.h"
 #include "guisupport/ScriptedUi.h"
+#include "store/FilterData.h"
 #include "toolkit/Action.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/CheckListBox.h"
@@ -57,15 +66,18 @@ protected:
     }
 };
 
-// A print set-up that chooses a PDF file as the printer, before the scripted answer.
+// A print set-up that chooses a PDF file on A4 paper as the printer, before the scripted answer.
 class PdfPrintUi : public ScriptedUi {
 public:
     bool PrintSetup(QWidget* owner, QPrinter* printer) override {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString::fromStdString(pdf));
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        resolution = printer->resolution();
         return ScriptedUi::PrintSetup(owner, printer);
     }
     std::string pdf;
+    int resolution = 0;
 };
 
 // The PDF pages of a file.
@@ -347,8 +359,8 @@ TEST_F(GridTools, AnEmptyTitleFromAWorkspaceIsRefusedOnItsColumn) {
     EXPECT_EQ(titles.GetBackgroundColor("Name", clWindow), clWindow);
 }
 
-// Cancel answers the current title; an empty answer changes nothing and tells the workspace nothing.
-TEST_F(GridTools, EditWindowTitleTakesCancelAsTheCurrentTitle) {
+// Cancel, an empty answer and the title unchanged change nothing and tell the workspace nothing.
+TEST_F(GridTools, EditWindowTitleChangesTheWorkspaceOnlyWithANewTitle) {
     ScriptedUi ui;
     Open(1);
     ui.ExpectInput("Renamed");
@@ -356,15 +368,129 @@ TEST_F(GridTools, EditWindowTitleTakesCancelAsTheCurrentTitle) {
     EXPECT_EQ(ui.prompts.back(), "Window Title - Editing|Title");
     EXPECT_EQ(window->WindowTitle(), "Renamed");
     EXPECT_EQ(window->Caption(), "Renamed");
-    ui.ExpectInput(std::nullopt);
-    window->EditWindowTitleAction->Execute();
-    EXPECT_EQ(WorkspaceNotices(), 2u);
-    ui.ExpectInput("");
-    window->EditWindowTitleAction->Execute();
-    EXPECT_EQ(window->WindowTitle(), "Renamed");
-    EXPECT_EQ(window->Caption(), "Renamed");
-    EXPECT_EQ(WorkspaceNotices(), 2u);
+    EXPECT_EQ(WorkspaceNotices(), 1u);
+    for (const std::optional<std::string>& answer :
+         {std::optional<std::string>(), std::optional<std::string>(""),
+          std::optional<std::string>("Renamed")}) {
+        SCOPED_TRACE(answer.value_or("(Cancel)"));
+        ui.ExpectInput(answer);
+        window->EditWindowTitleAction->Execute();
+        EXPECT_EQ(window->WindowTitle(), "Renamed");
+        EXPECT_EQ(window->Caption(), "Renamed");
+        EXPECT_EQ(WorkspaceNotices(), 1u);
+    }
 }
+
+namespace {
+
+// A dialog of the grid window: the key that opens it, its caption and what the user changes in it
+// before giving up.
+struct CancelledGridDialog {
+    const char* name;
+    int key;
+    std::string caption;
+    std::function<void(QWidget& dialog)> change;
+};
+
+void PrintTo(const CancelledGridDialog& dialog, std::ostream* out) {
+    *out << dialog.name;
+}
+
+QPushButton* NamedDialogButton(QWidget& dialog, const char* name) {
+    auto* button = dialog.findChild<QPushButton*>(name);
+    EXPECT_TRUE(button) << name;
+    return button;
+}
+
+class GridDialogCancelled : public GridTools, public ::testing::WithParamInterface<CancelledGridDialog> {
+protected:
+    // What the window would save of itself, its column titles and colours included.
+    std::string Saved() {
+        const std::string name = dir.File("saved.ini");
+        std::filesystem::remove(name);
+        {
+            BaseIniFile file(name);
+            window->SaveWindowConfig(file);
+        }
+        std::string text = TestTempDir::Read(name);
+        for (const auto& [column, property] : titles.GetTitleMap())
+            text += column + "=" + property.Title + " " + std::to_string(property.BackgroundColor) + " " +
+                    std::to_string(property.ForegroundColor) + "\n";
+        return text;
+    }
+};
+
+const CancelledGridDialog kCancelledGridDialogs[] = {
+    {"Title", Qt::Key_W, "Window Title - Editing",
+     [](QWidget& dialog) { PlatformType(dialog.windowHandle(), "Mine"); }},
+    {"Sort", Qt::Key_S, "Sort Selection Form",
+     [](QWidget& dialog) { NamedDialogButton(dialog, "IncAllBtn")->click(); }},
+    {"Filter", Qt::Key_F, "Filter Definition Form",
+     [](QWidget& dialog) { dialog.findChild<CheckBox*>("FilterNegationCheckBox")->click(); }},
+    {"HideColumns", Qt::Key_H, "Column Hiding Selection",
+     [](QWidget& dialog) { Toggle(dialog.findChild<CheckListBox*>("ColumnsCheckListBox"), 1); }},
+    {"ColumnTitles", Qt::Key_C, "Titles Edit Form",
+     [](QWidget& dialog) {
+         auto* edit = dialog.findChild<Edit*>("UserTitleEdit");
+         edit->selectAll();
+         QTest::keyClicks(edit, "Sum");
+         NamedDialogButton(dialog, "SetUserTitleButton")->click();
+     }},
+    {"GridOptions", Qt::Key_N, "Application Grid Options",
+     [](QWidget& dialog) {
+         auto* edit = dialog.findChild<UpDownEdit*>("RowHeightEdit");
+         edit->selectAll();
+         QTest::keyClicks(edit, "30");
+     }},
+    {"ExportSchedule", Qt::Key_B, "Schedule CSV Export Form - Lots",
+     [](QWidget& dialog) { NamedDialogButton(dialog, "AddSingleScheduleButton")->click(); }},
+};
+
+}  // namespace
+
+// Each dialog that a key opens on the window, changed and then given up with Escape, leaves the
+// window as it was and sends the main window no workspace notice (0x8003, 0x8006).
+TEST_P(GridDialogCancelled, ByEscapeAfterAChangeItChangesNothing) {
+    const CancelledGridDialog& c = GetParam();
+    Open(3);
+    // A filter whose negation the dialog may toggle.
+    ColumnFilter filter;
+    filter.ColumnName = "Amount";
+    filter.Condition = 3;
+    filter.Value = "20";
+    view->GetFilter().push_back(filter);
+    window->ApplyFilters();
+    Activate(&area);
+    Grid().setFocus();
+    const std::string before = Saved();
+    std::string caption;
+    bool changed = false;
+    ModalResponder responder([&](QWidget* dialog) {
+        caption = FromQt(dialog->windowTitle());
+        c.change(*dialog);
+        // The dialog took the change: its OK is enabled by it, or the title box holds the new title.
+        if (auto* box = qobject_cast<QInputDialog*>(dialog))
+            changed = box->textValue() == "Mine";
+        else
+            changed = NamedDialogButton(*dialog, "OKButton")->isEnabled();
+        PlatformKey(dialog->windowHandle(), Qt::Key_Escape);
+    });
+    PlatformKey(area.windowHandle(), c.key, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(responder.Answered(), 1);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(view->GetDisplayedRowCount(), 3);  // the title row and the amounts 20 and 30
+    EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                            [](uint32_t m) { return m == 0x8003 || m == 0x8006; }),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, GridDialogCancelled, ::testing::ValuesIn(kCancelledGridDialogs),
+                         [](const ::testing::TestParamInfo<CancelledGridDialog>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GridTools, GridOptionsAreAppliedOnOk) {
     ScriptedUi ui;
@@ -408,6 +534,58 @@ TEST_F(GridTools, PrintingWritesAsManyPdfPagesAsThePlanHasSheets) {
     window->PrintAction->Execute();
     EXPECT_EQ(ui.Pending(), 0u);
     EXPECT_FALSE(std::filesystem::exists(ui.pdf));
+}
+
+// The report's measures are printer pixels: printed at a PDF printer's own resolution (1200 dpi),
+// an A4 landscape sheet holds several dozen rows; at the screen's 96 dpi it held 9, and 150 rows
+// took 17 sheets.
+TEST_F(GridTools, ThePrintActionPrintsAtThePrintersOwnResolution) {
+    PdfPrintUi ui;
+    Open(150);
+    ui.pdf = dir.File("rows.pdf");
+    ui.ExpectPrintSetup(true);
+    window->PrintAction->Execute();
+    QPrinter pdfPrinter(QPrinter::HighResolution);
+    pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(ui.resolution, pdfPrinter.resolution());
+    const std::ptrdiff_t pages = PdfPages(TestTempDir::Read(ui.pdf));
+    EXPECT_GE(pages, 3);  // at most 75 rows a sheet
+    EXPECT_LE(pages, 6);  // at least 25
+    ASSERT_FALSE(ui.progress.empty());
+    EXPECT_EQ(ui.progress.back().total, pages);
+}
+
+// The progress window shows the sheets printed of the sheets; its Cancel ends the job after the
+// sheet in hand, the file holding the sheets printed so far, and leaves nothing up or running: the
+// next print goes through in full.
+TEST_F(GridTools, CancelInThePrintsProgressWindowEndsTheJobAfterTheSheetInHand) {
+    PdfPrintUi ui;
+    Open(1000);
+    ui.pdf = dir.File("cancelled.pdf");
+    ui.ExpectPrintSetup(true);
+    ui.cancelProgress = [](const ScriptedUi::ProgressShown&) { return true; };
+    window->PrintAction->Execute();
+    ASSERT_EQ(ui.progress.size(), 1u);
+    const ScriptedUi::ProgressShown shown = ui.progress.front();
+    EXPECT_EQ(shown.caption, "Printing");
+    EXPECT_EQ(shown.done, 1);
+    EXPECT_GT(shown.total, 10);
+    EXPECT_EQ(shown.text, "1 of " + std::to_string(shown.total) + " sheets");
+    EXPECT_EQ(PdfPages(TestTempDir::Read(ui.pdf)), 1);
+    EXPECT_FALSE(ui.progressUp);
+    EXPECT_EQ(ui.busyDepth, 0);
+
+    ui.cancelProgress = nullptr;
+    ui.progress.clear();
+    ui.pdf = dir.File("whole.pdf");
+    ui.ExpectPrintSetup(true);
+    window->PrintAction->Execute();
+    EXPECT_EQ(PdfPages(TestTempDir::Read(ui.pdf)), shown.total);
+    EXPECT_EQ(ui.progressWindows, 2);
+    EXPECT_FALSE(ui.progressUp);
+    ASSERT_FALSE(ui.progress.empty());
+    for (std::size_t i = 1; i < ui.progress.size(); ++i)
+        EXPECT_GT(ui.progress[i].done, ui.progress[i - 1].done);
 }
 
 TEST_F(GridTools, TheCsvExportWritesTheDisplayedRowsOfTheVisibleColumns) {

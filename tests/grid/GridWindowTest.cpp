@@ -28,7 +28,7 @@ std::set<std::string> EnabledActions(TBaseGridForm& window) {
     return enabled;
 }
 
-ColumnFilter Filter(const char* column, int condition, const char* value) {
+ColumnFilter LotFilter(const char* column, int condition, const char* value) {
     ColumnFilter filter;
     filter.ColumnName = column;
     filter.Column = -1;
@@ -70,7 +70,7 @@ TEST_F(GridWindowTest, AWindowWithDataEnablesItsDataToolsButNotThoseThatWaitForA
     }
     EXPECT_EQ(enabled.size(), 23u);
 
-    view->GetFilter().push_back(Filter("Id", 3, "1"));
+    view->GetFilter().push_back(LotFilter("Id", 3, "1"));
     window->SortCriteria = {SortSelectionData("Id", true)};
     enabled = EnabledActions(*window);
     EXPECT_EQ(enabled.count("RemoveColumnFilterAction"), 1u);
@@ -142,9 +142,15 @@ TEST_F(GridWindowTest, DumpDataAnswersShiftAltDownWithinTheWindow) {
 TEST_F(GridWindowTest, ThePopupMenuHasItsSubmenusToolsAndDefaultItem) {
     Open(2);
     QMenu* popup = window->PopupMenu();
+    // As the menu shows them: the caption, and the key of an item of its own beside it.
     const auto texts = [](QMenu* menu) {
         std::vector<std::string> items;
-        for (QAction* a : menu->actions()) items.push_back(a->isSeparator() ? "-" : FromQt(a->text()));
+        for (QAction* a : menu->actions()) {
+            const bool ownKey = !dynamic_cast<Action*>(a) && !a->shortcut().isEmpty();
+            items.push_back(a->isSeparator() ? "-"
+                                             : FromQt(a->text()) +
+                                                   (ownKey ? "\t" + FromQt(a->shortcut().toString()) : ""));
+        }
         return items;
     };
     EXPECT_EQ(texts(popup), (std::vector<std::string>{
@@ -166,9 +172,13 @@ TEST_F(GridWindowTest, ThePopupMenuHasItsSubmenusToolsAndDefaultItem) {
             "Set &Greater or Equal Quick Filter\tCtrl+Up", "Negate Column Filter\tCtrl+Left",
             "&Remove Column Filter", "-", "Dynamic Filter...\tCtrl+F12"}));
     EXPECT_EQ(texts(hide), (std::vector<std::string>{"&Hide Columns...", "-", "Hide &One Column"}));
-    // Ctrl+F12 is shown only: the main window's Save Window As owns the key.
-    for (const QAction* a : window->findChildren<QAction*>())
-        EXPECT_NE(a->shortcut(), QKeySequence(QStringLiteral("Ctrl+F12"))) << FromQt(a->objectName());
+    // Ctrl+F12 is shown only: the main window's Save Window As owns the key. The popup's items
+    // take no key (the keys of the others are actions of the window's own).
+    for (const QAction* a : window->findChildren<QAction*>()) {
+        if (a->shortcut() == QKeySequence(QStringLiteral("Ctrl+F12"))) {
+            EXPECT_EQ(a->associatedObjects(), QObjectList{filter}) << FromQt(a->objectName());
+        }
+    }
     // Hints: short part as tooltip, long part in the status bar; the export item has its own.
     EXPECT_EQ(FromQt(window->HideColumnsAction->toolTip()), "Hide Columns");
     EXPECT_EQ(FromQt(window->HideColumnsAction->statusTip()), "Select specific columns to hide");
@@ -273,7 +283,7 @@ TEST_F(GridWindowTest, RefreshFitsTheColumnsToTheVisibleFieldsKeepingOneDataColu
 TEST_F(GridWindowTest, FiltersOnAnEmptyViewLeaveTheRowsAndStillUpdateTheCaption) {
     Open(0);
     Grid().SetRowCount(5);  // whatever the grid shows stays
-    view->GetFilter().push_back(Filter("Id", 3, "1"));
+    view->GetFilter().push_back(LotFilter("Id", 3, "1"));
     window->calls.clear();
     window->ApplyFilters();
     EXPECT_EQ(Grid().RowCount(), 5);
@@ -283,7 +293,7 @@ TEST_F(GridWindowTest, FiltersOnAnEmptyViewLeaveTheRowsAndStillUpdateTheCaption)
 
 TEST_F(GridWindowTest, FiltersThatLeaveNoRowShowTheTitleRowAndOneEmptyRow) {
     Open(3);
-    view->GetFilter().push_back(Filter("Amount", 4, "1000"));
+    view->GetFilter().push_back(LotFilter("Amount", 4, "1000"));
     window->ApplyFilters();
     EXPECT_EQ(Grid().RowCount(), 2);
     EXPECT_EQ(window->GetCellText(1, 1), "");
@@ -302,7 +312,7 @@ TEST_F(GridWindowTest, ARememberedRowFilteredOutIsForgottenAndTheRowNumberStays)
     window->GridOptions().SetGridSelection(0);
     Grid().SetRow(2);
     ASSERT_EQ(window->RememberedRowKey, BaseKey(0, 2));
-    view->GetFilter().push_back(Filter("Id", 3, "3"));  // lots 3 to 5
+    view->GetFilter().push_back(LotFilter("Id", 3, "3"));  // lots 3 to 5
     window->ApplyFilters();
     EXPECT_TRUE(window->RememberedRowKey.IsNull());
     EXPECT_EQ(Selected(), 2);
@@ -312,7 +322,7 @@ TEST_F(GridWindowTest, ARememberedRowFilteredOutIsForgottenAndTheRowNumberStays)
     EXPECT_EQ(Selected(), 2);
     Grid().SetRow(4);
     ASSERT_EQ(window->RememberedRowKey, BaseKey(0, 4));
-    view->GetFilter().push_back(Filter("Id", 3, "2"));  // lots 2 to 5: lot 4 moves to row 3
+    view->GetFilter().push_back(LotFilter("Id", 3, "2"));  // lots 2 to 5: lot 4 moves to row 3
     window->ApplyFilters();
     EXPECT_EQ(Selected(), 3);
     EXPECT_EQ(window->RememberedRowKey, BaseKey(0, 4));
@@ -324,7 +334,7 @@ TEST_F(GridWindowTest, SelectionByRowNumberKeepsTheRowNumber) {
     Grid().SetRow(2);
     EXPECT_TRUE(window->RememberedRowKey.IsNull());  // nothing is remembered in this mode
     window->RememberedRowKey = BaseKey(0, 2);
-    view->GetFilter().push_back(Filter("Id", 3, "2"));
+    view->GetFilter().push_back(LotFilter("Id", 3, "2"));
     window->ApplyFilters();
     EXPECT_EQ(Selected(), 2);
     MessageRouter::SendMessage(window->Handle(), 0x8001, 0, 0);
@@ -369,7 +379,7 @@ TEST_F(GridWindowTest, TheNewRowAlertFiresOnNewKeysOnlyOnceTheFilterDialogClosed
     ScriptedUi ui;
     Open(3);
     FilterData& filter = view->GetFilter();
-    filter.push_back(Filter("Id", 3, "2"));
+    filter.push_back(LotFilter("Id", 3, "2"));
     filter.SoundAlertEnabled = true;
     filter.SoundAlertFilename = "bell.wav";
     filter.PopupAlertEnabled = true;

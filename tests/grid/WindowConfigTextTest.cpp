@@ -7,7 +7,7 @@
 
 namespace {
 
-ColumnFilter Filter(const std::string& name, int32_t condition) {
+ColumnFilter ConfigFilter(const std::string& name, int32_t condition) {
     ColumnFilter filter;
     filter.ColumnName = name;
     filter.Condition = condition;
@@ -40,13 +40,13 @@ TEST(WindowConfigText, EachFilterShapeWritesItsEntries) {
         std::vector<std::string> listValues;
         std::string operands, condition, delta;
     };
-    ColumnFilter list = Filter("Name", 2);
+    ColumnFilter list = ConfigFilter("Name", 2);
     list.Values = StringVector{std::vector<std::string>{"B", "A;B"}};
-    ColumnFilter listCompared = Filter("Name", 2);
+    ColumnFilter listCompared = ConfigFilter("Name", 2);
     listCompared.Values = StringVector{std::vector<std::string>{"ignored"}};
     listCompared.CompareColumn = true;
     listCompared.CompareColumnName = "Id";
-    ColumnFilter range = Filter("Id", 5);
+    ColumnFilter range = ConfigFilter("Id", 5);
     range.MinValue = "1";
     range.MinIncluded = true;
     range.MaxValue = "9";
@@ -55,14 +55,14 @@ TEST(WindowConfigText, EachFilterShapeWritesItsEntries) {
     rangeCompared.CompareColumn = true;
     rangeCompared.MinIncluded = false;
     rangeCompared.MaxIncluded = true;
-    ColumnFilter having = Filter("Name", 6);
+    ColumnFilter having = ConfigFilter("Name", 6);
     having.Negation = true;
     having.MatchEmpty = true;
     having.Value = "N*";
     ColumnFilter havingCompared = having;
     havingCompared.CompareColumn = true;
     havingCompared.CompareColumnName = "Id";
-    ColumnFilter compared = Filter("Id", 0);
+    ColumnFilter compared = ConfigFilter("Id", 0);
     compared.CompareColumn = true;
     compared.CompareColumnName = "Amount";
     compared.Value = "ignored";
@@ -80,7 +80,7 @@ TEST(WindowConfigText, EachFilterShapeWritesItsEntries) {
          "Name(0);"},
         {"compared with a column", compared, {}, "Id(@);Id(Amount);", "Id(0);", "Id(0);"},
         {"an empty operand is still written",
-         Filter("Amount", 4),
+         ConfigFilter("Amount", 4),
          {},
          "Amount();",
          "Amount(4);",

@@ -53,6 +53,7 @@ ScriptedUi::~ScriptedUi() {
     for (const Step& s : script_)
         ADD_FAILURE() << "unused expectation: " << KindName(int(s.kind)) << " \"" << s.caption << "\" \""
                       << s.text << "\"";
+    EXPECT_FALSE(progressUp) << "a progress window is still open";
     SetUi(previous_);
 }
 
@@ -243,4 +244,22 @@ void ScriptedUi::EndBusy() {
 
 void ScriptedUi::ProcessMessages() {
     QCoreApplication::processEvents(UserInputHold::BeginPass());
+}
+
+bool ScriptedUi::ShowProgress(QWidget*, const std::string& caption, const std::string& text, int done,
+                              int total) {
+    if (!progressUp) {
+        progressUp = true;
+        ++progressWindows;
+        progressCancelled_ = false;
+    }
+    progress.push_back({caption, text, done, total});
+    ProcessMessages();
+    if (!progressCancelled_ && cancelProgress) progressCancelled_ = cancelProgress(progress.back());
+    return !progressCancelled_;
+}
+
+void ScriptedUi::CloseProgress() {
+    EXPECT_TRUE(progressUp) << "a progress window closed that was not open";
+    progressUp = false;
 }

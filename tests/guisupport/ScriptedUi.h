@@ -67,16 +67,31 @@ public:
     void BeginBusy() override;
     void EndBusy() override;
     void ProcessMessages() override;
+    // The progress window: each showing is recorded and handles the pending window messages; it
+    // answers Cancel once cancelProgress, asked at each showing, answers true.
+    bool ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
+                      int total) override;
+    void CloseProgress() override;
     void AlertSound(const std::string& fileName) override { alerts.push_back(fileName); }
+    void Beep() override { ++beeps; }
 
     // What the program asked for, to check in tests (a file dialog's spec with the start
     // directory it was given).
     std::vector<FileDialogSpec> fileDialogs;
     std::vector<std::string> prompts;  // input boxes: "caption|prompt"
     std::vector<std::string> alerts;
+    int beeps = 0;
     std::string clipboard;
     int busyDepth = 0;
     int busyCalls = 0;
+    struct ProgressShown {
+        std::string caption, text;
+        int done = 0, total = 0;
+    };
+    std::vector<ProgressShown> progress;  // every showing, the progress windows' one after another
+    bool progressUp = false;
+    int progressWindows = 0;  // progress windows opened
+    std::function<bool(const ProgressShown&)> cancelProgress;
 
 protected:
     bool ShowOpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
@@ -105,5 +120,6 @@ private:
     bool FileAnswer(Kind kind, const FileDialogSpec& spec, std::string& path);
 
     std::deque<Step> script_;
+    bool progressCancelled_ = false;
     UiHost* previous_;
 };

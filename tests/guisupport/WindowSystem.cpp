@@ -2,6 +2,10 @@
 
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+
 void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     using Queued = QWindowSystemInterface::AsynchronousDelivery;
     QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyPress, key, modifiers, text);
@@ -24,6 +28,19 @@ void QueueClick(QWindow* window, const QPointF& point) {
                                                      QEvent::MouseButtonPress);
     QWindowSystemInterface::handleMouseEvent<Queued>(window, point, global, Qt::NoButton, Qt::LeftButton,
                                                      QEvent::MouseButtonRelease);
+}
+
+void QueueInputMethodText(const QString& text) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [text] {
+            QObject* focus = QGuiApplication::focusObject();
+            if (!focus) return;
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(focus, &commit);
+        },
+        Qt::QueuedConnection);
 }
 
 void QueueFocusWindow(QWindow* window) {

@@ -17,6 +17,10 @@ void QueueClose(QWindow* window);
 void QueueClick(QWindow* window, const QPointF& point);
 // The window system's news that the whole of a window is to be painted again (uncovered, restored).
 void QueueExpose(QWindow* window);
+// Text that the input method commits (a compose sequence, a character of another script), as its
+// input context gives it: sent to the object that has the keyboard by the GUI's next pass, which
+// reads the input context's connection (a posted call, delivered by any pass).
+void QueueInputMethodText(const QString& text);
 // The keyboard moved to the window, or, null, to none of the program's windows: the news of a
 // window manager that minimised the active window.
 void QueueFocusWindow(QWindow* window);

@@ -36,7 +36,7 @@ public:
     std::vector<int32_t> applied;
 };
 
-class FixedSource : public MLastMessageSource {
+class FixedLinkSource : public MLastMessageSource {
 public:
     int32_t GetLastProcessedNumber() const override { return 1234; }
 };
@@ -177,7 +177,7 @@ TEST_F(LinkManagerTest, SlaveTimeoutRevertsToTcpAndAcknowledgesTheLastProcessedM
     GetCurrentStateRef() = TECHNICAL_STATE_SLAVE;
     RecordingInterconnect interconnect;
     interconnect.SetInUse(true);
-    FixedSource source;
+    FixedLinkSource source;
     auto linkEvent = MakeLinkEvent();
     link.SetInterconnectEvent(&interconnect);
     link.SetLinkEvent(linkEvent.get());
@@ -216,7 +216,7 @@ TEST_F(LinkManagerTest, SlaveTimeoutSkipsWhatIsMissing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingInterconnect interconnect;
-        FixedSource source;
+        FixedLinkSource source;
         auto linkEvent = MakeLinkEvent();
         MMasterSlaveLinkMgr bare;
         bare.SetInterconnectEvent(c.interconnect ? &interconnect : nullptr);
@@ -234,7 +234,7 @@ TEST_F(LinkManagerTest, SlaveTimeoutSkipsWhatIsMissing) {
 }
 
 TEST_F(LinkManagerTest, StoresTheLastProcessedNumberOrZero) {
-    FixedSource source;
+    FixedLinkSource source;
     link.SetMessageSource(&source);
     link.StoreLastMessageNumber();
     EXPECT_EQ(link.GetStoredMessageNumber(), 1234);

@@ -19,13 +19,13 @@ std::string Bytes(const Record& record) {
     return std::string(reinterpret_cast<const char*>(&record), sizeof(record));
 }
 
-std::string Blanks(std::size_t n) {
+std::string RecordBlanks(std::size_t n) {
     return std::string(n, ' ');
 }
 
 // A blank ManagerInfo: Host 50, 'I', BusinessState 20, CompileDate 20, WatchMonitorService 20,
 // GatewayVersion 10, Application 40, GatewayName 40, Filler 10.
-const std::string kBlankInfo = Blanks(50) + "I" + Blanks(160);
+const std::string kBlankInfo = RecordBlanks(50) + "I" + RecordBlanks(160);
 
 TEST(ManagerRecords, BytesAsBuilt) {
     const struct {
@@ -33,12 +33,12 @@ TEST(ManagerRecords, BytesAsBuilt) {
         std::string actual;
         std::string expected;
     } cases[] = {
-        {"header", Bytes(ManagerHeader()), "A" + Blanks(40)},
-        {"refresh", Bytes(ManagerRefresh()), "R" + Blanks(40) + "I" + Blanks(20)},
-        {"request", Bytes(ManagerRequestToBeMaster()), "M" + Blanks(40) + kBlankInfo},
-        {"logon", Bytes(ManagerLogon()), "L" + Blanks(40) + kBlankInfo},
-        {"are you there ack", Bytes(ManagerAreYouThereAck()), "a" + Blanks(50)},
-        {"heartbeat short", Bytes(ManagerHeartbeat("GW1")), "HGW1" + Blanks(37)},
+        {"header", Bytes(ManagerHeader()), "A" + RecordBlanks(40)},
+        {"refresh", Bytes(ManagerRefresh()), "R" + RecordBlanks(40) + "I" + RecordBlanks(20)},
+        {"request", Bytes(ManagerRequestToBeMaster()), "M" + RecordBlanks(40) + kBlankInfo},
+        {"logon", Bytes(ManagerLogon()), "L" + RecordBlanks(40) + kBlankInfo},
+        {"are you there ack", Bytes(ManagerAreYouThereAck()), "a" + RecordBlanks(50)},
+        {"heartbeat short", Bytes(ManagerHeartbeat("GW1")), "HGW1" + RecordBlanks(37)},
         {"heartbeat long", Bytes(ManagerHeartbeat(std::string(40, 'g') + "TAIL!")),
          "H" + std::string(40, 'g')},
     };
@@ -50,7 +50,7 @@ TEST(ManagerRecords, BytesAsBuilt) {
 
     const std::string notice = Bytes(ManagerNotice());
     ASSERT_EQ(notice.size(), 3042u);
-    EXPECT_EQ(notice.substr(0, 42), "N" + Blanks(40) + std::string(1, '\0'));
+    EXPECT_EQ(notice.substr(0, 42), "N" + RecordBlanks(40) + std::string(1, '\0'));
 }
 
 TEST(ManagerRecords, FieldNameTables) {

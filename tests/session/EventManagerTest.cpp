@@ -4,6 +4,7 @@
 #include "session/EventManager.h"
 #include "support/LogRecorder.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TestTempDir.h"
 
 namespace {
 
@@ -116,6 +117,38 @@ TEST(EventManagerTest, ReadsServerAddressesOnlyFromMatchingLists) {
             EXPECT_TRUE(log.Has(LOG_ERROR, c.error)) << c.settings;
         }
     }
+}
+
+// The command line's servers stand for the settings file's lists in the run, which leaves the file
+// as it is; without them the file's lists count again.
+TEST(EventManagerTest, TheServersOfTheRunStandForTheSettingsLists) {
+    SettingsDirectory directory;
+    const std::string settings = "[Config]\nHostNameList=127.0.0.9\nPortList=7009\n";
+    directory.Write(settings);
+    const auto read = [](MIpServiceList& services, MIpHostList& hosts) {
+        TestEventManager manager;
+        const bool found = manager.ReadServerAddresses(services, hosts, true, "PortList", "HostNameList",
+                                                       "Config", "Korvane.ini", "Korvane");
+        EXPECT_EQ(manager.ServerSettingsFile(), GetExecutableDirectory() + "Korvane.ini");
+        return found;
+    };
+    {
+        EventManager::SetServerListsForRun("127.0.0.1,127.0.0.2", "7001,7002");
+        MIpServiceList services;
+        MIpHostList hosts;
+        EXPECT_TRUE(read(services, hosts));
+        EventManager::SetServerListsForRun("", "");
+        ASSERT_EQ(services.size(), 2u);
+        ASSERT_EQ(hosts.size(), 2u);
+        EXPECT_EQ(services.front().ToString(), "7001");
+        EXPECT_EQ(services.back().ToString(), "7002");
+    }
+    EXPECT_EQ(TestTempDir::Read(directory.File("Korvane.ini")), settings);
+    MIpServiceList services;
+    MIpHostList hosts;
+    EXPECT_TRUE(read(services, hosts));
+    ASSERT_EQ(services.size(), 1u);
+    EXPECT_EQ(services.front().ToString(), "7009");
 }
 
 TEST(EventManagerTest, RegistersEachGridWindowOnce) {

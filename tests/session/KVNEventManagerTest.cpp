@@ -7,6 +7,7 @@
 #include "core/CalendarConversion.h"
 #include "core/DateTimeText.h"
 #include "core/ProcessClock.h"
+#include "guisupport/ScriptedUi.h"
 #include "session/KVNEventManager.h"
 #include "support/LogRecorder.h"
 
@@ -134,8 +135,44 @@ TEST(KVNEventManagerTest, WithoutAddressListsTheSessionHasNoEvents) {
                      "(PortList) are not provided"),
         1u);
     const std::size_t before = session.GetErrorDetails().size();
-    session.ProcessEvents();  // returns at once
+    session.ProcessEvents();  // no events to pump, no line new to take
     EXPECT_EQ(session.GetErrorDetails().size(), before);
+}
+
+// A login without server addresses is not a silent nothing: it says in a box which settings file
+// and keys to fill in (and the command line's option), and logs it beside the not-provided line.
+// Nothing is sent and the login stays possible.
+TEST(KVNEventManagerTest, ALoginWithoutAddressListsSaysThatNoServerIsConfigured) {
+    SettingsDirectory settings;  // no settings file: the user's own, not there yet
+    const std::string file = settings.File("config/korvane/Korvane.ini");
+    KVNEventManager session;
+    ASSERT_FALSE(session.HasServer());
+    EXPECT_EQ(session.ServerSettingsFile(), file);
+    ScriptedUi ui;
+    ui.ExpectBox(
+        "Server Connection",
+        "No reporting server is configured.\n\nEnter the server's host name and port in the settings "
+        "file\n" +
+            file +
+            "\nunder [Config] as HostNameList and PortList (one port for each host, separated by "
+            "commas), for example:\n\n[Config]\nHostNameList=reporting.example.net\nPortList=7001\n\n"
+            "or start Korvane with --server HOST:PORT, which also keeps them there.",
+        BoxIcon::Error, BoxButtons::Ok, mrOk);
+    session.Login("part", "secret");
+    EXPECT_EQ(ui.Pending(), 0u);
+    session.CollectErrors();
+    const std::vector<std::string> texts = ErrorTexts(session.GetErrorDetails());
+    EXPECT_EQ(CountHolding(texts,
+                           "[ERROR]The valid list of host names (HostNameList) and/or a list of its comm "
+                           "ports (PortList) are not provided"),
+              1u);
+    EXPECT_EQ(CountHolding(texts, "[ERROR]No reporting server is configured in the settings file " + file +
+                                      ": the login is not sent"),
+              1u);
+    EXPECT_EQ(session.MessageQueue.GetCount(), 0u);
+    EXPECT_FALSE(session.IsLoginInFlight());
+    EXPECT_TRUE(session.CanLogin());
+    EXPECT_FALSE(std::filesystem::exists(settings.File("config")));
 }
 
 TEST_F(SessionFixture, StartsWithItsStartValuesAndAnInactiveSocket) {

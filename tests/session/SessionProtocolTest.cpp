@@ -20,6 +20,7 @@
 #include "grid/TModifyPasswordForm.h"
 #include "guisupport/HookedUi.h"
 #include "guisupport/ModalResponder.h"
+#include "guisupport/ScriptedUi.h"
 #include "guisupport/WindowSystem.h"
 #include "session/TStartupScreen.h"
 #include "support/Watchdog.h"
@@ -75,13 +76,25 @@ TEST(SessionProtocolTest, LoadCounterIsTheBase62NumberAfterItsFirstCharacter) {
     for (const auto& c : cases) EXPECT_EQ(K::DecodeLoadCounter(c.counter), c.value) << c.counter;
 }
 
+// Without server addresses a login queues nothing and keeps nothing; the box that says so is
+// ALoginWithoutAddressListsSaysThatNoServerIsConfigured's.
 TEST(SessionProtocolTest, WithoutEventsLoginQueuesNothing) {
     SettingsDirectory settings;
     settings.Write("[Config]\nPortList=7001\n");
     K session;
+    ScriptedUi ui;
+    ui.ExpectBox(
+        "Server Connection",
+        "No reporting server is configured.\n\nEnter the server's host name and port in the settings "
+        "file\n" +
+            settings.File("Korvane.ini") +
+            "\nunder [Config] as HostNameList and PortList (one port for each host, separated by "
+            "commas), for example:\n\n[Config]\nHostNameList=reporting.example.net\nPortList=7001\n\n"
+            "or start Korvane with --server HOST:PORT, which also keeps them there.",
+        BoxIcon::Error, BoxButtons::Ok, mrOk);
     session.Login("part", "secret");
-    EXPECT_EQ(session.UserName, "part");
-    EXPECT_EQ(session.Password, "secret");
+    EXPECT_EQ(session.UserName, "");
+    EXPECT_EQ(session.Password, "");
     EXPECT_EQ(session.MessageQueue.GetCount(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/IniFileLocation.h"
+#include "support/ScopedEnvironment.h"
 #include "toolkit/MessageRouter.h"
 
 struct ReceivedWindowMessage {
@@ -36,20 +37,26 @@ private:
     uint32_t handle_ = 0;
 };
 
-// A temporary directory taken as the executable's, holding Korvane.ini.
+// A temporary directory taken as the executable's, holding Korvane.ini; the user's folders
+// (configuration, data, state) lie in it too, so that nothing of the home is read or written.
 class SettingsDirectory {
 public:
     SettingsDirectory() {
         char pattern[] = "/tmp/korvane-session-XXXXXX";
         directory_ = ::mkdtemp(pattern);
         SetExecutableDirectory(directory_ + "/");
+        environment_.Set("XDG_CONFIG_HOME", (directory_ + "/config").c_str());
+        environment_.Set("XDG_DATA_HOME", (directory_ + "/data").c_str());
+        environment_.Set("XDG_STATE_HOME", (directory_ + "/state").c_str());
     }
     ~SettingsDirectory() {
         SetExecutableDirectory("");
         std::filesystem::remove_all(directory_);
     }
     void Write(const std::string& text) { std::ofstream(directory_ + "/Korvane.ini") << text; }
+    std::string File(const std::string& name) const { return directory_ + "/" + name; }
 
 private:
     std::string directory_;
+    ScopedEnvironment environment_;
 };

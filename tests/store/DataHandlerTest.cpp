@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "TradeRecord.h"
 #include "store/DataHandler.h"
+#include "store/HugePageAllocator.h"
 
 namespace {
 
@@ -76,13 +78,20 @@ TEST(DataHandler, KeepsWhatAPlainMapKeepsThroughRandomChanges) {
     }
 }
 
-// A store of several megabytes, emptied and filled again in the same order, puts every record where
-// it was: the memory of the first load is the memory of the next.
+// Small chunks, so that a store of a few thousand records spans several of each kind.
+constexpr NodePool::Sizes kSmallChunksOfAStore{
+    .heapBytes = 16 << 10, .heapChunks = 2, .mappedBytes = 64 << 10};
+
+// A store spanning chunks from the heap and mapped ones, emptied and filled again in the same
+// order, puts every record where it was: the memory of the first load is the memory of the next.
 TEST(DataHandler, AStoreFilledAgainTakesTheSameMemory) {
-    DataHandler<Trade> store;
-    const int count = static_cast<int>((std::size_t(12) << 20) / sizeof(Trade));
+    DataHandler<Trade> store(kSmallChunksOfAStore);
+    const std::size_t mappedBefore = huge_pages::MappedBytes();
+    const int count = static_cast<int>(
+        (2 * kSmallChunksOfAStore.heapBytes + 4 * kSmallChunksOfAStore.mappedBytes) / sizeof(Trade));
     std::vector<const Trade*> first;
     for (int id = 0; id < count; ++id) first.push_back(store.Store(Trade(id, "a", id), true));
+    ASSERT_GE(huge_pages::MappedBytes() - mappedBefore, 4 * kSmallChunksOfAStore.mappedBytes);
     store.DeleteAll();
     for (int id = 0; id < count; ++id) {
         const Trade* stored = store.Store(Trade(id, "b", -id), true);
@@ -94,15 +103,19 @@ TEST(DataHandler, AStoreFilledAgainTakesTheSameMemory) {
 
 // A large store (its chunks mapped, each one's successor carved ahead of need) filled, emptied and
 // filled further than before, then destroyed at once: each record in a node of its own, the
-// memory of the first fill taken again in order, nothing lost across the chunks.
+// memory of the first fill taken again in order, nothing lost across the chunks, and every chunk
+// given back.
 TEST(DataHandler, RecordsOfALargeStoreEachKeepANodeOfTheirOwn) {
-    auto store = std::make_unique<DataHandler<Trade>>();
-    const int count = static_cast<int>((std::size_t(24) << 20) / sizeof(Trade));
+    constexpr NodePool::Sizes kMostlyMapped{.heapBytes = 16 << 10, .heapChunks = 1, .mappedBytes = 64 << 10};
+    auto store = std::make_unique<DataHandler<Trade>>(kMostlyMapped);
+    const std::size_t mappedBefore = huge_pages::MappedBytes();
+    const int count = static_cast<int>(8 * kMostlyMapped.mappedBytes / sizeof(Trade));
     std::vector<const Trade*> first;
     for (const int fill : {count, 2 * count + 1}) {
         SCOPED_TRACE(fill);
         std::vector<const Trade*> nodes;
         for (int id = 0; id < fill; ++id) nodes.push_back(store->Store(Trade(id, "n", -id, id / 3), true));
+        ASSERT_GE(huge_pages::MappedBytes() - mappedBefore, fill / count * 8 * kMostlyMapped.mappedBytes);
         for (int id = 0; id < fill; ++id) {
             const Trade& trade = *nodes[static_cast<std::size_t>(id)];
             ASSERT_EQ(trade.Id.GetValue(), id);
@@ -124,6 +137,35 @@ TEST(DataHandler, RecordsOfALargeStoreEachKeepANodeOfTheirOwn) {
         }
     }
     store.reset();
+    EXPECT_EQ(huge_pages::MappedBytes(), mappedBefore);
+}
+
+// A store whose pool cannot have a chunk after its first (the mapped ones larger than any address
+// space) fails the store that needed one, and still counts its records' nodes right: emptied, it
+// starts again at its first chunk, and filled again in the same order puts every record where it
+// was.
+TEST(DataHandler, AStoreWhoseNextChunkCannotBeHadStartsAgainWhenEmptied) {
+    constexpr NodePool::Sizes kOneChunkOnly{
+        .heapBytes = 4 << 10, .heapChunks = 1, .mappedBytes = std::size_t(1) << 62};
+    DataHandler<Trade> store(kOneChunkOnly);
+    std::vector<const Trade*> first;
+    bool failed = false;
+    for (int id = 0; id <= static_cast<int>(kOneChunkOnly.heapBytes / sizeof(Trade)) && !failed; ++id) {
+        try {
+            first.push_back(store.Store(Trade(id, "a", id), true));
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    }
+    ASSERT_TRUE(failed);
+    ASSERT_GT(first.size(), 1u);
+    EXPECT_THROW(store.Store(Trade(9999, "z", 0), true), std::bad_alloc);
+    EXPECT_EQ(store.Records.size(), first.size());
+    store.DeleteAll();
+    for (std::size_t id = 0; id < first.size(); ++id) {
+        const Trade* stored = store.Store(Trade(static_cast<int>(id), "b", 0), true);
+        ASSERT_EQ(stored, first[id]) << id;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/HugePageAllocator.h"
 #include "store/RecordMap.h"
 
 namespace {
@@ -143,6 +144,26 @@ TEST(RecordMapTest, RecordsAddedInOrderAndBetweenKeepTheirOrderAcrossLeaves) {
     EXPECT_EQ(records.rbegin()->first, BaseKey(1999, 0));
     EXPECT_EQ(records.find(BaseKey(255, 0))->second, "between");
     EXPECT_EQ(records.find(BaseKey(255, 1)), records.end());
+}
+
+// A large map's leaves lie in mapped memory of their own pool, beside the records' (kept here in
+// one heap chunk of the records' pool), and a map emptied and filled again takes its leaves from
+// the same memory rather than more.
+TEST(RecordMapTest, ALargeMapsLeavesLieInMappedMemoryTakenAgainWhenRefilled) {
+    constexpr NodePool::Sizes kRecordsInOneHeapChunk{
+        .heapBytes = std::size_t(16) << 20, .heapChunks = 1, .mappedBytes = huge_pages::kBytes};
+    RecordMap<int> records(kRecordsInOneHeapChunk);
+    const std::size_t before = huge_pages::MappedBytes();
+    const auto fill = [&] {
+        for (int id = 0; id < 200'000; ++id) records.emplace_hint(records.end(), BaseKey(id, 0), id);
+    };
+    fill();
+    const std::size_t filled = huge_pages::MappedBytes();
+    EXPECT_GE(filled - before, huge_pages::kBytes);  // 1,563 leaves: past their first heap chunk
+    records.clear();
+    fill();
+    EXPECT_EQ(huge_pages::MappedBytes(), filled);
+    EXPECT_EQ(records.rbegin()->second, 199'999);
 }
 
 }  // namespace

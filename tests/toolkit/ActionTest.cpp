@@ -191,9 +191,14 @@ TEST(Action, OfTwoGridWindowsOnOneKeyOnlyTheActiveOneFires) {
         EXPECT_EQ(f.fired[1 - active], before[1 - active]);
     }
     EXPECT_EQ(f.mainFired, 0);
+    // The main window's action shows the key as its own, beside a caption free of it.
     QAction* menuAction = f.list.Actions()[0];
-    EXPECT_EQ(menuAction->text(), "&Search...\tCtrl+F");
-    EXPECT_TRUE(menuAction->shortcut().isEmpty());
+    EXPECT_EQ(menuAction->text(), "&Search...");
+    EXPECT_EQ(menuAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+    // Even with the keyboard at the main window itself, the key runs nothing there.
+    f.main.setFocus();
+    QTest::keyClick(&f.main, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(f.mainFired, 0);
 }
 
 TEST(Action, TwoLiveShortcutsOnOneKeyFireNeither) {

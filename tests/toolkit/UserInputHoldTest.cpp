@@ -6,6 +6,7 @@
 // system's queue, as typed.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -118,19 +119,29 @@ protected:
 };
 
 // The user, who types Escape as each box, form or menu shows (at it, or still at the window the
-// keys went to), and closes one still up when the test's time for waits is nearly out, so that the
-// test ends and tells.
+// keys went to), or does what `atShow` says, and closes one still up a good many passes of the
+// event loop after that (the program took neither what was given then nor the input before it), so
+// that the test ends then and tells, however slow the machine.
 class GivingUp : public QObject {
 public:
-    GivingUp(QWidget* window, bool atTheWindow) : window_(window), atTheWindow_(atTheWindow) {
+    static constexpr int kPassesForTheInput = 200;
+
+    GivingUp(QWidget* window, bool atTheWindow)
+        : GivingUp([window, atTheWindow](QWidget* shown) {
+              QueueKey((atTheWindow ? window : shown)->windowHandle(), Qt::Key_Escape);
+          }) {}
+    explicit GivingUp(std::function<void(QWidget* shown)> atShow) : atShow_(std::move(atShow)) {
         qApp->installEventFilter(this);
-        connect(&late_, &QTimer::timeout, this, [] {
-            if (TestWaitsLeft() > std::chrono::seconds(10)) return;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                [this] { ++passes_; });
+        // The user looks now and then: the loop passes while the program waits for nothing else.
+        connect(&look_, &QTimer::timeout, this, [this] {
+            if (passes_ < shownAt_ + kPassesForTheInput) return;
             QWidget* up = QApplication::activePopupWidget();
             if (!up) up = ModalStack::Top();
             if (up) up->close();
         });
-        late_.start(10);
+        look_.start(10);
     }
     ~GivingUp() override { qApp->removeEventFilter(this); }
 
@@ -139,15 +150,18 @@ protected:
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
         QWidget* shown = static_cast<QWidget*>(watched);
         if (shown->isWindow() &&
-            (shown->windowType() == Qt::Popup || shown->isModal() || shown == DialogInput::ModalDialog()))
-            QueueKey((atTheWindow_ ? window_ : shown)->windowHandle(), Qt::Key_Escape);
+            (shown->windowType() == Qt::Popup || shown->isModal() || shown == DialogInput::ModalDialog())) {
+            atShow_(shown);
+            shownAt_ = passes_;
+        }
         return false;
     }
 
 private:
-    QWidget* window_;
-    bool atTheWindow_;
-    QTimer late_;
+    std::function<void(QWidget* shown)> atShow_;
+    QTimer look_;
+    long passes_ = 0;
+    long shownAt_ = 0;
 };
 
 struct UserInputHoldTest : ::testing::Test {
@@ -161,15 +175,20 @@ struct UserInputHoldTest : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, int(TestWaitsLeft().count())));
         window.setFocus();
     }
-    // Passes as the program runs them, until `done` answers true (or the test's time for waits is
-    // out).
+    // Passes as the program runs them, until `done` answers true. The program hands on one kept
+    // event per pass: after kPassesForTheInput passes with no answer, however slow the machine, it
+    // has had every chance to act on the input given, and the wait ends then (as it does once the
+    // test's time for waits is out).
+    static constexpr int kPassesForTheInput = 500;
     bool PassUntil(const std::function<bool()>& done) {
+        int passes = 0;
         return QTest::qWaitFor(
-            [&] {
-                host.ProcessMessages();
-                return done();
-            },
-            int(TestWaitsLeft().count()));
+                   [&] {
+                       host.ProcessMessages();
+                       return done() || ++passes > kPassesForTheInput;
+                   },
+                   int(TestWaitsLeft().count())) &&
+               done();
     }
     // A key typed now, after all those typed before it: once it has reached the window, so have
     // they, or they went elsewhere.
@@ -218,22 +237,33 @@ TEST_F(UserInputHoldTest, KeysWaitForTheHoldAndTheMouseIsDropped) {
     EXPECT_EQ(clicks, 0);
 }
 
-// Keys kept at a window that goes before they are handed on go with it: the window that has the
-// keyboard then takes none of them, and a key typed at it does not wait behind them.
+// Keys kept at a window that goes, or that the program hides, before they are handed on go with it:
+// the window that has the keyboard then takes none of them, and a key typed at it does not wait
+// behind them.
 TEST_F(UserInputHoldTest, KeysKeptAtAWindowThatHasGoneAreDropped) {
-    {
+    for (const bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "hidden");
+        window.clear();
         auto gone = std::make_unique<QLineEdit>();
         gone->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(gone.get(), int(TestWaitsLeft().count())));
-        const UserInputHold held;
-        QueueKey(gone->windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
-        QueueKey(gone->windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
-        host.ProcessMessages();
-        gone.reset();
+        // The keys reach a window behind the active one (a click on it gave it the keyboard, of which
+        // the window system has yet to tell).
+        Activate();
+        {
+            const UserInputHold held;
+            QueueKey(gone->windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+            QueueKey(gone->windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
+            host.ProcessMessages();
+            if (destroyed)
+                gone.reset();
+            else
+                gone->hide();
+        }
+        TypeLast();
+        EXPECT_EQ(window.text(), "z");
+        EXPECT_EQ(gone ? gone->text() : QString(), "");
     }
-    Activate();
-    TypeLast();
-    EXPECT_EQ(window.text(), "z");
 }
 
 // Keys typed at a held window before a modal window shows are dropped: the box takes none of them,
@@ -271,6 +301,86 @@ TEST_F(UserInputHoldTest, KeysTypedAfterTheHoldWaitBehindTheKeptOnes) {
     QueueKey(window.windowHandle(), Qt::Key_C, Qt::NoModifier, "c");
     TypeLast();
     EXPECT_EQ(window.text(), "abcz");
+}
+
+// Text that an input method commits (a compose sequence, a character of another script) is the
+// user's input as keys are: kept while held, handed on after the hold in its place among the keys,
+// or dropped with them for a box that shows before them.
+TEST_F(UserInputHoldTest, TextOfTheInputMethodIsKeptAndHandedOnWithTheKeys) {
+    for (const bool boxShows : {false, true}) {
+        SCOPED_TRACE(boxShows ? "a box shows" : "handed on");
+        window.clear();
+        {
+            const UserInputHold held;
+            QueueKey(window.windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+            host.ProcessMessages();
+            QueueInputMethodText(QString::fromUtf8("\u00e9"));
+            host.ProcessMessages();
+            QueueKey(window.windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
+            host.ProcessMessages();
+            EXPECT_EQ(window.text().toStdString(), "");
+            if (boxShows) {
+                ModalResponder responder(
+                    [](QWidget* modal) { QueueKey(modal->windowHandle(), Qt::Key_Escape); });
+                EXPECT_EQ(
+                    host.MessageBox(&window, "Go on?", "Question", BoxIcon::Question, BoxButtons::OkCancel),
+                    mrCancel);
+            }
+        }
+        TypeLast();
+        EXPECT_EQ(window.text().toStdString(), boxShows ? "z" : "a\u00e9bz");
+    }
+}
+
+// A click given right after the hold waits behind the keys kept during it, as in one input queue:
+// the button's handler sees the whole of what was typed before the click.
+TEST_F(UserInputHoldTest, AClickAfterTheHoldWaitsBehindTheKeysKeptDuringIt) {
+    QPushButton button("OK");
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button, int(TestWaitsLeft().count())));
+    Activate();
+    std::optional<QString> seenAtTheClick;
+    QObject::connect(&button, &QPushButton::clicked, [&] { seenAtTheClick = window.text(); });
+    {
+        const UserInputHold held;
+        QueueKey(window.windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+        QueueKey(window.windowHandle(), Qt::Key_B, Qt::NoModifier, "b");
+        QueueKey(window.windowHandle(), Qt::Key_C, Qt::NoModifier, "c");
+        host.ProcessMessages();
+    }
+    QueueClick(button.windowHandle(), QPointF(button.rect().center()));
+    ASSERT_TRUE(PassUntil([&] { return seenAtTheClick.has_value(); }));
+    EXPECT_EQ(seenAtTheClick->toStdString(), "abc");
+}
+
+// A click on a menu that a kept key opened, given while kept keys remain, is handed on behind them
+// to the menu, whose item it chooses.
+TEST_F(UserInputHoldTest, AClickOnAMenuThatAKeptKeyOpenedActsAfterTheKeys) {
+    QMenu menu(&window);
+    QAction* wide = menu.addAction("&Wide");
+    menu.addAction("&X-ray");
+    std::string chosen = "not opened";
+    Action open(&window, "Open");
+    open.SetShortcut("Ctrl+T");
+    open.onExecute = [&](Action&) {
+        const QAction* item = menu.exec(window.mapToGlobal(QPoint(5, 5)));
+        chosen = item ? item->text().toStdString() : "cancelled";
+    };
+    // The user clicks the item as the menu shows, then types Escape (at the window the keys go to),
+    // which closes a menu that the click left open.
+    const GivingUp user([&](QWidget* shown) {
+        QueueClick(shown->windowHandle(), QPointF(menu.actionGeometry(wide).center()));
+        QueueKey(window.windowHandle(), Qt::Key_Escape);
+    });
+    {
+        const UserInputHold held;
+        QueueKey(window.windowHandle(), Qt::Key_T, Qt::ControlModifier);
+        QueueKey(window.windowHandle(), Qt::Key_Q, Qt::NoModifier, "q");
+        QueueKey(window.windowHandle(), Qt::Key_Q, Qt::NoModifier, "q");
+        host.ProcessMessages();
+    }
+    ASSERT_TRUE(PassUntil([&] { return chosen != "not opened"; }));
+    EXPECT_EQ(chosen, "&Wide");
 }
 
 // A box, form or menu that a kept key opens takes the keys kept after that key, as on a desktop

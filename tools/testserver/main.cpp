@@ -1,21 +1,23 @@
-// korvane-test-server [--port N] [--heartbeat MS] [--accounts N] [--lax]: serves the demo users on
-// 127.0.0.1 until interrupted, and prints the port it listens on. --accounts replaces the demo data
-// set by a generated one of N accounts with one position each. A connection that has not logged in
-// is closed by any message but the user connection (TC); --lax serves it as any other instead.
-// --login-first, the default, is still taken.
+// korvane-test-server (installed as korvane-demo-server) [--port N] [--heartbeat MS] [--accounts N]
+// [--lax]: serves the demo users on 127.0.0.1 until interrupted, and prints the port it listens on.
+// --accounts replaces the demo data set by a generated one of N accounts with one position each. A
+// connection that has not logged in is closed by any message but the user connection (TC); --lax
+// serves it as any other instead. --login-first, the default, is still taken.
 // --client-settings DIR [--config-home DIR2]: also writes the client's settings for the port it
 // listens on into DIR, and the registry stand-in naming DIR into DIR2 (default DIR/config).
 // With --servers HOST:PORT[,HOST:PORT...] it writes the settings for those servers and exits
-// without serving.
+// without serving. --help prints the usage; a wrong command line prints what is wrong and the
+// usage, and exits with 2 (ServerCommandLine).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "testserver/ClientSettings.h"
+#include "testserver/ServerCommandLine.h"
 #include "testserver/TestServer.h"
 
 namespace {
@@ -26,49 +28,32 @@ void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    testserver::TestServer::Options options;
-    std::string settingsDirectory, configHome, servers;
-    for (int i = 1; i < argc; i += 2) {
-        if (std::strcmp(argv[i], "--lax") == 0 || std::strcmp(argv[i], "--login-first") == 0) {
-            options.lax = std::strcmp(argv[i], "--lax") == 0;
-            --i;  // a flag: no value follows it
-            continue;
-        }
-        if (i + 1 == argc) break;  // a last option without its value is left out
-        if (std::strcmp(argv[i], "--port") == 0)
-            options.port = uint16_t(std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--heartbeat") == 0)
-            options.heartbeatInterval = std::chrono::milliseconds(std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--accounts") == 0)
-            options.generatedAccounts = std::strtoul(argv[i + 1], nullptr, 10);
-        else if (std::strcmp(argv[i], "--client-settings") == 0)
-            settingsDirectory = argv[i + 1];
-        else if (std::strcmp(argv[i], "--config-home") == 0)
-            configHome = argv[i + 1];
-        else if (std::strcmp(argv[i], "--servers") == 0)
-            servers = argv[i + 1];
-        else {
-            std::fprintf(stderr,
-                         "usage: %s [--port N] [--heartbeat MS] [--accounts N] [--lax] "
-                         "[--client-settings DIR [--config-home DIR] [--servers HOST:PORT,...]]\n",
-                         argv[0]);
-            return 2;
-        }
+    using testserver::ServerCommandLine;
+    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
+    ServerCommandLine commandLine;
+    const ServerCommandLine::Outcome outcome =
+        commandLine.Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (outcome == ServerCommandLine::Outcome::Help) {
+        std::fputs(ServerCommandLine::Usage(program).c_str(), stdout);
+        return 0;
     }
-    if (configHome.empty() && !settingsDirectory.empty()) configHome = settingsDirectory + "/config";
+    if (outcome == ServerCommandLine::Outcome::Error) {
+        std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), commandLine.Error().c_str(),
+                     ServerCommandLine::Usage(program).c_str());
+        return ServerCommandLine::kUsageExitCode;
+    }
+    const std::string& settingsDirectory = commandLine.SettingsDirectory();
+    const std::string configHome = commandLine.ConfigHome();
     std::string error;
-    if (!servers.empty()) {
-        std::vector<testserver::ServerAddress> addresses;
-        if (settingsDirectory.empty() || !testserver::ParseServerAddresses(servers, addresses)) {
-            std::fprintf(stderr, "--servers needs --client-settings and HOST:PORT[,HOST:PORT...]\n");
-            return 2;
-        }
-        if (!testserver::WriteClientSettings(settingsDirectory, configHome, addresses, false, error)) {
+    if (outcome == ServerCommandLine::Outcome::WriteSettings) {
+        if (!testserver::WriteClientSettings(settingsDirectory, configHome, commandLine.Servers(), false,
+                                             error)) {
             std::fprintf(stderr, "cannot write the client settings: %s\n", error.c_str());
             return 1;
         }
         return 0;
     }
+    const testserver::TestServer::Options& options = commandLine.Options();
     testserver::TestServer server(options);
     server.AddDemoUsers();
     if (!server.Start()) {

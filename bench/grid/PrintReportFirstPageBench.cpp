@@ -1,0 +1,258 @@
+// A report's first page over a million positions-like rows, beside the time to build every row's
+// text once.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fields/DescribeFields.h"
+#include "fields/MIntX.h"
+#include "fields/MRPString.h"
+#include "fields/MTitleFormat.h"
+#include "grid/BusinessObjectGrid.h"
+#include "grid/PrintReportPlan.h"
+#include "grid/TBaseGridForm.h"
+#include "grid/TitleManager.h"
+#include "store/TInterfaceView.h"
+#include "toolkit/QtCanvas.h"
+#include "toolkit/UiHost.h"
+
+namespace {
+
+struct ReportedPosition {
+    MLong PositionId;
+    MRPString<12, 32, MValAccept> Account;
+    MLong ReportDate;
+    MRPString<4, 32, MValAccept> Participant;
+    MRPString<8, 32, MValAccept> FirmUnit;
+    MRPString<20, 32, MValAccept> ClassSymbol;
+    MRPString<20, 32, MValAccept> ExternalSymbol;
+    MRPString<1, 32, MValAccept> CallPut;
+    MLong StrikePrice;
+    MLong ExpirationDate;
+    MLong LongQuantity, ShortQuantity, LongExercised, ShortExercised, LongAssigned, ShortAssigned;
+    MRPString<3, 32, MValAccept> Currency;
+    MRPString<1, 32, MValAccept> Status;
+    MRPString<12, 32, MValAccept> User;
+
+    BaseKey GetKey() const { return BaseKey(0, PositionId.GetValue()); }
+    static const char* GetDisplayName() { return "ReportedPositions"; }
+    static constexpr auto Fields() {
+        using P = ReportedPosition;
+        return MFields(MField("PositionId", &P::PositionId), MField("Account", &P::Account),
+                       MField("ReportDate", &P::ReportDate), MField("Participant", &P::Participant),
+                       MField("FirmUnit", &P::FirmUnit), MField("ClassSymbol", &P::ClassSymbol),
+                       MField("ExternalSymbol", &P::ExternalSymbol), MField("CallPut", &P::CallPut),
+                       MField("StrikePrice", &P::StrikePrice), MField("ExpirationDate", &P::ExpirationDate),
+                       MField("LongQuantity", &P::LongQuantity), MField("ShortQuantity", &P::ShortQuantity),
+                       MField("LongExercised", &P::LongExercised),
+                       MField("ShortExercised", &P::ShortExercised), MField("LongAssigned", &P::LongAssigned),
+                       MField("ShortAssigned", &P::ShortAssigned), MField("Currency", &P::Currency),
+                       MField("Status", &P::Status), MField("User", &P::User));
+    }
+    static void DescribeClass(MStaticFormat& format) { DescribeFieldTypes<ReportedPosition>(format); }
+    void FormatObject(MObjectFormat& format) { DescribeFields(*this, format); }
+};
+
+TInterfaceView<ReportedPosition>* MakeReportedPositions(int rows) {
+    auto* view = new TInterfaceView<ReportedPosition>;
+    std::mt19937 random(11);
+    for (int id = 1; id <= rows; ++id) {
+        ReportedPosition p;
+        p.PositionId.SetValue(id);
+        p.Account.SetText(("NW-" + std::to_string(random() % 100000)).c_str());
+        p.ReportDate.SetValue(20240101 + static_cast<int32_t>(random() % 28));
+        p.Participant.SetText("NWT1");
+        p.FirmUnit.SetText(random() % 2 ? "NORTHWND" : "HARBOUR");
+        p.ClassSymbol.SetText(("CLS" + std::to_string(random() % 400)).c_str());
+        p.ExternalSymbol.SetText(("X" + std::to_string(random() % 40000)).c_str());
+        p.CallPut.SetText(random() % 2 ? "C" : "P");
+        p.StrikePrice.SetValue(static_cast<int32_t>(random() % 100000));
+        p.ExpirationDate.SetValue(20240101 + static_cast<int32_t>(random() % 3000));
+        for (MLong* q : {&p.LongQuantity, &p.ShortQuantity, &p.LongExercised, &p.ShortExercised,
+                         &p.LongAssigned, &p.ShortAssigned})
+            q->SetValue(static_cast<int32_t>(random() % 10000));
+        p.Currency.SetText("USD");
+        p.Status.SetText("A");
+        p.User.SetText("part");
+        view->UpdateRow(&p);
+    }
+    return view;
+}
+
+TitleManager& ReportedPositionTitles() {
+    static TitleManager titles = [] {
+        MTitleFormat format;
+        ReportedPosition::DescribeClass(format);
+        return TitleManager(format.GetTitles(), "ReportedPositionTitles");
+    }();
+    return titles;
+}
+
+QMdiArea& ReportArea() {
+    static QMdiArea* area = [] {
+        auto* a = new QMdiArea;
+        a->resize(1280, 800);
+        a->show();
+        return a;
+    }();
+    return *area;
+}
+
+// Thread CPU time: the machine is shared.
+double ReportThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double ReportMedian(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A host that cancels the report at its progress window's first showing, after the first sheet:
+// the report's first page and nothing after it.
+class FirstPageHost : public UiHost {
+public:
+    int MessageBox(QWidget*, const std::string&, const std::string&, BoxIcon, BoxButtons) override {
+        return mrOk;
+    }
+    int RunModal(Form&) override { return mrCancel; }
+    bool ShowOpenFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
+    bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
+    bool ChooseFont(QWidget*, FontSpec&) override { return false; }
+    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
+    bool PrintSetup(QWidget*, QPrinter*) override { return true; }
+    bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
+    std::string ClipboardText() override { return {}; }
+    void SetClipboardText(std::string) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+    void ProcessMessages() override {}
+    void AlertSound(const std::string&) override {}
+    bool ShowProgress(QWidget*, const std::string&, const std::string&, int done, int total) override {
+        firstShown = done;
+        sheets = total;
+        return false;
+    }
+    int firstShown = 0;
+    int sheets = 0;
+};
+
+TBaseGridForm* OpenReportedPositions(int rows) {
+    BaseGridConfig config;
+    config.WindowSection = "ReportedPositions1";
+    config.WindowTitle = "Positions";
+    auto* window = new TBaseGridForm(&ReportArea(), nullptr, config, &ReportedPositionTitles(),
+                                     MakeReportedPositions(rows));
+    window->Show();
+    QApplication::processEvents();
+    return window;
+}
+
+// The floor: every row's text built once from the window's cell texts (the texts the report
+// reads), each row's line into one buffer used again.
+std::size_t BuildRowTexts(TBaseGridForm& window) {
+    const int cols = window.Grid()->ColCount();
+    const int rows = window.Grid()->RowCount();
+    std::size_t bytes = 0;
+    std::string line;
+    for (int row = 0; row < rows; ++row) {
+        line.clear();
+        for (int col = 1; col < cols; ++col) {
+            line += window.GetCellText(col, row);
+            line += '\t';
+        }
+        bytes += line.size();
+    }
+    return bytes;
+}
+
+// A report's first page of a window of 1,000,000 positions-like rows of 19 columns, on an A4 PDF
+// printer at its own resolution, from the print (the window's texts read into its print table)
+// to the first sheet drawn and the job ended there, beside the floor above, interleaved, on thread
+// CPU time. Goal: at most 1.5 times the floor.
+void BM_ReportFirstPage(benchmark::State& state) {
+    TBaseGridForm* window = OpenReportedPositions(1000000);
+    const std::string pdf =
+        (std::filesystem::temp_directory_path() / "korvane-report-first-page.pdf").string();
+    FirstPageHost host;
+    UiHost* previous = SetUi(&host);
+    std::vector<double> floors, reports, ratios;
+    for (auto _ : state) {
+        const double start = ReportThreadMs();
+        benchmark::DoNotOptimize(BuildRowTexts(*window));
+        const double built = ReportThreadMs();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const int printed = window->PrintGrid(printer);
+        const double end = ReportThreadMs();
+        if (printed != 1 || host.firstShown != 1) state.SkipWithError("not the first page alone");
+        floors.push_back(built - start);
+        reports.push_back(end - built);
+        ratios.push_back(reports.back() / floors.back());
+        state.SetIterationTime((end - built) / 1e3);
+    }
+    SetUi(previous);
+    state.counters["floor_ms"] = ReportMedian(floors);
+    state.counters["first_page_ms"] = ReportMedian(reports);
+    state.counters["ratio"] = ReportMedian(ratios);
+    state.counters["sheets"] = host.sheets;
+    state.counters["goal_ratio"] = 1.5;
+    delete window->SubWindow();
+    std::filesystem::remove(pdf);
+}
+BENCHMARK(BM_ReportFirstPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Where the first page's time goes, on thread CPU: the window's texts read into the print table,
+// the plan made from them, the first sheet drawn and the job ended.
+void BM_ReportFirstPageParts(benchmark::State& state) {
+    TBaseGridForm* window = OpenReportedPositions(1000000);
+    const std::string pdf = (std::filesystem::temp_directory_path() / "korvane-report-parts.pdf").string();
+    std::vector<double> fills, plans, sheets;
+    for (auto _ : state) {
+        const double start = ReportThreadMs();
+        window->FillPrintTable();
+        const double filled = ReportThreadMs();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        QPainter painter(&printer);
+        QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
+        const double begun = ReportThreadMs();
+        const PrintReportPlan plan(window->PrintTable, canvas, printer.width(), printer.height(),
+                                   printer.resolution());
+        const double planned = ReportThreadMs();
+        plan.DrawSheet(canvas, 0, "Korvane - Positions", "Unknown on 2024.01.02 03:04:05");
+        painter.end();
+        const double drawn = ReportThreadMs();
+        fills.push_back(filled - start);
+        plans.push_back(planned - begun);
+        sheets.push_back(drawn - planned);
+        state.counters["sheets"] = plan.Sheets();
+        state.counters["rows_a_sheet"] = plan.RowPageEnd(0) - plan.RowPageStart(0);
+    }
+    state.counters["fill_ms"] = ReportMedian(fills);
+    state.counters["plan_ms"] = ReportMedian(plans);
+    state.counters["sheet_ms"] = ReportMedian(sheets);
+    delete window->SubWindow();
+    std::filesystem::remove(pdf);
+}
+BENCHMARK(BM_ReportFirstPageParts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

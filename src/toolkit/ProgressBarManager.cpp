@@ -1,0 +1,25 @@
+#include "toolkit/ProgressBarManager.h"
+
+#include <utility>
+
+#include "toolkit/UiHost.h"
+
+ProgressBarManager::ProgressBarManager(QWidget* owner, std::string caption, std::string what, int total)
+    : owner_(owner), caption_(std::move(caption)), what_(std::move(what)), total_(total) {}
+
+ProgressBarManager::~ProgressBarManager() {
+    if (shown_) Ui().CloseProgress();
+}
+
+bool ProgressBarManager::Step(int done, Clock::time_point now) {
+    if (cancelled_) return false;
+    if (shown_ && now < next_) return true;
+    shown_ = true;
+    next_ = now + kInterval;
+    cancelled_ = !Ui().ShowProgress(owner_, caption_, Text(done), done, total_);
+    return !cancelled_;
+}
+
+std::string ProgressBarManager::Text(int done) const {
+    return std::to_string(done) + " of " + std::to_string(total_) + " " + what_;
+}

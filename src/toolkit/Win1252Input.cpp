@@ -1,0 +1,144 @@
+#include "toolkit/Win1252Input.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSet>
+#include <QToolTip>
+#include <QWidget>
+
+#include "toolkit/QtText.h"
+#include "toolkit/UiHost.h"
+
+namespace {
+
+// The characters that ToQt gives the five bytes Windows-1252 leaves undefined.
+bool IsUndefinedByteStandIn(char32_t c) {
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+bool IsHeldByCodePage(char32_t c) {
+    return c < 0x10000 && (IsWin1252Char(static_cast<char16_t>(c)) || IsUndefinedByteStandIn(c));
+}
+
+// At most this many characters are named; a longer list ends in an ellipsis.
+constexpr int kNamedCharacters = 5;
+
+}  // namespace
+
+Win1252Input::Win1252Input(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+
+void Win1252Input::Guard(QLineEdit* edit, QWidget* keysFrom) {
+    auto* guard = new Win1252Input(edit);
+    edit->setValidator(guard);
+    (keysFrom ? keysFrom : edit)->installEventFilter(guard);
+    // Refused by the validator: the edit's text and undo steps are already back as they were.
+    connect(edit, &QLineEdit::inputRejected, guard, [guard] {
+        if (guard->Active()) Refuse(guard->edit_, guard->refused_);
+    });
+}
+
+QString Win1252Input::Refused(const QString& text) {
+    QString refused;
+    QSet<char32_t> seen;
+    for (const char32_t c : text.toUcs4())
+        if (!IsHeldByCodePage(c) && !seen.contains(c)) {
+            seen.insert(c);
+            refused += QString::fromUcs4(&c, 1);
+        }
+    return refused;
+}
+
+QString Win1252Input::Without(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const char32_t c : text.toUcs4())
+        if (IsHeldByCodePage(c)) kept += QChar(static_cast<char16_t>(c));
+    return kept;
+}
+
+QString Win1252Input::RefusalText(const QString& refused, bool hidden) {
+    if (hidden) return QStringLiteral("A character that cannot be used here was refused.");
+    QStringList named;
+    const QList<uint> characters = refused.toUcs4();
+    for (qsizetype i = 0; i < characters.size() && i < kNamedCharacters; ++i) {
+        const char32_t c = characters[i];
+        named.push_back(QStringLiteral("\u201C%1\u201D (U+%2)")
+                            .arg(QString::fromUcs4(&c, 1),
+                                 QString::number(uint(c), 16).toUpper().rightJustified(4, u'0')));
+    }
+    if (characters.size() > kNamedCharacters) named.push_back(QStringLiteral("\u2026"));
+    return (characters.size() == 1 ? QStringLiteral("The character %1 cannot be used here.")
+                                   : QStringLiteral("The characters %1 cannot be used here."))
+        .arg(named.join(QStringLiteral(", ")));
+}
+
+void Win1252Input::Refuse(QWidget* field, const QString& refused) {
+    if (refused.isEmpty()) return;
+    Ui().Beep();
+    QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (!cursor.isValid() || !field->rect().contains(cursor.topLeft()))
+        cursor = QRect(0, 0, 1, field->height());
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    const bool hidden = edit && edit->echoMode() != QLineEdit::Normal;
+    QToolTip::showText(field->mapToGlobal(cursor.topLeft()), RefusalText(refused, hidden), field);
+}
+
+QValidator::State Win1252Input::validate(QString& input, int&) const {
+    refused_ = Refused(input);
+    return refused_.isEmpty() ? Acceptable : Invalid;
+}
+
+bool Win1252Input::Active() const {
+    return edit_->validator() == this;
+}
+
+bool Win1252Input::PasteKept(QClipboard::Mode mode) {
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    const QString refused = Refused(text);
+    if (refused.isEmpty()) return false;
+    edit_->insert(Without(text));
+    Refuse(edit_, refused);
+    return true;
+}
+
+bool Win1252Input::eventFilter(QObject* watched, QEvent* event) {
+    // Only the events looked at here reach the edit's own state: others come also while it is
+    // being destroyed.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::InputMethod && type != QEvent::ContextMenu) return false;
+    if (!Active() || edit_->isReadOnly()) return false;
+    if (type == QEvent::KeyPress)
+        return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
+               PasteKept(QClipboard::Clipboard);
+    if (type == QEvent::InputMethod) {
+        // An input method's text goes in without the refused characters.
+        auto* typed = static_cast<QInputMethodEvent*>(event);
+        const QString refused = Refused(typed->commitString());
+        if (refused.isEmpty()) return false;
+        QInputMethodEvent kept(typed->preeditString(), typed->attributes());
+        kept.setCommitString(Without(typed->commitString()), typed->replacementStart(),
+                             typed->replacementLength());
+        QCoreApplication::sendEvent(watched, &kept);
+        Refuse(edit_, refused);
+        return true;
+    }
+    if (static_cast<QWidget*>(watched)->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+    // The edit's own menu (a combo box shows its edit's too), its Paste keeping the characters that
+    // the code page holds. The menu's Paste is the item that runs the edit's paste slot.
+    QMenu* menu = edit_->createStandardContextMenu();
+    for (QAction* item : menu->actions()) {
+        if (!disconnect(item, &QAction::triggered, edit_, &QLineEdit::paste) &&
+            !disconnect(item, SIGNAL(triggered()), edit_, SLOT(paste())))
+            continue;
+        connect(item, &QAction::triggered, this, [this] {
+            if (!PasteKept(QClipboard::Clipboard)) edit_->paste();
+        });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs scripts/check-names on small trees: names that may stand in two sources of one target (in
+# other folders, inside classes and functions, an alias declared alike, a printer overload of a
+# file's own type) pass; each kind of clash at file scope fails with both places named.
+# Usage: tests/check-names-test.sh [path of check-names]
+set -uo pipefail
+check=${1:-"$(dirname "$0")/../scripts/check-names"}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+clean_tree() {
+  local root=$1
+  mkdir -p "$root"/src/core "$root"/tests/client "$root"/tests/core
+  printf 'namespace {\nstruct Case { int n; };\nint Width(int n) { return n; }\n}  // namespace\n' \
+    >"$root/tests/client/LoginTest.cpp"
+  # the same names in another program
+  printf 'namespace {\nstruct Case { int n; };\nint Width(int n) { return n; }\n}  // namespace\n' \
+    >"$root/tests/core/ClockTest.cpp"
+  # names inside a class and a function, the same alias, the printer of a type of its own
+  cat >"$root/tests/client/LogoutTest.cpp" <<'CPP'
+#include <ostream>
+#include <string>
+#include <vector>
+namespace {
+using Texts = std::vector<std::string>;
+struct LogoutCase { int n; };
+void PrintTo(const LogoutCase& c, std::ostream* out) { *out << c.n; }
+class Fixture {
+    int Width(int n) { return n; }
+    struct Case { int n; };
+};
+int Run() { struct Case { int n; }; return Case{1}.n; }
+}  // namespace
+CPP
+  printf '#include <string>\n#include <vector>\nnamespace {\nusing Texts = std::vector<std::string>;\n}\n' \
+    >"$root/tests/client/ReloadTest.cpp"
+  printf 'namespace {\nstruct PrintCase { int n; };\nvoid PrintTo(const PrintCase&, void*) {}\n}\n' \
+    >"$root/tests/client/PrintTest.cpp"
+  # a header may declare what a source defines
+  printf '#pragma once\nint Width(int n);\n' >"$root/src/core/Width.h"
+  printf '#include "core/Width.h"\nint Width(int n) { return n; }\n' >"$root/src/core/Width.cpp"
+}
+
+clean_tree "$work/clean"
+if ! output=$("$check" "$work/clean" 2>&1); then fail "a clean tree is rejected: $output"; fi
+[[ -z $output ]] || fail "a clean tree prints: $output"
+
+# file | its text | the expected report
+cases=(
+  "tests/client/ShowTest.cpp|namespace {\nstruct Case { int m; };\n}|tests/client: \"Case\" is defined at file scope in more than one source: tests/client/LoginTest.cpp:2 tests/client/ShowTest.cpp:2"
+  "tests/client/AuditTest.cpp|namespace {\nint Width(long n) { return 2; }\n}|tests/client: \"Width\" is defined at file scope in more than one source: tests/client/AuditTest.cpp:2 tests/client/LoginTest.cpp:3"
+  "tests/client/StaticTest.cpp|static int Width(char c) { return c; }|tests/client: \"Width\" is defined at file scope in more than one source: tests/client/LoginTest.cpp:3 tests/client/StaticTest.cpp:1"
+  "src/core/Other.cpp|namespace korvane {\nnamespace {\nint Width(int n) { return -n; }\n}\n}|src/core: \"Width\" is defined at file scope in more than one source: src/core/Other.cpp:3 src/core/Width.cpp:2"
+  "tests/client/AliasTest.cpp|using Texts = std::vector<int>;|tests/client: \"Texts\" is defined at file scope in more than one source: tests/client/AliasTest.cpp:1 tests/client/LogoutTest.cpp:5 tests/client/ReloadTest.cpp:4"
+  "tests/client/MacroTest.cpp|#define LOGIN_WAIT 5|tests/client: \"LOGIN_WAIT\" is defined at file scope in more than one source: tests/client/LoginTest.cpp:6 tests/client/MacroTest.cpp:1"
+)
+i=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r file text expected <<<"$entry"
+  i=$((i + 1))
+  root="$work/clash$i"
+  clean_tree "$root"
+  [[ $file == */MacroTest.cpp ]] && printf '\n#define LOGIN_WAIT 3\n' >>"$root/tests/client/LoginTest.cpp"
+  printf '%b\n' "$text" >"$root/$file"
+  output=$("$check" "$root" 2>&1)
+  status=$?
+  [[ $status -ne 0 ]] || fail "$file with '$text' passes the check"
+  [[ $output == "$expected" ]] || fail "$file with '$text' reports '$output', expected '$expected'"
+done
+
+if ((failures)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "check-names: all cases pass"

@@ -1,0 +1,395 @@
+// The program as a new user meets it: settings, working directory and log in the user's own
+// folders, a login without a server that says what to fill in, the status bar's word on how to
+// log in, settings that cannot be written said at the store and at the close, and the command
+// line's settings file and servers with the log file of a run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ClientTestSupport.h"
+#include "MainFormFixture.h"
+#include "client/ClientProgram.h"
+#include "client/ProgramOptions.h"
+#include "client/TEncryptionKeyForm.h"
+#include "client/TMainForm.h"
+#include "core/BaseIniFile.h"
+#include "core/MError.h"
+#include "core/ProcessClock.h"
+#include "grid/TLoginForm.h"
+#include "guisupport/Keyboard.h"
+#include "guisupport/ScriptedUi.h"
+#include "support/ProcessStateGuard.h"
+#include "toolkit/ActionList.h"
+#include "toolkit/Edit.h"
+#include "toolkit/StatusPanels.h"
+#include "toolkit/Timer.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char kPressF9[] = "Press F9 to log in";
+
+std::unique_ptr<TMainForm> FirstStartForm() {
+    auto form = std::make_unique<TMainForm>();
+    form->ProcessTimer().SetEnabled(false);
+    form->ProcessMessagesTimer().SetEnabled(false);
+    return form;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+std::size_t CountLogLines(KVNEventManager& session, int level, const std::string& part) {
+    session.CollectErrors();
+    std::size_t count = 0;
+    for (const GUIErrorDetails& line : session.GetErrorDetails())
+        count += line.GetLevel() == level && std::string(line.GetText()).find(part) != std::string::npos;
+    return count;
+}
+
+void StoreKeyAtTheDialog(ScriptedUi& ui, const char* key) {
+    ui.ExpectModal<TEncryptionKeyForm>([key](TEncryptionKeyForm& f) {
+        Edit* edit = f.Control<Edit>("EncryptionKeyEdit");
+        edit->setFocus();
+        TypeText(edit, key);
+        f.Control<QPushButton>("OkButton")->click();
+    });
+}
+
+std::string NoServerText(const std::string& file) {
+    return "No reporting server is configured.\n\nEnter the server's host name and port in the settings "
+           "file\n" +
+           file +
+           "\nunder [Config] as HostNameList and PortList (one port for each host, separated by commas), for "
+           "example:\n\n[Config]\nHostNameList=reporting.example.net\nPortList=7001\n\nor start Korvane with "
+           "--server HOST:PORT, which also keeps them there.";
+}
+
+}  // namespace
+
+// Neither beside the executable nor through the registry stand-in: the settings are the user's
+// own, in a folder for the user alone made at the start, and the key stored goes there; the
+// working directory is the user's data folder's; nothing is written beside the executable.
+TEST(FirstStart, TheSettingsAndTheWorkingDirectoryAreInTheUsersFolders) {
+    ClientEnvironment environment;
+    const auto form = FirstStartForm();
+    EXPECT_EQ(form->SettingsFilePath(), environment.UserSettingsPath());
+    EXPECT_EQ(ModeOf(environment.ConfigHome() + "/korvane"), 0700u);
+    EXPECT_FALSE(std::filesystem::exists(environment.UserSettingsPath()));
+    const std::string work = environment.DataHome() + "/korvane/work/";
+    EXPECT_EQ(form->WorkingDirectory(), work);
+    EXPECT_EQ(ModeOf(work), 0700u);
+
+    ScriptedUi ui;
+    StoreKeyAtTheDialog(ui, "ABCDEFGHIJKLMNOP");
+    form->StoreEncryptionKeyAction->trigger();
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(TestTempDir::Read(environment.UserSettingsPath()),
+              "[Config]\nEncryptionKey=ABCDEFGHIJKLMNOP\n\n");
+    EXPECT_EQ(ModeOf(environment.UserSettingsPath()), 0600u);
+    form->FormClose();
+    EXPECT_TRUE(std::filesystem::is_empty(environment.File("bin")));
+
+    // A working directory the settings name is theirs.
+    environment.WriteSettings("[Config]\nWorkingDir=" + environment.File("mine") + "\n");
+    EXPECT_EQ(FirstStartForm()->WorkingDirectory(), environment.File("mine"));
+}
+
+// F9 at a first start: the key, then the login, whose OK says what to fill in where instead of
+// doing nothing; the communication log keeps its error line. The status bar said how to log in
+// meanwhile, and says so again whenever no control's hint is up.
+TEST(FirstStart, ALoginWithoutAServerSaysWhatToFillInAndWhere) {
+    ClientEnvironment environment;
+    const auto form = FirstStartForm();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+    EXPECT_EQ(form->StatusBar()->PanelText(0), kPressF9);
+    EXPECT_EQ(form->StatusBar()->PanelText(1), "");
+    QStatusTipEvent tip(QStringLiteral("Provide login information"));
+    QCoreApplication::sendEvent(form.get(), &tip);
+    EXPECT_EQ(form->StatusBar()->PanelText(0), "Provide login information");
+    QStatusTipEvent none{QString()};
+    QCoreApplication::sendEvent(form.get(), &none);
+    EXPECT_EQ(form->StatusBar()->PanelText(0), kPressF9);
+
+    ScriptedUi ui;
+    ui.ExpectBox("Missing Encryption Key",
+                 "Contact QZK to get your\xA0"
+                 "encryption key.",
+                 BoxIcon::Error, BoxButtons::Ok, mrOk);
+    StoreKeyAtTheDialog(ui, "ABCDEFGHIJKLMNOP");
+    ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
+          QWindow* window = f.windowHandle();
+          ASSERT_NE(window, nullptr);
+          PlatformType(window, "part");
+          PlatformKey(window, Qt::Key_Tab);
+          PlatformType(window, "secret");
+          PlatformKey(window, Qt::Key_Return);
+      })
+        .ExpectBox("Server Connection", NoServerText(environment.UserSettingsPath()), BoxIcon::Error,
+                   BoxButtons::Ok, mrOk);
+    ActionList::UpdateAll();
+    PlatformKey(form->windowHandle(), Qt::Key_F9);
+    EXPECT_EQ(ui.Pending(), 0u);
+    KVNEventManager& session = form->Session();
+    EXPECT_EQ(CountLogLines(session, LOG_ERROR,
+                            "The valid list of host names (HostNameList) and/or a list of its comm ports "
+                            "(PortList) are not provided"),
+              1u);
+    EXPECT_EQ(CountLogLines(session, LOG_ERROR, "No reporting server is configured in the settings file"),
+              1u);
+    EXPECT_TRUE(session.CanLogin());
+    // The key typed is kept, in the user's own settings.
+    EXPECT_EQ(BaseIniFile(environment.UserSettingsPath()).ReadString("Config", "EncryptionKey", ""),
+              "ABCDEFGHIJKLMNOP");
+}
+
+// Without a server the session has no events to pump, yet what is logged meanwhile (the login
+// refused for want of one) reaches the communication log, and so the log file, while the program
+// runs, dated when it was logged rather than when the window opened.
+TEST(FirstStart, WithoutAServerTheLinesReachTheLogAsTheyAreLogged) {
+    ClientEnvironment environment;
+    environment.WriteSettings("[Config]\nEncryptionKey=ABCDEFGHIJKLMNOP\n");
+    const auto form = std::make_unique<TMainForm>();  // its timers running
+    int ticks = 0;
+    Timer& timer = form->ProcessTimer();
+    timer.onTimer = [&ticks, tick = timer.onTimer] {
+        ++ticks;
+        tick();
+    };
+    // Two ticks: one of them pumps the session.
+    const auto twoTicks = [&] {
+        const int seen = ticks;
+        return RunUntil([&] { return ticks >= seen + 2; });
+    };
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+    KVNEventManager& session = form->Session();
+    const auto stampOf = [&](const std::string& part) {
+        for (const GUIErrorDetails& line : session.GetErrorDetails())
+            if (const std::string text = line.GetText(); text.find(part) != std::string::npos)
+                return text.substr(0, 23);
+        return std::string();
+    };
+    const std::string notProvided = stampOf("[ERROR]The valid list of host names (HostNameList)");
+    ASSERT_FALSE(notProvided.empty());
+    // The login comes a while after the start, after passes of the timer since.
+    const int64_t start = ReadSystemClock();
+    ASSERT_TRUE(RunUntil([&] { return ReadSystemClock() >= start + 20'000'000; }));
+    ASSERT_TRUE(twoTicks());
+
+    ScriptedUi ui;
+    ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
+          PlatformType(f.windowHandle(), "part");
+          PlatformKey(f.windowHandle(), Qt::Key_Tab);
+          PlatformType(f.windowHandle(), "secret");
+          PlatformKey(f.windowHandle(), Qt::Key_Return);
+      })
+        .ExpectBox("Server Connection", NoServerText(environment.SettingsPath()), BoxIcon::Error,
+                   BoxButtons::Ok, mrOk);
+    ActionList::UpdateAll();
+    PlatformKey(form->windowHandle(), Qt::Key_F9);
+    EXPECT_EQ(ui.Pending(), 0u);
+    ASSERT_TRUE(twoTicks());
+    const std::string noServer = stampOf("[ERROR]No reporting server is configured in the settings file");
+    ASSERT_FALSE(noServer.empty()) << "the line waits for the end of the program";
+    EXPECT_GT(noServer, notProvided);
+}
+
+// The status bar's word on the login goes while a session is logged in and comes back after it.
+TEST_F(LoggedInForm, TheStatusBarSaysHowToLogInOnlyWhileNoneIsLoggedIn) {
+    Start("");
+    EXPECT_EQ(form->StatusBar()->PanelText(0), kPressF9);
+    ASSERT_TRUE(LogInAndWait());
+    EXPECT_TRUE(RunUntil([&] { return form->StatusBar()->PanelText(0).empty(); }));
+    form->Session().Logout();
+    EXPECT_TRUE(RunUntil([&] { return form->StatusBar()->PanelText(0) == kPressF9; }));
+}
+
+// The user's settings folder cannot be made (a regular file stands in its way, which stops root
+// too). Each value stored says so in its box, naming the file and the reason, and is used for
+// the session; the close tries again and says which values are lost.
+TEST(FirstStart, SettingsThatCannotBeWrittenAreSaidAtTheStoreAndAtTheClose) {
+    ClientEnvironment environment;
+    TestTempDir::Write(environment.File("blocked"), "");
+    ScopedEnvironment blocked;
+    blocked.Set("XDG_CONFIG_HOME", environment.File("blocked/config").c_str());
+    const std::string file = environment.File("blocked/config/korvane/Korvane.ini");
+    const std::string daily = environment.File("daily.wrk");
+    TestTempDir::Write(daily, "[Application]\nName=Korvane.exe\n");
+    const auto form = FirstStartForm();
+    EXPECT_EQ(form->SettingsFilePath(), file);
+    form->show();
+
+    ScriptedUi ui;
+    StoreKeyAtTheDialog(ui, "ABCDEFGHIJKLMNOP");
+    ui.ExpectBox("Error - Saving Encryption Key",
+                 "Unable to store the encryption key in the file " + file + ":\n" + std::strerror(ENOTDIR) +
+                     "\n\nThe key is used for this session; its write is tried again when the program ends.",
+                 BoxIcon::Error, BoxButtons::Ok, mrOk);
+    form->StoreEncryptionKeyAction->trigger();
+    EXPECT_EQ(form->EncryptionKey(), "ABCDEFGHIJKLMNOP");
+
+    ui.ExpectOpenFile(daily);
+    form->OpenWorkspaceActionExecute();
+    ASSERT_EQ(form->Workspace().GetFileName(), daily);
+    ui.ExpectBox("Error - Saving Default Workspace",
+                 "Unable to store the default workspace in the file " + file + ":\n" +
+                     std::strerror(ENOTDIR) +
+                     "\n\nThe workspace is the default for this session; its write is tried again when the "
+                     "program ends.",
+                 BoxIcon::Error, BoxButtons::Ok, mrOk);
+    form->SaveWorkspaceAsDefaultActionExecute();
+    EXPECT_EQ(ui.Pending(), 0u);
+    // The next session start of the run opens it.
+    form->Workspace().CloseWorkspace();
+    form->Workspace().StartSession();
+    EXPECT_EQ(form->Workspace().GetFileName(), daily);
+
+    ui.ExpectBox("Error - Saving Settings",
+                 "Unable to write the settings file " + file + ":\n" + std::strerror(ENOTDIR) +
+                     "\n\nThese values stored during this session are lost:\nConfig/EncryptionKey\n"
+                     "Config/DefaultWorkspace",
+                 BoxIcon::Error, BoxButtons::Ok, mrOk);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// The command line's servers go into the settings file at once; a file that cannot take them
+// says so, and the session uses them all the same.
+TEST(FirstStart, TheCommandLinesServersAreKeptInTheSettings) {
+    ClientEnvironment environment;
+    {
+        const auto form = FirstStartForm();
+        form->StoreServerAddresses("127.0.0.1,127.0.0.2", "7001,7002");
+        const BaseIniFile written(environment.UserSettingsPath());
+        EXPECT_EQ(written.ReadString("Config", "HostNameList", ""), "127.0.0.1,127.0.0.2");
+        EXPECT_EQ(written.ReadString("Config", "PortList", ""), "7001,7002");
+    }
+    TestTempDir::Write(environment.File("blocked"), "");
+    ScopedEnvironment blocked;
+    blocked.Set("XDG_CONFIG_HOME", environment.File("blocked").c_str());
+    const std::string file = environment.File("blocked/korvane/Korvane.ini");
+    EventManager::SetServerListsForRun("127.0.0.1", "7001");
+    const auto form = FirstStartForm();
+    EventManager::SetServerListsForRun("", "");
+    EXPECT_TRUE(form->Session().HasServer());
+    ScriptedUi ui;
+    ui.ExpectBox("Error - Saving Server Addresses",
+                 "Unable to store the server addresses in the file " + file + ":\n" + std::strerror(ENOTDIR) +
+                     "\n\nThe addresses are used for this session; their write is tried again when the "
+                     "program ends.",
+                 BoxIcon::Error, BoxButtons::Ok, mrOk)
+        .ExpectBox("Error - Saving Settings",
+                   "Unable to write the settings file " + file + ":\n" + std::strerror(ENOTDIR) +
+                       "\n\nThese values stored during this session are lost:\nConfig/HostNameList\n"
+                       "Config/PortList",
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    form->StoreServerAddresses("127.0.0.1", "7001");
+    form->FormClose();
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// A run with --config and --server: the file named is the settings file, the servers are in it
+// afterwards; the log file begins with the version, the settings file and the platform, holds
+// the lines of the communication log and ends with the run.
+TEST(FirstStartFreshProcess, ARunKeepsItsLogAndTheCommandLinesSettings) {
+    ProcessStateGuard state;
+    ClientEnvironment environment;
+    const std::string file = environment.File("site.ini");
+    ProgramOptions options;
+    ASSERT_EQ(options.Parse({"--config", file, "--server", "127.0.0.1:7001"}), ProgramOptions::Outcome::Run);
+    ScriptedUi ui;  // no box at all
+    bool looked = false;
+    {
+        ClientProgram program("host1");
+        QTimer::singleShot(50, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* form = dynamic_cast<TMainForm*>(window);
+                if (!form || !form->isVisible()) continue;
+                EXPECT_EQ(form->SettingsFilePath(), file);
+                EXPECT_TRUE(form->Session().HasServer());
+                MLOG(LOG_WARNING, "a line of the run");
+                looked = true;
+                form->close();
+            }
+        });
+        EXPECT_EQ(program.Run(options), 0);
+    }
+    EXPECT_TRUE(looked);
+    const BaseIniFile settings(file);
+    EXPECT_EQ(settings.ReadString("Config", "HostNameList", ""), "127.0.0.1");
+    EXPECT_EQ(settings.ReadString("Config", "PortList", ""), "7001");
+    EXPECT_FALSE(std::filesystem::exists(environment.UserSettingsPath()));
+
+    const std::string logName = environment.StateHome() + "/korvane/korvane.log";
+    EXPECT_EQ(ClientProgram::LogFileName(), logName);
+    EXPECT_EQ(ModeOf(logName), 0600u);
+    std::vector<std::string> lines;
+    std::istringstream text(TestTempDir::Read(logName));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line.substr(std::min<std::size_t>(23, line.size())));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front().rfind(" - [INFO]Korvane 1.0.0.0 started on host host1; settings file " + file +
+                                      "; platform offscreen, ",
+                                  0),
+              0u)
+        << lines.front();
+    EXPECT_EQ(lines.back(), " - [INFO]Korvane 1.0.0.0 ended");
+    const auto holds = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(holds(" - [ERROR]Unable to get the path of application IniFile Korvane.ini"));
+    EXPECT_TRUE(holds(" - [INFO]Time Zone setting : "));
+    EXPECT_TRUE(holds(" - [WARNING]a line of the run"));
+}
+
+// A log that cannot be written changes nothing for the user but one line in the communication
+// log, however many lines come after it.
+TEST(FirstStartFreshProcess, ALogThatCannotBeWrittenIsSaidOnce) {
+    ProcessStateGuard state;
+    ClientEnvironment environment;
+    TestTempDir::Write(environment.File("blocked"), "");
+    ScopedEnvironment blocked;
+    blocked.Set("XDG_STATE_HOME", environment.File("blocked").c_str());
+    std::size_t said = 0;
+    {
+        ClientProgram program("");
+        QTimer::singleShot(50, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* form = dynamic_cast<TMainForm*>(window);
+                if (!form || !form->isVisible()) continue;
+                KVNEventManager& session = form->Session();
+                for (int i = 0; i < 20; ++i) {
+                    MLOG(LOG_INFO, "line %d", i);
+                    session.CollectErrors();
+                }
+                said = CountLogLines(session, LOG_ERROR,
+                                     "The log file cannot be written (" + environment.File("blocked") +
+                                         " is not a directory): its lines are kept here only");
+                form->close();
+            }
+        });
+        EXPECT_EQ(program.Run(), 0);
+    }
+    EXPECT_EQ(said, 1u);
+}

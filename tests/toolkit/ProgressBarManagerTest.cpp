@@ -1,0 +1,130 @@
+// The progress window of long work: when it shows, what it says, its Cancel, and the windows
+// painted while it is up, through the scripted host and the real one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "guisupport/ScriptedUi.h"
+#include "guisupport/WindowSystem.h"
+#include "support/TestWaits.h"
+#include "toolkit/ProgressBarManager.h"
+#include "toolkit/QtUiHost.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Steps at the given times (ms from the start): "+" brought the window up to date, "." did not.
+TEST(ProgressBarManager, ShowsAtTheFirstStepThenAtMostOnceAnInterval) {
+    ScriptedUi ui;
+    { const ProgressBarManager unused(nullptr, "Printing", "sheets", 3); }
+    EXPECT_EQ(ui.progressWindows, 0);
+    const ProgressBarManager::Clock::time_point start = ProgressBarManager::Clock::now();
+    std::string shown;
+    {
+        ProgressBarManager progress(nullptr, "Printing", "sheets", 6);
+        const int steps[][2] = {{1, 0}, {2, 10}, {3, 49}, {4, 50}, {5, 60}, {6, 120}};
+        for (const auto& [done, at] : steps) {
+            const std::size_t before = ui.progress.size();
+            EXPECT_TRUE(progress.Step(done, start + milliseconds(at)));
+            shown += ui.progress.size() > before ? '+' : '.';
+        }
+        EXPECT_TRUE(ui.progressUp);
+    }
+    EXPECT_EQ(shown, "+..+.+");
+    EXPECT_FALSE(ui.progressUp);
+    EXPECT_EQ(ui.progressWindows, 1);
+    ASSERT_EQ(ui.progress.size(), 3u);
+    EXPECT_EQ(ui.progress[1].caption, "Printing");
+    EXPECT_EQ(ui.progress[1].text, "4 of 6 sheets");
+    EXPECT_EQ(ui.progress[1].done, 4);
+    EXPECT_EQ(ui.progress[1].total, 6);
+}
+
+TEST(ProgressBarManager, OnceCancelledEveryStepAnswersFalseAndShowsNothing) {
+    ScriptedUi ui;
+    ui.cancelProgress = [](const ScriptedUi::ProgressShown& shown) { return shown.done == 2; };
+    const ProgressBarManager::Clock::time_point start = ProgressBarManager::Clock::now();
+    {
+        ProgressBarManager progress(nullptr, "Printing", "sheets", 5);
+        EXPECT_TRUE(progress.Step(1, start));
+        EXPECT_FALSE(progress.Step(2, start + milliseconds(100)));
+        EXPECT_FALSE(progress.Step(3, start + milliseconds(200)));
+        EXPECT_TRUE(progress.Cancelled());
+    }
+    EXPECT_EQ(ui.progress.size(), 2u);
+    EXPECT_FALSE(ui.progressUp);
+}
+
+// A widget that counts its paints.
+class PaintCountingWidget : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// The real progress window: over the other windows, with the steps' text and bar; a window beneath
+// that asks to be painted is painted while the work goes on; each of the user's ways to cancel stops the
+// work, and the window is gone with its ProgressBarManager.
+TEST(ProgressBarManager, TheProgressWindowKeepsTheWindowsPaintedAndStopsTheWorkAtItsCancel) {
+    const struct {
+        const char* name;
+        std::function<void(QProgressDialog&)> cancel;
+    } cases[] = {
+        {"Escape", [](QProgressDialog& dialog) { QueueKey(dialog.windowHandle(), Qt::Key_Escape); }},
+        {"the Cancel button",
+         [](QProgressDialog& dialog) {
+             auto* button = dialog.findChild<QPushButton*>();
+             ASSERT_NE(button, nullptr);
+             QueueClick(dialog.windowHandle(), button->mapTo(&dialog, button->rect().center()));
+         }},
+        {"the close box", [](QProgressDialog& dialog) { QueueClose(dialog.windowHandle()); }},
+    };
+    QtUiHost host;
+    UiHost* previous = SetUi(&host);
+    PaintCountingWidget beneath;
+    beneath.resize(300, 200);
+    beneath.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&beneath));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ProgressBarManager progress(&beneath, "Printing", "sheets", 1000);
+            ProgressBarManager::Clock::time_point at = ProgressBarManager::Clock::now();
+            int done = 1;
+            ASSERT_TRUE(progress.Step(done, at));
+            auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Printing");
+            EXPECT_EQ(dialog->labelText(), "1 of 1000 sheets");
+            EXPECT_EQ(dialog->value(), 1);
+            EXPECT_EQ(dialog->maximum(), 1000);
+
+            const int paints = beneath.paints;
+            beneath.update();
+            const auto end = TestWaitsEnd();
+            while (beneath.paints == paints && ProgressBarManager::Clock::now() < end)
+                ASSERT_TRUE(progress.Step(++done % 1000, at += ProgressBarManager::kInterval));
+            EXPECT_GT(beneath.paints, paints);
+            EXPECT_EQ(dialog->value(), done % 1000);
+
+            c.cancel(*dialog);
+            while (progress.Step(++done % 1000, at += ProgressBarManager::kInterval) &&
+                   ProgressBarManager::Clock::now() < end) {
+            }
+            EXPECT_TRUE(progress.Cancelled());
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(beneath.findChildren<QProgressDialog*>().isEmpty());
+    }
+    SetUi(previous);
+}
+
+}  // namespace
