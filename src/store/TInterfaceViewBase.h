@@ -492,10 +492,7 @@ private:
             } else if (width > 0 && width <= 32) {
                 SortByKeys<32>();
             } else {
-                std::stable_sort(
-                    SortBuffer.begin(), SortBuffer.end(), [this](const ViewRow* a, const ViewRow* b) {
-                        return RowFormat->IsLess(a->row.GetData(), b->row.GetData(), SortColumns);
-                    });
+                SortByRecords();
             }
         }
         DisplayedKeys.Assign(SortBuffer);
@@ -512,6 +509,23 @@ private:
             width += columnWidth;
         }
         return width;
+    }
+
+    // Sorts SortBuffer (rows in key order) stably by the sort columns, comparing the records: each
+    // row's record is looked up once, and the sort moves it with the row, so that a comparison
+    // reads the two records alone.
+    void SortByRecords() {
+        struct Entry {
+            const T* record;
+            ViewRow* row;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(SortBuffer.size());
+        for (ViewRow* row : SortBuffer) entries.push_back({row->row.GetData(), row});
+        std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+            return RowFormat->IsLess(a.record, b.record, SortColumns);
+        });
+        for (std::size_t i = 0; i < entries.size(); ++i) SortBuffer[i] = entries[i].row;
     }
 
     // Sorts SortBuffer (rows in key order) by the sort columns' keys, copied once into one array
