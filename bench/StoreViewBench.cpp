@@ -15,7 +15,9 @@
 #include "fields/MInterfaceFormat.h"
 #include "fields/MTitleFormat.h"
 #include "store/DataHandler.h"
+#include "store/HugePageAllocator.h"
 #include "store/KB_Position.h"
+#include "store/SharedRecord.h"
 #include "store/TInterfaceView.h"
 
 namespace {
@@ -79,9 +81,11 @@ void ChangePositions(Positions& positions, std::mt19937& random) {
     }
 }
 
+// A window's view of the store: its rows share the stored positions, as the session fills it.
 std::unique_ptr<TInterfaceView<KB_Position>> FilledView() {
     auto view = std::make_unique<TInterfaceView<KB_Position>>();
-    for (const auto& [key, record] : Store().store.Records) view->UpdateRow(&record);
+    const auto& records = Store().store.Records;
+    for (auto at = records.begin(); at != records.end(); ++at) view->UpdateRow(records.Share(at));
     return view;
 }
 
@@ -108,7 +112,7 @@ void BM_ViewRefresh(benchmark::State& state) {
         ChangePositions(positions, random);
         state.ResumeTiming();
         for (const BaseKey& key : positions.store.ChangedKeys) {
-            if (const KB_Position* record = positions.store.Find(key)) view->UpdateRow(record);
+            if (const SharedRecord<KB_Position> record = positions.store.Share(key)) view->UpdateRow(record);
         }
         benchmark::DoNotOptimize(view->GetDisplayedRowCount());
         view->SortRows();
@@ -225,15 +229,22 @@ void BM_ApplyFilterOneCondition(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyFilterOneCondition)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The heap in use: the arena's allocated bytes, the blocks mapped on their own, and the pools'
+// chunks mapped from the system.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd + huge_pages::MappedBytes();
+}
+
 // Heap bytes per row of the store (record and map node) and of a view showing every row.
 void BM_MemoryPerRow(benchmark::State& state) {
-    const std::size_t start = mallinfo2().uordblks;
+    const std::size_t start = HeapInUse();
     auto copy = std::make_unique<DataHandler<KB_Position>>();
     for (const auto& [key, record] : Store().store.Records) copy->Store(record, true);
-    const std::size_t stored = mallinfo2().uordblks;
+    const std::size_t stored = HeapInUse();
     std::unique_ptr<TInterfaceView<KB_Position>> view;
     for (auto _ : state) view = FilledView();
-    const std::size_t viewed = mallinfo2().uordblks;
+    const std::size_t viewed = HeapInUse();
     state.counters["store_bytes_per_row"] = static_cast<double>(stored - start) / kRows;
     state.counters["view_bytes_per_row"] = static_cast<double>(viewed - stored) / kRows;
 }

@@ -75,7 +75,7 @@ void BM_DeletionChecksAndCounts(benchmark::State& state) {
     constexpr int kAccounts = 100000;
     constexpr int kPositions = 1000000;
     DataHandler<KR_Account> accountStore;
-    RecordMap<KR_Account>& accounts = accountStore.Records;
+    const RecordMap<KR_Account, true>& accounts = accountStore.Records;
     std::vector<KR_Account> displayed;
     for (int i = 0; i < kAccounts; ++i) {
         KR_Account account = ClientAccount(i);
@@ -83,17 +83,17 @@ void BM_DeletionChecksAndCounts(benchmark::State& state) {
             account.InternalAccountType.Set(EnumBraeKTSInternalAccountType::MasterAccount);
         else
             account.MasterAccountId.SetString(std::to_string(100000 + i / 100 * 100));
-        accounts[BaseKey(1, static_cast<uint32_t>(i + 1))] = account;
+        accountStore.Store(account, BaseKey(1, static_cast<uint32_t>(i + 1)), true);
         displayed.push_back(account);
     }
     DataHandler<KB_Position> positionStore;
-    RecordMap<KB_Position>& positions = positionStore.Records;
+    const RecordMap<KB_Position, true>& positions = positionStore.Records;
     KB_Position position;
     position.FirmUnitMember.SetString("FUM00001");
     for (int i = 0; i < kPositions; ++i) {
         // Positions on accounts that are not displayed.
         position.AccountNumber.SetString("OT-" + std::to_string(i % 200000));
-        positions[BaseKey(2, static_cast<uint32_t>(i + 1))] = position;
+        positionStore.Store(position, BaseKey(2, static_cast<uint32_t>(i + 1)), true);
     }
     for (auto _ : state) {
         const AccountDeletion deletion(positions, accounts);

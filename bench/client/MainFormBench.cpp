@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ClientBenchSetup.h"
+#include "FourWindows.h"
 #include "client/TMainForm.h"
 
 namespace {
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    fourwindows::ReleaseFourWindows();
     benchmark::Shutdown();
     return 0;
 }

@@ -18,8 +18,8 @@ const char* Accounts(int count) {
 
 }  // namespace
 
-AccountDeletion::AccountDeletion(const RecordMap<KB_Position>& positions,
-                                 const RecordMap<KR_Account>& accounts) {
+AccountDeletion::AccountDeletion(const RecordMap<KB_Position, true>& positions,
+                                 const RecordMap<KR_Account, true>& accounts) {
     positions_.reserve(positions.size());
     for (const auto& [key, position] : positions)
         positions_.insert(PositionKey(position.AccountNumber.GetData(), position.FirmUnitMember.GetData()));

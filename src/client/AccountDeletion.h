@@ -25,7 +25,8 @@ public:
         int Count = 0;
     };
 
-    AccountDeletion(const RecordMap<KB_Position>& positions, const RecordMap<KR_Account>& accounts);
+    AccountDeletion(const RecordMap<KB_Position, true>& positions,
+                    const RecordMap<KR_Account, true>& accounts);
 
     // Some stored position has this account's AccountNumber and FirmUnitMember.
     bool HasPosition(const AccountDisplayData& account) const;

@@ -10,6 +10,7 @@
 #include "grid/TConfirmationForm.h"
 #include "session/KVNEventManager.h"
 #include "store/KR_Account.h"
+#include "store/SharedRecord.h"
 #include "store/TInterfaceView.h"
 #include "toolkit/Action.h"
 #include "toolkit/UiHost.h"
@@ -258,10 +259,10 @@ void TAccountsGridForm::ReloadData() {
     for (const BaseKey& key : store.RemovedKeys) view->RemoveRow(key);
     const bool mastersOnly = GetKind() != ChildType::Accounts;
     for (const BaseKey& key : store.ChangedKeys) {
-        const KR_Account* account = store.Find(key);
+        const SharedRecord<KR_Account> account = store.Share(key);
         if (!account) continue;
         if (mastersOnly && !AccountGridRules::IsMaster(*account)) continue;
-        view->UpdateRow(account, key);
+        view->UpdateRow(account);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "session/KVNEventManager.h"
 #include "store/CommandHistory.h"
+#include "store/SharedRecord.h"
 #include "store/TInterfaceView.h"
 
 TCommandHistoryGridForm::TCommandHistoryGridForm(QMdiArea* owner, const BaseGridConfig& config,
@@ -17,7 +18,7 @@ void TCommandHistoryGridForm::ReloadData() {
     // The session never removes a single entry: only the changed keys are read.
     const DataHandler<CommandHistory>& store = Session()->CommandHistories;
     for (const BaseKey& key : store.ChangedKeys)
-        if (const CommandHistory* entry = store.Find(key)) view->UpdateRow(entry);
+        if (const SharedRecord<CommandHistory> entry = store.Share(key)) view->UpdateRow(entry);
 }
 
 bool TCommandHistoryGridForm::CanEditRecord(int) {

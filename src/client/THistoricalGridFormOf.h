@@ -6,6 +6,7 @@
 
 #include "client/THistoricalGridForm.h"
 #include "session/KVNEventManager.h"
+#include "store/SharedRecord.h"
 #include "store/TInterfaceView.h"
 
 template <class Row, class Request, DataHandler<Row> KVNEventManager::*Store, ChildType Kind>
@@ -20,7 +21,7 @@ public:
         if (!view) return;
         const DataHandler<Row>& store = Session()->*Store;
         for (const BaseKey& key : store.ChangedKeys)
-            if (const Row* row = store.Find(key)) view->UpdateRow(row);
+            if (const SharedRecord<Row> row = store.Share(key)) view->UpdateRow(row);
     }
 
 protected:

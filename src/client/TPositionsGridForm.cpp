@@ -14,6 +14,7 @@
 #include "grid/TConfirmationForm.h"
 #include "session/KVNEventManager.h"
 #include "store/KB_Position.h"
+#include "store/SharedRecord.h"
 #include "store/TInterfaceView.h"
 #include "toolkit/Action.h"
 #include "toolkit/UiHost.h"
@@ -102,7 +103,7 @@ void TPositionsGridForm::ReloadData() {
     for (const BaseKey& key : store.RemovedKeys)
         if (!store.Find(key)) view->RemoveRow(key);
     for (const BaseKey& key : store.ChangedKeys)
-        if (const KB_Position* position = store.Find(key)) view->UpdateRow(position);
+        if (const SharedRecord<KB_Position> position = store.Share(key)) view->UpdateRow(position);
 }
 
 bool TPositionsGridForm::CanEditRecord(int) {

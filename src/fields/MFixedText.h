@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "fields/CompareBytes.h"
 #include "fields/MComparable.h"
 #include "fields/MInterface.h"
 #include "fields/MMsgFormat.h"
@@ -71,7 +72,7 @@ public:
 
 protected:
     MFixedText() = default;
-    int Compare(const MFixedText& other) const { return std::memcmp(data_, other.data_, W); }
+    int Compare(const MFixedText& other) const { return CompareBytes<W>(data_, other.data_); }
 
     char data_[W];
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "fields/CompareBytes.h"
 #include "fields/MComparable.h"
 
 template <class F, int N, int P, class A, bool PadLeft>
@@ -77,7 +78,7 @@ public:
         return validator.Check(text, static_cast<int>(std::min<std::size_t>(std::strlen(text), INT_MAX)));
     }
 
-    int Compare(const MPaddedText& other) const { return std::memcmp(data_, other.data_, N); }
+    int Compare(const MPaddedText& other) const { return CompareBytes<N>(data_, other.data_); }
     // The bytes whose memcmp order is Compare's: the N characters as they stand.
     static constexpr int kSortKeyWidth = N;
     void WriteSortKey(unsigned char* key) const { std::memcpy(key, data_, N); }

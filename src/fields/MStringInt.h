@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/MDigitText.h"
+#include "fields/CompareBytes.h"
 #include "fields/MComparable.h"
 #include "fields/MInterface.h"
 #include "fields/MMsgFormat.h"
@@ -131,7 +132,7 @@ private:
         while (i < W && data_[i] == '0') ++i;
         return i;
     }
-    int Compare(const MStringInt& other) const { return std::memcmp(data_, other.data_, W); }
+    int Compare(const MStringInt& other) const { return CompareBytes<W>(data_, other.data_); }
 
     char data_[W];
 };

@@ -156,7 +156,7 @@ void KVNEventManager::CompleteCommand(uint32_t sequence, EnumActionStatusType st
                                       int32_t length) {
     if (Loading) return;
     const BaseKey key = BaseKey::FromWide(0, sequence);
-    if (CommandHistory* entry = CommandHistories.Find(key)) {
+    if (CommandHistory* entry = CommandHistories.Change(key)) {
         entry->CommandStatus.Set(status);
         if (text) entry->ErrorMessage.Assign(text, std::max(length, 0));
         CommandHistories.ChangedKeys.push_back(key);

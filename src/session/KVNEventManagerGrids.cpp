@@ -55,13 +55,13 @@ template <class T>
 void KVNEventManager::RefillView(InterfaceView* view, const DataHandler<T>& store, bool masterAccountsOnly) {
     auto* rows = dynamic_cast<TInterfaceViewBase<T>*>(view);
     if (!rows) return;
-    for (const auto& [key, record] : store.Records) {
+    for (auto at = store.Records.begin(); at != store.Records.end(); ++at) {
         if constexpr (std::is_same_v<T, KR_Account>) {
             if (masterAccountsOnly &&
-                !record.InternalAccountType.Is(EnumBraeKTSInternalAccountType::MasterAccount))
+                !at->second.InternalAccountType.Is(EnumBraeKTSInternalAccountType::MasterAccount))
                 continue;
         }
-        rows->UpdateRow(&record, key);
+        rows->UpdateRow(store.Records.Share(at));
     }
 }
 

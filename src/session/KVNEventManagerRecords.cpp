@@ -359,7 +359,7 @@ void KVNEventManager::OnBulkLinkAccountAcknowledgment(const char* message, int32
         AccountText id;
         id.SetChars(message + 45 + 16 * i, 16);
         const BaseKey key(1, AccountIdNumber(id));
-        if (KR_Account* account = Accounts.Find(key)) {
+        if (KR_Account* account = Accounts.Change(key)) {
             account->MasterAccountId = master;
             Accounts.ChangedKeys.push_back(key);
         }
@@ -372,13 +372,15 @@ void KVNEventManager::SetPositionsMaster(const AccountText& accountId, const Acc
     const auto carries = [&](const KB_Position& position) {
         return std::memcmp(position.AccountId.GetData(), accountId.GetData(), 16) == 0;
     };
-    const auto set = [&](const BaseKey& key, KB_Position& position) {
-        position.MasterAccountId = master;
-        Positions.ChangedKeys.push_back(key);
+    // A position that a window's row shows is given a new node (Writable), which leaves the walk
+    // where it is.
+    const auto set = [&](RecordMap<KB_Position, true>::const_iterator at) {
+        Positions.Records.Writable(at).MasterAccountId = master;
+        Positions.ChangedKeys.push_back(at->first);
     };
     if (accountId.IsBlank()) {
-        for (auto& [key, position] : Positions.Records) {
-            if (carries(position)) set(key, position);
+        for (auto at = Positions.Records.begin(); at != Positions.Records.end(); ++at) {
+            if (carries(at->second)) set(at);
         }
         return;
     }
@@ -387,7 +389,7 @@ void KVNEventManager::SetPositionsMaster(const AccountText& accountId, const Acc
     for (const int32_t id : PositionIds.IdsOf(AccountIdNumber(accountId))) {
         for (auto at = Positions.Records.lower_bound(BaseKey(id, 0));
              at != Positions.Records.end() && at->first.First.GetValue() == id; ++at) {
-            if (carries(at->second)) set(at->first, at->second);
+            if (carries(at->second)) set(at);
         }
     }
 }
@@ -397,7 +399,7 @@ void KVNEventManager::OnMonitoringAccountAcknowledgment(const char* message, int
     ReadReceivedField(number, message, length, 24);
     ReadReceivedField(id, message, length, 40);
     const BaseKey key(1, id.IsBlank() ? FindAccountNumber(number) : AccountIdNumber(id));
-    if (KR_Account* account = Accounts.Find(key)) {
+    if (KR_Account* account = Accounts.Change(key)) {
         // A flag text that the message does not hold reads as no flag.
         std::array<char, 2> letters{'N', 'N'};
         ReadReceivedField(letters, message, length, 61);

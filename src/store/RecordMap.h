@@ -1,7 +1,7 @@
 #pragma once
 // The records of a store by key, in key order: a map whose records lie each in a node of the map's
 // own pool (NodePool), where they stay while stored, and whose order is kept apart from them in
-// leaves of up to 128 keys, each key beside its record's address, with the last key of every leaf
+// leaves of up to 128 keys, each key beside its record's node, with the last key of every leaf
 // in one array that a search halves first. A record added above every stored one, as the records of
 // a load come, is written into the last leaf, or a new one when that is full; no older node is
 // touched. Elsewhere it goes into its place in its leaf, a full leaf split in two first. The leaves
@@ -10,6 +10,12 @@
 // leaves are not merged otherwise, as the pools' memory is not given back either before the map is
 // emptied. An iterator stays valid until a record is added or removed;
 // a record's address stays valid while it is stored. Not copied. GUI thread only.
+//
+// With Shared, the map lends its records to the rows of views (Share; see RecordNode) and never
+// changes a lent record in place: its records are read through the map, and changed only through
+// Writable and Assign, which give a lent record's key a new node (a copy, or the new value) in its
+// place and retire the lent one, kept for its rows; a lent record removed, or the map emptied, is
+// retired likewise. The pool outlives the map while a retired node is held.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +28,10 @@
 
 #include "store/BaseKey.h"
 #include "store/NodePool.h"
+#include "store/RecordNode.h"
+#include "store/SharedRecord.h"
 
-template <class T>
+template <class T, bool Shared = false>
 class RecordMap {
 public:
     using key_type = BaseKey;
@@ -32,14 +40,23 @@ public:
     using size_type = std::size_t;
 
 private:
+    struct PlainNode {
+        template <class... Args>
+        explicit PlainNode(const BaseKey& key, Args&&... args)
+            : value(std::piecewise_construct, std::forward_as_tuple(key),
+                    std::forward_as_tuple(std::forward<Args>(args)...)) {}
+        value_type value;
+    };
+    using Node = std::conditional_t<Shared, RecordNode<T>, PlainNode>;
+
     static constexpr std::uint32_t kLeafSize = 128;
     // A free node holds the pool's link to the next one.
-    static constexpr std::size_t kNodeAlign = std::max(alignof(value_type), alignof(void*));
+    static constexpr std::size_t kNodeAlign = std::max(alignof(Node), alignof(void*));
     static_assert(kNodeAlign <= alignof(std::max_align_t));
     struct Leaf {
         std::uint32_t count = 0;
         BaseKey keys[kLeafSize];
-        value_type* values[kLeafSize];
+        Node* nodes[kLeafSize];
     };
     // A leaf lies in the leaves' own pool, to which it goes back when dropped.
     struct LeafReturn {
@@ -57,15 +74,16 @@ private:
         using iterator_category = std::bidirectional_iterator_tag;
         using value_type = RecordMap::value_type;
         using difference_type = std::ptrdiff_t;
-        using pointer = std::conditional_t<Const, const value_type*, value_type*>;
-        using reference = std::conditional_t<Const, const value_type&, value_type&>;
+        // A shared map's records are only read through its iterators.
+        using pointer = std::conditional_t<Const || Shared, const value_type*, value_type*>;
+        using reference = std::conditional_t<Const || Shared, const value_type&, value_type&>;
 
         Iterator() = default;
         template <bool C = Const, class = std::enable_if_t<C>>
         Iterator(const Iterator<false>& other) : map_(other.map_), leaf_(other.leaf_), slot_(other.slot_) {}
 
-        reference operator*() const { return *map_->leaves_[leaf_]->values[slot_]; }
-        pointer operator->() const { return map_->leaves_[leaf_]->values[slot_]; }
+        reference operator*() const { return map_->leaves_[leaf_]->nodes[slot_]->value; }
+        pointer operator->() const { return &map_->leaves_[leaf_]->nodes[slot_]->value; }
         Iterator& operator++() {
             if (++slot_ == map_->leaves_[leaf_]->count) {
                 ++leaf_;
@@ -112,7 +130,7 @@ public:
 
     RecordMap() = default;
     // A map whose pool is made with sizes of chunk other than its default ones.
-    explicit RecordMap(const NodePool::Sizes& sizes) : pool_(sizes) {}
+    explicit RecordMap(const NodePool::Sizes& sizes) : pool_(std::make_shared<NodePool>(sizes)) {}
     RecordMap(const RecordMap&) = delete;
     RecordMap& operator=(const RecordMap&) = delete;
     ~RecordMap() { clear(); }
@@ -144,40 +162,53 @@ public:
     template <class... Args>
     iterator emplace_hint(const_iterator hint, const BaseKey& key, Args&&... args) {
         if (!IsPlace(hint, key)) hint = LowerBound(key);
-        void* node = pool_.Allocate(sizeof(value_type), kNodeAlign);
-        value_type* record;
+        Node* node = NewNode(key, std::forward<Args>(args)...);
         try {
-            record = ::new (node) value_type(std::piecewise_construct, std::forward_as_tuple(key),
-                                             std::forward_as_tuple(std::forward<Args>(args)...));
-        } catch (...) {
-            pool_.Deallocate(node, sizeof(value_type));
-            throw;
-        }
-        try {
-            return Place(hint.leaf_, hint.slot_, key, record);
+            return Place(hint.leaf_, hint.slot_, key, node);
         } catch (...) {  // no memory for a new leaf: the map as it was
-            record->~value_type();
-            pool_.Deallocate(node, sizeof(value_type));
+            FreeNode(node);
             throw;
         }
     }
     // The record under key, a default one added when none is stored.
-    T& operator[](const BaseKey& key) {
+    T& operator[](const BaseKey& key) requires(!Shared) {
         const iterator at = LowerBound(key);
         if (at != end() && at->first == key) return at->second;
         return emplace_hint(at, key)->second;
     }
 
+    // The record at at, to be changed: a lent one is first copied into a new node that takes its
+    // place. Iterators stay valid.
+    T& Writable(const_iterator at) requires Shared {
+        Node*& slot = leaves_[at.leaf_]->nodes[at.slot_];
+        if (slot->shares != 0) Replace(slot, slot->Record());
+        return slot->value.second;
+    }
+    // The record at at becomes T(args...): made in a new node in its place when it is lent,
+    // assigned in place otherwise. Iterators stay valid.
+    template <class... Args>
+    T& Assign(const_iterator at, Args&&... args) requires Shared {
+        Node*& slot = leaves_[at.leaf_]->nodes[at.slot_];
+        if (slot->shares != 0) {
+            Replace(slot, std::forward<Args>(args)...);
+        } else {
+            slot->value.second = T(std::forward<Args>(args)...);
+        }
+        return slot->value.second;
+    }
+    // The record at at (not end()), lent to a view's row, which takes a share of its node.
+    SharedRecord<T> Share(const_iterator at) const requires Shared {
+        return {leaves_[at.leaf_]->nodes[at.slot_], &pool_};
+    }
+
     // Removes the record at at; the record after it, or end().
     iterator erase(const_iterator at) {
         Leaf& leaf = *leaves_[at.leaf_];
-        value_type* record = leaf.values[at.slot_];
-        record->~value_type();
-        pool_.Deallocate(record, sizeof(value_type));
+        Drop(leaf.nodes[at.slot_]);
         --size_;
         const std::uint32_t after = leaf.count - at.slot_ - 1;
         std::copy_n(leaf.keys + at.slot_ + 1, after, leaf.keys + at.slot_);
-        std::copy_n(leaf.values + at.slot_ + 1, after, leaf.values + at.slot_);
+        std::copy_n(leaf.nodes + at.slot_ + 1, after, leaf.nodes + at.slot_);
         if (--leaf.count == 0) {
             leaves_.erase(leaves_.begin() + static_cast<std::ptrdiff_t>(at.leaf_));
             lastKeys_.erase(lastKeys_.begin() + static_cast<std::ptrdiff_t>(at.leaf_));
@@ -190,10 +221,7 @@ public:
     // Removes every record.
     void clear() {
         for (const LeafPointer& leaf : leaves_) {
-            for (std::uint32_t slot = 0; slot < leaf->count; ++slot) {
-                leaf->values[slot]->~value_type();
-                pool_.Deallocate(leaf->values[slot], sizeof(value_type));
-            }
+            for (std::uint32_t slot = 0; slot < leaf->count; ++slot) Drop(leaf->nodes[slot]);
         }
         leaves_.clear();
         lastKeys_.clear();
@@ -201,6 +229,38 @@ public:
     }
 
 private:
+    template <class... Args>
+    Node* NewNode(const BaseKey& key, Args&&... args) {
+        void* bytes = pool_->Allocate(sizeof(Node), kNodeAlign);
+        try {
+            return ::new (bytes) Node(key, std::forward<Args>(args)...);
+        } catch (...) {
+            pool_->Deallocate(bytes, sizeof(Node));
+            throw;
+        }
+    }
+    void FreeNode(Node* node) {
+        node->~Node();
+        pool_->Deallocate(node, sizeof(Node));
+    }
+    // A node leaving the map: freed, or retired while a row shares it.
+    void Drop(Node* node) {
+        if constexpr (Shared) {
+            if (node->shares != 0) {
+                node->holder = Node::Holder::Retired;
+                return;
+            }
+        }
+        FreeNode(node);
+    }
+    // A new node with T(args...) under slot's key takes the lent node's place, which is retired.
+    template <class... Args>
+    void Replace(Node*& slot, Args&&... args) {
+        Node* node = NewNode(slot->value.first, std::forward<Args>(args)...);
+        slot->holder = Node::Holder::Retired;
+        slot = node;
+    }
+
     iterator LowerBound(const BaseKey& key) const {
         const auto leaf = static_cast<std::size_t>(std::lower_bound(lastKeys_.begin(), lastKeys_.end(), key) -
                                                    lastKeys_.begin());
@@ -224,9 +284,9 @@ private:
         if (at.slot_ > 0) return leaf.keys[at.slot_ - 1] < key;
         return at.leaf_ == 0 || lastKeys_[at.leaf_ - 1] < key;
     }
-    // Puts key and record at slot of the leaf-th leaf (or after the last record, at end()), splitting
+    // Puts key and node at slot of the leaf-th leaf (or after the last record, at end()), splitting
     // a full leaf first; the iterator at it.
-    iterator Place(std::size_t leaf, std::uint32_t slot, const BaseKey& key, value_type* record) {
+    iterator Place(std::size_t leaf, std::uint32_t slot, const BaseKey& key, Node* node) {
         if (leaf == leaves_.size()) {
             // Above every key: at the end of the last leaf, or in a new one.
             if (leaves_.empty() || leaves_.back()->count == kLeafSize) AddLeaf(leaves_.size());
@@ -238,7 +298,7 @@ private:
             Leaf& upper = AddLeaf(leaf + 1);
             Leaf& lower = *leaves_[leaf];
             std::copy_n(lower.keys + kHalf, kHalf, upper.keys);
-            std::copy_n(lower.values + kHalf, kHalf, upper.values);
+            std::copy_n(lower.nodes + kHalf, kHalf, upper.nodes);
             upper.count = lower.count = kHalf;
             lastKeys_[leaf + 1] = lastKeys_[leaf];
             lastKeys_[leaf] = lower.keys[kHalf - 1];
@@ -249,9 +309,9 @@ private:
         }
         Leaf& in = *leaves_[leaf];
         std::copy_backward(in.keys + slot, in.keys + in.count, in.keys + in.count + 1);
-        std::copy_backward(in.values + slot, in.values + in.count, in.values + in.count + 1);
+        std::copy_backward(in.nodes + slot, in.nodes + in.count, in.nodes + in.count + 1);
         in.keys[slot] = key;
-        in.values[slot] = record;
+        in.nodes[slot] = node;
         if (slot == in.count) lastKeys_[leaf] = key;
         ++in.count;
         ++size_;
@@ -272,7 +332,8 @@ private:
         return leaf;
     }
 
-    NodePool pool_;      // before the leaves, which clear() empties first
+    // Before the leaves, which clear() empties first; shared with the views that hold retired nodes.
+    std::shared_ptr<NodePool> pool_ = std::make_shared<NodePool>();
     NodePool leafPool_;  // the leaves' memory, of the default sizes
     std::vector<LeafPointer> leaves_;
     std::vector<BaseKey> lastKeys_;  // the last key of each leaf

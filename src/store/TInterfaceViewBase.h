@@ -1,13 +1,20 @@
 #pragma once
 // The keyed view over the rows of one record type T (see InterfaceView). Rows enter through
-// UpdateRow, each with its own copy of a record, and are held once, in the all-rows map ordered
-// by key, which owns them (map nodes never move, so row pointers stay valid); a hash index finds
-// a row by its key without walking the map. Two row sequences give the arrival order (AllKeys)
-// and the display order (DisplayedKeys); a row is displayed exactly when DisplayedKeys holds it.
-// Index lookups, finding a row's displayed index and removals are logarithmic (RowSequence).
+// UpdateRow and are held once, in the all-rows map ordered by key, which owns them (its nodes
+// never move, so row pointers stay valid); a hash index finds a row by its key without walking the
+// map. Two row sequences give the arrival order (AllKeys) and the display order (DisplayedKeys); a
+// row is displayed exactly when DisplayedKeys holds it. Index lookups, finding a row's displayed
+// index and removals are logarithmic (RowSequence).
+//
+// A row given a store's record (UpdateRow of a SharedRecord) shares it: the store keeps it
+// unchanged for the row until the window's refresh gives the row the record's new node, or takes
+// the row away. The view keeps the pool of the store whose records its rows share, into which a
+// row frees a node the store let go of; it shares the records of one store at a time and copies a
+// record of any other. A row keeps a copy of its own of a record given from elsewhere, and of one
+// whose cell is edited in the view.
 //
 // Sorting: the columns of the last full sort are kept with the rows that may stand out of place
-// since (rows appended to the display, displayed rows whose copy changed). With the same columns
+// since (rows appended to the display, displayed rows whose record changed). With the same columns
 // and fewer than an eighth of the displayed rows out of place, SortRows takes those rows out and
 // puts them back at their places by binary searches run side by side; otherwise it sorts all
 // displayed rows, taken in key order, stably. Both give the order of (sort columns, key).
@@ -18,7 +25,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,9 +37,13 @@
 #include "fields/MInterfaceFormat.h"
 #include "store/BaseKey.h"
 #include "store/InterfaceView.h"
+#include "store/NodePool.h"
 #include "store/PreparedFilter.h"
+#include "store/RecordMap.h"
+#include "store/RecordNode.h"
 #include "store/RowKeyIndex.h"
 #include "store/RowSequence.h"
+#include "store/SharedRecord.h"
 #include "store/TInterfaceViewData.h"
 
 template <class T, class K = BaseKey, class R = TInterfaceViewData<T>>
@@ -42,10 +52,13 @@ class TInterfaceViewBase : public InterfaceView {
 
 protected:
     // One row with its key and its places in the two sequences (those first, so that a search
-    // by key or in a sequence reads the row's first bytes only, not the record that follows).
+    // by key or in a sequence reads the row's first bytes only), and its hold on its record.
     struct ViewRow {
+        // With its own copy of record, or sharing a stored one.
         ViewRow(const BaseKey& rowKey, const T* record, MInterfaceFormat* format)
             : key(rowKey), row(record, format) {}
+        ViewRow(const BaseKey& rowKey, RecordNode<T>* stored, MInterfaceFormat* format)
+            : key(rowKey), row(stored, format) {}
 
         BaseKey key;
         RowLink all;
@@ -56,7 +69,7 @@ protected:
 
 public:
     TInterfaceViewBase() = default;
-    ~TInterfaceViewBase() override = default;
+    ~TInterfaceViewBase() override { ReleaseRows(); }
 
     const char* GetDisplayedCellText(int field, unsigned row, unsigned* length) override {
         return CellText(field, row, length, false);
@@ -83,7 +96,7 @@ public:
     void SetDisplayedCellText(int field, int index, const char* text) override {
         ViewRow* row = RowAt(index, false);
         if (!row || !IsField(field)) return;
-        row->row.SetCellText(field, text);
+        row->row.SetCellText(field, text, sharedPool_.get());
         MarkOutOfPlace(row);
     }
     void PurgeRows() override {
@@ -94,12 +107,13 @@ public:
         for (ViewRow* row : purged) Erase(row);
     }
     void ClearRows() override {
-        for (ViewRow* row : outOfPlace_) row->outOfPlace = -1;
-        outOfPlace_.clear();
+        ForgetOutOfPlace();
         DisplayedKeys.Clear();
         AllKeys.Clear();
         keyIndex_.Clear();
+        ReleaseRows();
         AllRows.clear();
+        sharedPool_.reset();
     }
     void SetRowState(int state, int index, bool allRows) override {
         if (ViewRow* row = RowAt(index, allRows)) row->row.State = state;
@@ -262,34 +276,31 @@ public:
         for (const ViewRow* row : DisplayedInKeyOrder()) keys.emplace_hint(keys.end(), row->key);
     }
 
-    // The record copy of the row at that index; null when there is no such row.
-    T* GetRowData(int index, bool allRows) const {
+    // The record of the row at that index; null when there is no such row.
+    const T* GetRowData(int index, bool allRows) const {
         const ViewRow* row = RowAt(index, allRows);
         return row ? row->row.GetData() : nullptr;
     }
 
-    // Creates the record's row or gives the row the record (in states 0 and 4 only), then tests
-    // it against the filters (RefreshRow). A new row goes to the end of the arrival order.
+    // Creates the record's row with a copy of the record, or gives the row a copy of it (in states
+    // 0 and 4 only), then tests it against the filters (RefreshRow). A new row goes to the end of
+    // the arrival order.
     void UpdateRow(const T* record) { UpdateRow(record, record->GetKey()); }
-    // The same for a record whose key is at hand (a store's): an account with a blank id finds
-    // its own only by a search of the account numbers.
+    // The same for a record whose key is at hand: an account with a blank id finds its own only by a
+    // search of the account numbers.
     void UpdateRow(const T* record, const BaseKey& key) {
-        // Rows arriving in key order (a refill from the data store) go to the end without a search.
-        const bool aboveAll = AllRows.empty() || AllRows.rbegin()->first < key;
-        ViewRow* row = aboveAll ? nullptr : keyIndex_.Find(key);
-        const bool isNew = row == nullptr;
-        if (isNew) {
-            const auto at = AllRows.emplace_hint(aboveAll ? AllRows.end() : AllRows.lower_bound(key),
-                                                 std::piecewise_construct, std::forward_as_tuple(key),
-                                                 std::forward_as_tuple(key, record, RowFormat.get()));
-            row = &at->second;
-            keyIndex_.Insert(row);
-            AllKeys.PushBack(row);
-        } else if (row->row.State == 0 || row->row.State == 4) {
-            row->row.SetData(record);
-            if (DisplayedKeys.Contains(row)) MarkOutOfPlace(row);
+        Update(key, record, [&](R& row) { row.SetData(record, sharedPool_.get()); });
+    }
+    // The same for a store's record, which the row shares rather than copies (under the key the
+    // store holds it by); a record of another store than the one whose records the rows share is
+    // copied.
+    void UpdateRow(const SharedRecord<T>& stored) {
+        if (!sharedPool_) sharedPool_ = *stored.pool;
+        if (sharedPool_ != *stored.pool) {
+            UpdateRow(&*stored, stored.Key());
+            return;
         }
-        RefreshRow(row, isNew, DynamicFilterActive);
+        Update(stored.Key(), stored.node, [&](R& row) { row.ShareData(stored.node, sharedPool_.get()); });
     }
 
     std::string DumpFileName;
@@ -343,14 +354,15 @@ protected:
         }
     }
 
-    std::map<BaseKey, ViewRow> AllRows;
+    RecordMap<ViewRow> AllRows;
     RowSequence<ViewRow, &ViewRow::all> AllKeys;
     RowSequence<ViewRow, &ViewRow::displayed> DisplayedKeys;
     std::unique_ptr<MInterfaceFormat> RowFormat = std::make_unique<MInterfaceFormat>();
     std::vector<ViewRow*> SortBuffer;
 
 private:
-    static constexpr int kMaxPlacedKey = 64;  // the widest sort key a placed row is compared by
+    static constexpr int kMaxPlacedKey = 64;              // the widest sort key a placed row is compared by
+    static constexpr std::size_t kKeptOutOfPlace = 4096;  // the out-of-place list's capacity kept
 
     static bool SameColumns(const ColumnVector& a, const ColumnVector& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
@@ -359,6 +371,32 @@ private:
     }
 
     bool IsField(int field) const { return field >= 0 && field < RowFormat->GetCount(); }
+
+    // Finds or creates the row of key (a new one made with source, a record or a stored node) or
+    // gives an existing row its record through give (in states 0 and 4 only), then RefreshRow.
+    template <class Source, class Give>
+    void Update(const BaseKey& key, Source source, const Give& give) {
+        // Rows arriving in key order (a refill from the data store) go to the end without a search.
+        const bool aboveAll = AllRows.IsAboveAll(key);
+        ViewRow* row = aboveAll ? nullptr : keyIndex_.Find(key);
+        const bool isNew = row == nullptr;
+        if (isNew) {
+            const auto at = AllRows.emplace_hint(aboveAll ? AllRows.end() : AllRows.lower_bound(key), key,
+                                                 key, source, RowFormat.get());
+            row = &at->second;
+            keyIndex_.Insert(row);
+            AllKeys.PushBack(row);
+        } else if (row->row.State == 0 || row->row.State == 4) {
+            give(row->row);
+            if (DisplayedKeys.Contains(row)) MarkOutOfPlace(row);
+        }
+        RefreshRow(row, isNew, DynamicFilterActive);
+    }
+
+    // Every row lets go of its record.
+    void ReleaseRows() {
+        for (auto& [key, entry] : AllRows) entry.row.Release(sharedPool_.get());
+    }
 
     ViewRow* RowAt(int index, bool allRows) const {
         const std::size_t rows = allRows ? AllKeys.size() : DisplayedKeys.size();
@@ -388,7 +426,8 @@ private:
         if (DisplayedKeys.Contains(row)) Hide(row);
         AllKeys.Erase(row);
         keyIndex_.Erase(row);
-        AllRows.erase(row->key);
+        row->row.Release(sharedPool_.get());
+        AllRows.erase(AllRows.find(row->key));
     }
 
     void MarkOutOfPlace(ViewRow* row) {
@@ -407,6 +446,8 @@ private:
     void ForgetOutOfPlace() {
         for (ViewRow* row : outOfPlace_) row->outOfPlace = -1;
         outOfPlace_.clear();
+        // A refill marks every row: its list is not kept for the few rows of a refresh.
+        if (outOfPlace_.capacity() > kKeptOutOfPlace) std::vector<ViewRow*>().swap(outOfPlace_);
     }
 
     // The display in key order, which is the sort order of no columns.
@@ -451,14 +492,11 @@ private:
             } else if (width > 0 && width <= 32) {
                 SortByKeys<32>();
             } else {
-                std::stable_sort(
-                    SortBuffer.begin(), SortBuffer.end(), [this](const ViewRow* a, const ViewRow* b) {
-                        return RowFormat->IsLess(a->row.GetData(), b->row.GetData(), SortColumns);
-                    });
+                SortByRecords();
             }
         }
         DisplayedKeys.Assign(SortBuffer);
-        SortBuffer.clear();
+        std::vector<ViewRow*>().swap(SortBuffer);
     }
 
     // The width of the sort columns' keys laid end to end; 0 when a column has none.
@@ -471,6 +509,23 @@ private:
             width += columnWidth;
         }
         return width;
+    }
+
+    // Sorts SortBuffer (rows in key order) stably by the sort columns, comparing the records: each
+    // row's record is looked up once, and the sort moves it with the row, so that a comparison
+    // reads the two records alone.
+    void SortByRecords() {
+        struct Entry {
+            const T* record;
+            ViewRow* row;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(SortBuffer.size());
+        for (ViewRow* row : SortBuffer) entries.push_back({row->row.GetData(), row});
+        std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+            return RowFormat->IsLess(a.record, b.record, SortColumns);
+        });
+        for (std::size_t i = 0; i < entries.size(); ++i) SortBuffer[i] = entries[i].row;
     }
 
     // Sorts SortBuffer (rows in key order) by the sort columns' keys, copied once into one array
@@ -546,7 +601,7 @@ private:
                 placed[i].row = rows[i];
                 unsigned char* at = placed[i].key.data();
                 for (const KeyColumn& key : columns) {
-                    key.column->CopySortKey(&rows[i]->row.RecordCopy, at);
+                    key.column->CopySortKey(rows[i]->row.GetData(), at);
                     at += key.width;
                 }
             }
@@ -564,7 +619,7 @@ private:
             const auto before = [&](std::size_t i, const ViewRow* other) {
                 const unsigned char* mine = placed[i].key.data();
                 for (const KeyColumn& key : columns) {
-                    key.column->CopySortKey(&other->row.RecordCopy, met.data());
+                    key.column->CopySortKey(other->row.GetData(), met.data());
                     const int order = std::memcmp(mine, met.data(), key.width);
                     if (order != 0) return (order < 0) == key.ascending;
                     mine += key.width;
@@ -576,7 +631,8 @@ private:
         for (std::size_t i = 0; i < rows.size(); ++i) DisplayedKeys.Insert(places[i] + i, rows[i]);
     }
 
-    RowKeyIndex<ViewRow> keyIndex_;     // every row of AllRows by its key
-    ColumnVector sortedBy_;             // the sort columns the display was last ordered by
-    std::vector<ViewRow*> outOfPlace_;  // displayed rows that may stand out of that order
+    std::shared_ptr<NodePool> sharedPool_;  // the pool of the store whose records rows share
+    RowKeyIndex<ViewRow> keyIndex_;         // every row of AllRows by its key
+    ColumnVector sortedBy_;                 // the sort columns the display was last ordered by
+    std::vector<ViewRow*> outOfPlace_;      // displayed rows that may stand out of that order
 };

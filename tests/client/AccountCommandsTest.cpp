@@ -65,33 +65,33 @@ TEST(AccountDeletionTest, TextsInTheirSingularAndPluralFormsWithTheMasterPart) {
 
 TEST(AccountDeletionTest, OpenPositionsAndLinkedCountsFromOneIndexAndBlankMasterIdsLinkNothing) {
     DataHandler<KR_Account> accountStore;
-    RecordMap<KR_Account>& accounts = accountStore.Records;
+    const RecordMap<KR_Account, true>& accounts = accountStore.Records;
     const KR_Account master = Account("M-1", "900", true);
     const KR_Account blankMaster = Account("M-2", "", true);
-    accounts[BaseKey(1, 900)] = master;
-    accounts[BaseKey(1, 1)] = Account("A-1", "1", false, "900");
-    accounts[BaseKey(1, 2)] = Account("A-2", "2", false, "900");
-    accounts[BaseKey(1, 3)] = Account("A-3", "3");  // blank MasterAccountId: linked to nobody
+    accountStore.Store(master, BaseKey(1, 900), true);
+    accountStore.Store(Account("A-1", "1", false, "900"), BaseKey(1, 1), true);
+    accountStore.Store(Account("A-2", "2", false, "900"), BaseKey(1, 2), true);
+    accountStore.Store(Account("A-3", "3"), BaseKey(1, 3), true);  // blank MasterAccountId: linked to nobody
     DataHandler<KB_Position> positionStore;
-    RecordMap<KB_Position>& positions = positionStore.Records;
+    const RecordMap<KB_Position, true>& positions = positionStore.Records;
     KB_Position position;
     position.AccountNumber.SetString("A-1");
     position.FirmUnitMember.SetString("FUM1");
-    positions[BaseKey(2, 1)] = position;
+    positionStore.Store(position, BaseKey(2, 1), true);
     const AccountDeletion deletion(positions, accounts);
-    EXPECT_TRUE(deletion.HasPosition(accounts[BaseKey(1, 1)]));
-    EXPECT_FALSE(deletion.HasPosition(accounts[BaseKey(1, 2)]));
-    KR_Account otherUnit = accounts[BaseKey(1, 1)];
+    EXPECT_TRUE(deletion.HasPosition(*accountStore.Find(BaseKey(1, 1))));
+    EXPECT_FALSE(deletion.HasPosition(*accountStore.Find(BaseKey(1, 2))));
+    KR_Account otherUnit = *accountStore.Find(BaseKey(1, 1));
     otherUnit.FirmUnitMember.SetString("FUM2");
     EXPECT_FALSE(deletion.HasPosition(otherUnit));
     int masters = 0;
     int linked = 0;
     deletion.CountMasterAccounts(master, masters, linked);
     deletion.CountMasterAccounts(blankMaster, masters, linked);
-    deletion.CountMasterAccounts(accounts[BaseKey(1, 1)], masters, linked);
+    deletion.CountMasterAccounts(*accountStore.Find(BaseKey(1, 1)), masters, linked);
     EXPECT_EQ(masters, 2);
     EXPECT_EQ(linked, 2);
-    EXPECT_EQ(AccountDeletion::OpenPositionsText(accounts[BaseKey(1, 1)]),
+    EXPECT_EQ(AccountDeletion::OpenPositionsText(*accountStore.Find(BaseKey(1, 1))),
               "Operation cannot be performed because the account number (A-1) has open positions.");
 }
 

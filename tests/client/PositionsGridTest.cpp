@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "ClientGridFixture.h"
 #include "client/TPositionScreenForm.h"
@@ -75,6 +77,13 @@ protected:
         return *static_cast<PositionView*>(window.View());
     }
     static int Rows(TPositionsGridForm& window) { return ViewOf(window).GetDisplayedRowCount() - 1; }
+    // A column's texts as the window's grid gives them to its painter, top row first.
+    static std::vector<std::string> Shown(TPositionsGridForm& window, const char* column) {
+        const int at = ViewOf(window).FindColumn(column);
+        std::vector<std::string> texts;
+        for (int row = 1; row <= Rows(window); ++row) texts.push_back(window.Grid()->CellText(at, row));
+        return texts;
+    }
     static bool Enabled(Action* action) {
         action->Update();
         return action->Enabled();
@@ -186,6 +195,50 @@ TEST_F(PositionsGridTest, APositionRemovedAndStoredAgainBeforeARefreshStaysInThe
     session->Positions.Remove(position.Key, false);
     Refresh();
     EXPECT_EQ(Rows(window), 1);
+}
+
+// Two windows show the positions as of their last refresh, whatever the store does before it: a
+// position changed twice and another deleted keep their rows' texts, painted meanwhile, until the
+// refresh shows the last change in both and takes the deleted row away; a logout empties the store
+// and the windows together.
+TEST_F(PositionsGridTest, TheRowsShowThePositionsAsOfTheWindowsLastRefresh) {
+    ASSERT_TRUE(LogInNow("part"));
+    TPositionsGridForm& first = OpenPositions();
+    TPositionsGridForm& second = OpenPositions();
+    ASSERT_EQ(Rows(first), 2);
+    const std::vector<std::string> quantities = Shown(first, "LongQuantity");
+    const std::vector<std::string> accounts = Shown(first, "AccountNumber");
+    ASSERT_EQ(Shown(second, "LongQuantity"), quantities);
+    KB_Position changed = *ViewOf(first).GetRowData(0, false);
+    const BaseKey deleted = ViewOf(first).GetDisplayedKey(1);
+
+    changed.LongQuantity.SetValue(changed.LongQuantity.GetValue() + 5);
+    session->Positions.Store(changed, false);
+    changed.LongQuantity.SetValue(changed.LongQuantity.GetValue() + 2);
+    session->Positions.Store(changed, false);
+    session->Positions.Remove(deleted, false);
+    for (TPositionsGridForm* window : {&first, &second}) window->Grid()->viewport()->repaint();
+    QApplication::processEvents();
+    for (TPositionsGridForm* window : {&first, &second}) {
+        EXPECT_EQ(Shown(*window, "LongQuantity"), quantities);
+        EXPECT_EQ(Shown(*window, "AccountNumber"), accounts);
+    }
+
+    Refresh();
+    QApplication::processEvents();
+    const std::string last = std::to_string(changed.LongQuantity.GetValue());
+    for (TPositionsGridForm* window : {&first, &second}) {
+        EXPECT_EQ(Shown(*window, "LongQuantity"), std::vector<std::string>{last});
+        EXPECT_EQ(Shown(*window, "AccountNumber"), std::vector<std::string>{accounts[0]});
+    }
+
+    changed.LongQuantity.SetValue(1);
+    session->Positions.Store(changed, false);
+    session->Logout();
+    QApplication::processEvents();
+    EXPECT_EQ(Rows(first), 0);
+    EXPECT_EQ(Rows(second), 0);
+    EXPECT_EQ(session->Positions.Records.size(), 0u);
 }
 
 TEST_F(PositionsGridTest, AnImportWithAnAnswerInErrorEndsInFailureAndLogsTheCommand) {

@@ -526,6 +526,53 @@ TEST_F(Refresh, NewWindowsAreFilledWithTheirKindInKeyOrderAndNotified) {
     EXPECT_EQ(Notified(), (std::vector<uint32_t>{accounts.Handle()}));
 }
 
+// A positions window's rows share the stored positions and show them as of the window's own
+// refresh: a position received again and a bulk link change the store between refreshes, a
+// window that has not pulled its changes shows the old values, one that has shows the new ones;
+// the store emptied by a reset leaves the rows until the views are cleared with it.
+TEST_F(Refresh, AWindowsRowsShowTheStoredPositionsAsOfItsOwnRefresh) {
+    auto* pulledView = new TInterfaceView<KB_Position>();
+    auto* waitingView = new TInterfaceView<KB_Position>();
+    Window pulled(*this, pulledView, ChildType::Positions);
+    Window waiting(*this, waitingView, ChildType::Positions);
+    session.RefreshGrids();
+    const BaseKey key(1, 20261209);
+    ASSERT_EQ(pulledView->GetRowData(0, false), session.Positions.Find(key));
+    ASSERT_EQ(waitingView->GetRowData(0, false), session.Positions.Find(key));
+    const auto shown = [](TInterfaceView<KB_Position>* view) {
+        const KB_Position* position = view->GetRowData(0, false);
+        return Text(position->LongQuantity) + "/" + Text(position->MasterAccountId);
+    };
+    const std::string before = shown(pulledView);
+
+    Feed(Wire("KL", 61).At(24, Left("90", 16)).At(40, "A0001").At(45, Left("11", 16)).bytes);
+    EXPECT_EQ(shown(pulledView), before);
+    Feed(Position("20261209", "ACC-1", "O1", "AB", "11", "00000007"));
+    // The position received again replaces the whole record, the linked master with it.
+    const std::string after = "00000007/" + std::string(16, ' ');
+    const KB_Position* stored = session.Positions.Find(key);
+    EXPECT_EQ(Text(stored->LongQuantity) + "/" + Text(stored->MasterAccountId), after);
+    EXPECT_EQ(shown(pulledView), before);
+    // The first window pulls the changes as a window does on the message; the other does not yet.
+    for (const BaseKey& changed : session.Positions.ChangedKeys)
+        pulledView->UpdateRow(session.Positions.Share(changed));
+    EXPECT_EQ(shown(pulledView), after);
+    EXPECT_EQ(shown(waitingView), before);
+    session.RefreshGrids();
+
+    // The store emptied as a reset empties it: the rows keep their records until cleared.
+    session.ClearAll();
+    EXPECT_EQ(shown(waitingView), before);
+    EXPECT_EQ(shown(pulledView), after);
+    Feed(Position("20261209", "ACC-1", "O1", "AB", "11", "00000003"));
+    EXPECT_EQ(shown(waitingView), before);
+    session.ResetSession();
+    EXPECT_TRUE(pulled.Keys().empty() && waiting.Keys().empty());
+    Feed(Position("20261209", "ACC-2", "O1", "AB", "12", "00000004"));
+    session.RefreshGrids();
+    EXPECT_EQ(Text(pulledView->GetRowData(0, false)->LongQuantity), "00000004");
+}
+
 TEST_F(Refresh, NothingHappensWhileLoadingOrClosingAndListsEmptyWithoutWindows) {
     Feed(Account("KR", "ACC-3", "13"));
     session.RefreshGrids();

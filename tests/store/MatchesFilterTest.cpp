@@ -19,15 +19,18 @@ enum { kSequence = 0, kTime = 1, kAction = 2, kErrorCode = 5, kErrorMessage = 6,
 class MatchesFilterTest : public ::testing::Test {
 protected:
     MatchesFilterTest() {
-        row_.GetData()->SequenceNumber.SetValue(5);
+        source_.SequenceNumber.SetValue(5);
+        row_.SetData(&source_, nullptr);
         Set(kAction, "Add");
         Set(kDescription, "alpha beta");
         Set(kErrorCode, "6");
         Set(kErrorMessage, "alpha beta");
     }
-    void Set(int column, const char* text) { row_.SetCellText(column, text); }
+    void Set(int column, const char* text) { row_.SetCellText(column, text, nullptr); }
     void SetAge(int64_t minutes) {
-        row_.GetData()->ExecutionTime.SetCount(ReadSystemClock() - minutes * 60 * kNanosecondsPerSecond);
+        CommandHistory aged(*row_.GetData());
+        aged.ExecutionTime.SetCount(ReadSystemClock() - minutes * 60 * kNanosecondsPerSecond);
+        row_.SetData(&aged, nullptr);
     }
     bool Matches(const ColumnFilter& filter) const { return row_.MatchesFilter(filter); }
 
@@ -76,7 +79,8 @@ TEST_F(MatchesFilterTest, TheFirstRowFillsTheFormatter) {
     CommandHistory other;
     TInterfaceViewData<CommandHistory> second(&other, &format_);
     EXPECT_EQ(format_.GetCount(), 8);
-    EXPECT_EQ(second.GetData(), &second.RecordCopy);
+    EXPECT_TRUE(second.OwnsCopy());
+    EXPECT_NE(second.GetData(), &other);
 }
 
 TEST_F(MatchesFilterTest, EachConditionWithItsOperands) {
