@@ -29,6 +29,10 @@ public:
     // The field's display text, valid on the calling thread until its next GetText of a column of
     // the same value type.
     virtual const char* GetText(const void* record, int* length) const = 0;
+    // Appends the field's display text (GetText's, byte for byte) to out, read in place or
+    // written straight into out where the value type allows. Whoever walks many records' cells
+    // into one text appends them this way.
+    virtual void AppendText(const void* record, std::string& out) const;
     virtual const char* GetTypeName() const = 0;
     // Sets the field from a zero-terminated text, unchecked.
     virtual void SetText(void* record, const char* text) const = 0;

@@ -30,6 +30,19 @@ public:
         if (length) *length = static_cast<int>(buffer.size());
         return buffer.c_str();
     }
+    void AppendText(const void* record, std::string& out) const override {
+        const T& field = FieldOf(record);
+        if constexpr (requires { requires T::kTextIsDisplayText; }) {
+            int length = 0;
+            const char* text = field.GetText(&length, nullptr);
+            out.append(text, static_cast<std::size_t>(length));
+        } else if constexpr (requires(char* dest) { field.WriteDisplayText(dest); }) {
+            char text[T::kTextCapacity];
+            out.append(text, static_cast<std::size_t>(field.WriteDisplayText(text)));
+        } else {
+            out += field.ToString();
+        }
+    }
     const char* GetTypeName() const override { return T::GetTypeName(); }
     void SetText(void* record, const char* text) const override { FieldOf(record).SetText(text); }
     const char* CheckText(const char* text) const override { return T::CheckText(text); }

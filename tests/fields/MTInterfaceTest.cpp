@@ -7,6 +7,7 @@
 #include "fields/MIntX.h"
 #include "fields/MTInterface.h"
 #include "fields/MTTimePoint.h"
+#include "support/EveryKindRecord.h"
 #include "support/FieldTestRecords.h"
 #include "support/TimeTestSupport.h"
 
@@ -190,6 +191,27 @@ TEST(MTInterfaceOperands, ChangingAndRelativeOperandsAreReadAfresh) {
     {
         ScopedNow now(LocalCount(2021, 3, 4, 13, 0, 0));
         EXPECT_FALSE(time.IsGreaterText(&row, "n"));
+    }
+}
+
+// What a column appends is the text it gives, after what the text held, for every value type.
+TEST(MTInterfaceAppend, AppendsTheTextItGivesForEveryValueType) {
+    EveryKindRecord prototype;
+    ColumnCollector collector;
+    DescribeFields(prototype, collector);
+    for (auto& column : collector.columns) column->MakeRelative(&prototype);
+    ASSERT_EQ(collector.columns.size(), 17u);
+    for (int id = 1; id <= 40; ++id) {
+        const EveryKindRecord record = MakeEveryKindRecord(id);
+        for (const auto& column : collector.columns) {
+            SCOPED_TRACE(column->GetTypeName());
+            int length = -1;
+            const char* text = column->GetText(&record, &length);
+            const std::string expected = "[" + std::string(text, static_cast<std::size_t>(length));
+            std::string appended = "[";
+            column->AppendText(&record, appended);
+            EXPECT_EQ(appended, expected);
+        }
     }
 }
 
