@@ -143,8 +143,12 @@ void TBaseGridForm::BusinessObjectGridDblClick(int x, int y) {
 void TBaseGridForm::FitColumnWidth(int col) {
     if (col < 0) return;
     WidestText widest(grid_->GridFont(), "   ");
-    const int rows = grid_->RowCount();
-    for (int row = 0; row < rows; ++row) widest.Add(GetCellText(col, row));
+    std::string text;
+    RowTexts().ForEach(0, grid_->RowCount() - 1, col + 1, [&](const GridRowTexts::Row& row) {
+        text.clear();
+        row.Append(col, text);
+        widest.Add(text);
+    });
     grid_->SetColWidth(col, widest.Width());
 }
 
