@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,17 +31,26 @@ public:
         if (length) *length = static_cast<int>(buffer.size());
         return buffer.c_str();
     }
-    void AppendText(const void* record, std::string& out) const override {
+    int WriteText(const void* record, char* dest, int room) const override {
         const T& field = FieldOf(record);
         if constexpr (requires { requires T::kTextIsDisplayText; }) {
             int length = 0;
             const char* text = field.GetText(&length, nullptr);
-            out.append(text, static_cast<std::size_t>(length));
-        } else if constexpr (requires(char* dest) { field.WriteDisplayText(dest); }) {
+            if (length > room) return -1;
+            std::memcpy(dest, text, static_cast<std::size_t>(length));
+            return length;
+        } else if constexpr (requires(char* to) { field.WriteDisplayText(to); }) {
+            if (room >= T::kTextCapacity) return field.WriteDisplayText(dest);
             char text[T::kTextCapacity];
-            out.append(text, static_cast<std::size_t>(field.WriteDisplayText(text)));
+            const int length = field.WriteDisplayText(text);
+            if (length > room) return -1;
+            std::memcpy(dest, text, static_cast<std::size_t>(length));
+            return length;
         } else {
-            out += field.ToString();
+            const std::string text = field.ToString();
+            if (text.size() > static_cast<std::size_t>(room)) return -1;
+            std::memcpy(dest, text.data(), text.size());
+            return static_cast<int>(text.size());
         }
     }
     const char* GetTypeName() const override { return T::GetTypeName(); }

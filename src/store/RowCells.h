@@ -35,6 +35,11 @@ public:
     std::string_view Text(int field) const;
 
 private:
+    static constexpr int kLineRoom = 2048;
+
+    // Writes the field's text to dest if it fits in room: its length, or -1.
+    int Write(int field, char* dest, int room) const;
+
     unsigned number_;
     const void* record_;
     const MInterfaceFormat& format_;

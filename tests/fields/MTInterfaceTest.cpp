@@ -194,8 +194,9 @@ TEST(MTInterfaceOperands, ChangingAndRelativeOperandsAreReadAfresh) {
     }
 }
 
-// What a column appends is the text it gives, after what the text held, for every value type.
-TEST(MTInterfaceAppend, AppendsTheTextItGivesForEveryValueType) {
+// What a column writes is the text it gives, for every value type, when it fits the room; a text
+// one character too long for the room is refused.
+TEST(MTInterfaceWrite, WritesTheTextItGivesForEveryValueType) {
     EveryKindRecord prototype;
     ColumnCollector collector;
     DescribeFields(prototype, collector);
@@ -207,10 +208,14 @@ TEST(MTInterfaceAppend, AppendsTheTextItGivesForEveryValueType) {
             SCOPED_TRACE(column->GetTypeName());
             int length = -1;
             const char* text = column->GetText(&record, &length);
-            const std::string expected = "[" + std::string(text, static_cast<std::size_t>(length));
-            std::string appended = "[";
-            column->AppendText(&record, appended);
-            EXPECT_EQ(appended, expected);
+            const std::string expected(text, static_cast<std::size_t>(length));
+            std::string written(expected.size() + 2, '#');
+            EXPECT_EQ(column->WriteText(&record, written.data(), length), length);
+            EXPECT_EQ(written, expected + "##");
+            if (length > 0) {
+                EXPECT_EQ(column->WriteText(&record, written.data(), length - 1), -1);
+            }
+            EXPECT_EQ(column->WriteText(&record, written.data(), 1000), length);
         }
     }
 }

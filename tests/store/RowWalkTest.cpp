@@ -85,6 +85,38 @@ TEST_F(RowWalk, TheRowsTextsAreTheCellTextsOfEveryField) {
     }
 }
 
+// A row's line: its texts joined by the separator (and ended by it), the same whether the line
+// fits the walk's own buffer or is far longer.
+TEST_F(RowWalk, ALineOfFieldsIsTheirTextsJoined) {
+    std::vector<int> fields;
+    for (int field = Fields() - 1; field >= -2; --field) fields.push_back(field);
+    std::vector<int> many;
+    for (int copy = 0; copy < 200; ++copy) many.insert(many.end(), fields.begin(), fields.end());
+    view.WalkRows(1, Rows(false), false, [&](const RowCells& row) {
+        for (const std::vector<int>* list : {&fields, &many}) {
+            std::string joined;
+            for (const int field : *list) {
+                std::string text;
+                row.Append(field, text);
+                joined += text + "\t";
+            }
+            std::string line = "<";
+            row.AppendFields(*list, '\t', true, line);
+            EXPECT_EQ(line, "<" + joined);
+            line = "<";
+            row.AppendFields(*list, '\t', false, line);
+            EXPECT_EQ(line, "<" + joined.substr(0, joined.size() - 1));
+            if (list == &many) {
+                EXPECT_GT(joined.size(), 10000u);  // beyond the walk's line buffer
+            }
+        }
+        std::string none = "<";
+        row.AppendFields({}, ';', true, none);
+        EXPECT_EQ(none, "<");
+        return true;
+    });
+}
+
 TEST_F(RowWalk, AScreenColumnsFieldGivesTheGridCellTextsOfReorderedColumns) {
     view.MoveColumn(3, 12);
     view.MoveColumn(16, 1);
