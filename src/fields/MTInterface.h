@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "fields/MInterface.h"
@@ -37,6 +38,14 @@ public:
             int length = 0;
             const char* text = field.GetText(&length, nullptr);
             if (length > room) return -1;
+            // A text in place at the start of a small field is copied with the field's whole
+            // width, a copy of fixed size, cheaper than one of the text's own length.
+            if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) <= kWholeFieldCopy) {
+                if (text == reinterpret_cast<const char*>(&field) && room >= static_cast<int>(sizeof(T))) {
+                    std::memcpy(dest, &field, sizeof(T));
+                    return length;
+                }
+            }
             std::memcpy(dest, text, static_cast<std::size_t>(length));
             return length;
         } else if constexpr (requires(char* to) { field.WriteDisplayText(to); }) {
@@ -174,6 +183,7 @@ private:
     }
 
     static constexpr std::size_t kTerminatedSize = 256;
+    static constexpr std::size_t kWholeFieldCopy = 32;
     struct CachedOperand {
         std::string text;
         std::optional<T> value;

@@ -26,13 +26,13 @@ public:
     // Appends the text of the field to out: the field's cell text, the number for kRowNumber,
     // nothing for a field that the record does not have.
     void Append(int field, std::string& out) const;
+    // The same text, valid until the next text of a field of the same value type (or of the row
+    // number) is asked for.
+    std::string_view Text(int field) const;
     // Appends the texts of the fields in their order, separator between two of them and, when
     // separatorAfterLast, after the last one too: a line of the row at once.
     void AppendFields(std::span<const int> fields, char separator, bool separatorAfterLast,
                       std::string& out) const;
-    // The same text, valid until the next text of a field of the same value type (or of the row
-    // number) is asked for.
-    std::string_view Text(int field) const;
 
 private:
     static constexpr int kLineRoom = 2048;

@@ -215,7 +215,9 @@ TEST(MTInterfaceWrite, WritesTheTextItGivesForEveryValueType) {
             if (length > 0) {
                 EXPECT_EQ(column->WriteText(&record, written.data(), length - 1), -1);
             }
-            EXPECT_EQ(column->WriteText(&record, written.data(), 1000), length);
+            std::string roomy(1000, '#');
+            EXPECT_EQ(column->WriteText(&record, roomy.data(), 1000), length);
+            EXPECT_EQ(roomy.substr(0, expected.size()), expected);
         }
     }
 }
