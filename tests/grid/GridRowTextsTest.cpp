@@ -166,6 +166,30 @@ TEST_F(GridRowTextsTest, TheToolsMakeWhatTheCellTextsMakeReadingEachRowOnce) {
     EXPECT_EQ(static_cast<int>(std::count(rows.all.begin(), rows.all.end(), '\n')), Grid().RowCount() - 1);
 }
 
+// The automation's going to a row by a column's value selects the first data row whose cell text
+// is the value, as reading every cell finds it, on every column kind of the window.
+TEST_F(GridRowTextsTest, GoingToARowByValueFindsTheRowTheCellTextsShow) {
+    window->fromView = false;
+    const int rows = Grid().RowCount();
+    ASSERT_GT(rows, 20);
+    int checked = 0;
+    for (int col = 1; col < Grid().ColCount(); ++col) {
+        const int field = view->ScreenField(col);
+        if (field < 0) continue;  // the row-number column has no field name
+        const std::string name = view->GetTitleList()[static_cast<std::size_t>(field)];
+        for (const int source : {1, rows / 2, rows - 1}) {
+            const std::string value = window->GetCellText(col, source);
+            int expected = 1;
+            while (window->GetCellText(col, expected) != value) ++expected;
+            Grid().SelectCell(1, source == 1 ? rows - 1 : 1);
+            window->GotoRow(name, value);
+            EXPECT_EQ(Grid().Row(), expected) << name << " '" << value << "'";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 3 * 14);
+}
+
 // Grid rows beyond the view's displayed rows are read cell by cell, as GetCellText gives them.
 TEST(GridRowTexts, RowsTheViewDoesNotHoldComeFromTheCellTexts) {
     TInterfaceView<EveryKindRecord> view;

@@ -138,6 +138,54 @@ TEST_F(RowWalk, AScreenColumnsFieldGivesTheGridCellTextsOfReorderedColumns) {
     EXPECT_EQ(view.ScreenField(view.GetColumnCount()), RowCells::kNoText);
 }
 
+// Finding a text down or up a screen column, and the values a column offers its filter, agree
+// with reading every cell: the walk gives them on every kind of column, the row-number column
+// and the columns reordered.
+TEST_F(RowWalk, FindingAndColumnValuesAgreeWithTheCellTexts) {
+    view.MoveColumn(2, 14);
+    view.MoveColumn(0, 7);
+    const unsigned rows = Rows(false);
+    const auto screenText = [&](int column, unsigned row) {
+        unsigned length = 0;
+        const char* text = view.GetCellText(column, row, &length);
+        return std::string(text, length);
+    };
+    const auto firstRow = [&](int column, unsigned first, unsigned last, const std::string& wanted) {
+        for (unsigned row = first;; first <= last ? ++row : --row) {
+            if (screenText(column, row) == wanted) return static_cast<int>(row);
+            if (row == last) return -1;
+        }
+    };
+    const std::vector<std::pair<unsigned, unsigned>> ranges = {{1, rows},     {rows, 1},     {3, rows - 2},
+                                                               {rows - 2, 3}, {0, rows + 1}, {rows + 1, 0}};
+    for (int column = -1; column <= view.GetColumnCount(); ++column) {
+        std::set<std::string> wanted{"", "not in any cell"};
+        for (const unsigned row : {1u, rows / 2, rows}) wanted.insert(screenText(column, row));
+        for (const std::string& text : wanted) {
+            for (const auto& [first, last] : ranges) {
+                EXPECT_EQ(
+                    view.FindCellText(column, first, last, [&](std::string_view t) { return t == text; }),
+                    firstRow(column, first, last, text))
+                    << "column " << column << " rows " << first << " to " << last << " '" << text << "'";
+            }
+        }
+    }
+    // Every row's text, filtered out or not, and the equals condition's values (Venue's filter).
+    for (int field = 0; field < Fields(); ++field) {
+        const std::string& name = view.GetTitleList()[static_cast<std::size_t>(field)];
+        const int kind = view.GetColumnKind(field);
+        if (kind == MInterface::kEnumeration || kind == MInterface::kSet) continue;  // their names
+        std::set<std::string> expected;
+        for (unsigned row = 1; row <= Rows(true); ++row) expected.insert(CellText(field, row, true));
+        for (const ColumnFilter& filter : view.Filter)
+            if (filter.Condition == 2 && filter.ColumnName == name)
+                expected.insert(filter.Values.begin(), filter.Values.end());
+        view.CacheColumnValues(name);
+        ASSERT_FALSE(view.WorkFilter.empty());
+        EXPECT_EQ(view.WorkFilter.back().Values, StringVector(expected.begin(), expected.end())) << name;
+    }
+}
+
 TEST_F(RowWalk, WalksDownOrUpAndStopsWhereTheVisitSays) {
     unsigned stopped = 99;
     EXPECT_EQ(Walked(5, 2, 0, &stopped), (std::vector<unsigned>{5, 4, 3, 2}));
