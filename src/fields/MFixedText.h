@@ -32,6 +32,12 @@ public:
     bool IsNull() const { return data_[0] == static_cast<char>(P); }
     // All W characters, pads kept.
     std::string ToString() const { return std::string(data_, W); }
+    // The same text into dest, which holds kTextCapacity characters; returns its length.
+    static constexpr int kTextCapacity = W;
+    int WriteDisplayText(char* dest) const {
+        std::memcpy(dest, data_, W);
+        return W;
+    }
     static constexpr int GetWidth() { return W; }
     // The bytes whose memcmp order is Compare's: the W characters as they stand.
     static constexpr int kSortKeyWidth = W;

@@ -29,6 +29,11 @@ public:
     // The field's display text, valid on the calling thread until its next GetText of a column of
     // the same value type.
     virtual const char* GetText(const void* record, int* length) const = 0;
+    // Writes the field's display text (GetText's, byte for byte, without a terminator) to dest
+    // when it fits in room characters, and returns its length; -1 when it does not fit (dest's
+    // contents are then undefined). Read in place or written straight to dest where the value type
+    // allows: whoever makes one text of many records' cells writes them this way.
+    virtual int WriteText(const void* record, char* dest, int room) const;
     virtual const char* GetTypeName() const = 0;
     // Sets the field from a zero-terminated text, unchecked.
     virtual void SetText(void* record, const char* text) const = 0;

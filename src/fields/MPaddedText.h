@@ -6,6 +6,7 @@
 // Nothing allocates except the texts it builds.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -57,9 +58,17 @@ public:
         return std::string(data_ + (PadLeft ? N - length : 0), static_cast<std::size_t>(length));
     }
     std::string ToPaddedString() const { return std::string(data_, N); }
-    // N minus the count of pads.
+    // N minus the count of pads. Trailing pads are skipped eight at a time: the texts of wide
+    // fields are mostly pads, and whole-window tools read millions of them.
     int Length() const {
         int pads = 0;
+        if constexpr (!PadLeft) {
+            constexpr uint64_t kEightPads = 0x0101010101010101ull * static_cast<unsigned char>(P);
+            for (uint64_t eight = 0; pads + 8 <= N; pads += 8) {
+                std::memcpy(&eight, data_ + N - 8 - pads, sizeof eight);
+                if (eight != kEightPads) break;
+            }
+        }
         while (pads < N && data_[PadLeft ? pads : N - 1 - pads] == static_cast<char>(P)) ++pads;
         return N - pads;
     }

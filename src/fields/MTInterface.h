@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "fields/MInterface.h"
@@ -29,6 +31,36 @@ public:
         buffer = FieldOf(record).ToString();
         if (length) *length = static_cast<int>(buffer.size());
         return buffer.c_str();
+    }
+    int WriteText(const void* record, char* dest, int room) const override {
+        const T& field = FieldOf(record);
+        if constexpr (requires { requires T::kTextIsDisplayText; }) {
+            int length = 0;
+            const char* text = field.GetText(&length, nullptr);
+            if (length > room) return -1;
+            // A text in place at the start of a small field is copied with the field's whole
+            // width, a copy of fixed size, cheaper than one of the text's own length.
+            if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) <= kWholeFieldCopy) {
+                if (text == reinterpret_cast<const char*>(&field) && room >= static_cast<int>(sizeof(T))) {
+                    std::memcpy(dest, &field, sizeof(T));
+                    return length;
+                }
+            }
+            std::memcpy(dest, text, static_cast<std::size_t>(length));
+            return length;
+        } else if constexpr (requires(char* to) { field.WriteDisplayText(to); }) {
+            if (room >= T::kTextCapacity) return field.WriteDisplayText(dest);
+            char text[T::kTextCapacity];
+            const int length = field.WriteDisplayText(text);
+            if (length > room) return -1;
+            std::memcpy(dest, text, static_cast<std::size_t>(length));
+            return length;
+        } else {
+            const std::string text = field.ToString();
+            if (text.size() > static_cast<std::size_t>(room)) return -1;
+            std::memcpy(dest, text.data(), text.size());
+            return static_cast<int>(text.size());
+        }
     }
     const char* GetTypeName() const override { return T::GetTypeName(); }
     void SetText(void* record, const char* text) const override { FieldOf(record).SetText(text); }
@@ -151,6 +183,7 @@ private:
     }
 
     static constexpr std::size_t kTerminatedSize = 256;
+    static constexpr std::size_t kWholeFieldCopy = 32;
     struct CachedOperand {
         std::string text;
         std::optional<T> value;

@@ -19,22 +19,32 @@ std::string CSVExportFile::FileName(const std::string& directory, const std::str
     return directory + name + "_" + stamp + ".csv";
 }
 
-void CSVExportFile::AppendLine(std::string& buffer, int colCount, int row, const CellText& text) {
-    for (int col = 1; col < colCount; ++col) {
-        buffer += text(col, row);
-        buffer += ';';
-    }
+namespace {
+
+void AppendExportedLine(const GridRowTexts::Row& row, int colCount, std::string& buffer) {
+    row.AppendCells(colCount, ';', true, buffer);
     buffer += '\n';
 }
 
-void CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount, const CellText& text) {
+}  // namespace
+
+void CSVExportFile::AppendLine(std::string& buffer, int colCount, int row, const CellText& text) {
+    GridRowTexts(text).ForEach(row, row, colCount,
+                               [&](const GridRowTexts::Row& r) { AppendExportedLine(r, colCount, buffer); });
+}
+
+void CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows) {
     const std::size_t start = buffer.size();
-    for (int row = 0; row < rowCount; ++row) {
-        AppendLine(buffer, colCount, row, text);
+    rows.ForEach(0, rowCount - 1, colCount, [&](const GridRowTexts::Row& row) {
+        AppendExportedLine(row, colCount, buffer);
         // The title line's length tells the size of the whole: reserved once, grown geometrically.
-        if (row == 0 && rowCount > 1)
+        if (row.Number() == 0 && rowCount > 1)
             buffer.reserve(start + (buffer.size() - start) * static_cast<std::size_t>(rowCount) * 5 / 4);
-    }
+    });
+}
+
+void CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount, const CellText& text) {
+    AppendLines(buffer, colCount, rowCount, GridRowTexts(text));
 }
 
 std::string CSVExportFile::Lines(int colCount, int rowCount, const CellText& text) {

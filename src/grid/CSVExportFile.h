@@ -2,14 +2,17 @@
 // What a grid window's CSV export writes, apart from the writing itself: the export directory,
 // the file name and the lines. A line holds the display columns 1 to the last, each text followed
 // by ";" (the last one too), without quoting, and ends with a line feed. The lines of a whole
-// export go into one growing buffer that the writer takes over.
+// export go into one growing buffer that the writer takes over; they are read from the grid's row
+// texts (the window's, GridRowTexts) or from a cell-text function.
 #include <functional>
 #include <set>
 #include <string>
 
+#include "grid/GridRowTexts.h"
+
 class CSVExportFile {
 public:
-    using CellText = std::function<std::string(int col, int row)>;
+    using CellText = GridRowTexts::CellText;
 
     // The directory to export into: `directory` when it exists, else `fallback`; with a '/'
     // appended when it ends with neither '/' nor '\'.
@@ -21,6 +24,7 @@ public:
     // Appends the line of grid row `row` to `buffer`.
     static void AppendLine(std::string& buffer, int colCount, int row, const CellText& text);
     // Appends the lines of grid rows 0 (the titles) to rowCount - 1 to `buffer`.
+    static void AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows);
     static void AppendLines(std::string& buffer, int colCount, int rowCount, const CellText& text);
     static std::string Lines(int colCount, int rowCount, const CellText& text);
 };

@@ -8,31 +8,43 @@
 
 #include "core/HugePages.h"
 
-std::string GridTextCopy::AllCells(int colCount, int rowCount, const CellText& text) {
+namespace {
+
+// Appends a row's cells of display columns 1 to colCount - 1, separated by tabs.
+void AppendCopiedRow(const GridRowTexts::Row& row, int colCount, std::string& out) {
+    row.AppendCells(colCount, '\t', false, out);
+}
+
+}  // namespace
+
+std::string GridTextCopy::AllCells(int colCount, int rowCount, const GridRowTexts& rows) {
     std::string all;
-    all.reserve(AllCellsCapacity(colCount, rowCount, text));
+    all.reserve(AllCellsCapacity(colCount, rowCount, rows));
     AdviseHugePages(all.data(), all.capacity());
-    for (int row = 0; row < rowCount; ++row) {
-        if (row > 0) all += '\n';
-        for (int col = 1; col < colCount; ++col) {
-            if (col > 1) all += '\t';
-            all += text(col, row);
-        }
-    }
+    rows.ForEach(0, rowCount - 1, colCount, [&](const GridRowTexts::Row& row) {
+        if (row.Number() > 0) all += '\n';
+        AppendCopiedRow(row, colCount, all);
+    });
     return all;
 }
 
-std::size_t GridTextCopy::AllCellsCapacity(int colCount, int rowCount, const CellText& text) {
+std::string GridTextCopy::AllCells(int colCount, int rowCount, const CellText& text) {
+    return AllCells(colCount, rowCount, GridRowTexts(text));
+}
+
+std::size_t GridTextCopy::AllCellsCapacity(int colCount, int rowCount, const GridRowTexts& rows) {
     if (rowCount <= 0 || colCount <= 1) return 0;
     // The title row, and for every data row the mean of a few data rows spread over the grid, with
     // an eighth to spare: a guess, but one that the rows of a grid rarely outgrow. The longest
     // samples stay out of the mean: one long cell in a sampled row would otherwise have every row
     // reserved at its length. What is reserved and never written costs no memory, yet it must be
     // granted, and a few gigabytes may not be.
-    const auto length = [&](int row) {
-        std::size_t size = static_cast<std::size_t>(colCount - 1);  // the separators and the line feed
-        for (int col = 1; col < colCount; ++col) size += text(col, row).size();
-        return size;
+    std::string line;
+    const auto length = [&](int number) {
+        line.clear();
+        rows.ForEach(number, number, colCount,
+                     [&](const GridRowTexts::Row& row) { AppendCopiedRow(row, colCount, line); });
+        return line.size() + 1;  // and the line feed
     };
     const std::size_t dataRows = static_cast<std::size_t>(rowCount - 1);
     const std::size_t samples = std::min<std::size_t>(dataRows, kCapacitySamples);
@@ -47,19 +59,29 @@ std::size_t GridTextCopy::AllCellsCapacity(int colCount, int rowCount, const Cel
     return length(0) + dataRows * (mean + mean / 8);
 }
 
-std::string GridTextCopy::Row(int colCount, int row, const CellText& text) {
+std::size_t GridTextCopy::AllCellsCapacity(int colCount, int rowCount, const CellText& text) {
+    return AllCellsCapacity(colCount, rowCount, GridRowTexts(text));
+}
+
+std::string GridTextCopy::Row(int colCount, int row, const GridRowTexts& rows) {
     std::string line;
-    for (int col = 1; col < colCount; ++col) {
-        if (col > 1) line += '\t';
-        line += text(col, row);
-    }
+    rows.ForEach(row, row, colCount, [&](const GridRowTexts::Row& r) { AppendCopiedRow(r, colCount, line); });
     return line;
 }
 
-std::string GridTextCopy::DistinctValues(int col, int rowCount, const CellText& text) {
+std::string GridTextCopy::Row(int colCount, int row, const CellText& text) {
+    return Row(colCount, row, GridRowTexts(text));
+}
+
+std::string GridTextCopy::DistinctValues(int col, int rowCount, const GridRowTexts& rows) {
     // Distinct texts first (a column usually holds far fewer than its rows), then their order.
     std::unordered_set<std::string> distinct;
-    for (int row = 1; row < rowCount; ++row) distinct.insert(text(col, row));
+    std::string text;
+    rows.ForEach(1, rowCount - 1, col + 1, [&](const GridRowTexts::Row& row) {
+        text.clear();
+        row.Append(col, text);
+        if (!distinct.contains(text)) distinct.insert(text);
+    });
     std::vector<std::string_view> values(distinct.begin(), distinct.end());
     std::sort(values.begin(), values.end());
     std::string joined;
@@ -68,4 +90,8 @@ std::string GridTextCopy::DistinctValues(int col, int rowCount, const CellText& 
         joined += value;
     }
     return joined;
+}
+
+std::string GridTextCopy::DistinctValues(int col, int rowCount, const CellText& text) {
+    return DistinctValues(col, rowCount, GridRowTexts(text));
 }

@@ -27,6 +27,7 @@
 #include "grid/CSVExportManager.h"
 #include "grid/ColumnOption.h"
 #include "grid/DynamicFilterLinks.h"
+#include "grid/GridRowTexts.h"
 #include "store/BaseKey.h"
 #include "store/SortSelectionData.h"
 #include "store/StringVector.h"
@@ -145,6 +146,11 @@ public:
     virtual void PublishRowLinkValues(int row);
     virtual void RefreshDynamicFilters();
     virtual void RepublishLinkValues();
+    // Whether GetCellText gives the texts of the view and the title manager, as the base's does:
+    // the tools that read many rows (copy, CSV export, print, column values, fitting a column's
+    // width) then take each data row from the view at once. A window whose GetCellText gives
+    // texts of its own answers false, and those tools ask it for every cell.
+    virtual bool CellTextsFromView();
     // Dynamic filter links: the dialog, and the registry's refresh of every window.
     void DynamicFilterActionExecute();
     void ForceGridRefreshActionExecute();
@@ -417,6 +423,9 @@ private:
     void ModifySetColumnValues(int field, const std::string& name, const std::string& text);
     // The window's side of its dynamic-filter links, over the view (which must be present).
     DynamicFilterLinks Links();
+    // The grid's row texts for the tools that read many rows: GetCellText's, the data rows taken
+    // from the view a row at a time while CellTextsFromView and HasData.
+    GridRowTexts RowTexts();
     const ColumnPaint& PaintInfo(int col);
 
     std::unique_ptr<InterfaceView> view_;

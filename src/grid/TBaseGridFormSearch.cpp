@@ -143,8 +143,12 @@ void TBaseGridForm::BusinessObjectGridDblClick(int x, int y) {
 void TBaseGridForm::FitColumnWidth(int col) {
     if (col < 0) return;
     WidestText widest(grid_->GridFont(), "   ");
-    const int rows = grid_->RowCount();
-    for (int row = 0; row < rows; ++row) widest.Add(GetCellText(col, row));
+    std::string text;
+    RowTexts().ForEach(0, grid_->RowCount() - 1, col + 1, [&](const GridRowTexts::Row& row) {
+        text.clear();
+        row.Append(col, text);
+        widest.Add(text);
+    });
     grid_->SetColWidth(col, widest.Width());
 }
 
@@ -237,14 +241,14 @@ void TBaseGridForm::GotoRow(const std::string& fieldName, const std::string& val
     if (!view_) return;
     const int col = view_->FindColumn(fieldName);
     if (col < 1 || col >= grid_->ColCount()) return;
-    // Data rows only: the title row holds the field's name, not a value.
-    for (int row = 1; row < grid_->RowCount(); ++row) {
-        unsigned length = 0;
-        const char* text = view_->GetCellText(col, static_cast<unsigned>(row), &length);
-        if (std::string_view(text, length) == value) {
-            grid_->SetRow(row);
-            return;
-        }
+    // Data rows only: the title row holds the field's name, not a value. The view walks them.
+    const int rows = grid_->RowCount();
+    const int row = rows > 1 ? view_->FindCellText(col, 1, static_cast<unsigned>(rows - 1),
+                                                   [&value](std::string_view text) { return text == value; })
+                             : -1;
+    if (row > 0) {
+        grid_->SetRow(row);
+        return;
     }
     Ui().MessageBox(this, "Selected item is not visible in grid. Remove filters and try again.", "Goto error",
                     BoxIcon::Information, BoxButtons::Ok);

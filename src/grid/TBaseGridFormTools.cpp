@@ -84,13 +84,22 @@ std::string ClassName(const std::exception& e) {
 
 }  // namespace
 
+bool TBaseGridForm::CellTextsFromView() {
+    return true;
+}
+
+GridRowTexts TBaseGridForm::RowTexts() {
+    GridRowTexts::CellText text = [this](int col, int row) { return GetCellText(col, row); };
+    if (view_ && HasData() && CellTextsFromView()) return GridRowTexts(std::move(text), *view_);
+    return GridRowTexts(std::move(text));
+}
+
 void TBaseGridForm::ExportActionExecute() {
     BusyCursor busy;
     std::string text;
     try {
         // Without data the grid's one empty row is not copied.
-        text = GridTextCopy::AllCells(grid_->ColCount(), HasData() ? grid_->RowCount() : 1,
-                                      [this](int col, int row) { return GetCellText(col, row); });
+        text = GridTextCopy::AllCells(grid_->ColCount(), HasData() ? grid_->RowCount() : 1, RowTexts());
     } catch (const std::exception& e) {
         Ui().MessageBox(this, e.what(), ClassName(e), BoxIcon::None, BoxButtons::Ok);
         return;
@@ -103,14 +112,12 @@ void TBaseGridForm::CopyCellActionExecute() {
 }
 
 void TBaseGridForm::CopyRowActionExecute() {
-    Ui().SetClipboardText(GridTextCopy::Row(grid_->ColCount(), grid_->Row(),
-                                            [this](int col, int row) { return GetCellText(col, row); }));
+    Ui().SetClipboardText(GridTextCopy::Row(grid_->ColCount(), grid_->Row(), RowTexts()));
 }
 
 void TBaseGridForm::CopyColumnValuesActionExecute() {
     BusyCursor busy;
-    Ui().SetClipboardText(GridTextCopy::DistinctValues(
-        grid_->Col(), grid_->RowCount(), [this](int col, int row) { return GetCellText(col, row); }));
+    Ui().SetClipboardText(GridTextCopy::DistinctValues(grid_->Col(), grid_->RowCount(), RowTexts()));
 }
 
 void TBaseGridForm::FillPrintTable() {
@@ -118,11 +125,11 @@ void TBaseGridForm::FillPrintTable() {
     const int cols = grid_->ColCount();
     const int rows = HasData() ? grid_->RowCount() : 1;
     PrintTable.reserve(static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
+    RowTexts().ForEach(0, rows - 1, cols, [&](const GridRowTexts::Row& row) {
         std::vector<std::string>& cells = PrintTable.emplace_back();
-        cells.reserve(static_cast<std::size_t>(std::max(cols - 1, 0)));
-        for (int col = 1; col < cols; ++col) cells.push_back(GetCellText(col, row));
-    }
+        cells.resize(static_cast<std::size_t>(std::max(cols - 1, 0)));
+        for (int col = 1; col < cols; ++col) row.Append(col, cells[static_cast<std::size_t>(col - 1)]);
+    });
 }
 
 int TBaseGridForm::PrintGrid(QPrinter& printer) {
@@ -213,7 +220,7 @@ void TBaseGridForm::ExportToCSV() {
     BusyCursor busy;
     auto writer = std::make_unique<TExportDataToCSV>(name);
     std::string lines = TExportDataToCSV::TakeSpareBuffer();
-    CSVExportFile::AppendLines(lines, cols, rows, [this](int col, int row) { return GetCellText(col, row); });
+    CSVExportFile::AppendLines(lines, cols, rows, RowTexts());
     writer->AddLines(std::move(lines));
     TExportDataToCSV::Start(std::move(writer));
 }

@@ -35,11 +35,12 @@ std::uint64_t LeadingBytes(std::string_view text) {
     return value;
 }
 
-// The distinct texts among count texts (textAt(0) to textAt(count - 1)) and extra, in byte order.
-// Meant for mostly distinct texts: most comparisons are between two numbers, and a text of up to
-// eight bytes takes no room beyond its number.
-template <class TextAt>
-StringVector SortedDistinct(unsigned count, const TextAt& textAt,
+// The distinct texts among count texts (those that forEachText hands its function, in the same
+// order each time it is called) and extra, in byte order. Meant for mostly distinct texts: most
+// comparisons are between two numbers, and a text of up to eight bytes takes no room beyond its
+// number.
+template <class ForEachText>
+StringVector SortedDistinct(unsigned count, const ForEachText& forEachText,
                             const std::vector<std::string_view>& extra) {
     std::string block;
     std::vector<PackedText> texts;
@@ -53,14 +54,14 @@ StringVector SortedDistinct(unsigned count, const TextAt& textAt,
                          static_cast<std::uint32_t>(text.size())});
         block.append(tail);
     };
-    for (unsigned i = 0; i < count; ++i) add(textAt(i));
+    forEachText(add);
     for (std::string_view text : extra) add(text);
     StringVector values;
     if (!packed) {  // tails beyond what the block can address: the texts themselves are sorted
         std::vector<PackedText>().swap(texts);
         std::string().swap(block);
         values.reserve(count + extra.size());
-        for (unsigned i = 0; i < count; ++i) values.emplace_back(textAt(i));
+        forEachText([&values](std::string_view text) { values.emplace_back(text); });
         values.insert(values.end(), extra.begin(), extra.end());
         std::sort(values.begin(), values.end());
         values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -111,6 +112,16 @@ int InterfaceView::FindField(std::string name) const {
     const std::vector<std::string>& titles = TitleFormat.GetTitles();
     const auto at = std::find(titles.begin(), titles.end(), name);
     return at == titles.end() ? -1 : static_cast<int>(at - titles.begin());
+}
+
+unsigned InterfaceView::FindDisplayedCellText(int field, unsigned first, unsigned last,
+                                              const std::function<bool(std::string_view)>& match) const {
+    return WalkRows(first, last, false, [&](const RowCells& row) { return !match(row.Text(field)); });
+}
+
+int InterfaceView::ScreenField(int screenColumn) const {
+    if (screenColumn < 0 || screenColumn >= static_cast<int>(ColumnOrder.size())) return RowCells::kNoText;
+    return ColumnOrder[static_cast<std::size_t>(screenColumn)] - 1;
 }
 
 const char* InterfaceView::GetCellText(int screenColumn, unsigned row, unsigned* length) {
@@ -215,10 +226,13 @@ void InterfaceView::CacheColumnValues(const std::string& name) {
             break;
         default: {
             const unsigned rows = static_cast<unsigned>(std::max(GetAllRowCount(), 1));
-            const auto textAt = [&](unsigned row) {
-                unsigned length = 0;
-                const char* text = GetAllCellText(field, row, &length);
-                return std::string_view(text, length);
+            // The field's texts of all rows numbered from to to, each handed to take.
+            const auto walk = [&](unsigned from, unsigned to, const auto& take) {
+                if (from > to) return;
+                WalkRows(from, to, true, [&](const RowCells& row) {
+                    take(row.Text(field));
+                    return true;
+                });
             };
             // The equals conditions' values are offered as well.
             std::vector<std::string_view> kept;
@@ -231,16 +245,15 @@ void InterfaceView::CacheColumnValues(const std::string& name) {
             // taken and sorted instead (a set of them all would cost more than the sort).
             constexpr unsigned kProbe = 65536;
             std::unordered_set<std::string, TextHash, std::equal_to<>> distinct;
-            bool mostlyDistinct = false;
-            for (unsigned row = 1; row < rows && !mostlyDistinct; ++row) {
-                const std::string_view text = textAt(row);
+            const auto collect = [&distinct](std::string_view text) {
                 if (!distinct.contains(text)) distinct.emplace(text);
-                mostlyDistinct = row == kProbe && distinct.size() * 2 > kProbe;
-            }
-            if (mostlyDistinct) {
+            };
+            walk(1, std::min(rows - 1, kProbe), collect);
+            if (rows - 1 >= kProbe && distinct.size() * 2 > kProbe) {
                 values = SortedDistinct(
-                    rows - 1, [&](unsigned i) { return textAt(i + 1); }, kept);
+                    rows - 1, [&](const auto& take) { walk(1, rows - 1, take); }, kept);
             } else {
+                walk(kProbe + 1, rows - 1, collect);
                 for (std::string_view text : kept) distinct.emplace(text);
                 std::vector<std::string_view> order(distinct.begin(), distinct.end());
                 std::sort(order.begin(), order.end());

@@ -24,6 +24,7 @@
 #include "fields/MTitleFormat.h"
 #include "store/BaseKey.h"
 #include "store/FilterData.h"
+#include "store/RowCells.h"
 #include "store/SortSelectionData.h"
 #include "store/StringVector.h"
 
@@ -38,11 +39,13 @@ public:
     // untouched when there is no such row or field.
     virtual const char* GetDisplayedCellText(int field, unsigned row, unsigned* length) = 0;
     virtual const char* GetAllCellText(int field, unsigned row, unsigned* length) = 0;
-    // The first displayed row number, walking from row first to row last (both from 1 and within
-    // the displayed rows; upwards when last is below first), whose text of field match accepts;
-    // 0 when none does or a row is out of range. The column is looked up once, not per row.
-    virtual unsigned FindDisplayedCellText(int field, unsigned first, unsigned last,
-                                           const std::function<bool(std::string_view)>& match) const = 0;
+    // The walk over the rows that whoever reads many rows' texts goes through: hands visit the
+    // displayed rows (or all rows, in arrival order) numbered first to last (from 1; upwards when
+    // last is below first), in that order, each found once with its record, while visit answers
+    // true. Returns the number of the row at which visit answered false; 0 when it never did, and
+    // when first or last lies outside the rows (nothing is visited then).
+    using RowVisit = std::function<bool(const RowCells& row)>;
+    virtual unsigned WalkRows(unsigned first, unsigned last, bool allRows, const RowVisit& visit) const = 0;
     virtual void RemoveDisplayedRow(int index) = 0;
     // Sets a field of the displayed row's own copy from text, unchecked.
     virtual void SetDisplayedCellText(int field, int index, const char* text) = 0;
@@ -103,6 +106,15 @@ public:
     int SetColumnOrder(const int32_t* entries, int count);
     // The index of the first title equal to name, -1 when none is.
     int FindField(std::string name) const;
+    // The first displayed row number, walking from row first to row last (both from 1 and within
+    // the displayed rows; upwards when last is below first), whose text of field match accepts;
+    // 0 when none does or a row is out of range. Walks the rows (WalkRows).
+    unsigned FindDisplayedCellText(int field, unsigned first, unsigned last,
+                                   const std::function<bool(std::string_view)>& match) const;
+    // The field whose texts a screen column shows in the data rows, for a walk's RowCells:
+    // ColumnOrder's entry - 1 (RowCells::kRowNumber for the row-number column), RowCells::kNoText
+    // outside the column order. A walk's texts of that field are GetCellText's.
+    int ScreenField(int screenColumn) const;
 
     // Text of a grid cell, with its length in *length (0 first; length may be null): row 0 holds the field
     // titles, screen column 0 the row numbers from 1 and an empty title; other cells are displayed cell

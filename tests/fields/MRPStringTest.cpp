@@ -97,6 +97,30 @@ TEST(MRPString, ZeroBytesAreCharacters) {
     EXPECT_EQ(value.ToString(), std::string("A\0B", 3));
 }
 
+// Every length of texts wider than a word, pads inside the text kept: the trailing pads are
+// skipped a word at a time and the rest a character at a time.
+template <int N>
+void ExpectEveryPaddedLength() {
+    for (int length = 0; length <= N; ++length) {
+        for (const int innerPad : {-1, 0, length / 2, length - 1}) {
+            std::string text(static_cast<std::size_t>(length), 'x');
+            if (innerPad >= 0 && innerPad < length - 1) text[static_cast<std::size_t>(innerPad)] = ' ';
+            SCOPED_TRACE(std::to_string(N) + ": \"" + text + "\"");
+            const MRPString<N, 32, MValAccept> value(text);
+            EXPECT_EQ(value.Length(), length);
+            EXPECT_EQ(value.ToString(), text);
+        }
+    }
+}
+
+TEST(MRPString, EveryLengthOfWideTexts) {
+    ExpectEveryPaddedLength<7>();
+    ExpectEveryPaddedLength<8>();
+    ExpectEveryPaddedLength<9>();
+    ExpectEveryPaddedLength<16>();
+    ExpectEveryPaddedLength<30>();
+}
+
 TEST(MRPString, OrderIsByteOrderOverAllCharacters) {
     EXPECT_TRUE(Text8("AB").IsLess(Text8("AB!")));
     EXPECT_TRUE(Text8("AB").IsLess(Text8("ABC")));

@@ -7,6 +7,7 @@
 #include "fields/MIntX.h"
 #include "fields/MTInterface.h"
 #include "fields/MTTimePoint.h"
+#include "support/EveryKindRecord.h"
 #include "support/FieldTestRecords.h"
 #include "support/TimeTestSupport.h"
 
@@ -190,6 +191,34 @@ TEST(MTInterfaceOperands, ChangingAndRelativeOperandsAreReadAfresh) {
     {
         ScopedNow now(LocalCount(2021, 3, 4, 13, 0, 0));
         EXPECT_FALSE(time.IsGreaterText(&row, "n"));
+    }
+}
+
+// What a column writes is the text it gives, for every value type, when it fits the room; a text
+// one character too long for the room is refused.
+TEST(MTInterfaceWrite, WritesTheTextItGivesForEveryValueType) {
+    EveryKindRecord prototype;
+    ColumnCollector collector;
+    DescribeFields(prototype, collector);
+    for (auto& column : collector.columns) column->MakeRelative(&prototype);
+    ASSERT_EQ(collector.columns.size(), 17u);
+    for (int id = 1; id <= 40; ++id) {
+        const EveryKindRecord record = MakeEveryKindRecord(id);
+        for (const auto& column : collector.columns) {
+            SCOPED_TRACE(column->GetTypeName());
+            int length = -1;
+            const char* text = column->GetText(&record, &length);
+            const std::string expected(text, static_cast<std::size_t>(length));
+            std::string written(expected.size() + 2, '#');
+            EXPECT_EQ(column->WriteText(&record, written.data(), length), length);
+            EXPECT_EQ(written, expected + "##");
+            if (length > 0) {
+                EXPECT_EQ(column->WriteText(&record, written.data(), length - 1), -1);
+            }
+            std::string roomy(1000, '#');
+            EXPECT_EQ(column->WriteText(&record, roomy.data(), 1000), length);
+            EXPECT_EQ(roomy.substr(0, expected.size()), expected);
+        }
     }
 }
 

@@ -136,6 +136,7 @@ TEST_F(GridTools, AFailureWhileTheTextIsBuiltShowsItsBoxAndLeavesTheClipboard) {
             if (fail && row == 2) throw std::runtime_error("no text");
             return TestGridWindow::GetCellText(col, row);
         }
+        bool CellTextsFromView() override { return false; }  // its texts are its own
         bool fail = false;
     };
     ScriptedUi ui;

@@ -1,0 +1,313 @@
+// Copy all to the clipboard and the CSV export of a positions window of a million rows (the 18
+// columns a supervisor's window shows, sorted on the account), each beside its anchor in every
+// repetition, the order of the steps turning from one repetition to the next:
+// - the copy beside the same text built again from its lines (goal: at most 2 times), both handed
+//   to the clipboard as well, and the copy's text alone (handed to a host that keeps it);
+// - the CSV export, from the action to the file in place, beside a plain write of the same bytes
+//   to a file of the same directory (goal: at most 5 times).
+// Medians of the repetitions, on thread CPU for the copy and on process CPU for the export (its
+// file is written by a thread of its own), each with its wall time; ratios are the window's figure
+// over the anchor's. The first copy of a process, into memory the process never used, is a
+// benchmark of its own, to be run alone in its process.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fields/MTitleFormat.h"
+#include "grid/BusinessObjectGrid.h"
+#include "grid/TBaseGridForm.h"
+#include "grid/TExportDataToCSV.h"
+#include "grid/TitleManager.h"
+#include "store/KB_Position.h"
+#include "store/TInterfaceView.h"
+#include "toolkit/UiHost.h"
+
+namespace {
+
+constexpr int kCopyAccounts = 100000;
+constexpr int kCopyPositionsPerAccount = 10;
+constexpr int kCopyRows = kCopyAccounts * kCopyPositionsPerAccount;
+
+// The n-th position: account n / 10 with its ids, one of 1,000 instruments with its definition.
+KB_Position CopyBenchPosition(int n) {
+    const int account = n / kCopyPositionsPerAccount;
+    const int instrument = (n * 7 + account) % 1000;
+    KB_Position p;
+    p.Key = BaseKey(n + 1, 20261201);
+    p.ReportDate.SetText("20261201", 8);
+    p.AccountNumber.SetText(("NW-" + std::to_string(100000 + account)).c_str());
+    p.Group.SetText("OP");
+    p.Instrument.SetText(("I" + std::to_string(instrument)).c_str());
+    p.LongQuantity.SetValue(n % 1000);
+    p.ShortQuantity.SetValue(n % 7);
+    p.ResponseStatus.Set(n % 3 ? EnumBraeKTSStatus::EntrySucessfullyCreated
+                               : EnumBraeKTSStatus::EntryIsUpdated);
+    p.MasterAccountId.SetText(std::to_string(900000 + account / 50).c_str());
+    p.AccountId.SetText(std::to_string(account + 1).c_str());
+    p.ApprovedParticipantId.SetText("NWT1");
+    p.SubmissionDate.SetText("20261201", 8);
+    p.SubmissionTime.SetText(n % 2 ? "103015" : "151744", 6);
+    p.CallPutCode.Set(instrument % 2 ? EnumBraeInstrumentCallPutCode::Put
+                                     : EnumBraeInstrumentCallPutCode::Call);
+    p.StrikePrice.SetText(std::to_string(100 + instrument % 40).c_str());
+    p.ExpirationDate.SetText("20301220", 8);
+    p.ClassSymbol.SetText(("CLS" + std::to_string(instrument / 4)).c_str());
+    p.ExternalSymbol.SetText(("SYM" + std::to_string(instrument)).c_str());
+    p.FirmUnitMember.SetText("NORTHWND");
+    return p;
+}
+
+TitleManager& CopyBenchTitles() {
+    static TitleManager titles = [] {
+        MTitleFormat format;
+        KB_Position::DescribeClass(format);
+        return TitleManager(format.GetTitles(), "PositionTitles");
+    }();
+    return titles;
+}
+
+QMdiArea& CopyBenchArea() {
+    static QMdiArea* area = [] {
+        auto* a = new QMdiArea;
+        a->resize(1280, 800);
+        a->show();
+        return a;
+    }();
+    return *area;
+}
+
+const std::string& CopyBenchDirectory() {
+    static const std::string dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-copy-bench-XXXXXX").string();
+        return std::string(::mkdtemp(pattern.data()));
+    }();
+    return dir;
+}
+
+// The positions window, made once per process.
+TBaseGridForm& CopyBenchWindow() {
+    static TBaseGridForm* window = [] {
+        auto* view = new TInterfaceView<KB_Position>;
+        for (int n = 0; n < kCopyRows; ++n) {
+            const KB_Position position = CopyBenchPosition(n);
+            view->UpdateRow(&position);
+        }
+        BaseGridConfig config;
+        config.WindowSection = "Positions1";
+        config.WindowTitle = "Positions";
+        config.WorkingDirectory = CopyBenchDirectory();
+        auto* w = new TBaseGridForm(&CopyBenchArea(), nullptr, config, &CopyBenchTitles(), view);
+        w->SortCriteria = {SortSelectionData("AccountNumber", true)};
+        w->View()->SetSortCriteria(w->SortCriteria);
+        w->SortActive = true;
+        // The columns a positions window leaves out: the message header's and the filler.
+        TitleVisibilityMap& visibility = w->View()->GetTitleVisibility();
+        for (const char* name : {"MsgType", "UserTime", "TraderID", "UserSequenceID", "Filler1"})
+            visibility[name] = false;
+        w->ApplyColumnVisibility(visibility);
+        w->Show();
+        w->RefreshGrid();
+        QApplication::processEvents();
+        return w;
+    }();
+    return *window;
+}
+
+// A host that keeps the clipboard's text as it is handed over.
+class CopyKeepingHost : public UiHost {
+public:
+    int MessageBox(QWidget*, const std::string&, const std::string&, BoxIcon, BoxButtons) override {
+        return mrOk;
+    }
+    int RunModal(Form&) override { return mrCancel; }
+    bool ShowOpenFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
+    bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
+    bool ChooseFont(QWidget*, FontSpec&) override { return false; }
+    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
+    bool PrintSetup(QWidget*, QPrinter*) override { return false; }
+    bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
+    std::string ClipboardText() override { return text; }
+    void SetClipboardText(std::string t) override { text = std::move(t); }
+    void BeginBusy() override {}
+    void EndBusy() override {}
+    void ProcessMessages() override {}
+    void AlertSound(const std::string&) override {}
+    std::string text;
+};
+
+double CopyBenchClock(clockid_t clock) {
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double CopyBenchMedian(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One step of a repetition: untimed preparation, then the timed run.
+struct CopyBenchStep {
+    std::string name;
+    std::function<void()> prepare;
+    std::function<void()> run;
+};
+
+// Runs the steps in every repetition, starting one step later each time, timed on cpuClock and
+// on the wall; sets "<step>_ms" and "<step>_wall_ms" (medians), and for each step after the first
+// "<first>_per_<step>" (the ratio of the medians on cpuClock).
+void RunCopyBenchSteps(benchmark::State& state, clockid_t cpuClock, const std::vector<CopyBenchStep>& steps) {
+    std::vector<std::vector<double>> cpu(steps.size()), wall(steps.size());
+    std::size_t round = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const std::size_t at = (round + i) % steps.size();
+            if (steps[at].prepare) steps[at].prepare();
+            const double cpuStart = CopyBenchClock(cpuClock);
+            const double wallStart = CopyBenchClock(CLOCK_MONOTONIC);
+            steps[at].run();
+            wall[at].push_back(CopyBenchClock(CLOCK_MONOTONIC) - wallStart);
+            cpu[at].push_back(CopyBenchClock(cpuClock) - cpuStart);
+        }
+        ++round;
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        state.counters[steps[i].name + "_ms"] = CopyBenchMedian(cpu[i]);
+        state.counters[steps[i].name + "_wall_ms"] = CopyBenchMedian(wall[i]);
+        if (i > 0) {
+            const double anchor = CopyBenchMedian(cpu[i]);
+            state.counters[steps[0].name + "_per_" + steps[i].name] =
+                anchor > 0 ? CopyBenchMedian(cpu[0]) / anchor : 0;
+        }
+    }
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.emplace_back(text, start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
+}
+
+// The clipboard copy of the whole window: to the platform's clipboard ("copy"), and its text alone
+// ("text"), beside the same text built again from its lines ("lines"; "lines_reserved" into a
+// text reserved at its size first; "lines_reused" into a text whose memory is in use already, the
+// copying of the bytes alone) and handed to the clipboard as well ("lines_clipboard"). Goal: copy
+// at most 2 times lines_clipboard, text at most 2 times lines.
+void BM_CopyAllBesideItsLines(benchmark::State& state) {
+    TBaseGridForm& window = CopyBenchWindow();
+    CopyKeepingHost keeping;
+    UiHost* platform = SetUi(&keeping);
+    window.ExportActionExecute();
+    SetUi(platform);
+    const std::vector<std::string> lines = SplitLines(keeping.text);
+    state.counters["rows"] = static_cast<double>(lines.size() - 1);
+    state.counters["columns"] = window.Grid()->ColCount() - 1;
+    state.counters["characters"] = static_cast<double>(keeping.text.size());
+    const std::size_t characters = keeping.text.size();
+    keeping.text = std::string();
+    std::string reused(characters, ' ');  // memory already in use: the copying alone
+    // Built again as a plain program builds it: the text growing as it is appended to, or
+    // reserved at its size first.
+    const auto again = [&lines](std::size_t reserved) {
+        std::string text;
+        text.reserve(reserved);
+        for (const std::string& line : lines) {
+            if (!text.empty()) text += '\n';
+            text += line;
+        }
+        return text;
+    };
+    RunCopyBenchSteps(state, CLOCK_THREAD_CPUTIME_ID,
+                      {{"copy", nullptr, [&] { window.ExportActionExecute(); }},
+                       {"text", [&] { keeping.text = std::string(); },
+                        [&] {
+                            SetUi(&keeping);
+                            window.ExportActionExecute();
+                            SetUi(platform);
+                        }},
+                       {"lines", nullptr, [&] { benchmark::DoNotOptimize(again(0)); }},
+                       {"lines_reserved", nullptr, [&] { benchmark::DoNotOptimize(again(characters)); }},
+                       {"lines_reused", nullptr,
+                        [&] {
+                            reused.clear();
+                            for (const std::string& line : lines) {
+                                if (!reused.empty()) reused += '\n';
+                                reused += line;
+                            }
+                            benchmark::DoNotOptimize(reused);
+                        }},
+                       {"lines_clipboard", nullptr, [&] { Ui().SetClipboardText(again(0)); }}});
+    state.counters["goal_ratio"] = 2;
+}
+BENCHMARK(BM_CopyAllBesideItsLines)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// The CSV export of the whole window, from the action to its file in place ("export"), beside a
+// plain write of the same bytes into a file of the same directory ("write"). Goal: at most 5 times.
+void BM_CSVExportBesideAPlainWrite(benchmark::State& state) {
+    TBaseGridForm& window = CopyBenchWindow();
+    const std::filesystem::path directory = CopyBenchDirectory();
+    const auto clear = [&directory] {
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            std::filesystem::remove(entry.path());
+    };
+    clear();
+    window.ExportToCSV();
+    TExportDataToCSV::JoinAll();
+    std::string bytes;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        bytes.resize(static_cast<std::size_t>(std::filesystem::file_size(entry.path())));
+        std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+        if (!file || std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+            state.SkipWithError("export not read");
+        if (file) std::fclose(file);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    const std::string plain = (directory / "plain.csv").string();
+    RunCopyBenchSteps(state, CLOCK_PROCESS_CPUTIME_ID,
+                      {{"export", clear,
+                        [&] {
+                            window.ExportToCSV();
+                            TExportDataToCSV::JoinAll();
+                        }},
+                       {"write", clear, [&] {
+                            std::FILE* file = std::fopen(plain.c_str(), "wb");
+                            if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+                                state.SkipWithError("plain write failed");
+                            if (file) std::fclose(file);
+                        }}});
+    clear();
+    state.counters["goal_ratio"] = 5;
+}
+BENCHMARK(BM_CSVExportBesideAPlainWrite)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// The first copy of a process, to the platform's clipboard: run alone in a process of its own
+// (--benchmark_filter=BM_CopyAllFirstInProcess), it copies into memory the process never used.
+void BM_CopyAllFirstInProcess(benchmark::State& state) {
+    TBaseGridForm& window = CopyBenchWindow();
+    for (auto _ : state) {
+        const double cpuStart = CopyBenchClock(CLOCK_THREAD_CPUTIME_ID);
+        const double wallStart = CopyBenchClock(CLOCK_MONOTONIC);
+        window.ExportActionExecute();
+        state.counters["copy_wall_ms"] = CopyBenchClock(CLOCK_MONOTONIC) - wallStart;
+        state.counters["copy_ms"] = CopyBenchClock(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+    }
+}
+BENCHMARK(BM_CopyAllFirstInProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
