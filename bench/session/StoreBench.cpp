@@ -4,7 +4,8 @@
 // given or blank; a refresh of a thousand changed keys with the windows' own handling left out:
 // their handles reach no window). The ingests give their thread's CPU beside that of their floor,
 // a copy of the same frames made in the same iteration, and the ratio of the two, so that the
-// figures of a busy machine stay comparable.
+// figures of a busy machine stay comparable; the ingests of one record kind also beside a fair
+// floor, each message written into a node of its store's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -23,6 +24,7 @@
 #include "net/BraeFrame.h"
 #include "session/KVNEventManager.h"
 #include "store/HugePageAllocator.h"
+#include "store/RecordNode.h"
 #include "store/TInterfaceView.h"
 #include "testserver/ServerMessages.h"
 
@@ -137,6 +139,7 @@ double ThreadCpuSeconds() {
 struct CpuBesideFloor {
     double ingest = 0;
     double floor = 0;
+    double fairFloor = 0;  // the fair floor's, where one is taken
     // Runs f, its thread CPU added to ingest or floor.
     template <class F>
     auto Ingest(F&& f) {
@@ -146,11 +149,19 @@ struct CpuBesideFloor {
     auto Floor(F&& f) {
         return Timed(floor, f);
     }
+    template <class F>
+    auto FairFloor(F&& f) {
+        return Timed(fairFloor, f);
+    }
     void Report(benchmark::State& state) const {
         const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
         state.counters["thread_cpu_ms"] = ingest * 1e3 / iterations;
         state.counters["floor_cpu_ms"] = floor * 1e3 / iterations;
         state.counters["times_floor"] = floor > 0 ? ingest / floor : 0;
+        if (fairFloor > 0) {
+            state.counters["fair_floor_cpu_ms"] = fairFloor * 1e3 / iterations;
+            state.counters["times_fair_floor"] = ingest / fairFloor;
+        }
     }
 
 private:
@@ -228,6 +239,39 @@ std::size_t CopyFrames(const std::string& frames, std::vector<std::unique_ptr<ch
         }
         std::memcpy(chunks[chunk].get() + used, bytes + 4, size);
         used += size;
+        bytes += frameSize;
+        available -= frameSize;
+        ++count;
+    }
+    benchmark::DoNotOptimize(chunks.data());
+    return count;
+}
+
+// The fair floor of a store's ingest: the same frames walked and each message written once into a
+// node of nodeBytes (the store's node: the record beside its key and its count of shares), carved
+// one after another from chunks allocated once and reused, as a store fills again the memory its
+// reset gave back. A message shorter than its node is padded with blanks, a longer one cut, so that
+// every byte of a node is written once.
+std::size_t CopyIntoNodes(const std::string& frames, std::vector<std::unique_ptr<char[]>>& chunks,
+                          std::size_t nodeBytes) {
+    constexpr std::size_t kChunk = std::size_t(1) << 24;
+    const std::size_t node = (nodeBytes + 7) / 8 * 8;
+    std::size_t count = 0, chunk = 0, used = 0;
+    const char* bytes = frames.data();
+    auto available = static_cast<uint32_t>(frames.size());
+    int32_t length = 0;
+    uint32_t frameSize = 0;
+    while (CutBraeFrame(bytes, available, length, frameSize) == BraeCut::Message) {
+        if (chunks.empty() || used + node > kChunk) {
+            if (!chunks.empty()) ++chunk;
+            if (chunk == chunks.size()) chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
+            used = 0;
+        }
+        char* to = chunks[chunk].get() + used;
+        const std::size_t copied = std::min(static_cast<std::size_t>(length), node);
+        std::memcpy(to, bytes + 4, copied);
+        std::memset(to + copied, ' ', node - copied);
+        used += node;
         bytes += frameSize;
         available -= frameSize;
         ++count;
@@ -333,17 +377,21 @@ const KindFrames& TheKindFrames() {
 
 // Ingests the accounts' or the positions' frames into the store as ClearAll left it, the frames of
 // the kinds before them ingested untimed each time; the floor copies the same frames into chunks
-// it reuses.
+// it reuses, and the fair floor writes each message into a node of its store's size (CopyIntoNodes).
 void IngestKind(benchmark::State& state, StoreSetup& setup, bool positions) {
     const KindFrames& frames = TheKindFrames();
     const std::string& timed = positions ? frames.positions : frames.accounts;
-    std::vector<std::unique_ptr<char[]>> chunks;
+    const std::size_t nodeBytes =
+        positions ? sizeof(RecordNode<KB_Position>) : sizeof(RecordNode<KR_Account>);
+    std::vector<std::unique_ptr<char[]>> chunks, nodeChunks;
     CopyFrames(timed, chunks, true);
+    CopyIntoNodes(timed, nodeChunks, nodeBytes);
     CpuBesideFloor cpu;
     std::size_t messages = 0;
     for (auto _ : state) {
         state.PauseTiming();
         cpu.Floor([&] { return CopyFrames(timed, chunks, false); });
+        cpu.FairFloor([&] { return CopyIntoNodes(timed, nodeChunks, nodeBytes); });
         setup.session->ClearAll();
         setup.session->Loading = true;
         setup.Ingest(frames.head);
