@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "fields/MInterface.h"
 #include "fields/MInterfaceFormat.h"
 
 void RowCells::Append(int field, std::string& out) const {
@@ -11,7 +12,15 @@ void RowCells::Append(int field, std::string& out) const {
 void RowCells::AppendFields(std::span<const int> fields, char separator, bool separatorAfterLast,
                             std::string& out) const {
     // The line is made in a buffer of its own and appended at once; a line that outgrows the
-    // buffer is appended a text at a time instead.
+    // buffer is appended a text at a time instead. The fields' columns are looked up first, all
+    // together: written between the texts, the lookups would be read again after every text.
+    const MInterface* columns[kResolvedFields];
+    const bool resolved = fields.size() <= kResolvedFields;
+    if (resolved) {
+        const int count = format_.GetCount();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            columns[i] = fields[i] >= 0 && fields[i] < count ? &format_.GetColumn(fields[i]) : nullptr;
+    }
     char line[kLineRoom];
     int used = 0;
     bool fits = true;
@@ -21,7 +30,9 @@ void RowCells::AppendFields(std::span<const int> fields, char separator, bool se
             if (!fits) break;
             line[used++] = separator;
         }
-        const int length = Write(fields[i], line + used, kLineRoom - used);
+        const int length = resolved && columns[i]
+                               ? columns[i]->WriteText(record_, line + used, kLineRoom - used)
+                               : Write(fields[i], line + used, kLineRoom - used);
         fits = length >= 0;
         if (fits) used += length;
     }
@@ -30,6 +41,10 @@ void RowCells::AppendFields(std::span<const int> fields, char separator, bool se
         if (fits) line[used++] = separator;
     }
     if (fits) {
+        // A long text of many lines is written to memory that is far from the cache: its memory
+        // a few lines ahead is asked for now, while this line is copied.
+        if (out.capacity() - out.size() > static_cast<std::size_t>(kLineRoom))
+            __builtin_prefetch(out.data() + out.size() + kLineRoom, 1);
         out.append(line, static_cast<std::size_t>(used));
         return;
     }

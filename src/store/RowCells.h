@@ -3,6 +3,7 @@
 // row's number and the texts of its fields, read from the row's record, which the walk found once
 // for all the row's cells. The texts are the view's cell texts byte for byte (GetDisplayedCellText,
 // GetAllCellText). Lives for one visit of the walk; one thread.
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ public:
 
 private:
     static constexpr int kLineRoom = 2048;
+    static constexpr std::size_t kResolvedFields = 64;
 
     // Writes the field's text to dest if it fits in room: its length, or -1.
     int Write(int field, char* dest, int room) const;

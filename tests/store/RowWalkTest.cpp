@@ -86,14 +86,18 @@ TEST_F(RowWalk, TheRowsTextsAreTheCellTextsOfEveryField) {
 }
 
 // A row's line: its texts joined by the separator (and ended by it), the same whether the line
-// fits the walk's own buffer or is far longer.
+// fits the walk's own buffer or is far longer, with fields in any order, repeated, the row number,
+// and fields the record lacks among them.
 TEST_F(RowWalk, ALineOfFieldsIsTheirTextsJoined) {
     std::vector<int> fields;
     for (int field = Fields() - 1; field >= -2; --field) fields.push_back(field);
+    fields.push_back(Fields() + 3);
+    std::vector<int> repeated;
+    for (int copy = 0; copy < 3; ++copy) repeated.insert(repeated.end(), fields.begin(), fields.end());
     std::vector<int> many;
     for (int copy = 0; copy < 200; ++copy) many.insert(many.end(), fields.begin(), fields.end());
     view.WalkRows(1, Rows(false), false, [&](const RowCells& row) {
-        for (const std::vector<int>* list : {&fields, &many}) {
+        for (const std::vector<int>* list : {&fields, &repeated, &many}) {
             std::string joined;
             for (const int field : *list) {
                 std::string text;
