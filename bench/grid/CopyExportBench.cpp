@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindows.h"
 #include "fields/MTitleFormat.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TBaseGridForm.h"
@@ -67,29 +68,17 @@ KB_Position CopyBenchPosition(int n) {
 }
 
 TitleManager& CopyBenchTitles() {
-    static TitleManager titles = [] {
-        MTitleFormat format;
-        KB_Position::DescribeClass(format);
-        return TitleManager(format.GetTitles(), "PositionTitles");
-    }();
+    static TitleManager titles = BenchTitlesOf<KB_Position>("PositionTitles");
     return titles;
 }
 
 QMdiArea& CopyBenchArea() {
-    static QMdiArea* area = [] {
-        auto* a = new QMdiArea;
-        a->resize(1280, 800);
-        a->show();
-        return a;
-    }();
+    static QMdiArea* area = NewShownBenchArea(1280, 800);
     return *area;
 }
 
 const std::string& CopyBenchDirectory() {
-    static const std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-copy-bench-XXXXXX").string();
-        return std::string(::mkdtemp(pattern.data()));
-    }();
+    static const std::string dir = NewBenchDirectory("korvane-copy-bench");
     return dir;
 }
 
@@ -121,28 +110,6 @@ TBaseGridForm& CopyBenchWindow() {
     }();
     return *window;
 }
-
-// A host that keeps the clipboard's text as it is handed over.
-class CopyKeepingHost : public UiHost {
-public:
-    int MessageBox(QWidget*, const std::string&, const std::string&, BoxIcon, BoxButtons) override {
-        return mrOk;
-    }
-    int RunModal(Form&) override { return mrCancel; }
-    bool ShowOpenFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-    bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-    bool ChooseFont(QWidget*, FontSpec&) override { return false; }
-    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
-    bool PrintSetup(QWidget*, QPrinter*) override { return false; }
-    bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
-    std::string ClipboardText() override { return text; }
-    void SetClipboardText(std::string t) override { text = std::move(t); }
-    void BeginBusy() override {}
-    void EndBusy() override {}
-    void ProcessMessages() override {}
-    void AlertSound(const std::string&) override {}
-    std::string text;
-};
 
 double CopyBenchClock(clockid_t clock) {
     timespec now{};
@@ -211,7 +178,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // at most 2 times lines_clipboard, text at most 2 times lines.
 void BM_CopyAllBesideItsLines(benchmark::State& state) {
     TBaseGridForm& window = CopyBenchWindow();
-    CopyKeepingHost keeping;
+    BenchUiHost keeping;  // keeps the clipboard's text
     UiHost* platform = SetUi(&keeping);
     window.ExportActionExecute();
     SetUi(platform);

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <string>
 
+#include "BenchWindows.h"
 #include "fields/DescribeFields.h"
 #include "fields/MIntX.h"
 #include "fields/MRPString.h"
@@ -41,7 +42,7 @@ struct Entry {
 using EntryView = TInterfaceView<Entry>;
 
 // Answers every box at once, so that the not-found box does not wait for anyone.
-class SilentUi : public UiHost {
+class SilentUi : public BenchUiHost {
 public:
     SilentUi() : previous_(SetUi(this)) {}
     ~SilentUi() override { SetUi(previous_); }
@@ -51,19 +52,6 @@ public:
         ++boxes;
         return mrOk;
     }
-    int RunModal(Form&) override { return mrCancel; }
-    bool ShowOpenFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-    bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-    bool ChooseFont(QWidget*, FontSpec&) override { return false; }
-    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
-    bool PrintSetup(QWidget*, QPrinter*) override { return false; }
-    bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
-    std::string ClipboardText() override { return {}; }
-    void SetClipboardText(std::string) override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
-    void ProcessMessages() override {}
-    void AlertSound(const std::string&) override {}
     int boxes = 0;
 
 private:
@@ -71,21 +59,12 @@ private:
 };
 
 TitleManager& EntryTitles() {
-    static TitleManager titles = [] {
-        MTitleFormat format;
-        Entry::DescribeClass(format);
-        return TitleManager(format.GetTitles(), "EntryTitles");
-    }();
+    static TitleManager titles = BenchTitlesOf<Entry>("EntryTitles");
     return titles;
 }
 
 QMdiArea& SearchArea() {
-    static QMdiArea* area = [] {
-        auto* a = new QMdiArea;
-        a->resize(1280, 800);
-        a->show();
-        return a;
-    }();
+    static QMdiArea* area = NewShownBenchArea(1280, 800);
     return *area;
 }
 

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "BenchWindows.h"
 #include "fields/DescribeFields.h"
 #include "fields/MIntX.h"
 #include "fields/MRPString.h"
@@ -70,29 +71,17 @@ TradeView* MakeTradeView(int rows) {
 }
 
 TitleManager& Titles() {
-    static TitleManager titles = [] {
-        MTitleFormat format;
-        Trade::DescribeClass(format);
-        return TitleManager(format.GetTitles(), "TradeTitles");
-    }();
+    static TitleManager titles = BenchTitlesOf<Trade>("TradeTitles");
     return titles;
 }
 
 QMdiArea& ToolsArea() {
-    static QMdiArea* area = [] {
-        auto* a = new QMdiArea;
-        a->resize(1200, 800);
-        a->show();
-        return a;
-    }();
+    static QMdiArea* area = NewShownBenchArea(1200, 800);
     return *area;
 }
 
 const std::string& ExportDirectory() {
-    static const std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX").string();
-        return std::string(::mkdtemp(pattern.data()));
-    }();
+    static const std::string dir = NewBenchDirectory("korvane-bench");
     return dir;
 }
 
@@ -148,30 +137,9 @@ BENCHMARK(BM_ExportToClipboardFloorReadCells)->Unit(benchmark::kMillisecond)->Us
 
 // The same with the text handed to a host that keeps it: building the text and moving it through
 // the seam, without the conversion of 70 MB into UTF-16.
-class KeepingHost : public UiHost {
-public:
-    int MessageBox(QWidget*, const std::string&, const std::string&, BoxIcon, BoxButtons) override {
-        return mrOk;
-    }
-    int RunModal(Form&) override { return mrCancel; }
-    bool ShowOpenFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-    bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-    bool ChooseFont(QWidget*, FontSpec&) override { return false; }
-    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
-    bool PrintSetup(QWidget*, QPrinter*) override { return false; }
-    bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
-    std::string ClipboardText() override { return text; }
-    void SetClipboardText(std::string t) override { text = std::move(t); }
-    void BeginBusy() override {}
-    void EndBusy() override {}
-    void ProcessMessages() override {}
-    void AlertSound(const std::string&) override {}
-    std::string text;
-};
-
 void BM_ExportToClipboardTextOnly(benchmark::State& state) {
     TBaseGridForm* window = OpenToolsWindow(1000000);
-    KeepingHost host;
+    BenchUiHost host;
     UiHost* previous = SetUi(&host);
     for (auto _ : state) window->ExportActionExecute();
     SetUi(previous);
@@ -183,7 +151,7 @@ BENCHMARK(BM_ExportToClipboardTextOnly)->Unit(benchmark::kMillisecond)->UseRealT
 // The conversion alone: a text the size of the export's (about 70 MB) into a Qt string.
 void BM_ExportToClipboardConversion(benchmark::State& state) {
     TBaseGridForm* window = OpenToolsWindow(1000000);
-    KeepingHost host;
+    BenchUiHost host;
     UiHost* previous = SetUi(&host);
     window->ExportActionExecute();
     SetUi(previous);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindows.h"
 #include "fields/DescribeFields.h"
 #include "fields/MIntX.h"
 #include "fields/MRPString.h"
@@ -91,21 +92,12 @@ TInterfaceView<ReportedPosition>* MakeReportedPositions(int rows) {
 }
 
 TitleManager& ReportedPositionTitles() {
-    static TitleManager titles = [] {
-        MTitleFormat format;
-        ReportedPosition::DescribeClass(format);
-        return TitleManager(format.GetTitles(), "ReportedPositionTitles");
-    }();
+    static TitleManager titles = BenchTitlesOf<ReportedPosition>("ReportedPositionTitles");
     return titles;
 }
 
 QMdiArea& ReportArea() {
-    static QMdiArea* area = [] {
-        auto* a = new QMdiArea;
-        a->resize(1280, 800);
-        a->show();
-        return a;
-    }();
+    static QMdiArea* area = NewShownBenchArea(1280, 800);
     return *area;
 }
 
@@ -123,24 +115,9 @@ double ReportMedian(std::vector<double> values) {
 
 // A host that cancels the report at its progress window's first showing, after the first sheet:
 // the report's first page and nothing after it.
-class FirstPageHost : public UiHost {
+class FirstPageHost : public BenchUiHost {
 public:
-    int MessageBox(QWidget*, const std::string&, const std::string&, BoxIcon, BoxButtons) override {
-        return mrOk;
-    }
-    int RunModal(Form&) override { return mrCancel; }
-    bool ShowOpenFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-    bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-    bool ChooseFont(QWidget*, FontSpec&) override { return false; }
-    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
     bool PrintSetup(QWidget*, QPrinter*) override { return true; }
-    bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
-    std::string ClipboardText() override { return {}; }
-    void SetClipboardText(std::string) override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
-    void ProcessMessages() override {}
-    void AlertSound(const std::string&) override {}
     bool ShowProgress(QWidget*, const std::string&, const std::string&, int done, int total) override {
         firstShown = done;
         sheets = total;

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "BenchWindows.h"
 #include "fields/DescribeFields.h"
 #include "fields/MIntX.h"
 #include "fields/MRPString.h"
@@ -44,20 +45,11 @@ inline TradeView* MakeTradeView(int rows) {
 }
 
 inline TitleManager& TradeTitles() {
-    static TitleManager titles = [] {
-        MTitleFormat format;
-        Trade::DescribeClass(format);
-        return TitleManager(format.GetTitles(), "TradeTitles");
-    }();
+    static TitleManager titles = BenchTitlesOf<Trade>("TradeTitles");
     return titles;
 }
 
 inline QMdiArea& TradeArea() {
-    static QMdiArea* area = [] {
-        auto* a = new QMdiArea;
-        a->resize(1280, 800);
-        a->show();
-        return a;
-    }();
+    static QMdiArea* area = NewShownBenchArea(1280, 800);
     return *area;
 }
