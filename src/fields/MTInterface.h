@@ -33,7 +33,12 @@ public:
         return buffer.c_str();
     }
     int WriteText(const void* record, char* dest, int room) const override {
-        const T& field = FieldOf(record);
+        return WriteFieldText(FieldOf(record), dest, room);
+    }
+    // WriteText of a field of type T given itself: its display text written to dest when it fits
+    // in room, and its length; -1 when it does not. Whoever writes T's texts without a column calls
+    // this, so that its texts stay WriteText's.
+    static int WriteFieldText(const T& field, char* dest, int room) {
         if constexpr (requires { requires T::kTextIsDisplayText; }) {
             int length = 0;
             const char* text = field.GetText(&length, nullptr);
