@@ -39,6 +39,7 @@
 #include "store/InterfaceView.h"
 #include "store/NodePool.h"
 #include "store/PreparedFilter.h"
+#include "store/RecordLine.h"
 #include "store/RecordMap.h"
 #include "store/RecordNode.h"
 #include "store/RowKeyIndex.h"
@@ -90,6 +91,13 @@ public:
             return stopped == sequence.npos ? 0 : static_cast<unsigned>(stopped + 1);
         };
         return allRows ? walk(AllKeys) : walk(DisplayedKeys);
+    }
+    std::unique_ptr<RowLine> NewRowLine(std::span<const int> fields) const override {
+        if constexpr (MDescribedRecord<T>) {
+            return RecordLine<T>::Make(*RowFormat, fields);
+        } else {
+            return nullptr;
+        }
     }
     void RemoveDisplayedRow(int index) override {
         if (ViewRow* row = RowAt(index, false)) Erase(row);
