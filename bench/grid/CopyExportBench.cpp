@@ -25,6 +25,8 @@
 #include "BenchWindows.h"
 #include "fields/MTitleFormat.h"
 #include "grid/BusinessObjectGrid.h"
+#include "grid/CSVExportFile.h"
+#include "grid/GridRowTexts.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TExportDataToCSV.h"
 #include "grid/TitleManager.h"
@@ -226,6 +228,8 @@ BENCHMARK(BM_CopyAllBesideItsLines)->Unit(benchmark::kMillisecond)->Iterations(9
 
 // The CSV export of the whole window, from the action to its file in place ("export"), beside a
 // plain write of the same bytes into a file of the same directory ("write"). Goal: at most 5 times.
+// Also the export's lines alone, made on this thread into a text in use already ("lines"): what
+// the export spends beside its file.
 void BM_CSVExportBesideAPlainWrite(benchmark::State& state) {
     TBaseGridForm& window = CopyBenchWindow();
     const std::filesystem::path directory = CopyBenchDirectory();
@@ -246,17 +250,26 @@ void BM_CSVExportBesideAPlainWrite(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
     const std::string plain = (directory / "plain.csv").string();
+    const GridRowTexts rows([](int, int) { return std::string(); }, *window.View());
+    std::string lines;
     RunCopyBenchSteps(state, CLOCK_PROCESS_CPUTIME_ID,
                       {{"export", clear,
                         [&] {
                             window.ExportToCSV();
                             TExportDataToCSV::JoinAll();
                         }},
-                       {"write", clear, [&] {
+                       {"write", clear,
+                        [&] {
                             std::FILE* file = std::fopen(plain.c_str(), "wb");
                             if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
                                 state.SkipWithError("plain write failed");
                             if (file) std::fclose(file);
+                        }},
+                       {"lines", nullptr, [&] {
+                            lines.clear();
+                            CSVExportFile::AppendLines(lines, window.Grid()->ColCount(),
+                                                       window.Grid()->RowCount(), rows);
+                            benchmark::DoNotOptimize(lines);
                         }}});
     clear();
     state.counters["goal_ratio"] = 5;

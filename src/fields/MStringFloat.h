@@ -64,6 +64,9 @@ public:
         char text[kTextSize];
         return std::string(text, static_cast<std::size_t>(Format(text)));
     }
+    // The same text into dest, which holds kTextCapacity characters; returns its length.
+    static constexpr int kTextCapacity = 3 + kDigits + 9 + (K == 100 ? 0 : K);
+    int WriteDisplayText(char* dest) const { return Format(dest); }
     // The same text, zero-terminated in a buffer of the type valid on the calling thread until its
     // next GetText there.
     const char* GetText(int* length, bool* terminated) const {
@@ -183,7 +186,7 @@ public:
     static const char* GetTypeName() { return kTypeName.c_str(); }
 
 private:
-    static constexpr int kTextSize = 3 + kDigits + 9 + (K == 100 ? 0 : K);  // sign, digits, point, fraction
+    static constexpr int kTextSize = kTextCapacity;  // sign, digits, point, fraction
 
     static void SkipBlanksAndZeros(const char*& p, int& n) {
         while (n > 0 && *p == ' ') ++p, --n;

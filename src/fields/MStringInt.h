@@ -6,6 +6,8 @@
 // leading '0's. Copies, compares (byte order, which is numeric order) and assignments work in
 // place; only ToString builds a std::string. Its column is a string column of width W.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -58,6 +60,22 @@ public:
     std::string ToString() const {
         const int first = FirstSignificant();
         return std::string(data_ + first, static_cast<std::size_t>(W - first));
+    }
+    // The same text into dest, which holds kTextCapacity characters; returns its length. A text
+    // of at most eight characters moves as one word: no copy of a variable length.
+    static constexpr int kTextCapacity = W;
+    int WriteDisplayText(char* dest) const {
+        const int first = FirstSignificant();
+        if constexpr (W <= 8 && std::endian::native == std::endian::little) {
+            if (first == W) return 0;
+            uint64_t digits = 0;
+            std::memcpy(&digits, data_, W);
+            digits >>= 8 * first;
+            std::memcpy(dest, &digits, W);
+        } else {
+            std::memcpy(dest, data_ + first, static_cast<std::size_t>(W - first));
+        }
+        return W - first;
     }
     // Delimited text: the significant digits, zero-terminated, in a buffer of the type valid on
     // the calling thread until its next GetText there.

@@ -33,8 +33,21 @@ public:
         return buffer.c_str();
     }
     int WriteText(const void* record, char* dest, int room) const override {
-        const T& field = FieldOf(record);
-        if constexpr (requires { requires T::kTextIsDisplayText; }) {
+        return WriteFieldText(FieldOf(record), dest, room);
+    }
+    // WriteText of a field of type T given itself: its display text written to dest when it fits
+    // in room, and its length; -1 when it does not. Whoever writes T's texts without a column calls
+    // this, so that its texts stay WriteText's.
+    static int WriteFieldText(const T& field, char* dest, int room) {
+        // A type that writes its text itself does so straight into dest where it has the room.
+        if constexpr (requires(char* to) { field.WriteDisplayText(to); }) {
+            if (room >= T::kTextCapacity) return field.WriteDisplayText(dest);
+            char text[T::kTextCapacity];
+            const int length = field.WriteDisplayText(text);
+            if (length > room) return -1;
+            std::memcpy(dest, text, static_cast<std::size_t>(length));
+            return length;
+        } else if constexpr (requires { requires T::kTextIsDisplayText; }) {
             int length = 0;
             const char* text = field.GetText(&length, nullptr);
             if (length > room) return -1;
@@ -46,14 +59,7 @@ public:
                     return length;
                 }
             }
-            std::memcpy(dest, text, static_cast<std::size_t>(length));
-            return length;
-        } else if constexpr (requires(char* to) { field.WriteDisplayText(to); }) {
-            if (room >= T::kTextCapacity) return field.WriteDisplayText(dest);
-            char text[T::kTextCapacity];
-            const int length = field.WriteDisplayText(text);
-            if (length > room) return -1;
-            std::memcpy(dest, text, static_cast<std::size_t>(length));
+            CopyText(dest, text, length);
             return length;
         } else {
             const std::string text = field.ToString();
@@ -62,6 +68,8 @@ public:
             return static_cast<int>(text.size());
         }
     }
+    // The field's address, or after MakeRelative its offset in the record.
+    std::uintptr_t Position() const { return position_; }
     const char* GetTypeName() const override { return T::GetTypeName(); }
     void SetText(void* record, const char* text) const override { FieldOf(record).SetText(text); }
     const char* CheckText(const char* text) const override { return T::CheckText(text); }
@@ -146,6 +154,25 @@ public:
     }
 
 private:
+    // Copies length bytes; a short text as two words that may overlap, where a copy of a
+    // variable length starts slowly.
+    static void CopyText(char* dest, const char* text, int length) {
+        if (length >= 8 && length <= 16) {
+            uint64_t head = 0, tail = 0;
+            std::memcpy(&head, text, 8);
+            std::memcpy(&tail, text + length - 8, 8);
+            std::memcpy(dest, &head, 8);
+            std::memcpy(dest + length - 8, &tail, 8);
+        } else if (length >= 4 && length < 8) {
+            uint32_t head = 0, tail = 0;
+            std::memcpy(&head, text, 4);
+            std::memcpy(&tail, text + length - 4, 4);
+            std::memcpy(dest, &head, 4);
+            std::memcpy(dest + length - 4, &tail, 4);
+        } else {
+            std::memcpy(dest, text, static_cast<std::size_t>(length));
+        }
+    }
     static std::string& TextBuffer() {
         thread_local std::string buffer;  // one per thread: any thread may read texts
         return buffer;

@@ -36,16 +36,13 @@ constexpr PositionTables<uint32_t> kDecimal32 = MakePositionTables<uint32_t, 10>
 constexpr PositionTables<uint64_t> kDecimal64 = MakePositionTables<uint64_t, 10>();
 constexpr PositionTables<uint32_t> kBase62 = MakePositionTables<uint32_t, 62>();
 
-constexpr std::array<bool, 256> MakeClassTable(bool letters) {
+constexpr std::array<bool, 256> MakeDigitTable() {
     std::array<bool, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        t[c] = letters ? (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') : c >= '0' && c <= '9';
-    }
+    for (int c = 0; c < 256; ++c) t[c] = IsDigitCharacter(static_cast<char>(c));
     return t;
 }
 
-constexpr std::array<bool, 256> kDigits = MakeClassTable(false);
-constexpr std::array<bool, 256> kLetters = MakeClassTable(true);
+constexpr std::array<bool, 256> kDigits = MakeDigitTable();
 
 inline unsigned char Byte(const char* p, int i) {
     return static_cast<unsigned char>(p[i]);
@@ -143,14 +140,6 @@ static_assert(sizeof(long) == 8, "bounds messages print 64-bit values with %ld")
 
 void RaiseIntegerOutOfBounds(long min, long value, long max) {
     ThrowMException(2, "Out of bounds integer value(%ld <= %ld <= %ld)", min, value, max);
-}
-
-bool IsDigitCharacter(char c) {
-    return kDigits[static_cast<unsigned char>(c)];
-}
-
-bool IsLetterCharacter(char c) {
-    return kLetters[static_cast<unsigned char>(c)];
 }
 
 uint32_t DigitValue(char c) {

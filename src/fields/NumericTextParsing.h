@@ -16,9 +16,13 @@
 #include <cstdint>
 #include <type_traits>
 
-// Character classes: '0'-'9'; 'A'-'Z' and 'a'-'z'.
-bool IsDigitCharacter(char c);
-bool IsLetterCharacter(char c);
+// Character classes: '0'-'9'; 'A'-'Z' and 'a'-'z'. Inline: numbers' texts ask them for every character.
+constexpr bool IsDigitCharacter(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsLetterCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Units value of one decimal digit character (0 for any other character).
 uint32_t DigitValue(char c);

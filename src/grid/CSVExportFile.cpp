@@ -34,13 +34,14 @@ void CSVExportFile::AppendLine(std::string& buffer, int colCount, int row, const
 }
 
 void CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows) {
+    if (rowCount <= 0) return;
     const std::size_t start = buffer.size();
-    rows.ForEach(0, rowCount - 1, colCount, [&](const GridRowTexts::Row& row) {
-        AppendExportedLine(row, colCount, buffer);
-        // The title line's length tells the size of the whole: reserved once, grown geometrically.
-        if (row.Number() == 0 && rowCount > 1)
-            buffer.reserve(start + (buffer.size() - start) * static_cast<std::size_t>(rowCount) * 5 / 4);
-    });
+    rows.AppendLines(0, 0, colCount, ';', true, '\n', true, buffer);
+    // The title line's length tells the size of the whole: reserved once, grown geometrically.
+    if (rowCount > 1) {
+        buffer.reserve(start + (buffer.size() - start) * static_cast<std::size_t>(rowCount) * 5 / 4);
+        rows.AppendLines(1, rowCount - 1, colCount, ';', true, '\n', true, buffer);
+    }
 }
 
 void CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount, const CellText& text) {

@@ -8,9 +8,12 @@
 // giving the rest (the title row, rows the view does not hold). Holds references only: the source
 // must outlive it. One thread.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "store/RowLine.h"
 
 class InterfaceView;
 class RowCells;
@@ -38,20 +41,37 @@ public:
 
     private:
         friend class GridRowTexts;
-        Row(const CellText& text, int number, const RowCells* cells, const std::vector<int>& fields)
-            : text_(text), number_(number), cells_(cells), fields_(fields) {}
+        Row(const CellText& text, int number, const RowCells* cells, const std::vector<int>& fields,
+            const RowLine* line)
+            : text_(text), number_(number), cells_(cells), fields_(fields), line_(line) {}
 
         const CellText& text_;
         int number_;
         const RowCells* cells_;           // the view's row; null when the texts come one by one
         const std::vector<int>& fields_;  // by display column: the view's field it shows
+        const RowLine* line_;             // the view's writer of the walk's whole lines, if any
     };
 
     // Hands visit grid rows first to last (from first <= last up), in order, for display columns
     // 1 to colCount - 1.
     void ForEach(int first, int last, int colCount, const std::function<void(const Row&)>& visit) const;
+    // Appends the lines of grid rows first to last (first <= last), each line display columns 1 to
+    // colCount - 1 as Row::AppendCells gives them, lineEnd between two lines and, when
+    // lineEndAfterLast, after the last one too: what ForEach and AppendCells give, faster.
+    void AppendLines(int first, int last, int colCount, char separator, bool separatorAfterLast, char lineEnd,
+                     bool lineEndAfterLast, std::string& out) const;
 
 private:
+    // What a pass over rows first to last reads: the view's field of each display column, the
+    // rows it walks (first to last; none when last is below first) and its line writer, if any.
+    struct Walk {
+        std::vector<int> fields;
+        int first = 0;
+        int last = -1;
+        std::unique_ptr<RowLine> line;
+    };
+    Walk Plan(int first, int last, int colCount) const;
+
     CellText text_;
     const InterfaceView* view_ = nullptr;
 };

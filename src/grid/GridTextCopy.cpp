@@ -21,10 +21,7 @@ std::string GridTextCopy::AllCells(int colCount, int rowCount, const GridRowText
     std::string all;
     all.reserve(AllCellsCapacity(colCount, rowCount, rows));
     AdviseHugePages(all.data(), all.capacity());
-    rows.ForEach(0, rowCount - 1, colCount, [&](const GridRowTexts::Row& row) {
-        if (row.Number() > 0) all += '\n';
-        AppendCopiedRow(row, colCount, all);
-    });
+    if (rowCount > 0) rows.AppendLines(0, rowCount - 1, colCount, '\t', false, '\n', false, all);
     return all;
 }
 

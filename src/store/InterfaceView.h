@@ -15,7 +15,9 @@
 // column's distinct texts. GUI thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "store/BaseKey.h"
 #include "store/FilterData.h"
 #include "store/RowCells.h"
+#include "store/RowLine.h"
 #include "store/SortSelectionData.h"
 #include "store/StringVector.h"
 
@@ -46,6 +49,9 @@ public:
     // when first or last lies outside the rows (nothing is visited then).
     using RowVisit = std::function<bool(const RowCells& row)>;
     virtual unsigned WalkRows(unsigned first, unsigned last, bool allRows, const RowVisit& visit) const = 0;
+    // A writer of the lines of a walk's rows that show fields (as RowCells::AppendFields takes
+    // them), faster than the fields one by one; null when the view has none for them.
+    virtual std::unique_ptr<RowLine> NewRowLine(std::span<const int> fields) const { return nullptr; }
     virtual void RemoveDisplayedRow(int index) = 0;
     // Sets a field of the displayed row's own copy from text, unchecked.
     virtual void SetDisplayedCellText(int field, int index, const char* text) = 0;

@@ -24,6 +24,9 @@ public:
 
     // The row's number, from 1, among the rows walked (displayed or all).
     unsigned Number() const { return number_; }
+    // The row's record, and the format of the view's columns that read it.
+    const void* Record() const { return record_; }
+    const MInterfaceFormat& Format() const { return format_; }
     // Appends the text of the field to out: the field's cell text, the number for kRowNumber,
     // nothing for a field that the record does not have.
     void Append(int field, std::string& out) const;

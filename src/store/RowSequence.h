@@ -186,9 +186,16 @@ public:
 
     // The index of the first row, walking from index first to index last (both below size(); up
     // when last is below first), for which f answers true; npos when none does. Logarithmic to
-    // reach first, then one step per row.
-    template <class F>
-    std::size_t FindFrom(std::size_t first, std::size_t last, F f) const {
+    // reach first, then one step per row. Walking up, ahead(far, near) is told of two rows of the
+    // block still to come, kFarAhead and kNearAhead places on, before f is given a row: a walk that
+    // reads memory of its rows can ask for it then.
+    static constexpr std::size_t kFarAhead = 8;
+    static constexpr std::size_t kNearAhead = 4;
+    struct NothingAhead {
+        void operator()(const Item*, const Item*) const {}
+    };
+    template <class F, class Ahead = NothingAhead>
+    std::size_t FindFrom(std::size_t first, std::size_t last, F f, Ahead ahead = {}) const {
         std::size_t offset = first;
         std::size_t block = FindBlock(offset);
         std::size_t index = first;
@@ -196,6 +203,8 @@ public:
             for (; block < blocks_.size(); ++block, offset = 0) {
                 const std::vector<Item*>& items = blocks_[block]->items;
                 for (; offset < items.size(); ++offset, ++index) {
+                    if (offset + kFarAhead < items.size())
+                        ahead(items[offset + kFarAhead], items[offset + kNearAhead]);
                     if (f(items[offset])) return index;
                     if (index == last) return npos;
                 }

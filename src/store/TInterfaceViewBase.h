@@ -39,6 +39,7 @@
 #include "store/InterfaceView.h"
 #include "store/NodePool.h"
 #include "store/PreparedFilter.h"
+#include "store/RecordLine.h"
 #include "store/RecordMap.h"
 #include "store/RecordNode.h"
 #include "store/RowKeyIndex.h"
@@ -82,14 +83,29 @@ public:
             const std::size_t rows = sequence.size();
             if (first == 0 || last == 0 || first > rows || last > rows) return 0;
             unsigned number = first;
-            const std::size_t stopped = sequence.FindFrom(first - 1, last - 1, [&](const ViewRow* row) {
-                const bool more = visit(RowCells(number, row->row.GetData(), *RowFormat));
-                number = first <= last ? number + 1 : number - 1;
-                return !more;
-            });
+            // The rows to come are asked for ahead: a row a few places on, and the record of a nearer one.
+            const std::size_t stopped = sequence.FindFrom(
+                first - 1, last - 1,
+                [&](const ViewRow* row) {
+                    const bool more = visit(RowCells(number, row->row.GetData(), *RowFormat));
+                    number = first <= last ? number + 1 : number - 1;
+                    return !more;
+                },
+                [](const ViewRow* far, const ViewRow* near) {
+                    __builtin_prefetch(far);
+                    const char* record = reinterpret_cast<const char*>(near->row.GetData());
+                    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(record + at);
+                });
             return stopped == sequence.npos ? 0 : static_cast<unsigned>(stopped + 1);
         };
         return allRows ? walk(AllKeys) : walk(DisplayedKeys);
+    }
+    std::unique_ptr<RowLine> NewRowLine(std::span<const int> fields) const override {
+        if constexpr (MDescribedRecord<T>) {
+            return RecordLine<T>::Make(*RowFormat, fields);
+        } else {
+            return nullptr;
+        }
     }
     void RemoveDisplayedRow(int index) override {
         if (ViewRow* row = RowAt(index, false)) Erase(row);

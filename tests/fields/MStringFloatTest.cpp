@@ -107,6 +107,23 @@ TEST(MStringFloat, DecimalsAndSignOfStoredCharacters) {
     EXPECT_EQ(odd.ToString(), "-15.");
 }
 
+// The text written in place is ToString's, null, zero, negative, long and odd values alike.
+TEST(MStringFloat, TheTextWrittenInPlaceIsToStrings) {
+    char bytes[] = "z000000015";
+    MMsgFormat reader(bytes, 10, false);
+    Price9 odd;
+    odd.ReadFixed(reader);
+    std::vector<Price9> prices{Price9(), odd};
+    for (const char* text : {"0", "7.", "-0.5", "123.45", "999999999", "-0.000000001", "1.250"})
+        prices.push_back(PriceOf(text));
+    for (const Price9& price : prices) {
+        SCOPED_TRACE(price.ToString());
+        char text[Price9::kTextCapacity];
+        const int length = price.WriteDisplayText(text);
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(length)), price.ToString());
+    }
+}
+
 TEST(MStringFloat, CheckText) {
     const struct {
         const char* text;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -95,6 +96,31 @@ TEST(MStringInt, ValuesAreClampedToTheWidth) {
     Nb4 copy;
     copy.Assign(count);
     EXPECT_EQ(copy, count);
+}
+
+// The text written in place is ToString's, for no significant digit, a few, all of them and a
+// negative value, at each width (the eight-digit one moves as a word).
+TEST(MStringInt, TheTextWrittenInPlaceIsToStrings) {
+    const auto check = [](const auto& value) {
+        char text[32];
+        std::memset(text, '#', sizeof text);
+        const int length = value.WriteDisplayText(text);
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(length)), value.ToString());
+        EXPECT_LE(length, std::remove_cvref_t<decltype(value)>::kTextCapacity);
+        EXPECT_EQ(text[value.kTextCapacity], '#');  // nothing beyond the capacity
+    };
+    for (const int n : {0, 7, 42, 1234, 123456, 99999999, -5, -1234567}) {
+        SCOPED_TRACE(n);
+        Nb8 wide;
+        wide.SetValue(n);
+        check(wide);
+        Nb4 narrow;
+        narrow.SetValue(n);
+        check(narrow);
+        Nb2 two;
+        two.SetValue(n);
+        check(two);
+    }
 }
 
 TEST(MStringInt, CheckText) {

@@ -4,10 +4,13 @@
 // rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "store/RowLine.h"
 #include "store/TInterfaceView.h"
 #include "support/EveryKindRecord.h"
 
@@ -117,6 +120,48 @@ TEST_F(RowWalk, ALineOfFieldsIsTheirTextsJoined) {
         std::string none = "<";
         row.AppendFields({}, ';', true, none);
         EXPECT_EQ(none, "<");
+        return true;
+    });
+}
+
+// The view's line writer writes a row's line as the row's fields give it, byte for byte: every
+// field in the record's order (the nested part's too), some left out, in another order with the
+// row number, repeats and fields the record lacks, with and without the separator after the last
+// text; a line longer than the room given is refused, as is a row of another view.
+TEST_F(RowWalk, TheViewsLineWriterWritesTheLinesOfTheRowsFields) {
+    std::vector<int> own;
+    for (int field = 0; field < Fields(); ++field) own.push_back(field);
+    std::vector<int> some;
+    for (int field = 1; field < Fields(); field += 3) some.push_back(field);
+    std::vector<int> mixed{5, RowCells::kRowNumber, 0, 16, 5, RowCells::kNoText, Fields() + 3, 2};
+    std::vector<int> everyOtherBackwards;
+    for (int field = Fields() - 1; field >= 0; field -= 2) everyOtherBackwards.push_back(field);
+    for (const std::vector<int>* fields : {&own, &some, &mixed, &everyOtherBackwards}) {
+        const std::unique_ptr<RowLine> line = view.NewRowLine(*fields);
+        ASSERT_NE(line, nullptr);
+        view.WalkRows(1, Rows(false), false, [&](const RowCells& row) {
+            for (const bool separatorAfterLast : {true, false}) {
+                std::string expected;
+                row.AppendFields(*fields, ';', separatorAfterLast, expected);
+                char text[4096];
+                const int length = line->Write(row, ';', separatorAfterLast, text, sizeof text);
+                EXPECT_EQ(std::string(text, static_cast<std::size_t>(std::max(length, 0))), expected);
+                const int exact = static_cast<int>(expected.size());
+                EXPECT_EQ(line->Write(row, ';', separatorAfterLast, text, exact), exact);
+                if (exact > 0) {
+                    EXPECT_EQ(line->Write(row, ';', separatorAfterLast, text, exact - 1), -1);
+                }
+            }
+            return true;
+        });
+    }
+    TInterfaceView<EveryKindRecord> other;
+    const EveryKindRecord record = MakeEveryKindRecord(1);
+    other.UpdateRow(&record, BaseKey(0, 1));
+    const std::unique_ptr<RowLine> line = view.NewRowLine(own);
+    other.WalkRows(1, 1, true, [&](const RowCells& row) {
+        char text[4096];
+        EXPECT_EQ(line->Write(row, ';', true, text, sizeof text), -1);
         return true;
     });
 }

@@ -1,0 +1,224 @@
+#pragma once
+// The line writer of a record type X (RowLine): the texts of a walk's fields written straight from
+// X's fields, each by its value type's own text writer (MTInterface<T>::WriteFieldText, the one
+// its column's WriteText calls), so that the texts are the columns' byte for byte without a call
+// through a column per cell. Fields shown in X's own order (the columns as declared, some hidden)
+// are written by one pass over X's fields; fields in any other order go through a table of the
+// fields' writers. Only columns that read a field of X (a field of a record within X included)
+// with the plain column of its type, at its offset, are written so; fields with any other column
+// among them get no line writer.
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "fields/MFieldList.h"
+#include "fields/MInterfaceFormat.h"
+#include "fields/MTInterface.h"
+#include "store/RowCells.h"
+#include "store/RowLine.h"
+
+// A field of a record that is itself a record's field: inner, a field of the record outer reads.
+template <class Outer, class Inner>
+struct RecordLineNested {
+    using Type = typename Inner::Type;
+    Outer outer;
+    Inner inner;
+};
+
+// The field that leaf (an MField or a RecordLineNested) reads of record.
+template <class Leaf, class R>
+constexpr const auto& RecordLineField(const Leaf& leaf, const R& record) {
+    if constexpr (requires { leaf.outer; }) {
+        return RecordLineField(leaf.inner, RecordLineField(leaf.outer, record));
+    } else {
+        return static_cast<const typename Leaf::Owner&>(record).*(leaf.member);
+    }
+}
+
+template <MDescribedRecord X>
+constexpr auto RecordLineLeaves();
+
+// The fields that one field of a level gives columns: itself, or those of the record it is.
+template <class Field>
+constexpr auto RecordLineLeavesOf(const Field& field) {
+    if constexpr (MDescribedRecord<typename Field::Type>) {
+        return std::apply(
+            [&](const auto&... inner) {
+                return std::tuple(
+                    RecordLineNested<Field, std::remove_cvref_t<decltype(inner)>>{field, inner}...);
+            },
+            RecordLineLeaves<typename Field::Type>());
+    } else {
+        return std::tuple(field);
+    }
+}
+
+// The fields of every level of record type X, base levels first, a field that is a record by its
+// own fields: the order of X's columns.
+template <MDescribedRecord X>
+constexpr auto RecordLineLeaves() {
+    constexpr auto own = kFieldList<X>;
+    using Base = typename std::remove_cvref_t<decltype(own)>::BaseRecord;
+    auto mine = std::apply([](const auto&... field) { return std::tuple_cat(RecordLineLeavesOf(field)...); },
+                           own.fields);
+    if constexpr (std::is_void_v<Base>) {
+        return mine;
+    } else {
+        return std::tuple_cat(RecordLineLeaves<Base>(), mine);
+    }
+}
+
+template <MDescribedRecord X>
+class RecordLine final : public RowLine {
+public:
+    // The line writer of fields (format's field indices, RowCells::kRowNumber, RowCells::kNoText)
+    // of rows of format's record type X; null when a field is not one that it writes.
+    static std::unique_ptr<RowLine> Make(const MInterfaceFormat& format, std::span<const int> fields) {
+        auto line = std::unique_ptr<RecordLine>(new RecordLine(format));
+        line->order_.reserve(fields.size());
+        for (const int field : fields) {
+            int leaf = kNoTextLeaf;
+            if (field == RowCells::kRowNumber) {
+                leaf = kRowNumberLeaf;
+            } else if (field >= 0 && field < format.GetCount()) {
+                leaf = LeafOf(format.GetColumn(field));
+                if (leaf < 0) return nullptr;
+            }
+            line->order_.push_back(leaf);
+        }
+        line->inOwnOrder_ = !line->order_.empty();
+        for (std::size_t i = 0; i < line->order_.size(); ++i) {
+            const int leaf = line->order_[i];
+            if (leaf < 0 || (i > 0 && leaf <= line->order_[i - 1])) line->inOwnOrder_ = false;
+        }
+        if (line->inOwnOrder_) {
+            for (const int leaf : line->order_) line->shown_[static_cast<std::size_t>(leaf)] = true;
+            line->last_ = line->order_.back();
+        }
+        return line;
+    }
+
+    int Write(const RowCells& row, char separator, bool separatorAfterLast, char* dest,
+              int room) const override {
+        if (&row.Format() != format_ || room <= 0) return -1;
+        const X& record = *static_cast<const X*>(row.Record());
+        // One place is kept for the separator after the last text.
+        const int textRoom = separatorAfterLast ? room - 1 : room;
+        int used = inOwnOrder_ ? WriteInOwnOrder(record, separator, dest, textRoom)
+                               : WriteInOrder(record, row.Number(), separator, dest, textRoom);
+        if (used >= 0 && separatorAfterLast && !order_.empty()) dest[used++] = separator;
+        return used;
+    }
+
+private:
+    static constexpr auto kLeaves = RecordLineLeaves<X>();
+    static constexpr std::size_t kLeafCount = std::tuple_size_v<std::remove_cvref_t<decltype(kLeaves)>>;
+    static constexpr int kRowNumberLeaf = -1;
+    static constexpr int kNoTextLeaf = -2;
+    template <std::size_t K>
+    using Leaf = std::tuple_element_t<K, std::remove_cvref_t<decltype(kLeaves)>>;
+    // Whether leaf K is a field that a column of its own type writes.
+    template <std::size_t K>
+    static constexpr bool kWritable = MValueType<typename Leaf<K>::Type>;
+    using Writer = int (*)(const X&, char*, int);
+
+    explicit RecordLine(const MInterfaceFormat& format) : format_(&format) {}
+
+    template <std::size_t K>
+    static const auto& FieldAt(const X& record) {
+        return RecordLineField(std::get<K>(kLeaves), record);
+    }
+    template <std::size_t K>
+    static int WriteLeaf(const X& record, char* dest, int room) {
+        if constexpr (kWritable<K>) {
+            return MTInterface<typename Leaf<K>::Type>::WriteFieldText(FieldAt<K>(record), dest, room);
+        } else {
+            return 0;
+        }
+    }
+    // The leaf whose field the column reads, -1 when none.
+    static int LeafOf(const MInterface& column) {
+        static const X prototype{};
+        const auto base = reinterpret_cast<std::uintptr_t>(&prototype);
+        int found = -1;
+        [&]<std::size_t... K>(std::index_sequence<K...>) {
+            (
+                [&] {
+                    if constexpr (kWritable<K>) {
+                        using Column = MTInterface<typename Leaf<K>::Type>;
+                        if (found < 0 && typeid(column) == typeid(Column) &&
+                            static_cast<const Column&>(column).Position() ==
+                                reinterpret_cast<std::uintptr_t>(&FieldAt<K>(prototype)) - base)
+                            found = static_cast<int>(K);
+                    }
+                }(),
+                ...);
+        }
+        (std::make_index_sequence<kLeafCount>{});
+        return found;
+    }
+
+    // Writes leaf K when it is shown, and the separator after it unless it is the last one; false
+    // when the line does not fit.
+    template <std::size_t K>
+    [[gnu::always_inline]] bool WriteShown(const X& record, char separator, char* line, int room,
+                                           int& used) const {
+        if (!shown_[K]) return true;
+        const int length = WriteLeaf<K>(record, line + used, room - used);
+        if (length < 0) return false;
+        used += length;
+        if (static_cast<int>(K) == last_) return true;
+        if (used >= room) return false;
+        line[used++] = separator;
+        return true;
+    }
+    // The shown leaves in X's order, separated; the line's length, -1 when it does not fit.
+    int WriteInOwnOrder(const X& record, char separator, char* line, int room) const {
+        int used = 0;
+        const bool fits = [&]<std::size_t... K>(std::index_sequence<K...>) {
+            return (WriteShown<K>(record, separator, line, room, used) && ...);
+        }
+        (std::make_index_sequence<kLeafCount>{});
+        return fits ? used : -1;
+    }
+    // The fields in the walk's order, each through the table of writers.
+    int WriteInOrder(const X& record, unsigned number, char separator, char* line, int room) const {
+        static constexpr auto kWriters = []<std::size_t... K>(std::index_sequence<K...>) {
+            return std::array<Writer, kLeafCount>{&WriteLeaf<K>...};
+        }
+        (std::make_index_sequence<kLeafCount>{});
+        int used = 0;
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            if (i > 0) {
+                if (used >= room) return -1;
+                line[used++] = separator;
+            }
+            const int leaf = order_[i];
+            int length = 0;
+            if (leaf >= 0) {
+                length = kWriters[static_cast<std::size_t>(leaf)](record, line + used, room - used);
+            } else if (leaf == kRowNumberLeaf) {
+                const auto end = std::to_chars(line + used, line + room, number);
+                length = end.ec == std::errc() ? static_cast<int>(end.ptr - (line + used)) : -1;
+            }
+            if (length < 0) return -1;
+            used += length;
+        }
+        return used;
+    }
+
+    const MInterfaceFormat* format_;
+    std::vector<int> order_;  // by field of the walk: its leaf, or kRowNumberLeaf, kNoTextLeaf
+    bool inOwnOrder_ = false;
+    std::array<bool, kLeafCount> shown_{};
+    int last_ = -1;
+};
