@@ -3,6 +3,8 @@
 // the firm's positions: the position (report date, account, group and instrument, quantities), the
 // outcome, the account's master and ids, and when it was submitted. The client never sends it;
 // it reads it, within its received length, and builds its position records on it. 122 bytes.
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "brae/BraeFieldTypes.h"
@@ -85,17 +87,18 @@ public:
     void FormatObject(MObjectFormat& format);
 
 private:
-    // The record of a whole message: its bytes copied over the defaults, which the compiler then
-    // leaves out, straight into the record returned.
+    // The record of a whole message: its bytes, straight into the record returned.
     static Brae_KB_PositionAcknowledgment Whole(const char* message);
 };
 
 static_assert(sizeof(Brae_KB_PositionAcknowledgment) == 122);
 
 inline Brae_KB_PositionAcknowledgment Brae_KB_PositionAcknowledgment::Whole(const char* message) {
-    Brae_KB_PositionAcknowledgment whole;
-    std::memcpy(static_cast<void*>(&whole), message, sizeof whole);
-    return whole;
+    // Made from the bytes alone (a bit cast: no constructor runs), so that no default is written
+    // first, whatever the compiler makes of the defaults' constructors.
+    std::array<char, sizeof(Brae_KB_PositionAcknowledgment)> bytes;
+    std::memcpy(bytes.data(), message, bytes.size());
+    return std::bit_cast<Brae_KB_PositionAcknowledgment>(bytes);
 }
 
 inline Brae_KB_PositionAcknowledgment Brae_KB_PositionAcknowledgment::Received(const char* message,

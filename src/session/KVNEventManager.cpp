@@ -114,9 +114,13 @@ void KVNEventManager::Dispatch(const char* message, int32_t length) {
         MLOG(LOG_ERROR,
              "Received %s message of %d bytes, %d expected: fields beyond its end keep their defaults",
              entry->Code, length, entry->Length);
-    std::string clamped;
-    if (ClampCount(*entry, message, length, clamped)) message = clamped.data();
     // Logged above, by type: the handler's readers do not log the shortfall again.
     const ShortMessageLogMute mute;
+    if (entry->CountWidth == 0) {  // nothing to clamp: the message as received
+        (this->*entry->Handle)(message, length);
+        return;
+    }
+    std::string clamped;
+    if (ClampCount(*entry, message, length, clamped)) message = clamped.data();
     (this->*entry->Handle)(message, length);
 }

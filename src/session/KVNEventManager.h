@@ -448,6 +448,8 @@ private:
     // gave it (-1: none since the index last changed).
     mutable FixedTextKey<4> lastParticipantId_{};
     mutable int32_t lastParticipantPlace_ = -1;
+    // The firm unit member of the first participant with this id; null when none has it.
+    const FirmUnitMemberText* FindFirmUnitMember(const ParticipantIdText& participantId) const;
     // CompleteCommand with Done for the command a record acknowledgment answers.
     void CompleteAcknowledgment(const char* message, int32_t length);
     template <class T>

@@ -156,8 +156,9 @@ int32_t KVNEventManager::GetPositionId(const MRPString<2, 32, MValAccept>& group
     return GetPositionId(PositionInstrument(group, instrument), accountNumber, accountId);
 }
 
-int32_t KVNEventManager::GetPositionId(const PositionIdIndex::Instrument& instrument,
-                                       const AccountText& accountNumber, const AccountText& accountId) {
+inline int32_t KVNEventManager::GetPositionId(const PositionIdIndex::Instrument& instrument,
+                                              const AccountText& accountNumber,
+                                              const AccountText& accountId) {
     const auto [id, added] = PositionIds.Insert(PositionAccountPart(accountNumber, accountId), instrument);
     if (added) PositionIdCounter = id;
     return id;
@@ -171,8 +172,8 @@ int32_t KVNEventManager::FindPositionId(const MRPString<2, 32, MValAccept>& grou
                             PositionInstrument(group, instrument));
 }
 
-int32_t KVNEventManager::PositionAccountPart(const AccountText& accountNumber,
-                                             const AccountText& accountId) const {
+inline int32_t KVNEventManager::PositionAccountPart(const AccountText& accountNumber,
+                                                    const AccountText& accountId) const {
     // The id last read on this thread and its number (an id that is not blank): the positions of
     // an account mostly come one after another.
     thread_local FixedTextKey<16> lastId = {'0', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
@@ -189,17 +190,26 @@ int32_t KVNEventManager::PositionAccountPart(const AccountText& accountNumber,
     return place != 0 ? place : 1;
 }
 
-void KVNEventManager::SetFirmUnitMember(const ParticipantIdText& participantId,
-                                        FirmUnitMemberText& firmUnitMember) const {
-    firmUnitMember.Clear();
+inline const KVNEventManager::FirmUnitMemberText* KVNEventManager::FindFirmUnitMember(
+    const ParticipantIdText& participantId) const {
     // The positions of an account, which share its participant, mostly come one after another.
     const FixedTextKey<4> id = KeyOf<4>(participantId);
     if (lastParticipantPlace_ < 0 || id != lastParticipantId_) {
         lastParticipantId_ = id;
         lastParticipantPlace_ = ParticipantIdIndex.Find(id);
     }
-    if (lastParticipantPlace_ != 0)
-        firmUnitMember = Participants[static_cast<std::size_t>(lastParticipantPlace_ - 1)].FirmUnitMember;
+    if (lastParticipantPlace_ == 0) return nullptr;
+    return &Participants[static_cast<std::size_t>(lastParticipantPlace_ - 1)].FirmUnitMember;
+}
+
+void KVNEventManager::SetFirmUnitMember(const ParticipantIdText& participantId,
+                                        FirmUnitMemberText& firmUnitMember) const {
+    const FirmUnitMemberText* found = FindFirmUnitMember(participantId);
+    if (found) {
+        firmUnitMember = *found;
+    } else {
+        firmUnitMember.Clear();
+    }
 }
 
 bool KVNEventManager::HasMasterAccount() const {
@@ -311,17 +321,9 @@ void KVNEventManager::OnPositionAcknowledgment(const char* message, int32_t leng
     }
     const BaseKey key(GetPositionId(instrument, received.AccountNumber, received.AccountId),
                       DateNumber(received.ReportDate));
-    // The record is made in its node and completed there, rather than made aside and copied.
-    KB_Position& position = *Positions.Emplace(key, Loading, received);
-    position.Key = key;
-    SetFirmUnitMember(position.ApprovedParticipantId, position.FirmUnitMember);
-    if (definition) {
-        if (!definition->StrikePrice.IsNull()) position.CallPutCode = definition->CallPutCode;
-        position.StrikePrice = definition->StrikePrice;
-        position.ExpirationDate = definition->ExpirationDate;
-        position.ClassSymbol = definition->ClassSymbol;
-        position.ExternalSymbol = definition->ExternalSymbol;
-    }
+    // The record is made complete in its node, each of its fields written once.
+    Positions.Emplace(key, Loading, received, key, definition,
+                      FindFirmUnitMember(received.ApprovedParticipantId));
     CompleteAcknowledgment(message, length);
 }
 

@@ -13,6 +13,11 @@ public:
     explicit KB_Position(const Brae_KB_PositionAcknowledgment& acknowledgment)
         : KB_PositionLong(acknowledgment) {}
     KB_Position(const char* message, int length) : KB_PositionLong(message, length) {}
+    // The acknowledgment completed as the session stores it (see KB_PositionLong), under key.
+    KB_Position(const Brae_KB_PositionAcknowledgment& acknowledgment, const BaseKey& key,
+                const BraeGroupInstrumentDefinition* definition,
+                const MRPString<8, 32, MValAccept>* firmUnitMember)
+        : KB_PositionLong(acknowledgment, definition, firmUnitMember), Key(key) {}
 
     void Assign(const KB_Position& other) { *this = other; }
 

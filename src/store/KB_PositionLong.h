@@ -4,6 +4,7 @@
 // approved participant. The session fills the added fields; they start at their defaults. Plain
 // bytes, copied freely.
 #include "brae/BraeFieldTypes.h"
+#include "brae/BraeGroupInstrumentDefinition.h"
 #include "brae/BraeLetterEnumerations.h"
 #include "brae/Brae_KB_PositionAcknowledgment.h"
 #include "fields/MDateText.h"
@@ -24,6 +25,21 @@ public:
     // The header and the 13 fields of the acknowledgment; the added fields at their defaults.
     explicit KB_PositionLong(const Brae_KB_PositionAcknowledgment& acknowledgment)
         : Brae_KB_PositionAcknowledgment(acknowledgment) {}
+    // The acknowledgment completed as the session stores it, each field written once: the
+    // instrument's fields copied from its definition (null: none known, the defaults kept; a
+    // definition whose strike price is null leaves the default call/put code) and the firm unit
+    // of its approved participant (null: none known, blank).
+    KB_PositionLong(const Brae_KB_PositionAcknowledgment& acknowledgment,
+                    const BraeGroupInstrumentDefinition* definition,
+                    const MRPString<8, 32, MValAccept>* firmUnitMember)
+        : Brae_KB_PositionAcknowledgment(acknowledgment),
+          CallPutCode(definition && !definition->StrikePrice.IsNull() ? definition->CallPutCode
+                                                                      : BraeInstrumentCallPutCode()),
+          StrikePrice(definition ? definition->StrikePrice : BraePrice()),
+          ExpirationDate(definition ? definition->ExpirationDate : MDateYYYYMMDD()),
+          ClassSymbol(definition ? definition->ClassSymbol : MRPString<20, 32, MValAccept>()),
+          ExternalSymbol(definition ? definition->ExternalSymbol : BraeExternalSymbol()),
+          FirmUnitMember(firmUnitMember ? *firmUnitMember : MRPString<8, 32, MValAccept>()) {}
     // The same from a received KB of length bytes, read as the acknowledgment reads it.
     KB_PositionLong(const char* message, int length)
         : Brae_KB_PositionAcknowledgment(Received(message, length)) {}

@@ -82,6 +82,20 @@ void NodePool::Prefault(const Chunk& chunk) {
     Prefaulter::Get()->Ask(chunk.bytes, chunk.size);
 }
 
+void NodePool::NextChunk() {
+    if (chunk_ == chunks_.size()) AddChunk();
+    const Chunk& chunk = chunks_[chunk_];
+    next_ = chunk.bytes;
+    end_ = next_ + chunk.size / stride_ * stride_;
+    ++chunk_;
+    // Started on the last chunk: the chunk after it is asked for now.
+    if (chunk.mapped && chunk_ == chunks_.size() && Prefaults()) {
+        AddChunk();
+        chunks_.back().prefaulted = true;
+        Prefault(chunks_.back());
+    }
+}
+
 NodePool::Chunk NodePool::NewChunk(std::size_t index) {
     if (index >= sizes_.heapChunks) {
         if (aheadBytes_ == 0) {

@@ -103,19 +103,9 @@ private:
         chunks_.push_back(NewChunk(chunks_.size()));
         ASAN_POISON_MEMORY_REGION(chunks_.back().bytes, chunks_.back().size);
     }
-    void NextChunk() {
-        if (chunk_ == chunks_.size()) AddChunk();
-        const Chunk& chunk = chunks_[chunk_];
-        next_ = chunk.bytes;
-        end_ = next_ + chunk.size / stride_ * stride_;
-        ++chunk_;
-        // Started on the last chunk: the chunk after it is asked for now.
-        if (chunk.mapped && chunk_ == chunks_.size() && Prefaults()) {
-            AddChunk();
-            chunks_.back().prefaulted = true;
-            Prefault(chunks_.back());
-        }
-    }
+    // Carving moves on to the next chunk (out of line: Allocate's own work stays small enough to
+    // be inlined where nodes are made).
+    void NextChunk();
     void Rewind() {
         for (const Chunk& chunk : chunks_) ASAN_POISON_MEMORY_REGION(chunk.bytes, chunk.size);
         free_ = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -98,6 +100,92 @@ TEST(KB_Position, ReturnsTheKeyItCarriesAndCopiesWhole) {
     EXPECT_EQ(copy.GetKey(), BaseKey(4, 20240315));
     KB_PositionLong longCopy(position);
     EXPECT_EQ(CsvLine(longCopy), CsvLine(position));
+}
+
+// A definition of 75 bytes as a bulk instrument message carries it: group, instrument, call/put
+// letter, strike price (a blank first character: null), expiration date, class and external symbol.
+BraeGroupInstrumentDefinition InstrumentDefinition(const std::string& text) {
+    BraeGroupInstrumentDefinition definition;
+    EXPECT_EQ(text.size(), sizeof definition);
+    std::memcpy(static_cast<void*>(&definition), text.data(), sizeof definition);
+    return definition;
+}
+
+// The bytes of a position's fields, from its header to its firm unit (the key apart).
+std::string FieldBytes(const KB_Position& position) {
+    const auto* from = reinterpret_cast<const char*>(&position);
+    const auto* to = reinterpret_cast<const char*>(&position.FirmUnitMember) + sizeof position.FirmUnitMember;
+    return std::string(from, to);
+}
+
+TEST(KB_Position, MadeCompleteItHoldsWhatCompletingItFieldByFieldGives) {
+    const std::string kb = KB();
+    const std::string blanks = "KB" + std::string(120, ' ');
+    const std::string zeros = "KB" + std::string(120, '0');
+    const std::string widest = "KB" + std::string(120, '~');
+    const std::string fullDefinition =
+        "O1" + std::string("0001") + "C" + "0000100.00" + "20271217" + Pad("CLASS 1", 20) + Pad("SYM 1", 30);
+    const std::string widestDefinition = std::string(75, '~');
+    const std::string nullStrike = "O1" + std::string("0002") + "P" + std::string(10, ' ') + "20271217" +
+                                   Pad("CLASS 2", 20) + Pad("SYM 2", 30);
+    const std::string blankDefinition(75, ' ');
+    struct MadeCompleteCase {
+        std::string message;
+        int length;                     // shorter than the message: the fields beyond it keep their defaults
+        const std::string* definition;  // null: the instrument is not known
+        const char* firmUnit;           // null: the participant is not known
+    };
+    const MadeCompleteCase cases[] = {
+        {kb, 122, &fullDefinition, "FU000123"},
+        {kb, 122, nullptr, nullptr},
+        {kb, 122, &nullStrike, "FU1"},
+        {kb, 116, &fullDefinition, "FU000123"},
+        {kb, 30, &nullStrike, nullptr},
+        {blanks, 122, &blankDefinition, "        "},
+        {zeros, 122, &fullDefinition, "00000000"},
+        {widest, 122, &widestDefinition, "~~~~~~~~"},
+        {widest, 122, nullptr, "~~~~~~~~"},
+    };
+    const BaseKey key(7, 20240315);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const MadeCompleteCase& c = cases[i];
+        const auto received = Brae_KB_PositionAcknowledgment::Received(c.message.data(), c.length);
+        BraeGroupInstrumentDefinition definition;
+        if (c.definition) definition = InstrumentDefinition(*c.definition);
+        const BraeGroupInstrumentDefinition* known = c.definition ? &definition : nullptr;
+        MRPString<8, 32, MValAccept> firmUnit;
+        if (c.firmUnit) std::memcpy(static_cast<void*>(&firmUnit), Pad(c.firmUnit, 8).data(), 8);
+
+        // Made from the defaults, then completed field by field.
+        KB_Position completed(received);
+        completed.Key = key;
+        completed.FirmUnitMember.Clear();
+        if (c.firmUnit) completed.FirmUnitMember = firmUnit;
+        if (known) {
+            if (!known->StrikePrice.IsNull()) completed.CallPutCode = known->CallPutCode;
+            completed.StrikePrice = known->StrikePrice;
+            completed.ExpirationDate = known->ExpirationDate;
+            completed.ClassSymbol = known->ClassSymbol;
+            completed.ExternalSymbol = known->ExternalSymbol;
+        }
+
+        KB_Position made(received, key, known, c.firmUnit ? &firmUnit : nullptr);
+        EXPECT_EQ(FieldBytes(made), FieldBytes(completed)) << i;
+        EXPECT_EQ(CsvLine(made), CsvLine(completed)) << i;
+        EXPECT_EQ(made.GetKey(), key) << i;
+    }
+
+    // The added fields as written from the definition's bytes and the firm unit's; with a null
+    // strike price the call/put letter stays the default one.
+    const BraeGroupInstrumentDefinition priced = InstrumentDefinition(fullDefinition);
+    const KB_Position full(Brae_KB_PositionAcknowledgment::Received(kb.data(), 122), key, &priced, nullptr);
+    EXPECT_EQ(FieldBytes(full).substr(122), fullDefinition.substr(6) + std::string(8, ' '));
+    MRPString<8, 32, MValAccept> unit;
+    std::memcpy(static_cast<void*>(&unit), "FU000123", 8);
+    const BraeGroupInstrumentDefinition noStrike = InstrumentDefinition(nullStrike);
+    const KB_Position unpriced(Brae_KB_PositionAcknowledgment::Received(kb.data(), 122), key, &noStrike,
+                               &unit);
+    EXPECT_EQ(FieldBytes(unpriced).substr(122), " " + nullStrike.substr(7) + "FU000123");
 }
 
 TEST(PositionImport, ColumnsNamesTagsAndKey) {
