@@ -8,7 +8,6 @@
 // with the plain column of its type, at its offset, are written so; fields with any other column
 // among them get no line writer.
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -86,10 +85,9 @@ public:
         auto line = std::unique_ptr<RecordLine>(new RecordLine(format));
         line->order_.reserve(fields.size());
         for (const int field : fields) {
-            int leaf = kNoTextLeaf;
-            if (field == RowCells::kRowNumber) {
-                leaf = kRowNumberLeaf;
-            } else if (field >= 0 && field < format.GetCount()) {
+            // A field that is not a column's (the row number, none) is the row's to write.
+            int leaf = field == RowCells::kRowNumber ? RowCells::kRowNumber : RowCells::kNoText;
+            if (field >= 0 && field < format.GetCount()) {
                 leaf = LeafOf(format.GetColumn(field));
                 if (leaf < 0) return nullptr;
             }
@@ -114,7 +112,7 @@ public:
         // One place is kept for the separator after the last text.
         const int textRoom = separatorAfterLast ? room - 1 : room;
         int used = inOwnOrder_ ? WriteInOwnOrder(record, separator, dest, textRoom)
-                               : WriteInOrder(record, row.Number(), separator, dest, textRoom);
+                               : WriteInOrder(row, record, separator, dest, textRoom);
         if (used >= 0 && separatorAfterLast && !order_.empty()) dest[used++] = separator;
         return used;
     }
@@ -122,8 +120,6 @@ public:
 private:
     static constexpr auto kLeaves = RecordLineLeaves<X>();
     static constexpr std::size_t kLeafCount = std::tuple_size_v<std::remove_cvref_t<decltype(kLeaves)>>;
-    static constexpr int kRowNumberLeaf = -1;
-    static constexpr int kNoTextLeaf = -2;
     template <std::size_t K>
     using Leaf = std::tuple_element_t<K, std::remove_cvref_t<decltype(kLeaves)>>;
     // Whether leaf K is a field that a column of its own type writes.
@@ -191,7 +187,7 @@ private:
         return fits ? used : -1;
     }
     // The fields in the walk's order, each through the table of writers.
-    int WriteInOrder(const X& record, unsigned number, char separator, char* line, int room) const {
+    int WriteInOrder(const RowCells& row, const X& record, char separator, char* line, int room) const {
         static constexpr auto kWriters = []<std::size_t... K>(std::index_sequence<K...>) {
             return std::array<Writer, kLeafCount>{&WriteLeaf<K>...};
         }
@@ -203,13 +199,9 @@ private:
                 line[used++] = separator;
             }
             const int leaf = order_[i];
-            int length = 0;
-            if (leaf >= 0) {
-                length = kWriters[static_cast<std::size_t>(leaf)](record, line + used, room - used);
-            } else if (leaf == kRowNumberLeaf) {
-                const auto end = std::to_chars(line + used, line + room, number);
-                length = end.ec == std::errc() ? static_cast<int>(end.ptr - (line + used)) : -1;
-            }
+            const int length =
+                leaf >= 0 ? kWriters[static_cast<std::size_t>(leaf)](record, line + used, room - used)
+                          : row.Write(leaf, line + used, room - used);
             if (length < 0) return -1;
             used += length;
         }
@@ -217,7 +209,7 @@ private:
     }
 
     const MInterfaceFormat* format_;
-    std::vector<int> order_;  // by field of the walk: its leaf, or kRowNumberLeaf, kNoTextLeaf
+    std::vector<int> order_;  // by field of the walk: its leaf, or RowCells::kRowNumber, kNoText
     bool inOwnOrder_ = false;
     std::array<bool, kLeafCount> shown_{};
     int last_ = -1;

@@ -38,12 +38,12 @@ public:
     void AppendFields(std::span<const int> fields, char separator, bool separatorAfterLast,
                       std::string& out) const;
 
+    // Writes the field's text (as Append gives it) to dest if it fits in room: its length, or -1.
+    int Write(int field, char* dest, int room) const;
+
 private:
     static constexpr int kLineRoom = 2048;
     static constexpr std::size_t kResolvedFields = 64;
-
-    // Writes the field's text to dest if it fits in room: its length, or -1.
-    int Write(int field, char* dest, int room) const;
 
     unsigned number_;
     const void* record_;
