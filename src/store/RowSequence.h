@@ -45,9 +45,7 @@ public:
     }
 
     void PushBack(Item* item) {
-        if (blocks_.empty() || blocks_.back()->items.size() >= kFillBlock) {
-            AddBlock(blocks_.size());
-        }
+        if (blocks_.empty() || blocks_.back()->items.size() >= kFillBlock) AppendBlock();
         Block& block = *blocks_.back();
         block.items.push_back(item);
         (item->*Link).block = &block;
@@ -277,12 +275,17 @@ private:
     void Renumber(std::size_t from) {
         for (std::size_t i = from; i < blocks_.size(); ++i) blocks_[i]->index = i;
     }
-    void AddBlock(std::size_t at) {
+    // An empty block at the end: the tree grows by its entry alone, which sums the blocks it
+    // covers before the new one, so that appending stays logarithmic however many blocks there
+    // are.
+    void AppendBlock() {
         auto block = std::make_unique<Block>();
         block->items.reserve(kFillBlock);
-        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(at), std::move(block));
-        Renumber(at);
-        RebuildTree();
+        block->index = blocks_.size();
+        blocks_.push_back(std::move(block));
+        backs_.push_back(nullptr);
+        const std::size_t entry = blocks_.size();
+        tree_.push_back(Prefix(entry - 1) - Prefix(entry - (entry & (~entry + 1))));
     }
     void Split(Block& block) {
         const std::size_t at = block.index + 1;

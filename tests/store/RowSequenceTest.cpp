@@ -67,6 +67,47 @@ TEST(RowSequence, AgreesWithAVectorThroughSplitsAndMerges) {
     for (Row* row : half) EXPECT_FALSE(Sequence::Contains(row));
 }
 
+// Blocks added at the end one after another (their count passing several powers of two), after
+// rows put into earlier blocks and after a rebuild, all of different sizes: every row's index and
+// the row at every index stay right.
+TEST(RowSequence, AppendedBlocksKeepEveryIndexAfterInsertsAndRebuilds) {
+    std::vector<std::unique_ptr<Row>> rows;
+    for (int i = 0; i < 40000; ++i) rows.push_back(std::make_unique<Row>(Row{i, {}}));
+    Sequence sequence;
+    std::vector<Row*> model;
+    std::mt19937 random(11);
+    std::size_t next = 0;
+    const auto append = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            sequence.PushBack(rows[next].get());
+            model.push_back(rows[next++].get());
+        }
+    };
+    const auto insertSome = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = random() % (model.size() + 1);
+            sequence.Insert(at, rows[next].get());
+            model.insert(model.begin() + static_cast<long>(at), rows[next++].get());
+        }
+    };
+    append(Sequence::kFillBlock * 5 + 17);
+    insertSome(300);
+    append(Sequence::kFillBlock * 11 + 3);
+    ExpectSame(sequence, model);
+    std::vector<Row*> rebuilt(model.rbegin(), model.rend());
+    rebuilt.resize(rebuilt.size() - 100);
+    sequence.Assign(rebuilt);
+    model = rebuilt;
+    append(Sequence::kFillBlock * 20 + 1);
+    insertSome(700);
+    append(Sequence::kFillBlock * 9);
+    ExpectSame(sequence, model);
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(sequence.At(i), model[i]) << i;
+        ASSERT_EQ(sequence.IndexOf(model[i]), i) << i;
+    }
+}
+
 TEST(RowSequence, UpperBoundFindsTheInsertionPlaceOfAnOrderedSequence) {
     std::vector<std::unique_ptr<Row>> rows;
     std::vector<Row*> ordered;
