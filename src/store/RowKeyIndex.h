@@ -4,7 +4,11 @@
 // addressing with linear probing over a power-of-two table of row pointers, at most half full;
 // erasing moves the entries after the freed slot back, so no slot is ever marked deleted. The
 // rows hold their keys (Item::key, a BaseKey) and must not move or change key while indexed;
-// the index owns nothing. One thread.
+// the index owns nothing. Many rows added at once (InsertMany) and a growing table's rows placed
+// anew are each placed some rows after its slot was asked for from memory: over a table much
+// larger than the processor's cache, a slot is a miss, and the misses of the rows in between are
+// then waited for together rather than one after another. One thread.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,6 +34,16 @@ public:
         if ((size_ + 1) * 2 > slots_.size()) Grow();
         Place(item);
         ++size_;
+    }
+    // Adds count rows, none of whose keys the index holds (nor two the same), given one after
+    // another by next(): the table grown once for them all first.
+    template <class Next>
+    void InsertMany(std::size_t count, Next next) {
+        std::size_t table = slots_.empty() ? 16 : slots_.size();
+        while ((size_ + count) * 2 > table) table *= 2;
+        if (table != slots_.size()) Resize(table);
+        PlaceAll(count, next);
+        size_ += count;
     }
     // Takes out a row that the index holds.
     void Erase(const Item* item) {
@@ -66,14 +80,32 @@ private:
         while (slots_[slot]) slot = (slot + 1) & mask_;
         slots_[slot] = item;
     }
-    void Grow() {
-        std::vector<Item*> old(slots_.empty() ? 16 : slots_.size() * 2, nullptr);
+    void Grow() { Resize(slots_.empty() ? 16 : slots_.size() * 2); }
+    // A table of that many slots (a power of two, more than twice the rows), the rows placed anew.
+    void Resize(std::size_t table) {
+        std::vector<Item*> old(table, nullptr);
         old.swap(slots_);
         mask_ = slots_.size() - 1;
         shift_ = 64;
         for (std::size_t capacity = slots_.size(); capacity > 1; capacity /= 2) --shift_;
-        for (Item* item : old) {
-            if (item) Place(item);
+        std::size_t at = 0;
+        PlaceAll(size_, [&] {
+            while (!old[at]) ++at;
+            return old[at++];
+        });
+    }
+    // Places count rows given by next(), each kAhead rows after its home slot was asked for.
+    template <class Next>
+    void PlaceAll(std::size_t count, Next&& next) {
+        constexpr std::size_t kAhead = 16;
+        std::array<Item*, kAhead> waiting;
+        for (std::size_t i = 0; i < count + kAhead; ++i) {
+            Item*& slot = waiting[i % kAhead];
+            if (i >= kAhead) Place(slot);
+            if (i < count) {
+                slot = next();
+                __builtin_prefetch(&slots_[Home(slot->key)]);
+            }
         }
     }
 

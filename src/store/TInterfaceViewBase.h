@@ -22,6 +22,7 @@
 // K and R are the key and row types: BaseKey and TInterfaceViewData<T>. GUI thread only.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,7 @@
 #include "store/RowKeyIndex.h"
 #include "store/RowSequence.h"
 #include "store/SharedRecord.h"
+#include "store/SortKeyEntries.h"
 #include "store/TInterfaceViewData.h"
 
 template <class T, class K = BaseKey, class R = TInterfaceViewData<T>>
@@ -93,8 +95,7 @@ public:
                 },
                 [](const ViewRow* far, const ViewRow* near) {
                     __builtin_prefetch(far);
-                    const char* record = reinterpret_cast<const char*>(near->row.GetData());
-                    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(record + at);
+                    PrefetchRecord(near);
                 });
             return stopped == sequence.npos ? 0 : static_cast<unsigned>(stopped + 1);
         };
@@ -128,6 +129,7 @@ public:
         DisplayedKeys.Clear();
         AllKeys.Clear();
         keyIndex_.Clear();
+        unindexed_ = 0;
         ReleaseRows();
         AllRows.clear();
         sharedPool_.reset();
@@ -243,14 +245,14 @@ public:
         return index < DisplayedKeys.size() && DisplayedKeys.At(index)->row.Mark != 0;
     }
     bool FindDisplayedRow(BaseKey key, int* index) const override {
-        const ViewRow* row = keyIndex_.Find(key);
+        const ViewRow* row = KeyIndex().Find(key);
         if (!row || !DisplayedKeys.Contains(row)) return false;
         if (index) *index = static_cast<int>(DisplayedKeys.IndexOf(row));
         return true;
     }
-    bool ContainsRow(BaseKey key) const override { return keyIndex_.Find(key) != nullptr; }
+    bool ContainsRow(BaseKey key) const override { return KeyIndex().Find(key) != nullptr; }
     void RemoveRow(const BaseKey& key) override {
-        if (ViewRow* row = keyIndex_.Find(key)) Erase(row);
+        if (ViewRow* row = KeyIndex().Find(key)) Erase(row);
     }
 
     // Written to a temporary file beside the dump and renamed over it once every write and the
@@ -348,7 +350,7 @@ protected:
     }
     // Takes the row with that key out of the arrival order (allRows) or out of the display.
     void RemoveKey(BaseKey key, bool allRows) {
-        ViewRow* row = keyIndex_.Find(key);
+        ViewRow* row = KeyIndex().Find(key);
         if (!row) return;
         if (allRows) {
             if (AllKeys.Contains(row)) AllKeys.Erase(row);
@@ -372,7 +374,8 @@ protected:
     }
 
     RecordMap<ViewRow> AllRows;
-    RowSequence<ViewRow, &ViewRow::all> AllKeys;
+    using Rows = RowSequence<ViewRow, &ViewRow::all>;
+    Rows AllKeys;
     RowSequence<ViewRow, &ViewRow::displayed> DisplayedKeys;
     std::unique_ptr<MInterfaceFormat> RowFormat = std::make_unique<MInterfaceFormat>();
     std::vector<ViewRow*> SortBuffer;
@@ -393,21 +396,44 @@ private:
     // gives an existing row its record through give (in states 0 and 4 only), then RefreshRow.
     template <class Source, class Give>
     void Update(const BaseKey& key, Source source, const Give& give) {
-        // Rows arriving in key order (a refill from the data store) go to the end without a search.
+        // Rows arriving in key order (a refill from the data store) go to the end without a search,
+        // and into the key index only when it is next asked (KeyIndex), all together.
         const bool aboveAll = AllRows.IsAboveAll(key);
-        ViewRow* row = aboveAll ? nullptr : keyIndex_.Find(key);
+        ViewRow* row = aboveAll ? nullptr : KeyIndex().Find(key);
         const bool isNew = row == nullptr;
         if (isNew) {
             const auto at = AllRows.emplace_hint(aboveAll ? AllRows.end() : AllRows.lower_bound(key), key,
                                                  key, source, RowFormat.get());
             row = &at->second;
-            keyIndex_.Insert(row);
+            if (aboveAll) {
+                ++unindexed_;
+            } else {
+                keyIndex_.Insert(row);
+            }
             AllKeys.PushBack(row);
         } else if (row->row.State == 0 || row->row.State == 4) {
             give(row->row);
             if (DisplayedKeys.Contains(row)) MarkOutOfPlace(row);
         }
         RefreshRow(row, isNew, DynamicFilterActive);
+    }
+
+    // The index of every row by its key, with the rows appended since it was last asked for (the
+    // last unindexed_ rows of AllRows) added first.
+    RowKeyIndex<ViewRow>& KeyIndex() const {
+        if (unindexed_ > 0) {
+            auto at = AllRows.end();
+            for (std::size_t i = 0; i < unindexed_; ++i) --at;
+            keyIndex_.InsertMany(unindexed_, [&] { return const_cast<ViewRow*>(&(at++)->second); });
+            unindexed_ = 0;
+        }
+        return keyIndex_;
+    }
+
+    // Asks for the row's record from memory.
+    static void PrefetchRecord(const ViewRow* row) {
+        const char* record = reinterpret_cast<const char*>(row->row.GetData());
+        for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(record + at);
     }
 
     // Every row lets go of its record.
@@ -442,7 +468,7 @@ private:
     void Erase(ViewRow* row) {
         if (DisplayedKeys.Contains(row)) Hide(row);
         AllKeys.Erase(row);
-        keyIndex_.Erase(row);
+        KeyIndex().Erase(row);
         row->row.Release(sharedPool_.get());
         AllRows.erase(AllRows.find(row->key));
     }
@@ -504,12 +530,16 @@ private:
         SortBuffer = DisplayedInKeyOrder();
         if (!SortColumns.empty()) {
             const int width = SortKeyWidth();
-            if (width > 0 && width <= 16) {
-                SortByKeys<16>();
-            } else if (width > 0 && width <= 32) {
-                SortByKeys<32>();
-            } else {
+            if (width <= 0 || width > 32) {
                 SortByRecords();
+            } else if (width <= 8) {
+                SortByKeys<1>();
+            } else if (width <= 16) {
+                SortByKeys<2>();
+            } else if (width <= 24) {
+                SortByKeys<3>();
+            } else {
+                SortByKeys<4>();
             }
         }
         DisplayedKeys.Assign(SortBuffer);
@@ -545,38 +575,51 @@ private:
         for (std::size_t i = 0; i < entries.size(); ++i) SortBuffer[i] = entries[i].row;
     }
 
-    // Sorts SortBuffer (rows in key order) by the sort columns' keys, copied once into one array
-    // with each row's place as the tie-break: the order of the stable sort by the columns. A
+    // Sorts SortBuffer (rows in key order) by the sort columns' keys, copied once with each row's
+    // place as the tie-break (SortKeyEntries): the order of the stable sort by the columns. A
     // descending column's key bytes are inverted; the unused tail of a key is zero in every key.
-    template <std::size_t W>
+    template <std::size_t Words>
     void SortByKeys() {
-        struct Keyed {
-            std::array<unsigned char, W> key;
-            uint32_t index;
+        using Sorter = SortKeyEntries<Words>;
+        std::vector<typename Sorter::Entry> keyed(SortBuffer.size());
+        struct KeyColumn {
+            const MInterface* column;
+            int width;
+            bool ascending;
         };
-        std::vector<Keyed> keyed(SortBuffer.size());
-        for (std::size_t i = 0; i < SortBuffer.size(); ++i) {
-            Keyed& entry = keyed[i];
-            entry.key.fill(0);
-            entry.index = static_cast<uint32_t>(i);
-            const void* record = SortBuffer[i]->row.GetData();
-            unsigned char* at = entry.key.data();
-            for (const MInterfaceSortingData& sortKey : SortColumns) {
-                const MInterface& column = RowFormat->GetColumn(sortKey.column);
-                const int columnWidth = column.GetSortKeyWidth();
-                column.CopySortKey(record, at);
-                if (!sortKey.ascending) {
-                    for (int b = 0; b < columnWidth; ++b) at[b] = static_cast<unsigned char>(~at[b]);
-                }
-                at += columnWidth;
-            }
+        std::vector<KeyColumn> columns;
+        for (const MInterfaceSortingData& sortKey : SortColumns) {
+            const MInterface& column = RowFormat->GetColumn(sortKey.column);
+            columns.push_back({&column, column.GetSortKeyWidth(), sortKey.ascending});
         }
-        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-            const int order = std::memcmp(a.key.data(), b.key.data(), W);
-            return order != 0 ? order < 0 : a.index < b.index;
-        });
+        std::array<unsigned char, Words * 8> bytes;
+        for (std::size_t i = 0; i < SortBuffer.size(); ++i) {
+            // The rows lie apart from their records: a row some places on, and the record of a
+            // nearer one, are asked for from memory ahead of their turn.
+            if (i + Rows::kFarAhead < SortBuffer.size()) __builtin_prefetch(SortBuffer[i + Rows::kFarAhead]);
+            if (i + Rows::kNearAhead < SortBuffer.size()) PrefetchRecord(SortBuffer[i + Rows::kNearAhead]);
+            bytes.fill(0);
+            const void* record = SortBuffer[i]->row.GetData();
+            unsigned char* at = bytes.data();
+            for (const KeyColumn& key : columns) {
+                key.column->CopySortKey(record, at);
+                if (!key.ascending) {
+                    for (int b = 0; b < key.width; ++b) at[b] = static_cast<unsigned char>(~at[b]);
+                }
+                at += key.width;
+            }
+            typename Sorter::Entry& entry = keyed[i];
+            for (std::size_t w = 0; w < Words; ++w) {
+                uint64_t word;
+                std::memcpy(&word, bytes.data() + w * 8, 8);
+                if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+                entry.words[w] = word;
+            }
+            entry.place = static_cast<uint32_t>(i);
+        }
+        Sorter::Sort(keyed.data(), keyed.size());
         std::vector<ViewRow*> sorted(SortBuffer.size());
-        for (std::size_t i = 0; i < keyed.size(); ++i) sorted[i] = SortBuffer[keyed[i].index];
+        for (std::size_t i = 0; i < keyed.size(); ++i) sorted[i] = SortBuffer[keyed[i].place];
         SortBuffer.swap(sorted);
     }
 
@@ -648,8 +691,9 @@ private:
         for (std::size_t i = 0; i < rows.size(); ++i) DisplayedKeys.Insert(places[i] + i, rows[i]);
     }
 
-    std::shared_ptr<NodePool> sharedPool_;  // the pool of the store whose records rows share
-    RowKeyIndex<ViewRow> keyIndex_;         // every row of AllRows by its key
-    ColumnVector sortedBy_;                 // the sort columns the display was last ordered by
-    std::vector<ViewRow*> outOfPlace_;      // displayed rows that may stand out of that order
+    std::shared_ptr<NodePool> sharedPool_;   // the pool of the store whose records rows share
+    mutable RowKeyIndex<ViewRow> keyIndex_;  // the rows of AllRows by their keys (see KeyIndex)
+    mutable std::size_t unindexed_ = 0;      // the last rows of AllRows, not yet in keyIndex_
+    ColumnVector sortedBy_;                  // the sort columns the display was last ordered by
+    std::vector<ViewRow*> outOfPlace_;       // displayed rows that may stand out of that order
 };

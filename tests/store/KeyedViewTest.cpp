@@ -392,15 +392,16 @@ TEST_F(KeyedView, SetColumnOrderTakesOnlyAPermutationOfTheRightLength) {
 }
 
 // A full sort orders the rows by the sort columns' keys copied into one array; over many random
-// tables (high bytes, blanks, negative numbers, several columns in either direction) it must give
-// exactly the order of the column comparison, stable over the key order.
+// tables (high bytes, blanks, negative numbers, several columns in either direction; a few tables
+// large enough to be split by key bytes before their parts are compared) it must give exactly the
+// order of the column comparison, stable over the key order.
 TEST(KeyedViewSort, KeyedSortGivesTheOrderOfTheColumnComparison) {
     const TradeFormat format;
     const char letters[] = {' ', 'a', 'b', 'Z', '\x7F', '\x80', '\xE9', '\xFF'};
     for (unsigned seed = 1; seed <= 200; ++seed) {
         std::mt19937 random(seed);
         std::vector<Trade> trades;
-        const int count = static_cast<int>(random() % 600);
+        const int count = static_cast<int>(seed <= 6 ? 20000 + random() % 1000 : random() % 600);
         for (int i = 0; i < count; ++i) {
             std::string name(random() % 4, ' ');
             for (char& c : name) c = letters[random() % sizeof letters];
