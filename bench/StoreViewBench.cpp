@@ -4,6 +4,7 @@
 // enumeration column, a full filter pass, and the memory per row of the store and the view.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -228,6 +229,63 @@ void BM_ApplyFilterOneCondition(benchmark::State& state) {
     state.counters["displayed"] = view->GetDisplayedRowCount() - 1;
 }
 BENCHMARK(BM_ApplyFilterOneCondition)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A new window's view over a store of N positions (accounts of ten positions, as a load gives
+// them), filled from the store as the session's refresh fills it and sorted on the account, as a
+// workspace's positions window opens: the fill (with a row then found by its key) and the sort on
+// thread CPU, each per row, so that the sizes side by side show how the opening grows with the rows.
+double ViewThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void BM_NewViewFilledAndSorted(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    DataHandler<KB_Position> store;
+    KB_Position position;
+    char text[17];
+    for (int n = 0; n < rows; ++n) {
+        position.Key = BaseKey(n + 1, 20261201);
+        std::snprintf(text, sizeof text, "ACC%d", n / 10);
+        position.AccountNumber.SetText(text);
+        std::snprintf(text, sizeof text, "I%d", (n * 7 + n / 10) % 1000);
+        position.Instrument.SetText(text);
+        position.LongQuantity.SetValue(n % 1000);
+        store.Store(position, true);
+    }
+    const int account = Field("AccountNumber");
+    std::vector<double> fills, sorts;
+    for (auto _ : state) {
+        auto view = std::make_unique<TInterfaceView<KB_Position>>();
+        const double start = ViewThreadMs();
+        for (auto at = store.Records.begin(); at != store.Records.end(); ++at)
+            view->UpdateRow(store.Records.Share(at));
+        // A row found by its key: the view's index of its rows is whole.
+        benchmark::DoNotOptimize(view->ContainsRow(BaseKey(rows / 2, 20261201)));
+        const double filled = ViewThreadMs();
+        view->SortColumns = {{account, true}};
+        view->SortRows();
+        const double sorted = ViewThreadMs();
+        fills.push_back(filled - start);
+        sorts.push_back(sorted - filled);
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    std::sort(fills.begin(), fills.end());
+    std::sort(sorts.begin(), sorts.end());
+    state.counters["fill_ms"] = fills[fills.size() / 2];
+    state.counters["sort_ms"] = sorts[sorts.size() / 2];
+    state.counters["fill_ns_per_row"] = fills[fills.size() / 2] * 1e6 / rows;
+    state.counters["sort_ns_per_row"] = sorts[sorts.size() / 2] * 1e6 / rows;
+}
+BENCHMARK(BM_NewViewFilledAndSorted)
+    ->Arg(1000000)
+    ->Arg(2000000)
+    ->Arg(4000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The heap in use: the arena's allocated bytes, the blocks mapped on their own, and the pools'
 // chunks mapped from the system.

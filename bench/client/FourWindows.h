@@ -1,8 +1,9 @@
 #pragma once
 // Four positions windows on a million positions each (100,000 accounts of ten positions, every
-// column of the record), sorted on the account, in the main window offscreen, opened from a
-// workspace file; and beside them, as their anchor, a plain Qt program on the same rows: one table
-// model holding a copy of the records (each cell's text made as the windows make it), and four
+// column of the record; KORVANE_BENCH_POSITIONS=N in the environment gives N positions instead, so
+// that runs at several sizes show how a figure grows), sorted on the account, in the main window offscreen,
+// opened from a workspace file; and beside them, as their anchor, a plain Qt program on the same rows: one
+// table model holding a copy of the records (each cell's text made as the windows make it), and four
 // QTableViews over QSortFilterProxyModels sorted on the account, in an MDI area of their own.
 // Made once per process, at its first use, and dropped at the end of the run (ReleaseFourWindows);
 // the benchmarks of FourWindowsBench measure the figures of a window's tools on it, each beside its
@@ -17,6 +18,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -33,12 +35,21 @@
 
 namespace fourwindows {
 
-constexpr int kAccounts = 100000;
 constexpr int kPositionsPerAccount = 10;
-constexpr int kPositions = kAccounts * kPositionsPerAccount;
+constexpr int kDefaultPositions = 1000000;
 constexpr int kInstruments = 1000;
 constexpr int kWindows = 4;
 constexpr const char* kReportDate = "20261201";
+
+// The number of positions: KORVANE_BENCH_POSITIONS when it is a positive number, else a million.
+inline int Positions() {
+    static const int positions = [] {
+        const char* text = std::getenv("KORVANE_BENCH_POSITIONS");
+        const long asked = text ? std::strtol(text, nullptr, 10) : 0;
+        return asked > 0 && asked <= 100000000 ? static_cast<int>(asked) : kDefaultPositions;
+    }();
+    return positions;
+}
 
 // The heap in use: the arena's allocated bytes, blocks mapped on their own, and the chunks and
 // large tables mapped from the system.
@@ -167,9 +178,10 @@ struct FourWindows {
         form.resize(1280, 900);
         form.show();
         std::vector<KB_Position> rows;
-        rows.reserve(kPositions);
+        const int positions = Positions();
+        rows.reserve(static_cast<std::size_t>(positions));
         const std::size_t heapBeforeStore = HeapInUse();
-        for (int n = 0; n < kPositions; ++n) {
+        for (int n = 0; n < positions; ++n) {
             rows.push_back(MakePosition(n));
             form.Session().Positions.Store(rows.back(), rows.back().Key, true);
         }

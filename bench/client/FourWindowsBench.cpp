@@ -21,12 +21,14 @@
 namespace {
 
 using fourwindows::FourWindows;
-using fourwindows::kPositions;
 using fourwindows::kWindows;
 
 constexpr int kRounds = 5;
 constexpr int kQuickRounds = 21;  // for figures of a few milliseconds
-constexpr int kMiddleRow = kPositions / 2;
+
+int MiddleRow() {
+    return fourwindows::Positions() / 2;
+}
 
 std::string CellText(InterfaceView& view, int field, int row) {
     unsigned length = 0;
@@ -54,7 +56,7 @@ void BM_FourWindowsQuickSortOnInstrument(benchmark::State& state) {
     const int instrument = view.FindField("Instrument");
     std::vector<std::pair<std::string, int>> keys;
     std::vector<std::pair<std::string, int>> sorted;
-    for (int row = 1; row <= kPositions; ++row) {
+    for (int row = 1; row <= fourwindows::Positions(); ++row) {
         std::string key = CellText(view, account, row);
         key.resize(16, ' ');
         keys.emplace_back(key + CellText(view, instrument, row), row);
@@ -63,7 +65,7 @@ void BM_FourWindowsQuickSortOnInstrument(benchmark::State& state) {
                      {{"korvane",
                        [&] {
                            SortOnAccount(*window);
-                           window->Grid()->SelectCell(view.FindColumn("Instrument"), kMiddleRow);
+                           window->Grid()->SelectCell(view.FindColumn("Instrument"), MiddleRow());
                        },
                        [&] {
                            window->SetQuickSortAscActionExecute();
@@ -88,10 +90,10 @@ void BM_FourWindowsQuickFilterOnAndOff(benchmark::State& state) {
     TBaseGridForm* window = setup.Windows().front();
     InterfaceView& view = *window->View();
     const int quantity = view.FindField("LongQuantity");
-    const qlonglong minimum = std::stoll(CellText(view, quantity, kMiddleRow));
+    const qlonglong minimum = std::stoll(CellText(view, quantity, MiddleRow()));
     fourwindows::MinimumProxy& proxy = *setup.plainWindows.front()->proxy;
     interleaved::Run(
-        state, {{"korvane", [&] { window->Grid()->SelectCell(view.FindColumn("LongQuantity"), kMiddleRow); },
+        state, {{"korvane", [&] { window->Grid()->SelectCell(view.FindColumn("LongQuantity"), MiddleRow()); },
                  [&] {
                      window->SetGreaterQuickFilterActionExecute();
                      QApplication::processEvents();
@@ -157,9 +159,8 @@ void BM_FourWindowsRefreshOfThousandChanges(benchmark::State& state) {
     constexpr int kChanges = 1000;
     FourWindows& setup = fourwindows::Shared();
     KVNEventManager& session = setup.form.Session();
-    const auto changed = [](int i, int round) {
-        return i * (kPositions / kChanges) + round % (kPositions / kChanges);
-    };
+    const int spread = fourwindows::Positions() / kChanges;
+    const auto changed = [spread](int i, int round) { return i * spread + round % spread; };
     int round = 0;
     int plainRound = 0;
     interleaved::Run(
@@ -208,22 +209,23 @@ BENCHMARK(BM_FourWindowsWorkspaceReopened)->Unit(benchmark::kMillisecond)->Itera
 // per row are given too.
 void BM_FourWindowsMemoryPerDisplayedRow(benchmark::State& state) {
     FourWindows& setup = fourwindows::Shared();
-    constexpr double kDisplayed = double(kWindows) * kPositions;
+    const double positions = fourwindows::Positions();
+    const double displayed = double(kWindows) * positions;
     double reopened = 0;
     for (auto _ : state) {
         setup.CloseWorkspace();
         const std::size_t before = fourwindows::HeapInUse();
         setup.OpenWorkspace();
-        reopened = double(fourwindows::HeapInUse() - before) / kDisplayed;
+        reopened = double(fourwindows::HeapInUse() - before) / displayed;
     }
-    const double korvane = double(setup.windowBytes) / kDisplayed;
-    const double proxies = double(setup.plainWindowBytes) / kDisplayed;
+    const double korvane = double(setup.windowBytes) / displayed;
+    const double proxies = double(setup.plainWindowBytes) / displayed;
     state.counters["korvane_bytes"] = korvane;
     state.counters["korvane_reopened_bytes"] = reopened;
     state.counters["proxies_bytes"] = proxies;
     state.counters["proxies_ratio"] = proxies > 0 ? korvane / proxies : 0;
-    state.counters["store_bytes_per_position"] = double(setup.storeBytes) / kPositions;
-    state.counters["model_bytes_per_row"] = double(setup.modelBytes) / kPositions;
+    state.counters["store_bytes_per_position"] = double(setup.storeBytes) / positions;
+    state.counters["model_bytes_per_row"] = double(setup.modelBytes) / positions;
 }
 BENCHMARK(BM_FourWindowsMemoryPerDisplayedRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
