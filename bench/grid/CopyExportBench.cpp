@@ -10,6 +10,7 @@
 // over the anchor's. The first copy of a process, into memory the process never used, is a
 // benchmark of its own, to be run alone in its process.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <QApplication>
@@ -133,27 +134,39 @@ struct CopyBenchStep {
     std::function<void()> run;
 };
 
+// The minor page faults taken so far by this thread (RUSAGE_THREAD) or the process (RUSAGE_SELF).
+double CopyBenchFaults(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
 // Runs the steps in every repetition, starting one step later each time, timed on cpuClock and
-// on the wall; sets "<step>_ms" and "<step>_wall_ms" (medians), and for each step after the first
-// "<first>_per_<step>" (the ratio of the medians on cpuClock).
+// on the wall; sets "<step>_ms" and "<step>_wall_ms" (medians), "<step>_faults" (the median of the
+// minor page faults taken, by the thread when cpuClock is the thread's, else by the process), and
+// for each step after the first "<first>_per_<step>" (the ratio of the medians on cpuClock).
 void RunCopyBenchSteps(benchmark::State& state, clockid_t cpuClock, const std::vector<CopyBenchStep>& steps) {
-    std::vector<std::vector<double>> cpu(steps.size()), wall(steps.size());
+    const int faultsOf = cpuClock == CLOCK_THREAD_CPUTIME_ID ? RUSAGE_THREAD : RUSAGE_SELF;
+    std::vector<std::vector<double>> cpu(steps.size()), wall(steps.size()), faults(steps.size());
     std::size_t round = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const std::size_t at = (round + i) % steps.size();
             if (steps[at].prepare) steps[at].prepare();
+            const double faultsStart = CopyBenchFaults(faultsOf);
             const double cpuStart = CopyBenchClock(cpuClock);
             const double wallStart = CopyBenchClock(CLOCK_MONOTONIC);
             steps[at].run();
             wall[at].push_back(CopyBenchClock(CLOCK_MONOTONIC) - wallStart);
             cpu[at].push_back(CopyBenchClock(cpuClock) - cpuStart);
+            faults[at].push_back(CopyBenchFaults(faultsOf) - faultsStart);
         }
         ++round;
     }
     for (std::size_t i = 0; i < steps.size(); ++i) {
         state.counters[steps[i].name + "_ms"] = CopyBenchMedian(cpu[i]);
         state.counters[steps[i].name + "_wall_ms"] = CopyBenchMedian(wall[i]);
+        state.counters[steps[i].name + "_faults"] = CopyBenchMedian(faults[i]);
         if (i > 0) {
             const double anchor = CopyBenchMedian(cpu[i]);
             state.counters[steps[0].name + "_per_" + steps[i].name] =
