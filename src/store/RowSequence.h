@@ -92,17 +92,24 @@ public:
         size_ = 0;
     }
 
-    // Clear, then the rows of items in their order.
-    void Assign(const std::vector<Item*>& items) {
-        Clear();
-        for (std::size_t start = 0; start < items.size(); start += kFillBlock) {
-            auto block = std::make_unique<Block>();
-            block->index = blocks_.size();
+    // Clear, then the rows of items (a vector of Item*) in their order. The blocks in hand take
+    // the rows again, so that a sequence rebuilt again and again (a sort's, a filter's) uses the
+    // same memory.
+    template <class Items>
+    void Assign(const Items& items) {
+        for (const auto& block : blocks_) {
+            for (Item* item : block->items) (item->*Link).block = nullptr;
+        }
+        blocks_.resize((items.size() + kFillBlock - 1) / kFillBlock);
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            if (!blocks_[b]) blocks_[b] = std::make_unique<Block>();
+            Block& block = *blocks_[b];
+            block.index = b;
+            const std::size_t start = b * kFillBlock;
             const std::size_t end = std::min(items.size(), start + kFillBlock);
-            block->items.assign(items.begin() + static_cast<std::ptrdiff_t>(start),
-                                items.begin() + static_cast<std::ptrdiff_t>(end));
-            for (Item* item : block->items) (item->*Link).block = block.get();
-            blocks_.push_back(std::move(block));
+            block.items.assign(items.begin() + static_cast<std::ptrdiff_t>(start),
+                               items.begin() + static_cast<std::ptrdiff_t>(end));
+            for (Item* item : block.items) (item->*Link).block = &block;
         }
         size_ = items.size();
         RebuildTree();

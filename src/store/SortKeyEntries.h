@@ -5,16 +5,22 @@
 // by their keys. Entries whose words differ go by their words, equal ones by their places, so the
 // order is total and any correct sort gives it.
 //
-// The entries are split in place by one byte of the key at a time, from the most significant
-// (a byte that every entry of a part shares is skipped), and a part of at most kSmallPart entries
-// is sorted by comparisons: a large sort's passes stream through memory, and the comparisons run
-// on parts that fit in the processor's cache, so that the time grows with the entries and the key
-// bytes that tell them apart rather than with the misses of a comparison sort over an array much
-// larger than the cache. No memory beyond the entries.
+// Entries that already lie in at most kMergedRuns ascending runs (as rows in key order often do
+// when the key follows the sorted column, a load's positions coming account by account) are merged
+// run with run, in passes that stream through memory. Other entries are split in place by one byte
+// of the key at a time, from the most significant (a byte that every entry of a part shares is
+// skipped), and a part of at most kSmallPart entries is sorted by comparisons: a large sort's
+// passes stream through memory, and the comparisons run on parts that fit in the processor's
+// cache, so that the time grows with the entries and the key bytes that tell them apart rather
+// than with the misses of a comparison sort over an array much larger than the cache. Merging
+// takes a second array of the entries' size (ReusedAllocator); splitting takes none.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "core/ReusedAllocator.h"
 
 template <std::size_t Words>
 class SortKeyEntries {
@@ -24,6 +30,7 @@ public:
         uint32_t place;
     };
     static constexpr std::size_t kSmallPart = 2048;
+    static constexpr std::size_t kMergedRuns = 16;
 
     static bool Less(const Entry& a, const Entry& b) {
         for (std::size_t w = 0; w < Words; ++w) {
@@ -32,13 +39,45 @@ public:
         return a.place < b.place;
     }
 
-    static void Sort(Entry* entries, std::size_t count) { SortFrom(entries, count, 0); }
+    static void Sort(Entry* entries, std::size_t count) {
+        std::vector<std::size_t> runs{0};
+        for (std::size_t i = 1; i < count && runs.size() <= kMergedRuns; ++i) {
+            if (Less(entries[i], entries[i - 1])) runs.push_back(i);
+        }
+        if (runs.size() > kMergedRuns) {
+            SortFrom(entries, count, 0);
+        } else if (runs.size() > 1) {
+            runs.push_back(count);
+            MergeRuns(entries, count, runs);
+        }
+    }
 
 private:
     static constexpr std::size_t kBytes = Words * 8;
 
     static unsigned ByteOf(const Entry& entry, std::size_t byte) {
         return static_cast<unsigned>(entry.words[byte / 8] >> (56 - 8 * (byte % 8))) & 0xFF;
+    }
+
+    // Merges the runs that begin at runs[0] (0), runs[1]... (runs.back() is count) two by two,
+    // from the entries into a second array and back, until one is left in the entries.
+    static void MergeRuns(Entry* entries, std::size_t count, std::vector<std::size_t>& runs) {
+        std::vector<Entry, ReusedAllocator<Entry>> other(count);
+        Entry* from = entries;
+        Entry* to = other.data();
+        const auto less = [](const Entry& a, const Entry& b) { return Less(a, b); };
+        while (runs.size() > 2) {
+            std::vector<std::size_t> merged{0};
+            for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+                const std::size_t end = r + 2 < runs.size() ? runs[r + 2] : runs[r + 1];
+                std::merge(from + runs[r], from + runs[r + 1], from + runs[r + 1], from + end, to + runs[r],
+                           less);
+                merged.push_back(end);
+            }
+            runs.swap(merged);
+            std::swap(from, to);
+        }
+        if (from != entries) std::copy_n(from, count, entries);
     }
 
     // Sorts the part whose entries share the key's bytes before byte.

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "core/MError.h"
+#include "core/ReusedAllocator.h"
 #include "fields/MCSVWriter.h"
 #include "fields/MInterfaceFormat.h"
 #include "store/BaseKey.h"
@@ -207,7 +208,7 @@ public:
     }
 
     bool ApplyFilter() override {
-        std::vector<ViewRow*> shown;
+        RowList shown;
         if (Filter.empty() && DynamicFilter.empty()) {
             FilterNegation = false;
             shown.reserve(AllRows.size());
@@ -216,6 +217,7 @@ public:
             return true;
         }
         PrepareFilter();
+        shown.reserve(AllRows.size());
         // Operands once per pass: offsets from now are read against one clock reading each.
         const std::vector<PreparedFilter> dynamic(DynamicFilter.begin(), DynamicFilter.end());
         const std::vector<PreparedFilter> column(Filter.begin(), Filter.end());
@@ -378,7 +380,9 @@ protected:
     Rows AllKeys;
     RowSequence<ViewRow, &ViewRow::displayed> DisplayedKeys;
     std::unique_ptr<MInterfaceFormat> RowFormat = std::make_unique<MInterfaceFormat>();
-    std::vector<ViewRow*> SortBuffer;
+    // A list of rows as long as the display: its memory is kept between steps (ReusedAllocator).
+    using RowList = std::vector<ViewRow*, ReusedAllocator<ViewRow*>>;
+    RowList SortBuffer;
 
 private:
     static constexpr int kMaxPlacedKey = 64;              // the widest sort key a placed row is compared by
@@ -494,15 +498,15 @@ private:
     }
 
     // The display in key order, which is the sort order of no columns.
-    void SetDisplay(const std::vector<ViewRow*>& rows) {
+    void SetDisplay(const RowList& rows) {
         DisplayedKeys.Assign(rows);
         ForgetOutOfPlace();
         sortedBy_.clear();
     }
 
     // The displayed rows in key order: sorted by key when they are few, else taken from the map.
-    std::vector<ViewRow*> DisplayedInKeyOrder() const {
-        std::vector<ViewRow*> rows;
+    RowList DisplayedInKeyOrder() const {
+        RowList rows;
         rows.reserve(DisplayedKeys.size());
         const std::size_t count = DisplayedKeys.size();
         if (count * 16 < AllRows.size()) {
@@ -543,7 +547,7 @@ private:
             }
         }
         DisplayedKeys.Assign(SortBuffer);
-        std::vector<ViewRow*>().swap(SortBuffer);
+        RowList().swap(SortBuffer);
     }
 
     // The width of the sort columns' keys laid end to end; 0 when a column has none.
@@ -566,7 +570,7 @@ private:
             const T* record;
             ViewRow* row;
         };
-        std::vector<Entry> entries;
+        std::vector<Entry, ReusedAllocator<Entry>> entries;
         entries.reserve(SortBuffer.size());
         for (ViewRow* row : SortBuffer) entries.push_back({row->row.GetData(), row});
         std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
@@ -581,7 +585,7 @@ private:
     template <std::size_t Words>
     void SortByKeys() {
         using Sorter = SortKeyEntries<Words>;
-        std::vector<typename Sorter::Entry> keyed(SortBuffer.size());
+        std::vector<typename Sorter::Entry, ReusedAllocator<typename Sorter::Entry>> keyed(SortBuffer.size());
         struct KeyColumn {
             const MInterface* column;
             int width;
@@ -618,7 +622,7 @@ private:
             entry.place = static_cast<uint32_t>(i);
         }
         Sorter::Sort(keyed.data(), keyed.size());
-        std::vector<ViewRow*> sorted(SortBuffer.size());
+        RowList sorted(SortBuffer.size());
         for (std::size_t i = 0; i < keyed.size(); ++i) sorted[i] = SortBuffer[keyed[i].place];
         SortBuffer.swap(sorted);
     }

@@ -27,8 +27,8 @@ void ExpectSortedAsByComparison(std::vector<typename SortKeyEntries<Words>::Entr
 }
 
 // Key words made by a rule from a random number: the cases a sort meets (keys that share their
-// first bytes, many equal keys, keys already in order or in reverse, keys differing in their last
-// byte alone, every byte random).
+// first bytes, many equal keys, keys already in order, in a few ascending runs or in reverse, keys
+// differing in their last byte alone, every byte random).
 struct KeyRule {
     const char* name;
     uint64_t (*word)(uint64_t random, std::size_t index, std::size_t word);
@@ -45,6 +45,9 @@ const KeyRule kRules[] = {
      [](uint64_t r, std::size_t, std::size_t w) -> uint64_t { return w == 0 ? r % 8 : 0; }},
     {"in order",
      [](uint64_t, std::size_t i, std::size_t w) -> uint64_t { return w == 0 ? uint64_t(i) << 20 : i; }},
+    {"ascending runs of 4,096 (a few runs to merge, equal keys across them)",
+     [](uint64_t, std::size_t i, std::size_t w) -> uint64_t { return w == 0 ? i % 4096 : 1; }},
+    {"ascending runs of 1,000", [](uint64_t, std::size_t i, std::size_t) -> uint64_t { return i % 1000; }},
     {"in reverse order", [](uint64_t, std::size_t i, std::size_t) -> uint64_t { return ~uint64_t(i); }},
     {"the last byte alone",
      [](uint64_t r, std::size_t, std::size_t w) -> uint64_t { return w == 2 ? r & 0xFF : 7; }},
