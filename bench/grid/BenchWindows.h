@@ -49,7 +49,7 @@ public:
     bool PrintSetup(QWidget*, QPrinter*) override { return false; }
     bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
     std::string ClipboardText() override { return text; }
-    void SetClipboardText(std::string t) override { text = std::move(t); }
+    void SetClipboardText(std::string_view t) override { text.assign(t); }
     void BeginBusy() override {}
     void EndBusy() override {}
     void ProcessMessages() override {}

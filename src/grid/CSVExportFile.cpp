@@ -33,11 +33,19 @@ void CSVExportFile::AppendLine(std::string& buffer, int colCount, int row, const
                                [&](const GridRowTexts::Row& r) { AppendExportedLine(r, colCount, buffer); });
 }
 
+std::size_t CSVExportFile::LinesCapacity(int colCount, int rowCount, const GridRowTexts& rows) {
+    if (rowCount <= 0) return 0;
+    std::string titles;
+    rows.AppendLines(0, 0, colCount, ';', true, '\n', true, titles);
+    return titles.size() * static_cast<std::size_t>(rowCount) * 5 / 4;
+}
+
 void CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows) {
     if (rowCount <= 0) return;
     const std::size_t start = buffer.size();
     rows.AppendLines(0, 0, colCount, ';', true, '\n', true, buffer);
-    // The title line's length tells the size of the whole: reserved once, grown geometrically.
+    // The title line's length tells the size of the whole (LinesCapacity): reserved once, grown
+    // geometrically.
     if (rowCount > 1) {
         buffer.reserve(start + (buffer.size() - start) * static_cast<std::size_t>(rowCount) * 5 / 4);
         rows.AppendLines(1, rowCount - 1, colCount, ';', true, '\n', true, buffer);

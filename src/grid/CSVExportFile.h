@@ -4,6 +4,7 @@
 // by ";" (the last one too), without quoting, and ends with a line feed. The lines of a whole
 // export go into one growing buffer that the writer takes over; they are read from the grid's row
 // texts (the window's, GridRowTexts) or from a cell-text function.
+#include <cstddef>
 #include <functional>
 #include <set>
 #include <string>
@@ -23,6 +24,9 @@ public:
                                 const std::set<char>& invalid, const std::string& stamp);
     // Appends the line of grid row `row` to `buffer`.
     static void AppendLine(std::string& buffer, int colCount, int row, const CellText& text);
+    // What AppendLines reserves for the lines of rowCount rows (from an empty buffer): the title
+    // line's length for every row, with a quarter to spare.
+    static std::size_t LinesCapacity(int colCount, int rowCount, const GridRowTexts& rows);
     // Appends the lines of grid rows 0 (the titles) to rowCount - 1 to `buffer`.
     static void AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows);
     static void AppendLines(std::string& buffer, int colCount, int rowCount, const CellText& text);

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/HugePages.h"
+#include "core/ReusedMemory.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ void AppendCopiedRow(const GridRowTexts::Row& row, int colCount, std::string& ou
 }  // namespace
 
 std::string GridTextCopy::AllCells(int colCount, int rowCount, const GridRowTexts& rows) {
-    std::string all;
-    all.reserve(AllCellsCapacity(colCount, rowCount, rows));
-    AdviseHugePages(all.data(), all.capacity());
+    const std::size_t capacity = AllCellsCapacity(colCount, rowCount, rows);
+    std::string all = ReusedMemory::TakeText(capacity);
+    all.reserve(capacity);
     if (rowCount > 0) rows.AppendLines(0, rowCount - 1, colCount, '\t', false, '\n', false, all);
     return all;
 }

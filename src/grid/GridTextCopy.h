@@ -3,7 +3,8 @@
 // window's, GridRowTexts) or from a cell-text function: display columns 1 to the last, never the
 // row-number column. Plain functions of their inputs; the text of all cells is reserved once from a
 // sample of its rows, so a million rows cost one pass over the rows and no copy of the text as it
-// grows.
+// grows, in memory kept from an earlier copy when there is some (ReusedMemory: give the text back
+// there once done with it).
 #include <cstddef>
 #include <functional>
 #include <string>

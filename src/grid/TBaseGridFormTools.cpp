@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/BaseIniFile.h"
+#include "core/ReusedMemory.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/CSVExportFile.h"
 #include "grid/GridTextCopy.h"
@@ -104,7 +105,8 @@ void TBaseGridForm::ExportActionExecute() {
         Ui().MessageBox(this, e.what(), ClassName(e), BoxIcon::None, BoxButtons::Ok);
         return;
     }
-    Ui().SetClipboardText(std::move(text));  // handed over, not copied
+    Ui().SetClipboardText(text);
+    ReusedMemory::KeepText(std::move(text));  // its memory, for the next copy
 }
 
 void TBaseGridForm::CopyCellActionExecute() {
@@ -219,8 +221,9 @@ void TBaseGridForm::ExportToCSV() {
                                                      invalidFileNameChars_, CSVExportManager::Now());
     BusyCursor busy;
     auto writer = std::make_unique<TExportDataToCSV>(name);
-    std::string lines = TExportDataToCSV::TakeSpareBuffer();
-    CSVExportFile::AppendLines(lines, cols, rows, RowTexts());
+    const GridRowTexts texts = RowTexts();
+    std::string lines = ReusedMemory::TakeText(CSVExportFile::LinesCapacity(cols, rows, texts));
+    CSVExportFile::AppendLines(lines, cols, rows, texts);
     writer->AddLines(std::move(lines));
     TExportDataToCSV::Start(std::move(writer));
 }

@@ -14,6 +14,7 @@
 
 #include "core/MError.h"
 #include "core/PathText.h"
+#include "core/ReusedMemory.h"
 #include "core/TemporaryFile.h"
 
 namespace {
@@ -60,15 +61,6 @@ private:
     std::vector<Entry> threads_;
 };
 
-std::mutex spareMutex;
-std::string spare;
-
-void KeepSpare(std::string&& buffer) {
-    buffer.clear();
-    std::lock_guard lock(spareMutex);
-    if (buffer.capacity() > spare.capacity()) spare.swap(buffer);
-}
-
 WriterThreads& Threads() {
     static WriterThreads threads;
     return threads;
@@ -105,13 +97,13 @@ bool TExportDataToCSV::Execute() {
     if (fd < 0) {
         const char* cause = std::strerror(errno);
         MLOG(LOG_ERROR, "CSV export: cannot create %s: %s", PathText(fileName_).c_str(), cause);
-        KeepSpare(std::move(lines_));
+        ReusedMemory::KeepText(std::move(lines_));
         lines_ = std::string();
         return false;
     }
     const bool written = WriteAll(fd, lines_);
     const int writeError = errno;
-    KeepSpare(std::move(lines_));
+    ReusedMemory::KeepText(std::move(lines_));
     lines_ = std::string();
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
@@ -135,9 +127,4 @@ void TExportDataToCSV::Start(std::unique_ptr<TExportDataToCSV> writer) {
 
 void TExportDataToCSV::JoinAll() {
     Threads().JoinAll();
-}
-
-std::string TExportDataToCSV::TakeSpareBuffer() {
-    std::lock_guard lock(spareMutex);
-    return std::exchange(spare, std::string());
 }

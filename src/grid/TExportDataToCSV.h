@@ -1,7 +1,8 @@
 #pragma once
 // The writer of one CSV export: it receives every line before it starts and then shares nothing
-// with the window. Start runs it on a thread of its own, below normal priority where the system
-// allows, registered in a process-wide list that JoinAll (and the end of the program) joins.
+// with the window. Once written, the lines' memory is kept for the next export's (ReusedMemory). Start runs
+// it on a thread of its own, below normal priority where the system allows, registered in a process-wide list
+// that JoinAll (and the end of the program) joins.
 //
 // The file is written under a temporary name in its own directory and renamed into place when
 // complete, so a reader never sees a partial file and two writers of one name never mix their
@@ -30,10 +31,6 @@ public:
     static void Start(std::unique_ptr<TExportDataToCSV> writer);
     // Waits for every writer started so far.
     static void JoinAll();
-    // An empty buffer for the next export's lines: a finished writer leaves the memory of its
-    // lines for it (the largest one is kept), so that repeated exports do not fault in fresh
-    // memory each time.
-    static std::string TakeSpareBuffer();
 
 private:
     std::string fileName_;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/HugePages.h"
 #include "core/Utf8.h"
 #include "core/Win1252Unicode.h"
 
@@ -45,11 +44,21 @@ unsigned char HighByte(char16_t c) {
 // Both conversions first do the plain widening or narrowing in loops the compiler vectorises and
 // fix up the few characters that differ afterwards.
 QString ToQt(std::string_view text) {
+    QString out;
+    ToQtInto(text, out);
+    return out;
+}
+
+void ToQtInto(std::string_view text, QString& out) {
     const size_t n = text.size();
     const unsigned char* src = reinterpret_cast<const unsigned char*>(text.data());
-    QString out(static_cast<qsizetype>(n), Qt::Uninitialized);
+    const auto size = static_cast<qsizetype>(n);
+    if (out.isDetached() && out.capacity() >= size && out.capacity() / 2 <= size) {
+        out.resize(size);
+    } else {
+        out = QString(size, Qt::Uninitialized);
+    }
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-    AdviseHugePages(dst, n * sizeof(char16_t));
     unsigned char high = 0;
     for (size_t i = 0; i < n; ++i) {
         dst[i] = src[i];
@@ -59,7 +68,6 @@ QString ToQt(std::string_view text) {
         const auto& table = T().toUnicode;
         for (size_t i = 0; i < n; ++i) dst[i] = table[src[i]];
     }
-    return out;
 }
 
 std::string FromQt(const QString& text) {

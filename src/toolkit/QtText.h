@@ -14,6 +14,9 @@
 #include <string_view>
 
 QString ToQt(std::string_view text);
+// ToQt into `out`, whose memory is written again when no other string shares it and it holds the
+// text without being more than twice its size; otherwise out is made anew.
+void ToQtInto(std::string_view text, QString& out);
 std::string FromQt(const QString& text);
 
 // True when Windows-1252 holds the character (the five undefined bytes' stand-ins excluded).

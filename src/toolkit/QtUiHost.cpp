@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -185,12 +186,22 @@ std::string QtUiHost::ClipboardText() {
     return FromQt(QGuiApplication::clipboard()->text());
 }
 
-void QtUiHost::SetClipboardText(std::string text) {
-    // One conversion into a string of the final size; the byte text goes before the clipboard
-    // takes the Qt one, so both are held only for the conversion.
-    QString converted = ToQt(text);
-    std::string().swap(text);
-    QGuiApplication::clipboard()->setText(converted);
+void QtUiHost::SetClipboardText(std::string_view text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // The text this host gave the clipboard last, while the clipboard still holds it: once the
+    // clipboard lets it go, its memory takes the new text (ToQtInto), so that a large copy made
+    // again writes memory in use rather than fresh pages.
+    QString converted;
+    if (clipboardData_) {
+        converted = clipboardData_->text();
+        clipboard->clear();
+    }
+    ToQtInto(text, converted);
+    auto* data = new QMimeData;
+    data->setText(converted);
+    converted = QString();
+    clipboard->setMimeData(data);
+    clipboardData_ = data;
 }
 
 void QtUiHost::BeginBusy() {

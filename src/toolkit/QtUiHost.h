@@ -6,10 +6,12 @@
 // The progress window is a QProgressDialog modal the platform's way, in the modal stack while up.
 #include <QPointer>
 #include <memory>
+#include <string_view>
 
 #include "toolkit/UiHost.h"
 
 class ModalStack;
+class QMimeData;
 class QProgressDialog;
 
 class QtUiHost : public UiHost {
@@ -28,7 +30,7 @@ public:
     bool InputQuery(QWidget* owner, const std::string& caption, const std::string& prompt,
                     std::string& text) override;
     std::string ClipboardText() override;
-    void SetClipboardText(std::string text) override;
+    void SetClipboardText(std::string_view text) override;
     void BeginBusy() override;
     void EndBusy() override;
     void ProcessMessages() override;
@@ -49,4 +51,6 @@ private:
     QPointer<QProgressDialog> progress_;
     QPointer<QWidget> progressOver_;
     std::unique_ptr<ModalStack> progressStack_;
+    // The clipboard's data as this host set it last, while the clipboard holds it.
+    QPointer<QMimeData> clipboardData_;
 };

@@ -5,6 +5,7 @@
 // that answers from a script.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "toolkit/ColorValue.h"
 #include "toolkit/FileDialogSpec.h"
@@ -42,8 +43,9 @@ public:
                             std::string& text) = 0;
 
     virtual std::string ClipboardText() = 0;
-    // Taken by value: a caller that hands over its text (a whole grid's, say) moves it in.
-    virtual void SetClipboardText(std::string text) = 0;
+    // The text is read, not kept: a caller that builds a large one (a whole grid's) keeps its
+    // memory for the next time (ReusedMemory).
+    virtual void SetClipboardText(std::string_view text) = 0;
 
     // Busy cursor, nested: EndBusy restores the cursor that BeginBusy found. Use BusyCursor.
     virtual void BeginBusy() = 0;

@@ -112,6 +112,29 @@ TEST_F(GridTools, ClipboardToolsCopyWhatTheGridShows) {
     EXPECT_EQ(ui.busyDepth, 0);
 }
 
+// A copy large enough for its memory to be kept for the next one, then a copy of fewer rows and one
+// of more: each time the clipboard holds exactly what the grid shows, nothing of the text before.
+TEST_F(GridTools, LargeCopiesMadeOneAfterAnotherEachHoldWhatTheGridShows) {
+    ScriptedUi ui;
+    Open(60000);
+    const auto expected = [](int rows) {
+        std::string text = "Id\tName\tAmount";
+        for (int id = 1; id <= rows; ++id)
+            text += "\n" + std::to_string(id) + "\tN" + std::to_string(id) + "\t" + std::to_string(id * 10);
+        return text;
+    };
+    window->ExportAction->Execute();
+    EXPECT_EQ(ui.clipboard, expected(60000));
+    for (int id = 40001; id <= 60000; ++id) view->RemoveRow(BaseKey(0, id));
+    window->RefreshGrid();
+    window->ExportAction->Execute();
+    EXPECT_EQ(ui.clipboard, expected(40000));
+    for (int id = 40001; id <= 70000; ++id) Put(*view, id, id * 10);
+    window->RefreshGrid();
+    window->ExportAction->Execute();
+    EXPECT_EQ(ui.clipboard, expected(70000));
+}
+
 TEST_F(GridTools, WithoutDataTheClipboardExportIsTheTitleRowAlone) {
     ScriptedUi ui;
     Open(0);

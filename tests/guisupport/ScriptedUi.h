@@ -63,7 +63,7 @@ public:
     bool InputQuery(QWidget* owner, const std::string& caption, const std::string& prompt,
                     std::string& text) override;
     std::string ClipboardText() override { return clipboard; }
-    void SetClipboardText(std::string text) override { clipboard = std::move(text); }
+    void SetClipboardText(std::string_view text) override { clipboard.assign(text); }
     void BeginBusy() override;
     void EndBusy() override;
     void ProcessMessages() override;

@@ -29,6 +29,34 @@ TEST(QtText, EveryByteRoundTripsAndTheHighLettersMapToUnicode) {
     }
 }
 
+// Converting into a string in hand writes its memory again only when no other string shares it
+// and it is neither too small nor more than twice the text; a shared one is left as it was.
+TEST(QtText, AConversionIntoAStringWritesItsMemoryOnlyWhenItsOwnAndOfTheRightSize) {
+    const std::string large(100000, 'x');
+    const std::string high = std::string(60000, 'y') + "\x80";
+    QString out = ToQt(large);
+    const QChar* memory = out.constData();
+    ToQtInto(high, out);
+    EXPECT_EQ(out.constData(), memory);
+    EXPECT_EQ(FromQt(out), high);
+
+    const QString shared = out;
+    ToQtInto(large, out);
+    EXPECT_NE(out.constData(), memory);
+    EXPECT_EQ(FromQt(shared), high);  // the other holder's text is untouched
+    EXPECT_EQ(FromQt(out), large);
+
+    memory = out.constData();
+    ToQtInto("small", out);  // far less than half: not kept at the large size
+    EXPECT_NE(out.constData(), memory);
+    EXPECT_EQ(out, QStringLiteral("small"));
+    ToQtInto(large, out);  // too small to hold it
+    EXPECT_EQ(FromQt(out), large);
+    QString empty;
+    ToQtInto("", empty);
+    EXPECT_TRUE(empty.isEmpty());
+}
+
 TEST(QtText, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(FromQt(QString::fromUtf8("x\u20ACy\u0100z\u4E2D\u0080")), "x\x80y?z??");
     EXPECT_TRUE(IsWin1252Char(0x20AC));

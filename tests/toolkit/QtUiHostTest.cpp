@@ -415,6 +415,30 @@ TEST(QtUiHost, TheClipboardTakesTheBytesAsTheirCharacters) {
     clipboard->setText(before);
 }
 
+// A large text copied again is written into the memory of the clipboard's text from the last copy
+// while the clipboard holds it; once something else has taken the clipboard, the copy is made
+// anew. Each time the clipboard holds the text copied.
+TEST(QtUiHost, ACopyMadeAgainWritesTheMemoryOfTheClipboardsLastText) {
+    QtUiHost host;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString before = clipboard->text();
+    const std::string first(300000, 'a');
+    const std::string second = std::string(299999, 'b') + "\x93";
+    host.SetClipboardText(first);
+    const QChar* memory = clipboard->text().constData();
+    EXPECT_EQ(host.ClipboardText(), first);
+    host.SetClipboardText(second);
+    EXPECT_EQ(clipboard->text().constData(), memory);
+    EXPECT_EQ(host.ClipboardText(), second);
+
+    clipboard->setText(QStringLiteral("another program's text"));
+    host.SetClipboardText(first);
+    EXPECT_EQ(host.ClipboardText(), first);
+    host.SetClipboardText("short");
+    EXPECT_EQ(clipboard->text(), QStringLiteral("short"));
+    clipboard->setText(before);
+}
+
 TEST(QtUiHost, TheAlertSoundLogsTheFileName) {
     LogRecorder log;
     QtUiHost host;
