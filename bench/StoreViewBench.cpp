@@ -1,9 +1,11 @@
 // A positions window over a million positions: the refresh after 1,000 changed positions (store
 // lookups, row updates, the row count, the sort, finding the remembered row) beside its floor
 // (the store lookups and record copies alone), a full stable sort on a text column and on an
-// enumeration column, a full filter pass, and the memory per row of the store and the view.
+// enumeration column, a full filter pass (each with the page faults its runs took), and the memory
+// per row of the store and the view.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -142,16 +144,34 @@ void BM_ViewRefreshFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewRefreshFloor)->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// The minor page faults this thread has taken.
+double ThreadFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_minflt);
+}
+
+// The median of the page faults that the runs of a step took: memory the step touched that the
+// process had not, or had given back.
+void ReportFaults(benchmark::State& state, std::vector<double> faults) {
+    std::sort(faults.begin(), faults.end());
+    state.counters["faults"] = faults.empty() ? 0 : faults[faults.size() / 2];
+}
+
 // A full stable sort of every row (the direction alternates so that each sort starts afresh).
 void SortAll(benchmark::State& state, const char* column) {
     auto view = FilledView();
     const int field = Field(column);
     bool ascending = true;
+    std::vector<double> faults;
     for (auto _ : state) {
+        const double before = ThreadFaults();
         view->SortColumns = {{field, ascending}};
         view->SortRows();
+        faults.push_back(ThreadFaults() - before);
         ascending = !ascending;
     }
+    ReportFaults(state, faults);
 }
 void BM_SortAllOnText(benchmark::State& state) {
     SortAll(state, "AccountNumber");
@@ -183,11 +203,15 @@ void BM_FullSortOnTextColumn(benchmark::State& state) {
     }
     const int field = Field("AccountNumber");
     bool ascending = true;
+    std::vector<double> faults;
     for (auto _ : state) {
+        const double before = ThreadFaults();
         view.SortColumns = {{field, ascending}};
         view.SortRows();
+        faults.push_back(ThreadFaults() - before);
         ascending = !ascending;
     }
+    ReportFaults(state, faults);
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_FullSortOnTextColumn)
@@ -219,16 +243,22 @@ BENCHMARK(BM_FullSortOnTextColumnFloor)
 void BM_SortAllOnEnumeration(benchmark::State& state) {
     SortAll(state, "ResponseStatus");
 }
-BENCHMARK(BM_SortAllOnText)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SortAllOnEnumeration)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortAllOnText)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SortAllOnEnumeration)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ApplyFilterOneCondition(benchmark::State& state) {
     auto view = FilledView();
     view->Filter.push_back(QuantityAbove(500));
-    for (auto _ : state) benchmark::DoNotOptimize(view->ApplyFilter());
+    std::vector<double> faults;
+    for (auto _ : state) {
+        const double before = ThreadFaults();
+        benchmark::DoNotOptimize(view->ApplyFilter());
+        faults.push_back(ThreadFaults() - before);
+    }
+    ReportFaults(state, faults);
     state.counters["displayed"] = view->GetDisplayedRowCount() - 1;
 }
-BENCHMARK(BM_ApplyFilterOneCondition)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApplyFilterOneCondition)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A new window's view over a store of N positions (accounts of ten positions, as a load gives
 // them), filled from the store as the session's refresh fills it and sorted on the account, as a
