@@ -1,14 +1,17 @@
 // Copy all to the clipboard and the CSV export of a positions window of a million rows (the 18
 // columns a supervisor's window shows, sorted on the account), each beside its anchor in every
 // repetition, the order of the steps turning from one repetition to the next:
-// - the copy beside the same text built again from its lines (goal: at most 2 times), both handed
-//   to the clipboard as well, and the copy's text alone (handed to a host that keeps it);
+// - the copy beside the same text built again from its lines into memory used again from one
+//   repetition to the next, as the copy's own text is (goal: at most 2 times), both handed to the
+//   clipboard as well; and the copy's text alone beside those lines alone (goal: at most 2 times).
+//   The anchor of earlier runs, the lines joined into fresh memory, is still given beside it;
 // - the CSV export, from the action to the file in place, beside a plain write of the same bytes
 //   to a file of the same directory (goal: at most 5 times).
 // Medians of the repetitions, on thread CPU for the copy and on process CPU for the export (its
 // file is written by a thread of its own), each with its wall time; ratios are the window's figure
-// over the anchor's. The first copy of a process, into memory the process never used, is a
-// benchmark of its own, to be run alone in its process.
+// over the anchor's; the page faults each step took, the medians of the repetitions. The first copy
+// of a process, into memory the process never used, is a benchmark of its own, to be run alone in
+// its process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -24,10 +27,12 @@
 #include <vector>
 
 #include "BenchWindows.h"
+#include "core/ReusedMemory.h"
 #include "fields/MTitleFormat.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/CSVExportFile.h"
 #include "grid/GridRowTexts.h"
+#include "grid/GridTextCopy.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TExportDataToCSV.h"
 #include "grid/TitleManager.h"
@@ -187,10 +192,13 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // The clipboard copy of the whole window: to the platform's clipboard ("copy"), and its text alone
-// ("text"), beside the same text built again from its lines ("lines"; "lines_reserved" into a
-// text reserved at its size first; "lines_reused" into a text whose memory is in use already, the
-// copying of the bytes alone) and handed to the clipboard as well ("lines_clipboard"). Goal: copy
-// at most 2 times lines_clipboard, text at most 2 times lines.
+// ("text", the copy's text built and its memory kept for the next, as the copy does it), beside
+// the same text joined again from its lines: into memory in use already ("lines_reused", the
+// copying of the bytes alone) and handed to the clipboard the way the copy hands its own
+// ("lines_reused_clipboard"). Goals: copy at most 2 times lines_reused_clipboard, text at most
+// 2 times lines_reused. The anchors of earlier runs are given too: the text joined into fresh
+// memory ("lines"; "lines_reserved" into a text reserved at its size first) and handed to the
+// clipboard ("lines_clipboard").
 void BM_CopyAllBesideItsLines(benchmark::State& state) {
     TBaseGridForm& window = CopyBenchWindow();
     BenchUiHost keeping;  // keeps the clipboard's text
@@ -203,7 +211,16 @@ void BM_CopyAllBesideItsLines(benchmark::State& state) {
     state.counters["characters"] = static_cast<double>(keeping.text.size());
     const std::size_t characters = keeping.text.size();
     keeping.text = std::string();
+    const GridRowTexts rows([](int, int) { return std::string(); }, *window.View());
     std::string reused(characters, ' ');  // memory already in use: the copying alone
+    const auto joinReused = [&] {
+        reused.clear();
+        for (const std::string& line : lines) {
+            if (!reused.empty()) reused += '\n';
+            reused += line;
+        }
+        benchmark::DoNotOptimize(reused);
+    };
     // Built again as a plain program builds it: the text growing as it is appended to, or
     // reserved at its size first.
     const auto again = [&lines](std::size_t reserved) {
@@ -217,24 +234,24 @@ void BM_CopyAllBesideItsLines(benchmark::State& state) {
     };
     RunCopyBenchSteps(state, CLOCK_THREAD_CPUTIME_ID,
                       {{"copy", nullptr, [&] { window.ExportActionExecute(); }},
-                       {"text", [&] { keeping.text = std::string(); },
+                       {"text", nullptr,
                         [&] {
-                            SetUi(&keeping);
-                            window.ExportActionExecute();
-                            SetUi(platform);
+                            std::string text = GridTextCopy::AllCells(window.Grid()->ColCount(),
+                                                                      window.Grid()->RowCount(), rows);
+                            benchmark::DoNotOptimize(text);
+                            ReusedMemory::KeepText(std::move(text));
+                        }},
+                       {"lines_reused", nullptr, joinReused},
+                       {"lines_reused_clipboard", nullptr,
+                        [&] {
+                            joinReused();
+                            Ui().SetClipboardText(reused);
                         }},
                        {"lines", nullptr, [&] { benchmark::DoNotOptimize(again(0)); }},
                        {"lines_reserved", nullptr, [&] { benchmark::DoNotOptimize(again(characters)); }},
-                       {"lines_reused", nullptr,
-                        [&] {
-                            reused.clear();
-                            for (const std::string& line : lines) {
-                                if (!reused.empty()) reused += '\n';
-                                reused += line;
-                            }
-                            benchmark::DoNotOptimize(reused);
-                        }},
                        {"lines_clipboard", nullptr, [&] { Ui().SetClipboardText(again(0)); }}});
+    const double linesReused = state.counters["lines_reused_ms"];
+    state.counters["text_per_lines_reused"] = linesReused > 0 ? state.counters["text_ms"] / linesReused : 0;
     state.counters["goal_ratio"] = 2;
 }
 BENCHMARK(BM_CopyAllBesideItsLines)->Unit(benchmark::kMillisecond)->Iterations(9);
