@@ -1,5 +1,6 @@
-// A report's first page over a million positions-like rows, beside the time to build every row's
-// text once.
+// A report's first page over a million positions-like rows, beside its floor, the first page's
+// rows formatted through the row walk; and, for one turn more, beside the anchor of earlier runs,
+// every row's text built once from the window's cell texts.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "fields/MRPString.h"
 #include "fields/MTitleFormat.h"
 #include "grid/BusinessObjectGrid.h"
+#include "grid/GridRowTexts.h"
 #include "grid/PrintReportPlan.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TitleManager.h"
@@ -138,8 +140,8 @@ TBaseGridForm* OpenReportedPositions(int rows) {
     return window;
 }
 
-// The floor: every row's text built once from the window's cell texts (the texts the report
-// reads), each row's line into one buffer used again.
+// The anchor of earlier runs: every row's text built once from the window's cell texts, one cell
+// at a time, each row's line into one buffer used again.
 std::size_t BuildRowTexts(TBaseGridForm& window) {
     const int cols = window.Grid()->ColCount();
     const int rows = window.Grid()->RowCount();
@@ -156,18 +158,68 @@ std::size_t BuildRowTexts(TBaseGridForm& window) {
     return bytes;
 }
 
+// The rows of a report's first sheet (title row not counted): the plan of the window's first rows
+// on the printer, as the report lays out its sheets.
+int FirstSheetRows(TBaseGridForm& window, QPrinter& printer) {
+    const int cols = window.Grid()->ColCount();
+    const int rows = std::min(window.Grid()->RowCount(), 500);
+    PrintReportPlan::Table table(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 1; col < cols; ++col)
+            table[static_cast<std::size_t>(row)].push_back(window.GetCellText(col, row));
+    }
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter(&printer);
+    QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
+    const PrintReportPlan plan(table, canvas, printer.width(), printer.height(), printer.resolution());
+    painter.end();
+    return plan.RowPageEnd(0) - plan.RowPageStart(0);
+}
+
+// The floor of the first page: its rows (the title row and the first sheet's rows) formatted
+// through the row walk, each cell's text into a table of the page kept from one run to the next.
+std::size_t FormatFirstPageRows(TBaseGridForm& window, int sheetRows, PrintReportPlan::Table& page) {
+    const int cols = window.Grid()->ColCount();
+    const GridRowTexts rows([&window](int col, int row) { return window.GetCellText(col, row); },
+                            *window.View());
+    page.resize(static_cast<std::size_t>(sheetRows) + 1);
+    std::size_t bytes = 0;
+    rows.ForEach(0, sheetRows, cols, [&](const GridRowTexts::Row& row) {
+        std::vector<std::string>& cells = page[static_cast<std::size_t>(row.Number())];
+        cells.resize(static_cast<std::size_t>(cols - 1));
+        for (int col = 1; col < cols; ++col) {
+            std::string& cell = cells[static_cast<std::size_t>(col - 1)];
+            cell.clear();
+            row.Append(col, cell);
+            bytes += cell.size();
+        }
+    });
+    return bytes;
+}
+
 // A report's first page of a window of 1,000,000 positions-like rows of 19 columns, on an A4 PDF
-// printer at its own resolution, from the print (the window's texts read into its print table)
-// to the first sheet drawn and the job ended there, beside the floor above, interleaved, on thread
-// CPU time. Goal: at most 1.5 times the floor.
+// printer at its own resolution, from the print to the first sheet drawn and the job ended there,
+// beside the floor above (goal: at most 1.5 times), on thread CPU time; the anchor of earlier runs
+// ("floor", every row's text built once from the cell texts) is given beside it.
 void BM_ReportFirstPage(benchmark::State& state) {
     TBaseGridForm* window = OpenReportedPositions(1000000);
     const std::string pdf =
         (std::filesystem::temp_directory_path() / "korvane-report-first-page.pdf").string();
+    int sheetRows = 0;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        sheetRows = FirstSheetRows(*window, printer);
+    }
+    PrintReportPlan::Table page;
     FirstPageHost host;
     UiHost* previous = SetUi(&host);
-    std::vector<double> floors, reports, ratios;
+    std::vector<double> floors, walkFloors, reports, ratios, walkRatios;
     for (auto _ : state) {
+        const double walkStart = ReportThreadMs();
+        benchmark::DoNotOptimize(FormatFirstPageRows(*window, sheetRows, page));
         const double start = ReportThreadMs();
         benchmark::DoNotOptimize(BuildRowTexts(*window));
         const double built = ReportThreadMs();
@@ -178,15 +230,20 @@ void BM_ReportFirstPage(benchmark::State& state) {
         const int printed = window->PrintGrid(printer);
         const double end = ReportThreadMs();
         if (printed != 1 || host.firstShown != 1) state.SkipWithError("not the first page alone");
+        walkFloors.push_back(start - walkStart);
         floors.push_back(built - start);
         reports.push_back(end - built);
         ratios.push_back(reports.back() / floors.back());
+        walkRatios.push_back(walkFloors.back() > 0 ? reports.back() / walkFloors.back() : 0);
         state.SetIterationTime((end - built) / 1e3);
     }
     SetUi(previous);
+    state.counters["floor_walk_ms"] = ReportMedian(walkFloors);
     state.counters["floor_ms"] = ReportMedian(floors);
     state.counters["first_page_ms"] = ReportMedian(reports);
+    state.counters["ratio_walk"] = ReportMedian(walkRatios);
     state.counters["ratio"] = ReportMedian(ratios);
+    state.counters["sheet_rows"] = sheetRows;
     state.counters["sheets"] = host.sheets;
     state.counters["goal_ratio"] = 1.5;
     delete window->SubWindow();
