@@ -5,7 +5,9 @@
 // their handles reach no window). The ingests give their thread's CPU beside that of their floor,
 // a copy of the same frames made in the same iteration, and the ratio of the two, so that the
 // figures of a busy machine stay comparable; the ingests of one record kind also beside a fair
-// floor, each message written into a node of its store's size.
+// floor, each message written into a node of its store's size, and the positions' ingest beside
+// the floor of what each received position requires (PositionsFloor). The frame cut and dispatch
+// of a load's messages is measured beside a plain walk of the same frames.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -20,9 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "brae/BraeGroupInstrumentDefinition.h"
+#include "brae/BraeParticipantDefinition.h"
 #include "core/IniFileLocation.h"
 #include "net/BraeFrame.h"
+#include "session/FixedKeyTable.h"
 #include "session/KVNEventManager.h"
+#include "session/PositionIdIndex.h"
 #include "store/HugePageAllocator.h"
 #include "store/RecordNode.h"
 #include "store/TInterfaceView.h"
@@ -139,7 +145,8 @@ double ThreadCpuSeconds() {
 struct CpuBesideFloor {
     double ingest = 0;
     double floor = 0;
-    double fairFloor = 0;  // the fair floor's, where one is taken
+    double fairFloor = 0;   // the fair floor's, where one is taken
+    double partsFloor = 0;  // the floor of what each record requires, where one is taken
     // Runs f, its thread CPU added to ingest or floor.
     template <class F>
     auto Ingest(F&& f) {
@@ -153,6 +160,10 @@ struct CpuBesideFloor {
     auto FairFloor(F&& f) {
         return Timed(fairFloor, f);
     }
+    template <class F>
+    auto PartsFloor(F&& f) {
+        return Timed(partsFloor, f);
+    }
     void Report(benchmark::State& state) const {
         const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
         state.counters["thread_cpu_ms"] = ingest * 1e3 / iterations;
@@ -161,6 +172,11 @@ struct CpuBesideFloor {
         if (fairFloor > 0) {
             state.counters["fair_floor_cpu_ms"] = fairFloor * 1e3 / iterations;
             state.counters["times_fair_floor"] = ingest / fairFloor;
+        }
+        if (partsFloor > 0) {
+            state.counters["parts_floor_cpu_ms"] = partsFloor * 1e3 / iterations;
+            state.counters["times_parts_floor"] = ingest / partsFloor;
+            state.counters["goal_times_parts_floor"] = 1.0;
         }
     }
 
@@ -375,9 +391,142 @@ const KindFrames& TheKindFrames() {
     return frames;
 }
 
+// The floor of the positions' ingest: what each received position requires, done plainly with the
+// session's own kinds of tables. Each frame is cut and its message read; its instrument (group and
+// instrument, as received) is looked up and its definition's fields read; its position id is found
+// or handed out in a position id index for its account part (the account id's number) and
+// instrument; its firm unit is looked up by its participant id; and its record is written once
+// into a node of the store's node size (the key, the message, the definition's fields, the firm
+// unit, blanks for the rest), carved one after another from chunks used again, its key and node
+// appended to the keys in order, as a load's new ids come. The instrument and participant tables
+// are those the load's reference messages give.
+class PositionsFloor {
+public:
+    PositionsFloor() {
+        for (int i = 0; i < kInstruments; ++i) {
+            const std::string element =
+                testserver::MakeInstrument("O1", InstrumentCode(i), 'C', "0000100.00", "20271217",
+                                           Cat("CLASS", std::to_string(i)), Cat("SYM", std::to_string(i)));
+            BraeGroupInstrumentDefinition definition;
+            std::memcpy(&definition, element.data(), sizeof definition);
+            definitions_.push_back(definition);
+            FixedTextKey<6> key;
+            std::memcpy(key.data(), element.data(), key.size());
+            instruments_.Insert(key, i + 1);
+        }
+        for (int i = 0; i < kParticipants; ++i) {
+            const std::string element = testserver::MakeParticipant(
+                Cat("Participant ", std::to_string(i)), Cat("P", Digits(static_cast<uint64_t>(i), 3)),
+                Cat("FUM", Digits(static_cast<uint64_t>(i), 5)), 'P', Cat("FIRM", std::to_string(i % 10)));
+            BraeParticipantDefinition participant;
+            std::memcpy(&participant, element.data(), sizeof participant);
+            participants_.push_back(participant);
+            FixedTextKey<4> key;
+            std::memcpy(key.data(), participant.ApprovedParticipantId.GetData(), key.size());
+            participantIds_.Insert(key, i + 1);
+        }
+    }
+
+    // Stores every position of the frames; the number of positions.
+    std::size_t Ingest(const std::string& frames) {
+        ids_.Clear();
+        keys_.clear();
+        chunk_ = 0;
+        used_ = 0;
+        std::size_t count = 0;
+        const char* bytes = frames.data();
+        auto available = static_cast<uint32_t>(frames.size());
+        int32_t length = 0;
+        uint32_t frameSize = 0;
+        while (CutBraeFrame(bytes, available, length, frameSize) == BraeCut::Message) {
+            Store(bytes + 4, static_cast<std::size_t>(length));
+            bytes += frameSize;
+            available -= frameSize;
+            ++count;
+        }
+        benchmark::DoNotOptimize(keys_.data());
+        return count;
+    }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t(1) << 24;
+    static constexpr std::size_t kNode = (sizeof(RecordNode<KB_Position>) + 7) / 8 * 8;
+    // The fields of a position acknowledgment: report date, group and instrument, account id,
+    // participant id.
+    static constexpr std::size_t kDate = 24, kInstrument = 49, kAccountId = 88, kParticipant = 104;
+    static constexpr std::size_t kMessage = 122;
+    // The definition's fields a position holds: those after its group and instrument.
+    static constexpr std::size_t kDefinitionFields = sizeof(BraeGroupInstrumentDefinition) - 6;
+
+    static int32_t Number(const char* text, std::size_t width) {
+        int32_t value = 0;
+        for (std::size_t i = 0; i < width && text[i] >= '0' && text[i] <= '9'; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    }
+
+    void Store(const char* message, std::size_t length) {
+        if (length < kMessage) return;
+        FixedTextKey<6> instrument;
+        std::memcpy(instrument.data(), message + kInstrument, instrument.size());
+        const int32_t place = instruments_.Find(instrument);
+        const BraeGroupInstrumentDefinition* definition =
+            place != 0 ? &definitions_[static_cast<std::size_t>(place - 1)] : nullptr;
+        const int32_t id = ids_.Insert(Number(message + kAccountId, 16), instrument).first;
+        FixedTextKey<4> participantId;
+        std::memcpy(participantId.data(), message + kParticipant, participantId.size());
+        const int32_t participant = participantIds_.Find(participantId);
+        const BaseKey key(id, Number(message + kDate, 8));
+
+        char* node = NextNode();
+        std::memcpy(node, &key, sizeof key);
+        char* at = node + sizeof key;
+        std::memcpy(at, message, kMessage);
+        at += kMessage;
+        if (definition) {
+            std::memcpy(at, reinterpret_cast<const char*>(definition) + 6, kDefinitionFields);
+        } else {
+            std::memset(at, ' ', kDefinitionFields);
+        }
+        at += kDefinitionFields;
+        if (participant != 0) {
+            std::memcpy(at, participants_[static_cast<std::size_t>(participant - 1)].FirmUnitMember.GetData(),
+                        8);
+        } else {
+            std::memset(at, ' ', 8);
+        }
+        at += 8;
+        std::memset(at, ' ', static_cast<std::size_t>(node + kNode - at));
+        keys_.push_back({key, node});
+    }
+
+    char* NextNode() {
+        if (chunks_.empty() || used_ + kNode > kChunk) {
+            if (!chunks_.empty() && used_ > 0) ++chunk_;
+            if (chunk_ == chunks_.size()) chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
+            used_ = 0;
+        }
+        char* node = chunks_[chunk_].get() + used_;
+        used_ += kNode;
+        return node;
+    }
+
+    std::vector<BraeGroupInstrumentDefinition> definitions_;
+    FixedKeyTable<6> instruments_;
+    std::vector<BraeParticipantDefinition> participants_;
+    FixedKeyTable<4> participantIds_;
+    PositionIdIndex ids_;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t chunk_ = 0;
+    std::size_t used_ = 0;
+    std::vector<std::pair<BaseKey, char*>> keys_;
+};
+
 // Ingests the accounts' or the positions' frames into the store as ClearAll left it, the frames of
 // the kinds before them ingested untimed each time; the floor copies the same frames into chunks
-// it reuses, and the fair floor writes each message into a node of its store's size (CopyIntoNodes).
+// it reuses, and the fair floor writes each message into a node of its store's size (CopyIntoNodes);
+// the positions' ingest is also beside the floor of what each position requires (PositionsFloor,
+// goal: at most 1.0 times).
 void IngestKind(benchmark::State& state, StoreSetup& setup, bool positions) {
     const KindFrames& frames = TheKindFrames();
     const std::string& timed = positions ? frames.positions : frames.accounts;
@@ -386,12 +535,18 @@ void IngestKind(benchmark::State& state, StoreSetup& setup, bool positions) {
     std::vector<std::unique_ptr<char[]>> chunks, nodeChunks;
     CopyFrames(timed, chunks, true);
     CopyIntoNodes(timed, nodeChunks, nodeBytes);
+    std::unique_ptr<PositionsFloor> partsFloor;
+    if (positions) {
+        partsFloor = std::make_unique<PositionsFloor>();
+        partsFloor->Ingest(timed);
+    }
     CpuBesideFloor cpu;
     std::size_t messages = 0;
     for (auto _ : state) {
         state.PauseTiming();
         cpu.Floor([&] { return CopyFrames(timed, chunks, false); });
         cpu.FairFloor([&] { return CopyIntoNodes(timed, nodeChunks, nodeBytes); });
+        if (partsFloor) cpu.PartsFloor([&] { return partsFloor->Ingest(timed); });
         setup.session->ClearAll();
         setup.session->Loading = true;
         setup.Ingest(frames.head);
@@ -457,6 +612,60 @@ void BM_PositionIngestFloorFreshMemory(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(messages));
 }
 BENCHMARK(BM_PositionIngestFloorFreshMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame cut and dispatch of a load's messages, apart from what their handlers do: the
+// positions' frames, each message given a type the session takes no action on during a load (a
+// broadcast delimiter), cut, read ahead and dispatched as the pump does; beside a plain walk of the
+// same frames, each cut and its type's two bytes read. Thread CPU of each, in every iteration, and
+// the ratio of the two (goal: at most 2 times).
+void BM_FrameCutAndDispatch(benchmark::State& state) {
+    StoreSetup setup;
+    std::string frames = TheKindFrames().positions;
+    {
+        const char* bytes = frames.data();
+        auto available = static_cast<uint32_t>(frames.size());
+        int32_t length = 0;
+        uint32_t frameSize = 0;
+        for (std::size_t at = 0; CutBraeFrame(bytes, available, length, frameSize) == BraeCut::Message;) {
+            frames[at + 4] = 'I';
+            frames[at + 5] = 'U';
+            bytes += frameSize;
+            available -= frameSize;
+            at += frameSize;
+        }
+    }
+    const auto walk = [&frames] {
+        const char* bytes = frames.data();
+        auto available = static_cast<uint32_t>(frames.size());
+        int32_t length = 0;
+        uint32_t frameSize = 0;
+        std::size_t count = 0;
+        unsigned types = 0;
+        while (CutBraeFrame(bytes, available, length, frameSize) == BraeCut::Message) {
+            types += static_cast<unsigned char>(bytes[4]) ^ static_cast<unsigned char>(bytes[5]);
+            bytes += frameSize;
+            available -= frameSize;
+            ++count;
+        }
+        benchmark::DoNotOptimize(types);
+        return count;
+    };
+    setup.session->Loading = true;
+    CpuBesideFloor cpu;
+    std::size_t messages = 0;
+    for (auto _ : state) {
+        messages += cpu.Ingest([&] { return setup.Ingest(frames); });
+        cpu.Floor(walk);
+    }
+    setup.session->Loading = false;
+    state.SetItemsProcessed(static_cast<int64_t>(messages));
+    cpu.Report(state);
+    const double perMessage = double(std::max<std::size_t>(messages, 1));
+    state.counters["ns_a_message"] = cpu.ingest * 1e9 / perMessage;
+    state.counters["walk_ns_a_message"] = cpu.floor * 1e9 / perMessage;
+    state.counters["goal_times_floor"] = 2.0;
+}
+BENCHMARK(BM_FrameCutAndDispatch)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The heap in use: the arena's allocated bytes, the blocks mapped on their own and the stores'
 // chunks and large lookup tables mapped from the system.
