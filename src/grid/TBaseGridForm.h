@@ -210,10 +210,10 @@ public:
     void CopyCellActionExecute();
     void CopyRowActionExecute();
     void CopyColumnValuesActionExecute();
+    // The print dialog at once, then the report on the printer it set up.
     void PrintActionExecute();
-    // Fills PrintTable with every grid row's texts (the report reads the rows' texts here alone);
-    // with a printer, prints it (PrintGridReport) and returns the number of sheets printed.
-    void FillPrintTable();
+    // Prints the report of the window's rows on the printer (PrintGridReport), reading each
+    // sheet's rows as it is drawn, and returns the number of sheets printed.
     int PrintGrid(QPrinter& printer);
     void HideColumnsActionExecute();
     void HideOneColumnActionExecute();
@@ -321,7 +321,6 @@ public:
     DynamicLinkRegistry* LinkRegistry = nullptr;
     bool SetEditTriState = false;
     StringVector SetValueList;
-    std::vector<std::vector<std::string>> PrintTable;
     std::set<std::string> ExportSchedule;
 
     Action* SortAction = nullptr;
@@ -380,6 +379,9 @@ protected:
     bool columnSearchStart_ = true;
 
 protected:
+    // The grid's row texts for the tools that read many rows: GetCellText's, the data rows taken
+    // from the view a row at a time while CellTextsFromView and HasData.
+    GridRowTexts RowTexts();
     // Runs when the window closes, after its close query agreed; a derived window extends it after
     // the base.
     virtual void FormClose();
@@ -393,6 +395,7 @@ protected:
                           bool keyTextOnly = false);
 
 private:
+    friend class GridStep;
     // What a paint needs of one display column, looked up once per paint.
     struct ColumnPaint {
         bool known = false;
@@ -423,9 +426,6 @@ private:
     void ModifySetColumnValues(int field, const std::string& name, const std::string& text);
     // The window's side of its dynamic-filter links, over the view (which must be present).
     DynamicFilterLinks Links();
-    // The grid's row texts for the tools that read many rows: GetCellText's, the data rows taken
-    // from the view a row at a time while CellTextsFromView and HasData.
-    GridRowTexts RowTexts();
     const ColumnPaint& PaintInfo(int col);
 
     std::unique_ptr<InterfaceView> view_;
@@ -456,4 +456,6 @@ private:
     // Filled during a paint of the grid only; emptied as each paint starts.
     std::vector<ColumnPaint> columnPaint_;
     bool painting_ = false;
+    // Long steps over the rows running (GridStep).
+    int steps_ = 0;
 };

@@ -23,7 +23,9 @@ int32_t TBaseGridForm::Dispatch(uint32_t message, int32_t wParam, int32_t lParam
             CheckNewRowAlert();
             break;
         case kScheduledExport:
-            RunScheduledExport();
+            // Not in the middle of a long step over the rows: the export, still due, waits for the
+            // next tick.
+            if (steps_ == 0) RunScheduledExport();
             break;
         case kApplyLinkValues:
             ApplyDynamicFilterValues();

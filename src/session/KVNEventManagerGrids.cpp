@@ -4,6 +4,7 @@
 #include "store/InterfaceView.h"
 #include "store/TInterfaceViewBase.h"
 #include "toolkit/MessageRouter.h"
+#include "toolkit/ProgressBarManager.h"
 
 // ---- Grid clients and their refresh.
 
@@ -74,7 +75,9 @@ bool KVNEventManager::HasKindChanges(ChildType kind) const {
 }
 
 void KVNEventManager::RefreshGrids() {
-    if (Loading || IsClosing()) return;
+    // While a window works through its rows with its progress up (a print, a copy), the windows
+    // keep their rows: the changes gather and the next refresh after it brings them.
+    if (Loading || IsClosing() || ProgressBarManager::Running()) return;
     // A window may leave, or another register, while it handles the message: walk a copy.
     std::vector<uint32_t> windows;
     windows.reserve(GridClients.size());

@@ -10,6 +10,7 @@
 
 #include "support/TestWaits.h"
 #include "toolkit/QtText.h"
+#include "toolkit/QtUiHost.h"
 #include "toolkit/UserInputHold.h"
 
 namespace {
@@ -246,7 +247,7 @@ void ScriptedUi::ProcessMessages() {
     QCoreApplication::processEvents(UserInputHold::BeginPass());
 }
 
-bool ScriptedUi::ShowProgress(QWidget*, const std::string& caption, const std::string& text, int done,
+bool ScriptedUi::ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
                               int total) {
     if (!progressUp) {
         progressUp = true;
@@ -254,6 +255,12 @@ bool ScriptedUi::ShowProgress(QWidget*, const std::string& caption, const std::s
         progressCancelled_ = false;
     }
     progress.push_back({caption, text, done, total});
+    if (realProgressWindow) {
+        if (!realProgress_) realProgress_ = std::make_unique<QtUiHost>();
+        const bool goOn = realProgress_->ShowProgress(owner, caption, text, done, total);
+        if (cancelProgress) cancelProgress(progress.back());
+        return goOn;
+    }
     ProcessMessages();
     if (!progressCancelled_ && cancelProgress) progressCancelled_ = cancelProgress(progress.back());
     return !progressCancelled_;
@@ -262,4 +269,5 @@ bool ScriptedUi::ShowProgress(QWidget*, const std::string& caption, const std::s
 void ScriptedUi::CloseProgress() {
     EXPECT_TRUE(progressUp) << "a progress window closed that was not open";
     progressUp = false;
+    if (realProgress_) realProgress_->CloseProgress();
 }

@@ -8,6 +8,7 @@
 // ScriptedUi is destroyed fail the test. Installs itself for its lifetime.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -68,7 +69,10 @@ public:
     void EndBusy() override;
     void ProcessMessages() override;
     // The progress window: each showing is recorded and handles the pending window messages; it
-    // answers Cancel once cancelProgress, asked at each showing, answers true.
+    // answers Cancel once cancelProgress, asked at each showing, answers true. With
+    // realProgressWindow the program's own progress window shows (QtUiHost's), whose Cancel the
+    // test gives by its keys or its button; each showing is recorded all the same, and
+    // cancelProgress, asked after it, only looks (its answer is the window's).
     bool ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
                       int total) override;
     void CloseProgress() override;
@@ -92,6 +96,7 @@ public:
     bool progressUp = false;
     int progressWindows = 0;  // progress windows opened
     std::function<bool(const ProgressShown&)> cancelProgress;
+    bool realProgressWindow = false;
 
 protected:
     bool ShowOpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
@@ -121,5 +126,6 @@ private:
 
     std::deque<Step> script_;
     bool progressCancelled_ = false;
+    std::unique_ptr<UiHost> realProgress_;
     UiHost* previous_;
 };
