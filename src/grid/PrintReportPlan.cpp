@@ -1,8 +1,6 @@
 #include "grid/PrintReportPlan.h"
 
 #include <algorithm>
-#include <cstring>
-#include <utility>
 
 #include "grid/GridRowTexts.h"
 #include "grid/RowSteps.h"
@@ -11,7 +9,6 @@
 namespace {
 
 // What separates the texts of a row's line while it is measured: a byte that texts do not hold.
-// A row whose line does not split into its columns' texts is measured text by text.
 constexpr char kMeasureSeparator = '\0';
 
 }  // namespace
@@ -63,25 +60,30 @@ bool PrintReportPlan::Measure(const GoOn& goOn) {
     const std::size_t columns = static_cast<std::size_t>(columns_);
     std::string line;
     std::string text;
-    std::vector<std::pair<const char*, std::size_t>> texts;
-    texts.reserve(columns + 1);
+    std::vector<int64_t> rowWidths(columns);
+    // A row's line is written whole and its texts' widths summed in one pass over its bytes; a
+    // line that does not part into the columns' texts (a text holding the separator) is measured
+    // text by text.
     const auto measureRow = [&](const GridRowTexts::Row& row) {
         line.clear();
         row.AppendCells(colCount_, kMeasureSeparator, false, line);
-        texts.clear();
-        const char* at = line.data();
-        const char* const end = at + line.size();
-        while (texts.size() <= columns) {
-            const auto* stop = static_cast<const char*>(std::memchr(at, kMeasureSeparator, end - at));
-            texts.emplace_back(at, (stop ? stop : end) - at);
-            if (!stop) break;
-            at = stop + 1;
+        std::size_t c = 0;
+        int64_t width = 0;
+        for (const char letter : line) {
+            if (letter != kMeasureSeparator) {
+                width += cellAdvances_[static_cast<unsigned char>(letter)];
+            } else {
+                if (c < columns) rowWidths[c] = width;
+                ++c;
+                width = 0;
+            }
         }
-        if (texts.size() == columns) {
-            for (std::size_t c = 0; c < columns; ++c) MeasureText(c, texts[c].first, texts[c].second);
+        if (c + 1 == columns) {
+            rowWidths[c] = width;
+            for (c = 0; c < columns; ++c) widest_[c] = std::max(widest_[c], rowWidths[c]);
             return;
         }
-        for (std::size_t c = 0; c < columns; ++c) {
+        for (c = 0; c < columns; ++c) {
             text.clear();
             row.Append(static_cast<int>(c) + 1, text);
             MeasureText(c, text.data(), text.size());

@@ -9,8 +9,8 @@
 // Measures are in printer pixels, fonts by point size at the given resolution. A column's width is
 // its widest text, each text's width the sum of its characters' advances in the font
 // (Canvas::Advances, the printer canvas laying texts out by advances); Measure finds them in one
-// walk over the rows, each row's line written into one buffer used again, and a text that cannot
-// be wider than the widest so far is not summed. Every row is as high as the others, so the row
+// walk over the rows, each row's line written into one buffer used again and its texts' widths
+// summed in one pass over its bytes. Every row is as high as the others, so the row
 // pages follow from the number of rows before any row is read, and a sheet is planned when it is
 // drawn: its rows are read and formatted then, once for the sheets across. A new page, across or
 // down, starts only when the current one already holds a column or a row, so a column or row
