@@ -1,9 +1,12 @@
-// A print at a positions window at real size (FourWindows: a million positions a window): the print
-// dialog's time after the print action, the first page's time after the dialog's OK (to the job's
-// first new page, on an A4 PDF printer at its own resolution), and the process's resident memory
-// before the print, at its most while it prints its first kSheets sheets (cancelled then), and
-// after it. Goals: the dialog within 0.1 s, the first page within 0.2 s, under 50 MB more while
-// it prints, and after it within 10 % of before. Thread CPU time, the wall clock beside it.
+// The long work at a positions window at real size (FourWindows: a million positions a window).
+// A print: the print dialog's time after the print action, the first page's time after the
+// dialog's OK (to the job's first new page, on an A4 PDF printer at its own resolution), and the
+// process's resident memory before the print, at its most while it prints its first kSheets sheets
+// (cancelled then), and after it. Goals: the dialog within 0.1 s, the first page within 0.2 s,
+// under 50 MB more while it prints, and after it within 10 % of before. Thread CPU time, the wall
+// clock beside it. Each step a user may wait for: how long it took, when its progress first
+// showed and the longest time the windows went unpainted (between two showings, or from the start
+// or to the end without one). Goal: no wait over 0.5 s without the progress.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,11 +18,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FourWindows.h"
 #include "grid/BusinessObjectGrid.h"
+#include "grid/TExportDataToCSV.h"
+#include "store/InterfaceView.h"
 #include "toolkit/Action.h"
 #include "toolkit/UiHost.h"
 
@@ -72,7 +78,7 @@ public:
     void BeginBusy() override {}
     void EndBusy() override {}
     void ProcessMessages() override { QApplication::processEvents(); }
-    bool ShowProgress(QWidget*, const std::string&, const std::string& text, int done, int) override {
+    bool ShowProgress(QWidget*, const std::string&, const std::string& text, int done, int, bool) override {
         ProcessMessages();
         mostMb = std::max(mostMb, ResidentMb());
         return text.find("about") != std::string::npos || done < kSheets;
@@ -152,5 +158,102 @@ void BM_PrintAtThePositionsWindow(benchmark::State& state) {
     state.counters["rss_after_goal_ratio"] = 1.1;
 }
 BENCHMARK(BM_PrintAtThePositionsWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// No one at the screen: every showing of the progress is noted on the wall clock; the print's
+// dialog is OK on a PDF file, and its progress cancelled after the first sheets.
+class WaitHost : public PrintHost {
+public:
+    bool PrintSetup(QWidget*, QPrinter* printer) override {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(pdf));
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    }
+    bool ShowProgress(QWidget*, const std::string&, const std::string& text, int done, int, bool) override {
+        ProcessMessages();
+        shown.push_back(PrintWallMs());
+        return text.rfind("Page ", 0) != 0 || text.find("about") != std::string::npos || done < 2;
+    }
+    std::string pdf;
+    std::vector<double> shown;
+};
+
+void BM_WaitsAtThePositionsWindow(benchmark::State& state) {
+    fourwindows::FourWindows& setup = fourwindows::Shared();
+    WaitHost host;
+    host.pdf = (std::filesystem::temp_directory_path() / "korvane-waits.pdf").string();
+    UiHost* previous = SetUi(&host);
+    const auto window = [&setup]() -> TBaseGridForm& { return *setup.Windows().front(); };
+    const auto select = [&](const char* column) {
+        window().Grid()->SelectCell(window().View()->FindColumn(column), 1);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"quick_sort",
+         [&] {
+             select("Instrument");
+             window().SetQuickSortDescActionExecute();
+         }},
+        {"quick_filter",
+         [&] {
+             select("Group");
+             window().SetQuickFilterActionExecute();
+         }},
+        {"filter_removed",
+         [&] {
+             select("Group");
+             window().RemoveColumnFilterActionExecute();
+         }},
+        {"copy_all", [&] { window().ExportActionExecute(); }},
+        {"csv_export",
+         [&] {
+             window().ExportToCSV();
+             TExportDataToCSV::JoinAll();
+         }},
+        {"copy_column_values",
+         [&] {
+             select("AccountNumber");
+             window().CopyColumnValuesActionExecute();
+         }},
+        {"print",
+         [&] {
+             select("AccountNumber");
+             window().PrintActionExecute();
+         }},
+        {"workspace_reopened",
+         [&] {
+             setup.CloseWorkspace();
+             setup.OpenWorkspace();
+         }},
+    };
+    for (auto _ : state) {
+        for (const auto& step : steps) {
+            host.shown.clear();
+            const double start = PrintWallMs();
+            step.run();
+            const double end = PrintWallMs();
+            double gap = 0, at = start;
+            for (const double shown : host.shown) {
+                gap = std::max(gap, shown - at);
+                at = shown;
+            }
+            gap = std::max(gap, end - at);
+            const std::string name = step.name;
+            state.counters[name + "_ms"] = end - start;
+            state.counters[name + "_first_progress_ms"] = host.shown.empty() ? 0 : host.shown.front() - start;
+            state.counters[name + "_longest_unpainted_ms"] = gap;
+        }
+    }
+    std::filesystem::remove(host.pdf);
+    for (const auto& entry : std::filesystem::directory_iterator(window().ExportDirectory()))
+        if (entry.path().extension() == ".csv" &&
+            entry.path().filename().string().rfind("Positions 0_", 0) == 0)
+            std::filesystem::remove(entry.path());
+    SetUi(previous);
+    state.counters["goal_ms"] = 500;
+}
+BENCHMARK(BM_WaitsAtThePositionsWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -119,7 +119,8 @@ double ReportMedian(std::vector<double> values) {
 class FirstPageHost : public BenchUiHost {
 public:
     bool PrintSetup(QWidget*, QPrinter*) override { return true; }
-    bool ShowProgress(QWidget*, const std::string&, const std::string& text, int done, int total) override {
+    bool ShowProgress(QWidget*, const std::string&, const std::string& text, int done, int total,
+                      bool) override {
         if (text.find("about") != std::string::npos) return true;
         firstShown = done;
         sheets = total;

@@ -10,13 +10,7 @@ GridStep::GridStep(TBaseGridForm& window, std::string caption, std::string what,
                    ProgressBarManager::Clock::duration showAfter)
     : window_(&window),
       rows_(Rows()),
-      progress_(&window, std::move(caption), std::move(what), total, showAfter) {
-    ++window.steps_;
-}
-
-GridStep::~GridStep() {
-    if (window_) --window_->steps_;
-}
+      progress_(&window, std::move(caption), std::move(what), total, showAfter) {}
 
 std::pair<int, int> GridStep::Rows() const {
     if (!window_) return {0, 0};

@@ -1,14 +1,16 @@
 #pragma once
-// One long step of a grid window over its rows (copy all, the CSV export's lines, column values,
-// find, print): the program's progress window over the window once the step has run showAfter
-// (ProgressBarManager), and, between two parts of the work (never inside the view's walk), the
-// answer whether to go on: no once the user has cancelled, the window has gone, or its rows have
-// changed under the step (a session's reset, a reload). While it runs, the window's scheduled
-// export waits for its next tick and the session's refresh of the windows waits for the step's end
-// (ProgressBarManager::Running), so that what the step reads stays as the user saw it. GUI thread.
+// One long step of a grid window over its rows that can stop (copy all, the CSV export's lines,
+// column values copied, find, print): the program's progress window over the window, with its
+// Cancel, once the step has run showAfter (ProgressBarManager), and, between two parts of the work
+// (never inside the view's walk), the answer whether to go on: no once the user has cancelled, the
+// window has gone, or its rows have changed under the step (a session's reset). While its progress
+// handles the window messages, the messages to the windows wait for the step's end, and the
+// session's refresh of the windows waits for it too (ProgressBarManager), so that what the step
+// reads stays as the user saw it. GUI thread.
 #include <QPointer>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "grid/TBaseGridForm.h"
 #include "toolkit/ProgressBarManager.h"
@@ -19,7 +21,6 @@ public:
 
     GridStep(TBaseGridForm& window, std::string caption, std::string what, int total,
              ProgressBarManager::Clock::duration showAfter = kShowAfter);
-    ~GridStep();
     GridStep(const GridStep&) = delete;
     GridStep& operator=(const GridStep&) = delete;
 

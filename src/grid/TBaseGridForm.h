@@ -395,7 +395,6 @@ protected:
                           bool keyTextOnly = false);
 
 private:
-    friend class GridStep;
     // What a paint needs of one display column, looked up once per paint.
     struct ColumnPaint {
         bool known = false;
@@ -456,6 +455,4 @@ private:
     // Filled during a paint of the grid only; emptied as each paint starts.
     std::vector<ColumnPaint> columnPaint_;
     bool painting_ = false;
-    // Long steps over the rows running (GridStep).
-    int steps_ = 0;
 };

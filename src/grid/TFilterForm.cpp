@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "grid/ControlTools.h"
+#include "grid/GridWork.h"
 #include "grid/TFilterToolsForm.h"
 #include "grid/TitleManager.h"
 #include "store/InterfaceView.h"
@@ -383,6 +384,7 @@ void TFilterForm::FillValueList(const std::string& name) {
     const auto first = std::find_if(cache.begin(), cache.end(), ofColumn);
     if (first == cache.end() || first->Values.empty()) {
         BusyCursor busy;
+        GridWork work(this, "Column Values", name);
         view_.CacheColumnValues(name);
     }
     const auto newest = std::find_if(cache.rbegin(), cache.rend(), ofColumn);

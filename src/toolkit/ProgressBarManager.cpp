@@ -5,19 +5,24 @@
 #include "toolkit/UiHost.h"
 
 int ProgressBarManager::running_ = 0;
+int ProgressBarManager::holding_ = 0;
+int ProgressBarManager::handling_ = 0;
 
 ProgressBarManager::ProgressBarManager(QWidget* owner, std::string caption, std::string what, int total,
-                                       Clock::duration showAfter)
+                                       Clock::duration showAfter, bool cancellable)
     : owner_(owner),
       caption_(std::move(caption)),
       what_(std::move(what)),
       total_(total),
-      showFrom_(showAfter > Clock::duration::zero() ? Clock::now() + showAfter : Clock::time_point::min()) {
+      showFrom_(showAfter > Clock::duration::zero() ? Clock::now() + showAfter : Clock::time_point::min()),
+      cancellable_(cancellable) {
     ++running_;
+    if (!cancellable_) ++holding_;
 }
 
 ProgressBarManager::~ProgressBarManager() {
     --running_;
+    if (!cancellable_) --holding_;
     if (shown_) Ui().CloseProgress();
 }
 
@@ -26,7 +31,10 @@ bool ProgressBarManager::Step(int done, Clock::time_point now) {
     if (shown_ ? now < next_ : now < showFrom_) return true;
     shown_ = true;
     next_ = now + kInterval;
-    cancelled_ = !Ui().ShowProgress(owner_, caption_, Text(done), done, total_);
+    ++handling_;
+    const bool goOn = Ui().ShowProgress(owner_, caption_, Text(done), done, total_, cancellable_);
+    --handling_;
+    cancelled_ = !goOn && cancellable_;
     return !cancelled_;
 }
 

@@ -40,6 +40,7 @@
 #include "guisupport/ScriptedUi.h"
 #include "guisupport/WindowSystem.h"
 #include "store/FilterData.h"
+#include "store/WorkTick.h"
 #include "support/LogRecorder.h"
 #include "support/TestWaits.h"
 #include "toolkit/Action.h"
@@ -974,23 +975,48 @@ TEST_F(GridLongSteps, ThePrintDialogComesBeforeAnyRowIsReadAndTheProgressNamesTh
     EXPECT_FALSE(std::filesystem::exists(ui.pdf));
 }
 
-// Rows that change under a step (here a reload while the print's progress is up) stop it as a
-// Cancel does, and the window shows its rows as they are now; the scheduled export that comes
-// meanwhile waits for the tick after the step.
-TEST_F(GridLongSteps, RowsChangedUnderTheStepStopItAndAScheduledExportWaits) {
+// The window's messages that come while a step's progress is up (a reload, a scheduled export's
+// tick) wait for the step's end: the copy holds every row, and then the reload empties the window
+// and the export runs. Rows emptied under a step all the same (as a session's reset empties them,
+// then tells the window) stop it as a Cancel does: the print leaves no file, and says why.
+TEST_F(GridLongSteps, MessagesWaitForTheStepAndRowsEmptiedUnderItStopIt) {
     OpenSlow(5000);
     std::string now = "20210203115959";
     window->ExportSchedule = {"120000"};
     window->ExportManager() = CSVExportManager([&] { return now; });
     window->ExportManager().ScheduleNext(window->ExportSchedule);
     now = "20210203120005";
-    ui.pdf = dir.File("report.pdf");
-    ui.ExpectPrintSetup(true);
     int showings = 0;
     ui.cancelProgress = [&](const ScriptedUi::ProgressShown&) {
         if (++showings == 1) {
-            MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kScheduledExport, 0, 0);
             MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kReload, 0, 0);
+            MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kScheduledExport, 0, 0);
+        }
+        return false;
+    };
+    PlatformKey(area.windowHandle(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_GE(showings, 1);
+    EXPECT_NE(ui.clipboard.find("5000\tN5000\t50000"), std::string::npos);
+    EXPECT_EQ(view->GetDisplayedRowCount(), 5001);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view->GetDisplayedRowCount() == 1; }, int(TestWaitsLeft().count())));
+    TExportDataToCSV::JoinAll();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            TExportDataToCSV::JoinAll();
+            return CsvFiles().size() == 1;
+        },
+        int(TestWaitsLeft().count())));
+
+    delete window->SubWindow();
+    OpenSlow(5000);
+    ui.pdf = dir.File("report.pdf");
+    ui.ExpectPrintSetup(true);
+    showings = 0;
+    ui.cancelProgress = [&](const ScriptedUi::ProgressShown&) {
+        if (++showings == 1) {
+            view->ClearRows();
+            MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kDataChanged, 0, 0);
         }
         return false;
     };
@@ -998,11 +1024,98 @@ TEST_F(GridLongSteps, RowsChangedUnderTheStepStopItAndAScheduledExportWaits) {
     PopupItem('p');
     EXPECT_EQ(showings, 1);
     EXPECT_FALSE(std::filesystem::exists(ui.pdf));
-    EXPECT_EQ(view->GetDisplayedRowCount(), 1);  // the title row alone
     EXPECT_TRUE(log.Has(LOG_WARNING, "the window's rows changed while it worked on them"));
-    TExportDataToCSV::JoinAll();
-    EXPECT_TRUE(CsvFiles().empty());
-    MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kScheduledExport, 0, 0);
-    TExportDataToCSV::JoinAll();
-    EXPECT_EQ(CsvFiles().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Grid().RowCount() == 2; }, int(TestWaitsLeft().count())));
+}
+
+namespace {
+
+// A view slow to sort and to filter: each displayed row takes kSlowWork first, ticking as the
+// view's own long loops do.
+class SlowWorkLotView : public LotView {
+public:
+    static constexpr std::chrono::microseconds kSlowWork{100};
+    void SortRows() override {
+        Slow();
+        LotView::SortRows();
+    }
+    bool ApplyFilter() override {
+        Slow();
+        return LotView::ApplyFilter();
+    }
+
+private:
+    void Slow() const {
+        for (int row = 1; row < GetAllRowCount(); ++row) {
+            const auto until = std::chrono::steady_clock::now() + kSlowWork;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            WorkTick::Row();
+        }
+    }
+};
+
+}  // namespace
+
+// The quick sort, the quick filter and its removal, at a window slow enough for each to last
+// seconds: each shows its progress, without a Cancel, and the window is painted while it is up;
+// Escape at the progress window stops none of them.
+TEST_F(GridLongSteps, SortAndFilterShowTheirProgressWithoutACancelAndKeepTheWindowPainted) {
+    const struct {
+        const char* name;
+        std::string caption;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> done;
+    } works[] = {
+        {"quick sort descending", "Sorting", Qt::Key_F8, Qt::ShiftModifier,
+         [this] { return IdAt(1) == 10000; }},
+        {"quick filter", "Filtering", Qt::Key_Q, Qt::ControlModifier,
+         [this] { return view->GetDisplayedRowCount() == 2; }},
+        {"the filter removed", "Filtering", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier,
+         [this] { return view->GetDisplayedRowCount() == 10001; }},
+    };
+    auto* lots = new SlowWorkLotView;
+    for (int id = 1; id <= 10000; ++id) Put(*lots, id, id * 10);
+    view = lots;
+    window = new TestGridWindow(&area, nullptr, Config(), &titles, lots);
+    window->Show();
+    QApplication::processEvents();
+    Activate(&area);
+    Grid().setFocus();
+    Grid().SelectCell(view->FindColumn("Id"), 1);
+    PaintCounter painted(Grid().viewport());
+    ui.realProgressWindow = true;
+    for (const auto& work : works) {
+        SCOPED_TRACE(work.name);
+        ui.progress.clear();
+        int paintsAtFirst = -1;
+        bool paintedMeanwhile = false;
+        ui.cancelProgress = [&](const ScriptedUi::ProgressShown&) {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!progress) return true;
+            if (paintsAtFirst < 0) {
+                paintsAtFirst = painted.paints;
+                Grid().viewport()->update();
+                // No Cancel to give: Escape leaves the work going and its window up.
+                EXPECT_FALSE(progress->findChild<QPushButton*>());
+                QueueKey(progress->windowHandle(), Qt::Key_Escape);
+            } else if (!paintedMeanwhile) {
+                paintedMeanwhile = painted.paints > paintsAtFirst;
+            }
+            return true;
+        };
+        PlatformKey(area.windowHandle(), work.key, work.modifiers);
+        ASSERT_GE(ui.progress.size(), 2u);
+        EXPECT_EQ(ui.progress.front().caption, work.caption);
+        EXPECT_EQ(ui.progress.front().text, "Lots");
+        EXPECT_FALSE(ui.progress.front().cancellable);
+        EXPECT_TRUE(paintedMeanwhile);
+        EXPECT_TRUE(work.done());
+        EXPECT_FALSE(ui.progressUp);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Grid(); },
+                                    int(TestWaitsLeft().count())));
+        Grid().SelectCell(view->FindColumn("Id"), 1);
+    }
 }

@@ -248,21 +248,24 @@ void ScriptedUi::ProcessMessages() {
 }
 
 bool ScriptedUi::ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
-                              int total) {
+                              int total, bool cancellable) {
     if (!progressUp) {
         progressUp = true;
         ++progressWindows;
         progressCancelled_ = false;
     }
-    progress.push_back({caption, text, done, total});
+    progress.push_back({caption, text, done, total, cancellable});
     if (realProgressWindow) {
         if (!realProgress_) realProgress_ = std::make_unique<QtUiHost>();
-        const bool goOn = realProgress_->ShowProgress(owner, caption, text, done, total);
+        const bool goOn = realProgress_->ShowProgress(owner, caption, text, done, total, cancellable);
         if (cancelProgress) cancelProgress(progress.back());
         return goOn;
     }
     ProcessMessages();
-    if (!progressCancelled_ && cancelProgress) progressCancelled_ = cancelProgress(progress.back());
+    if (!progressCancelled_ && cancelProgress) {
+        const bool cancel = cancelProgress(progress.back());
+        if (cancellable) progressCancelled_ = cancel;
+    }
     return !progressCancelled_;
 }
 
