@@ -49,6 +49,7 @@ TCommStatusForm::TCommStatusForm(QWidget* owner, GUIErrorDetailsVector& log)
     lines_ = new CommLogModel(shown_, this);
     statusList_ = new QListView(this);
     statusList_->setObjectName("StatusMemo");
+    statusList_->setAccessibleName(QStringLiteral("Communication log"));
     statusList_->setUniformItemSizes(true);
     statusList_->setItemDelegate(new WidestLineDelegate(*lines_, statusList_));
     statusList_->setModel(lines_);
