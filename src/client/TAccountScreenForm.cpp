@@ -320,6 +320,12 @@ void TAccountScreenForm::FormShow() {
     // A field that shows its mark is required for a screen reader too.
     for (const auto& [control, mark] : c.required)
         control->setAccessibleDescription(mark->isHidden() ? QString() : QStringLiteral("Required"));
+    // The texts that OK checks for forbidden characters refuse them as they are typed.
+    const AccountEntryReader reader(mode_, session_.IsSupervisor(), session_.Accounts, session_.Participants);
+    for (int i = 0; i < AccountScreenPlan::kItemCount; ++i)
+        if (auto* edit = dynamic_cast<Edit*>(c.widget[std::size_t(i)]);
+            edit && reader.ChecksCharacters(static_cast<Item>(i)))
+            GuardRecordText(edit);
 
     c.reportable->SetChecked(account_.Flags.Contains(EnumBraeKTSAccountFlags::OnceReportable));
     c.monitoring->SetChecked(account_.Flags.Contains(EnumBraeKTSAccountFlags::ActiveForReporting));

@@ -113,6 +113,9 @@ TPositionScreenForm::TPositionScreenForm(QWidget* owner, KVNEventManager* sessio
     connect(SymbolsButton, &QPushButton::clicked, this, [this] { SymbolsButtonClick(); });
     connect(SelectReportDateButton, &QPushButton::clicked, this, [this] { SelectReportDateOnClick(); });
     mpExternalSymbolEdit->onChange = [this] { OnExternalSymbolChanged(); };
+    // The texts that OK checks for forbidden characters refuse them as they are typed.
+    for (Edit* edit : {mpAccountNumberEdit, mpExternalSymbolEdit, mpShortQuantityEdit, mpLongQuantityEdit})
+        GuardRecordText(edit);
 
     auto* quantityLayout = new QGridLayout(quantities);
     quantityLayout->addWidget(mpShortQuantityLabel, 0, 0);
