@@ -73,7 +73,11 @@ void TMainForm::ListDataWindows() {
     windowItems_.push_back(WindowMenu->addSeparator());
     for (int i = 0; i < children.size(); ++i) {
         QMdiSubWindow* child = children[i];
-        QAction* item = WindowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(child->windowTitle()));
+        // The first nine by their number's key; a title's own '&' shows as itself.
+        QString title = child->windowTitle();
+        title.replace(u'&', QStringLiteral("&&"));
+        QAction* item = WindowMenu->addAction(
+            (i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(i + 1).arg(title));
         item->setCheckable(true);
         item->setChecked(child == mdiArea_->currentSubWindow());
         const QPointer<QMdiSubWindow> target(child);
