@@ -14,6 +14,7 @@
 #include "client/TEncryptionKeyForm.h"
 #include "client/TMainForm.h"
 #include "core/BaseIniFile.h"
+#include "core/PathText.h"
 #include "fields/WindowTools.h"
 #include "grid/TAboutBox.h"
 #include "grid/TBaseGridForm.h"
@@ -196,8 +197,8 @@ bool TMainForm::StoreEncryptionKey(QWidget* owner) {
         settingsFile_->WriteString("Config", "EncryptionKey", key);
         if (!settingsFile_->Flush())
             Ui().MessageBox(this,
-                            "Unable to store the encryption key in the file " + settingsFilePath_ + ":\n" +
-                                settingsFile_->FlushError() +
+                            "Unable to store the encryption key in the file " +
+                                PathTextOrNone(settingsFilePath_) + ":\n" + settingsFile_->FlushError() +
                                 "\n\nThe key is used for this session; its write is tried again when "
                                 "the program ends.",
                             "Error - Saving Encryption Key", BoxIcon::Error, BoxButtons::Ok);
