@@ -485,6 +485,39 @@ TEST(FirstStartFreshProcess, ARunKeepsItsLogAndTheCommandLinesSettings) {
     EXPECT_TRUE(holds(" - [WARNING]a line of the run"));
 }
 
+// The log file is UTF-8 whatever the program holds its texts in: the start line names the
+// settings file in a home whose name has "\u00FC", "\u00E9" and "\u20AC"; a line the program logs
+// with them has them masked by the log call, as every byte beyond ASCII.
+TEST(FirstStartFreshProcess, TheLogFileIsUtf8) {
+    ProcessStateGuard state;
+    ClientEnvironment environment;
+    const std::string home = environment.File("J\xC3\xBCrgen caf\xC3\xA9 \xE2\x82\xAC");
+    ScopedEnvironment umlaut;
+    umlaut.Set("XDG_CONFIG_HOME", (home + "/config").c_str());
+    umlaut.Set("XDG_STATE_HOME", (home + "/state").c_str());
+    {
+        ClientProgram program("host1");
+        QTimer::singleShot(50, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* form = dynamic_cast<TMainForm*>(window);
+                if (!form || !form->isVisible()) continue;
+                MLOG(LOG_WARNING, "M\xFCller, caf\xE9, 5 \x80");  // as the program holds them
+                form->close();
+            }
+        });
+        EXPECT_EQ(program.Run(), 0);
+    }
+    const std::string log = TestTempDir::Read(home + "/state/korvane/korvane.log");
+    EXPECT_TRUE(IsUtf8(log));
+    std::istringstream lines(log);
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_NE(first.find("; settings file " + home + "/config/korvane/Korvane.ini; platform "),
+              std::string::npos)
+        << first;
+    EXPECT_NE(log.find(" - [WARNING]M.ller, caf., 5 .\n"), std::string::npos) << log;
+}
+
 // A log that cannot be written changes nothing for the user but one line in the communication
 // log, however many lines come after it.
 TEST(FirstStartFreshProcess, ALogThatCannotBeWrittenIsSaidOnce) {
