@@ -243,6 +243,7 @@ void TMainForm::FormClose() {
 
 void TMainForm::RestorePlace() {
     const WindowPlace place = WindowPlace::Read(*settingsFile_);
+    if (!place.Kept()) return;
     std::vector<WindowPlace::Rect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
@@ -253,7 +254,7 @@ void TMainForm::RestorePlace() {
         resize(rect.Width, rect.Height);
         move(rect.Left, rect.Top);
     }
-    if (place.Kept() && place.Maximized()) setWindowState(windowState() | Qt::WindowMaximized);
+    if (place.Maximized()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TMainForm::SavePlace() {

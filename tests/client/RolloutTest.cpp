@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -288,4 +289,37 @@ TEST(WindowPlace, IsReadOnlyWholeAndWithinItsBounds) {
     EXPECT_EQ(read.Place().Width, 300);
     EXPECT_EQ(read.Place().Height, 200);
     EXPECT_TRUE(read.Maximized());
+}
+
+// The administrator's values stand beneath the user's for every setting the window reads: the
+// user's own wins where it has one. An administrator's default workspace that cannot be found is
+// left to the administrator: the user's file is not written for it.
+TEST(Rollout, TheAdministratorsValuesStandBeneathTheUsers) {
+    ClientEnvironment environment;
+    const std::string desk = environment.File("desk.wrk");
+    TestTempDir::Write(desk, "[Application]\nName=Korvane.exe\n");
+    const std::string work = environment.File("work/");
+    std::filesystem::create_directories(work);
+    const std::string admin = "[Config]\nEncryptionKey=" + std::string(kDemoKey) +
+                              "\nInactivityInterval=30\nLoadTimeout=120\nWorkingDir=" + work +
+                              "\nDefaultWorkspace=" + desk + "\n";
+    environment.WriteAdminSettings(admin);
+    environment.WriteSettings("[Config]\nLoadTimeout=60\n");
+    {
+        const auto form = std::make_unique<TMainForm>();
+        EXPECT_EQ(form->EncryptionKey(), kDemoKey);
+        EXPECT_EQ(form->Session().HeartbeatTimeout, 150u);
+        EXPECT_EQ(form->Session().LoadTimeout, 60u);
+        EXPECT_EQ(form->WorkingDirectory(), work);
+        form->Workspace().StartSession();
+        EXPECT_EQ(form->Workspace().GetFileName(), desk);
+    }
+    std::filesystem::remove(desk);
+    {
+        const auto form = std::make_unique<TMainForm>();
+        form->Workspace().StartSession();
+        EXPECT_EQ(form->Workspace().GetFileName(), "");
+    }
+    EXPECT_EQ(environment.ReadSettings(), "[Config]\nLoadTimeout=60\n");
+    EXPECT_EQ(TestTempDir::Read(environment.AdminSettingsPath()), admin);
 }
