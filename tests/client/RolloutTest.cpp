@@ -3,6 +3,7 @@
 // at each login, and the main window reopening where it was left.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -111,6 +112,10 @@ TEST(Rollout, TheServerTypedIntoTheDialogLogsInAtOnceAndIsKept) {
     ui.ExpectModal<TServerConnectionForm>([&](TServerConnectionForm& f) {
           Edit* edit = f.Control<Edit>("ServersEdit");
           EXPECT_EQ(f.focusWidget(), edit);
+          // The field is named by its label, for a screen reader as for the eye.
+          QAccessibleInterface* field = QAccessible::queryAccessibleInterface(edit);
+          ASSERT_NE(field, nullptr);
+          EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Servers"));
           PlatformType(f.windowHandle(), "127.0.0.1");
           EXPECT_TRUE(f.Control<QPushButton>("OkButton")->isEnabled());
           PlatformKey(f.windowHandle(), Qt::Key_Return);
