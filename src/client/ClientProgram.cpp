@@ -55,8 +55,12 @@ void ClientProgram::OpenLog(const std::string& settingsFile) {
         FromQt(QGuiApplication::platformName() + ", " + QSysInfo::prettyProductName() + ", " +
                QSysInfo::kernelType() + " " + QSysInfo::kernelVersion() + ", " +
                QSysInfo::currentCpuArchitecture() + ", Qt " + qVersion());
+    std::string defaults;
+    for (const std::string& file : LocateDefaultIniFiles("Korvane.ini"))
+        defaults += (defaults.empty() ? "" : ", ") + PathText(file);
     log_->WriteLine(LogLine(ProgramOptions::VersionText() + " started on host " + hostName_ +
-                            "; settings file " + PathText(settingsFile) + "; platform " + platform));
+                            "; settings file " + PathText(settingsFile) + "; administrator's settings " +
+                            (defaults.empty() ? "none" : defaults) + "; platform " + platform));
     // Every line of the communication log; the log's failure goes there too, once, the first
     // time a line comes after it (the communication log exists by then).
     MGUIPublishError::SetLineCopy([this](const char* line) {
@@ -91,7 +95,7 @@ int ClientProgram::Run(const ProgramOptions& options) {
     {
         TMainForm mainForm;
         mainForm.show();
-        if (!options.Servers().empty())
+        if (!options.Servers().Empty())
             mainForm.StoreServerAddresses(options.HostNameList(), options.PortList());
         QApplication::exec();
     }
