@@ -57,8 +57,12 @@ void ClientProgram::OpenLog(const std::string& settingsFile) {
         FromQt(QGuiApplication::platformName() + ", " + QSysInfo::prettyProductName() + ", " +
                QSysInfo::kernelType() + " " + QSysInfo::kernelVersion() + ", " +
                QSysInfo::currentCpuArchitecture() + ", Qt " + qVersion());
+    std::string defaults;
+    for (const std::string& file : LocateDefaultIniFiles("Korvane.ini"))
+        defaults += (defaults.empty() ? "" : ", ") + PathText(file);
     const std::string start = LogLine(ProgramOptions::VersionText() + " started on host " + hostName_ +
-                                      "; settings file " + PathText(settingsFile) + "; platform " + platform);
+                                      "; settings file " + PathText(settingsFile) + "; administrator's settings " +
+                                      (defaults.empty() ? "none" : defaults) + "; platform " + platform);
     // The start line heads this run's lines, each file the log begins and a saved communication
     // log. The log file is UTF-8, for whatever reads it.
     LogHeader::Set(start);
@@ -98,7 +102,7 @@ int ClientProgram::Run(const ProgramOptions& options) {
     {
         TMainForm mainForm;
         mainForm.show();
-        if (!options.Servers().empty())
+        if (!options.Servers().Empty())
             mainForm.StoreServerAddresses(options.HostNameList(), options.PortList());
         QApplication::exec();
     }

@@ -151,16 +151,21 @@ void KVNWorkspaceManager::StartSession() {
             grid->GetKind() == ChildType::MasterAccounts ? ChildType::Accounts : grid->GetKind();
         grid->FollowUser(GetTitleManager(kind));
     }
-    std::string name = BaseIniFile(settingsFilePath_).ReadString("Config", "DefaultWorkspace", "");
+    // The user's default, else the one the administrator names for every user.
+    const BaseIniFile settings(settingsFilePath_, LocateDefaultIniFiles("Korvane.ini"));
+    std::string name = settings.ReadString("Config", "DefaultWorkspace", "");
+    const bool usersOwn = unsavedDefault_ || settings.HasOwnKey("Config", "DefaultWorkspace");
     if (unsavedDefault_) name = *unsavedDefault_;
     SetFileName(name);
     std::error_code error;
     if (!name.empty() && !std::filesystem::exists(name, error)) {
-        // Forgotten at once; a write that fails is logged and tried again at the close.
-        WithSettings([](BaseIniFile& settings) {
-            settings.WriteString("Config", "DefaultWorkspace", "");
-            settings.Flush();
-        });
+        // The user's own is forgotten at once (a write that fails is logged and tried again at the
+        // close); the administrator's stays for a later session, when its file may be back.
+        if (usersOwn)
+            WithSettings([](BaseIniFile& settings) {
+                settings.WriteString("Config", "DefaultWorkspace", "");
+                settings.Flush();
+            });
         unsavedDefault_.reset();
         SetFileName("");
     }

@@ -13,6 +13,7 @@
 #include "brae/Brae_PU_PositionDelimiter.h"
 #include "client/TEncryptionKeyForm.h"
 #include "client/TMainForm.h"
+#include "client/TServerConnectionForm.h"
 #include "core/BaseIniFile.h"
 #include "core/PathText.h"
 #include "fields/WindowTools.h"
@@ -137,6 +138,18 @@ void TMainForm::LoginActionExecute(QWidget* owner) {
         ok = form.ShowModal() == mrOk;
     }
     if (ok && self && !closing_) session_.Login(userName, password);
+}
+
+bool TMainForm::ServerConnectionActionExecute(QWidget* owner) {
+    ServerAddressList servers;
+    {
+        const QPointer<TMainForm> self(this);
+        TServerConnectionForm form(owner ? owner : this, session_.ServerAddressesInForce());
+        if (form.ShowModal() != mrOk || !self || closing_) return false;
+        servers = form.Servers();
+    }
+    StoreServerAddresses(servers.HostNameList(), servers.PortList());
+    return true;
 }
 
 void TMainForm::LogoutActionExecute() {

@@ -14,6 +14,11 @@
 // reason kept (ReadError), and never replaced. A write-back that fails otherwise leaves
 // the object its changes for its next one. An empty file name gives an in-memory file that is never
 // written. Owned by its user; not copyable; GUI thread only.
+//
+// Files of defaults may stand beneath the file (the administrator's settings beneath the user's):
+// a value, key or section this file lacks is read from them, the first that has it winning, as they
+// were when the object was made. They are never written: every write and delete is this file's, so
+// a key deleted here reads as the defaults have it.
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -29,12 +34,16 @@
 class BaseIniFile {
 public:
     explicit BaseIniFile(const std::string& fileName);
+    // With files of defaults beneath it, most important first; a missing one counts as empty, and
+    // one that is the file itself is left out.
+    BaseIniFile(const std::string& fileName, const std::vector<std::string>& defaultsFiles);
     ~BaseIniFile();
     BaseIniFile(const BaseIniFile&) = delete;
     BaseIniFile& operator=(const BaseIniFile&) = delete;
 
     bool SectionExists(const std::string& section) const;
-    // Replace the list with the section's key names, or its key=value lines, in file order.
+    // Replace the list with the section's key names, or its key=value lines, in file order (the
+    // defaults' keys that this file lacks after its own).
     void ReadSection(const std::string& section, std::vector<std::string>& keys) const;
     void ReadSectionValues(const std::string& section, std::vector<std::string>& lines) const;
 
@@ -51,6 +60,8 @@ public:
     void WriteBool(const std::string& section, const std::string& key, bool value);
     // Removes the key; marks the file modified even when the key was absent.
     void DeleteKey(const std::string& section, const std::string& key);
+    // Whether this file itself holds the key (not only its defaults).
+    bool HasOwnKey(const std::string& section, const std::string& key) const;
 
     // The value as an integer; 20 when it is absent, empty or not a number.
     int32_t ReadCount(const std::string& section, const std::string& key) const;
@@ -108,9 +119,13 @@ public:
 
 private:
     bool WriteBack();
+    // The key's value in this file, else in the first of the defaults that holds it; null when
+    // none does.
+    const std::string* Find(const std::string& section, const std::string& key) const;
 
     std::string fileName_;
     MIniStore store_;
+    std::vector<MIniStore> defaults_;
     MIniStore written_;  // the keys this object wrote, with their last values
     MIniStore deleted_;  // the keys this object deleted since it last wrote them
     std::vector<std::string> madeSectionNames_;

@@ -78,9 +78,20 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
         MLOG(LOG_ERROR, "A session is logged in: the new login is not sent");
         return;
     }
-    if (!HasServer()) {
-        ShowNoServer();
-        return;
+    // The addresses in force now; without any, the user is asked for them, and the login goes on
+    // with those given.
+    if (!TakeServerAddressesInForce()) {
+        if (!AskForServer) {
+            ShowNoServer();
+            return;
+        }
+        // The dialog's modal loop may see the main window close, or a login of its own.
+        const bool given = AskForServer();
+        if (IsClosing() || !CanLogin()) return;
+        if (!given || !TakeServerAddressesInForce()) {
+            MLOG(LOG_ERROR, "No reporting server was given: the login is not sent");
+            return;
+        }
     }
     UserName = userName;
     Password = password;

@@ -26,6 +26,7 @@
 #include "client/ProgramOptions.h"
 #include "client/TEncryptionKeyForm.h"
 #include "client/TMainForm.h"
+#include "client/TServerConnectionForm.h"
 #include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
@@ -75,13 +76,18 @@ void StoreKeyAtTheDialog(ScriptedUi& ui, const char* key) {
     });
 }
 
-std::string NoServerText(const std::string& file) {
-    return "No reporting server is configured.\n\nEnter the server's host name and port in the settings "
-           "file\n" +
-           file +
-           "\nunder [Config] as HostNameList and PortList (one port for each host, separated by commas), for "
-           "example:\n\n[Config]\nHostNameList=reporting.example.net\nPortList=7001\n\nor start Korvane with "
-           "--server HOST:PORT, which also keeps them there.";
+// The Server Connection dialog as a login without a server shows it: empty, its field focused and
+// OK off; Escape gives it up.
+void GiveUpTheServerDialog(ScriptedUi& ui) {
+    ui.ExpectModal<TServerConnectionForm>([](TServerConnectionForm& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Server Connection"));
+        Edit* edit = f.Control<Edit>("ServersEdit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(f.focusWidget(), edit);
+        EXPECT_EQ(edit->Text(), "");
+        EXPECT_FALSE(f.Control<QPushButton>("OkButton")->isEnabled());
+        PlatformKey(f.windowHandle(), Qt::Key_Escape);
+    });
 }
 
 }  // namespace
@@ -114,10 +120,10 @@ TEST(FirstStart, TheSettingsAndTheWorkingDirectoryAreInTheUsersFolders) {
     EXPECT_EQ(FirstStartForm()->WorkingDirectory(), environment.File("mine"));
 }
 
-// F9 at a first start: the key, then the login, whose OK says what to fill in where instead of
-// doing nothing; the communication log keeps its error line. The status bar said how to log in
+// F9 at a first start: the key, then the login, whose OK asks for the server; Escape there ends the
+// login, and the communication log keeps its error lines. The status bar said how to log in
 // meanwhile, and says so again whenever no control's hint is up.
-TEST(FirstStart, ALoginWithoutAServerSaysWhatToFillInAndWhere) {
+TEST(FirstStart, ALoginWithoutAServerAsksForOneAndCancelEndsTheLogin) {
     ClientEnvironment environment;
     const auto form = FirstStartForm();
     form->show();
@@ -139,26 +145,26 @@ TEST(FirstStart, ALoginWithoutAServerSaysWhatToFillInAndWhere) {
                  BoxIcon::Error, BoxButtons::Ok, mrOk);
     StoreKeyAtTheDialog(ui, "ABCDEFGHIJKLMNOP");
     ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
-          QWindow* window = f.windowHandle();
-          ASSERT_NE(window, nullptr);
-          PlatformType(window, "part");
-          PlatformKey(window, Qt::Key_Tab);
-          PlatformType(window, "secret");
-          PlatformKey(window, Qt::Key_Return);
-      })
-        .ExpectBox("Server Connection", NoServerText(environment.UserSettingsPath()), BoxIcon::Error,
-                   BoxButtons::Ok, mrOk);
+        QWindow* window = f.windowHandle();
+        ASSERT_NE(window, nullptr);
+        PlatformType(window, "part");
+        PlatformKey(window, Qt::Key_Tab);
+        PlatformType(window, "secret");
+        PlatformKey(window, Qt::Key_Return);
+    });
+    GiveUpTheServerDialog(ui);
     ActionList::UpdateAll();
     PlatformKey(form->windowHandle(), Qt::Key_F9);
     EXPECT_EQ(ui.Pending(), 0u);
     KVNEventManager& session = form->Session();
+    // Once when the window was made, once when the login looked for the addresses in force.
     EXPECT_EQ(CountLogLines(session, LOG_ERROR,
                             "The valid list of host names (HostNameList) and/or a list of its comm ports "
                             "(PortList) are not provided"),
-              1u);
-    EXPECT_EQ(CountLogLines(session, LOG_ERROR, "No reporting server is configured in the settings file"),
-              1u);
+              2u);
+    EXPECT_EQ(CountLogLines(session, LOG_ERROR, "No reporting server was given: the login is not sent"), 1u);
     EXPECT_TRUE(session.CanLogin());
+    EXPECT_FALSE(session.HasServer());
     // The key typed is kept, in the user's own settings.
     EXPECT_EQ(BaseIniFile(environment.UserSettingsPath()).ReadString("Config", "EncryptionKey", ""),
               "ABCDEFGHIJKLMNOP");
@@ -201,18 +207,17 @@ TEST(FirstStart, WithoutAServerTheLinesReachTheLogAsTheyAreLogged) {
 
     ScriptedUi ui;
     ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
-          PlatformType(f.windowHandle(), "part");
-          PlatformKey(f.windowHandle(), Qt::Key_Tab);
-          PlatformType(f.windowHandle(), "secret");
-          PlatformKey(f.windowHandle(), Qt::Key_Return);
-      })
-        .ExpectBox("Server Connection", NoServerText(environment.SettingsPath()), BoxIcon::Error,
-                   BoxButtons::Ok, mrOk);
+        PlatformType(f.windowHandle(), "part");
+        PlatformKey(f.windowHandle(), Qt::Key_Tab);
+        PlatformType(f.windowHandle(), "secret");
+        PlatformKey(f.windowHandle(), Qt::Key_Return);
+    });
+    GiveUpTheServerDialog(ui);
     ActionList::UpdateAll();
     PlatformKey(form->windowHandle(), Qt::Key_F9);
     EXPECT_EQ(ui.Pending(), 0u);
     ASSERT_TRUE(twoTicks());
-    const std::string noServer = stampOf("[ERROR]No reporting server is configured in the settings file");
+    const std::string noServer = stampOf("[ERROR]No reporting server was given: the login is not sent");
     ASSERT_FALSE(noServer.empty()) << "the line waits for the end of the program";
     EXPECT_GT(noServer, notProvided);
 }
@@ -436,6 +441,7 @@ TEST(FirstStart, TheCommandLinesServersAreKeptInTheSettings) {
 TEST(FirstStartFreshProcess, ARunKeepsItsLogAndTheCommandLinesSettings) {
     ProcessStateGuard state;
     ClientEnvironment environment;
+    environment.WriteAdminSettings("[Config]\nLoadTimeout=300\n");
     const std::string file = environment.File("site.ini");
     ProgramOptions options;
     ASSERT_EQ(options.Parse({"--config", file, "--server", "127.0.0.1:7001"}), ProgramOptions::Outcome::Run);
@@ -470,12 +476,14 @@ TEST(FirstStartFreshProcess, ARunKeepsItsLogAndTheCommandLinesSettings) {
     for (std::string line; std::getline(text, line);)
         lines.push_back(line.substr(std::min<std::size_t>(23, line.size())));
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines.front().rfind(" - [INFO]Korvane 1.0.0.0 started on host host1; settings file " + file +
-                                      "; platform offscreen, ",
-                                  0),
-              0u)
+    EXPECT_EQ(
+        lines.front().rfind(" - [INFO]Korvane " KORVANE_VERSION " started on host host1; settings file " +
+                                file + "; administrator's settings " + environment.AdminSettingsPath() +
+                                "; platform offscreen, ",
+                            0),
+        0u)
         << lines.front();
-    EXPECT_EQ(lines.back(), " - [INFO]Korvane 1.0.0.0 ended");
+    EXPECT_EQ(lines.back(), " - [INFO]Korvane " KORVANE_VERSION " ended");
     const auto holds = [&](const std::string& part) {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& line) { return line.find(part) != std::string::npos; });
