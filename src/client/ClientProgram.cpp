@@ -60,9 +60,10 @@ void ClientProgram::OpenLog(const std::string& settingsFile) {
     std::string defaults;
     for (const std::string& file : LocateDefaultIniFiles("Korvane.ini"))
         defaults += (defaults.empty() ? "" : ", ") + PathText(file);
-    const std::string start = LogLine(ProgramOptions::VersionText() + " started on host " + hostName_ +
-                                      "; settings file " + PathText(settingsFile) + "; administrator's settings " +
-                                      (defaults.empty() ? "none" : defaults) + "; platform " + platform);
+    const std::string start =
+        LogLine(ProgramOptions::VersionText() + " started on host " + hostName_ + "; settings file " +
+                PathText(settingsFile) + "; administrator's settings " +
+                (defaults.empty() ? "none" : defaults) + "; platform " + platform);
     // The start line heads this run's lines, each file the log begins and a saved communication
     // log. The log file is UTF-8, for whatever reads it.
     LogHeader::Set(start);
