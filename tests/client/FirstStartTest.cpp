@@ -520,7 +520,8 @@ TEST(FirstStartFreshProcess, TheLogFileIsUtf8) {
     std::istringstream lines(log);
     std::string first;
     std::getline(lines, first);
-    EXPECT_NE(first.find("; settings file " + home + "/config/korvane/Korvane.ini; platform "),
+    EXPECT_NE(first.find("; settings file " + home +
+                         "/config/korvane/Korvane.ini; administrator's settings none; platform "),
               std::string::npos)
         << first;
     EXPECT_NE(log.find(" - [WARNING]M.ller, caf., 5 .\n"), std::string::npos) << log;
