@@ -74,7 +74,8 @@ public:
     void OpenSettingsFile();
     // [Config] WorkingDir, or the user's default working directory when none is set.
     std::string WorkingDirectory() const;
-    // The command line's servers: [Config] HostNameList and PortList are written at once (a write
+    // The servers of the command line or the Server Connection dialog: the session's from now on,
+    // and [Config] HostNameList and PortList of the user's settings are written at once (a write
     // that fails is shown, and tried again at the close).
     void StoreServerAddresses(const std::string& hostList, const std::string& portList);
     // Base title + the workspace's caption suffix.
@@ -152,6 +153,11 @@ public:
     // The key step when no key is stored, the login dialog and the session's login, over owner
     // (the main window when null); the session runs it over a form whose command it refused.
     void LoginActionExecute(QWidget* owner = nullptr);
+    // The Server Connection dialog over owner (the main window when null), showing the addresses
+    // in force; OK stores those typed (StoreServerAddresses). Whether the user chose OK. A login
+    // without a server runs it over the window the login was asked from (the session's
+    // AskForServer), and goes on with the addresses given.
+    bool ServerConnectionActionExecute(QWidget* owner = nullptr);
     void LogoutActionExecute();
     void ResetPasswordActionExecute();
     void StoreEncryptionKeyActionExecute() { StoreEncryptionKey(); }
@@ -203,6 +209,7 @@ public:
     QMenu* HistoricalMenu = nullptr;        // Business Item: Historical
 
     Action* LoginAction = nullptr;
+    Action* ServerConnectionAction = nullptr;
     Action* LogoutAction = nullptr;
     Action* ResetPasswordAction = nullptr;
     Action* StoreEncryptionKeyAction = nullptr;
@@ -269,6 +276,11 @@ protected:
 private:
     // The settings' write-back at the close; a failure is shown once, and its values forgotten.
     void WriteSettingsAtExit();
+    // The place, size and maximised state kept in the settings (WindowPlace), where the window
+    // opens; the default place stays when none is kept or it is off every screen.
+    void RestorePlace();
+    // Keeps them at the close, in a write of their own (a failure is only logged).
+    void SavePlace();
     // Status panel 0's text while no control's hint is shown.
     std::string LoginHint() const;
     void UpdateLoginHint();
@@ -320,6 +332,8 @@ private:
     char workspaceUserType_ = ' ';
     bool pumpNext_ = true;
     bool closing_ = false;
+    // The window was shown: its place at the close is where the user left it.
+    bool shown_ = false;
     // Status panel 0 shows a control's hint; else the login text it shows.
     bool hintShown_ = false;
     std::string loginHint_;

@@ -13,7 +13,9 @@
 #include "brae/Brae_PU_PositionDelimiter.h"
 #include "client/TEncryptionKeyForm.h"
 #include "client/TMainForm.h"
+#include "client/TServerConnectionForm.h"
 #include "core/BaseIniFile.h"
+#include "core/PathText.h"
 #include "fields/WindowTools.h"
 #include "grid/TAboutBox.h"
 #include "grid/TBaseGridForm.h"
@@ -142,6 +144,18 @@ void TMainForm::LoginActionExecute(QWidget* owner) {
     if (ok && self && !closing_) session_.Login(userName, password);
 }
 
+bool TMainForm::ServerConnectionActionExecute(QWidget* owner) {
+    ServerAddressList servers;
+    {
+        const QPointer<TMainForm> self(this);
+        TServerConnectionForm form(owner ? owner : this, session_.ServerAddressesInForce());
+        if (form.ShowModal() != mrOk || !self || closing_) return false;
+        servers = form.Servers();
+    }
+    StoreServerAddresses(servers.HostNameList(), servers.PortList());
+    return true;
+}
+
 void TMainForm::LogoutActionExecute() {
     // Cancel in the save prompt (or a save that failed) keeps the session, its windows and the
     // unsaved changes. Otherwise a named workspace closes with its windows; without a workspace
@@ -200,8 +214,8 @@ bool TMainForm::StoreEncryptionKey(QWidget* owner) {
         settingsFile_->WriteString("Config", "EncryptionKey", key);
         if (!settingsFile_->Flush())
             Ui().MessageBox(this,
-                            "Unable to store the encryption key in the file " + settingsFilePath_ + ":\n" +
-                                settingsFile_->FlushError() +
+                            "Unable to store the encryption key in the file " +
+                                PathTextOrNone(settingsFilePath_) + ":\n" + settingsFile_->FlushError() +
                                 "\n\nThe key is used for this session; its write is tried again when "
                                 "the program ends.",
                             "Error - Saving Encryption Key", BoxIcon::Error, BoxButtons::Ok);

@@ -57,6 +57,8 @@ struct MainAction {
 
 constexpr MainAction kMainActions[] = {
     {&TMainForm::LoginAction, "LoginAction", "&Login...", "F9", false, "Login|Provide login information"},
+    {&TMainForm::ServerConnectionAction, "ServerConnectionAction", "Server &Connection...", "", false,
+     "Server Connection|Name the reporting servers to connect to"},
     {&TMainForm::LogoutAction, "LogoutAction", "Logo&ut", "Ctrl+F9", false,
      "Logout|Logout and disconnect from the server"},
     {&TMainForm::ResetPasswordAction, "ResetPasswordAction", "Reset &Password", "", false,
@@ -206,6 +208,9 @@ void TMainForm::CreateActions() {
     const auto windows = [this] { return !mdiArea_->subWindowList().isEmpty(); };
     on(
         LoginAction, [this] { LoginActionExecute(); }, [this] { return session_.CanLogin(); });
+    on(
+        ServerConnectionAction, [this] { ServerConnectionActionExecute(); },
+        [this] { return session_.CanLogin(); });
     on(
         LogoutAction, [this] { LogoutActionExecute(); }, ready);
     on(
@@ -366,6 +371,7 @@ void TMainForm::CreateMenus() {
     FileMenu = menu("&File", "Application related commands");
     FileMenu->setObjectName("FileMenu");
     FileMenu->addAction(LoginAction);
+    FileMenu->addAction(ServerConnectionAction);
     FileMenu->addAction(LogoutAction);
     FileMenu->addAction(ResetPasswordAction);
     FileMenu->addSeparator();

@@ -148,6 +148,8 @@ TEST_F(MainFormActions, TheActionsAreThoseOfTheTable) {
         actions,
         (Texts{
             "LoginAction|&Login...|F9|Login|Provide login information",
+            "ServerConnectionAction|Server &Connection...||Server Connection|Name the reporting servers to "
+            "connect to",
             "LogoutAction|Logo&ut|Ctrl+F9|Logout|Logout and disconnect from the server",
             "ResetPasswordAction|Reset &Password||Reset Password|Form to reset password with the server",
             "StoreEncryptionKeyAction|&Save Encryption Key||Save Encryption Key|Read/Write encryption key in "
@@ -252,15 +254,15 @@ TEST_F(MainFormActions, TheMenusAndTheToolBarAreInTheirOrder) {
     EXPECT_EQ(titles,
               (Texts{"&File|Application related commands", "&Business Item|Business item related commands",
                      "&Tools|", "&Window|Window related commands", "&Help|Help topics"}));
-    EXPECT_EQ(
-        MenuTexts(form->FileMenu),
-        (Texts{"&Login...\tF9", "Logo&ut\tCtrl+F9", "Reset &Password", "-", "&Save Encryption Key", "-",
-               "&Open Window...\tF11", "Open &Workspace...\tCtrl+F11", "-", "S&ave Window As...\tCtrl+F12",
-               "Save Window As &Template\tCtrl+Alt+T", "-", "Sav&e Workspace\tF12",
-               "Save Wor&kspace As...\tShift+F12", "Save Workspace As &Default\tF6", "-", "E&xit"}));
-    EXPECT_EQ(form->FileMenu->actions()[8], form->OpenWindowPlace);
-    EXPECT_EQ(form->FileMenu->actions()[11], form->SaveWindowPlace);
-    EXPECT_EQ(form->FileMenu->actions()[15], form->SaveWorkspacePlace);
+    EXPECT_EQ(MenuTexts(form->FileMenu),
+              (Texts{"&Login...\tF9", "Server &Connection...", "Logo&ut\tCtrl+F9", "Reset &Password", "-",
+                     "&Save Encryption Key", "-", "&Open Window...\tF11", "Open &Workspace...\tCtrl+F11", "-",
+                     "S&ave Window As...\tCtrl+F12", "Save Window As &Template\tCtrl+Alt+T", "-",
+                     "Sav&e Workspace\tF12", "Save Wor&kspace As...\tShift+F12",
+                     "Save Workspace As &Default\tF6", "-", "E&xit"}));
+    EXPECT_EQ(form->FileMenu->actions()[9], form->OpenWindowPlace);
+    EXPECT_EQ(form->FileMenu->actions()[12], form->SaveWindowPlace);
+    EXPECT_EQ(form->FileMenu->actions()[16], form->SaveWorkspacePlace);
     EXPECT_EQ(
         MenuTexts(form->BusinessItemMenu),
         (Texts{"&Accounts", "&Positions",

@@ -15,6 +15,7 @@
 #include "client/THistoricalQueryForm.h"
 #include "client/TMonitorAccountForm.h"
 #include "client/TPositionScreenForm.h"
+#include "client/TServerConnectionForm.h"
 #include "client/TWaitProgressForm.h"
 #include "core/BaseIniFile.h"
 #include "fields/GUIErrorDetailsVector.h"
@@ -133,6 +134,9 @@ public:
              [](QWidget* o) { return std::make_unique<TMonitorAccountForm>(o, true, false); }, false},
             {"schedule",
              [this](QWidget* o) { return std::make_unique<TScheduleCSVExportForm>(o, "Accounts", schedule); },
+             false},
+            {"server connection",
+             [](QWidget* o) { return std::make_unique<TServerConnectionForm>(o, ServerAddressList()); },
              false},
             {"sort",
              [this](QWidget* o) { return std::make_unique<TSortSelectionForm>(o, criteria, sortTitles); },
