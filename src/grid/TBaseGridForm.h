@@ -393,8 +393,14 @@ protected:
     // key). An empty hint takes the action's.
     QAction* AddPopupItem(QMenu* menu, Action* action, const char* shortcut, const char* hint,
                           bool keyTextOnly = false);
+    // Notes whether the grid's context menu is asked for from the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The popup menu at a point of the grid's cells; opened from the keyboard (the Menu key,
+    // Shift+F10), at the current cell, kept on the cells, with its first item chosen.
+    void ShowPopupMenu(QPoint at);
+
     // What a paint needs of one display column, looked up once per paint.
     struct ColumnPaint {
         bool known = false;
@@ -446,6 +452,7 @@ private:
 
     BusinessObjectGrid* grid_ = nullptr;
     QMenu* popupMenu_ = nullptr;
+    bool popupByKeyboard_ = false;  // the context menu asked for is the keyboard's
     ActionList actionList_;
     ::FindDialog* findDialog_ = nullptr;
     ::FindDialog* columnFindDialog_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "grid/ControlTools.h"
@@ -64,6 +65,11 @@ TFilterForm::TFilterForm(QWidget* owner, bool alertsSupported, const TitleManage
     columnsLabel->setBuddy(ColumnCheckListBox);
     BoolOperatorsRadioGroup = new RadioGroup(this, "BoolOperatorsRadioGroup", "Filter Con&dition");
     BoolOperatorsRadioGroup->SetItems({"<", "<=", "=", ">=", ">", "Between", "Having", "Is Like"});
+    // A screen reader says the operators in words, not as punctuation.
+    static constexpr const char* kOperatorNames[] = {"less than", "less than or equal to", "equal to",
+                                                     "greater than or equal to", "greater than"};
+    for (int i = 0; i < int(std::size(kOperatorNames)); ++i)
+        BoolOperatorsRadioGroup->Button(i)->setAccessibleName(QString::fromLatin1(kOperatorNames[i]));
     NegationCheckBox = new CheckBox(this, "NegationCheckBox", "&Negation");
     CompareWithColumnValueCheckBox =
         new CheckBox(this, "CompareWithColumnValueCheckBox", "Compare with other colu&mn's value");
@@ -82,12 +88,15 @@ TFilterForm::TFilterForm(QWidget* owner, bool alertsSupported, const TitleManage
     SoundAlertFilenameEdit = new Edit(AlertsGroupBox, "SoundAlertFilenameEdit");
     // It holds a path, not a text: any character of a file name, in the file system's bytes.
     SoundAlertFilenameEdit->setValidator(nullptr);
+    SoundFilenameLabel->setBuddy(SoundAlertFilenameEdit);
     ChooseSoundAlertFilenameButton = new QPushButton(QStringLiteral("..."), AlertsGroupBox);
     ChooseSoundAlertFilenameButton->setObjectName("ChooseSoundAlertFilenameButton");
+    ChooseSoundAlertFilenameButton->setAccessibleName(QStringLiteral("Choose sound file"));
     EnablePopupAlertCheckbox = new CheckBox(AlertsGroupBox, "EnablePopupAlertCheckbox", "Enable Popup Alert");
     WarningMessageLabel = new QLabel(QStringLiteral("Warning Message:"), AlertsGroupBox);
     WarningMessageLabel->setObjectName("WarningMessageLabel");
     PopupAlertMessageEdit = new Edit(AlertsGroupBox, "PopupAlertMessageEdit");
+    WarningMessageLabel->setBuddy(PopupAlertMessageEdit);
     auto* alertsLayout = new QGridLayout(AlertsGroupBox);
     alertsLayout->addWidget(EnableSoundAlertCheckBox, 0, 0, 1, 3);
     alertsLayout->addWidget(SoundFilenameLabel, 1, 0);
