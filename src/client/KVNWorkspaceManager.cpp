@@ -203,7 +203,7 @@ void KVNWorkspaceManager::SaveAsDefault() {
     }
     unsavedDefault_ = name;
     Ui().MessageBox(Owner(),
-                    "Unable to store the default workspace in the file " + PathText(settingsFilePath_) +
+                    "Unable to store the default workspace in the file " + PathTextOrNone(settingsFilePath_) +
                         ":\n" + failure +
                         "\n\nThe workspace is the default for this session; its write is tried again when "
                         "the program ends.",
@@ -253,7 +253,10 @@ bool KVNWorkspaceManager::LoadFile(const std::string& fileName) {
     bool wellFormed = true;
     for (std::size_t i = 0; i < keys.size() && wellFormed; ++i)
         wellFormed = WholeNumber(file.ReadString("DataWindow", keys[i], ""), kinds[i]);
-    if (!MIniStore::SameName(file.ReadString("Application", "Name", ""), kApplicationName) || !wellFormed) {
+    if (!file.ReadError().empty()) {
+        message = "The file: " + PathText(fileName) + "\ncannot be read: " + file.ReadError() + ".";
+    } else if (!MIniStore::SameName(file.ReadString("Application", "Name", ""), kApplicationName) ||
+               !wellFormed) {
         message = "The file: " + PathText(fileName) + "\nis not a valid configuration file of  application.";
     } else {
         int valid = 0;

@@ -1,5 +1,7 @@
 #include "client/TMainForm.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,7 +12,9 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -121,16 +125,32 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::OpenSettingsFile() {
-    if (!LocateIniFile("Korvane", "Korvane.ini", settingsFilePath_, "IniFile"))
+    const bool found = LocateIniFile("Korvane", "Korvane.ini", settingsFilePath_, "IniFile");
+    const bool own = !settingsFilePath_.empty() && settingsFilePath_ == GetUserIniFile("Korvane.ini");
+    struct stat status {};
+    // A first start makes the user's own file: nothing is missing that was expected.
+    if (!found && own && ::lstat(settingsFilePath_.c_str(), &status) != 0 && errno == ENOENT)
+        MLOG(LOG_INFO, "Settings file %s is new", PathText(settingsFilePath_).c_str());
+    else if (!found)
         LogMessage("Main", 69, LOG_ERROR, "Unable to get the path of application IniFile %s", "Korvane.ini");
     // The user's own settings folder is made at the first start, for the user alone; a folder
-    // that cannot be made shows at the first value stored.
+    // that cannot be made is said, with the reason, at each value stored, which tries again.
     std::string error;
-    if (!settingsFilePath_.empty() && settingsFilePath_ == GetUserIniFile("Korvane.ini") &&
-        !UserFolders::Make(UserFolders::Config(), error))
+    if (own && !UserFolders::Make(UserFolders::Config(), error))
         MLOG(LOG_ERROR, "Unable to make the settings folder: %s", PathText(error).c_str());
     // The administrator's settings stand beneath the user's.
     settingsFile_ = std::make_unique<BaseIniFile>(settingsFilePath_, LocateDefaultIniFiles("Korvane.ini"));
+    settingsFile_->SetWriteCheck([own, path = settingsFilePath_](std::string& reason) {
+        if (path.empty()) {
+            reason = "neither HOME nor XDG_CONFIG_HOME is set, so no settings file can be kept";
+            return false;
+        }
+        std::string folderError;
+        if (!own || UserFolders::Make(std::filesystem::path(path).parent_path().string() + "/", folderError))
+            return true;
+        reason = "the settings folder cannot be made: " + PathText(folderError);
+        return false;
+    });
 }
 
 std::string TMainForm::WorkingDirectory() const {
@@ -145,7 +165,7 @@ void TMainForm::StoreServerAddresses(const std::string& hostList, const std::str
     settingsFile_->WriteString("Config", "PortList", portList);
     if (settingsFile_->Flush()) return;
     Ui().MessageBox(this,
-                    "Unable to store the server addresses in the file " + PathText(settingsFilePath_) +
+                    "Unable to store the server addresses in the file " + PathTextOrNone(settingsFilePath_) +
                         ":\n" + settingsFile_->FlushError() +
                         "\n\nThe addresses are used for this session; their write is tried again when "
                         "the program ends.",
@@ -160,7 +180,7 @@ void TMainForm::WriteSettingsAtExit() {
     // Said once: the object's own destruction does not try again.
     settingsFile_->DiscardChanges();
     Ui().MessageBox(isVisible() ? this : nullptr,
-                    "Unable to write the settings file " + PathText(settingsFilePath_) + ":\n" + error +
+                    "Unable to write the settings file " + PathTextOrNone(settingsFilePath_) + ":\n" + error +
                         "\n\nThese values stored during this session are lost:" + keys,
                     "Error - Saving Settings", BoxIcon::Error, BoxButtons::Ok);
 }

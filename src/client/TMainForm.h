@@ -18,8 +18,9 @@
 // at its close tries again, showing a box with the values lost when that fails too.
 //
 // The menus, the tool bar and the keys run the window's actions: the session actions, the help
-// and window actions, and the grid tools, which run the active data window's own actions under
-// that window's rule (their keys belong to the grid windows; the menus only show them).
+// and window actions, and the grid tools and record commands, which run the active data window's
+// own actions under that window's rule (their keys belong to the grid windows; the menus only show
+// them). Every item of the menus has its own mnemonic within its menu.
 //
 // Data windows are opened through OpenDataWindow, from the Business Item menu (on the open
 // workspace's file, with its kind's template) and by the workspace when it loads a file; the
@@ -186,6 +187,9 @@ public:
     void CloseActiveChild();
     // The data window the grid tools act on (null when none is open).
     TBaseGridForm* ActiveDataWindow() const;
+    // The Business Item menu's record commands take the enabled and visible states of the active
+    // data window's own (disabled without one).
+    void FollowRecordCommands();
     // Whether a key event is the zero key pressed with Shift alone, whatever the layout makes of it.
     static bool IsShiftZero(const QKeyEvent& event);
 
@@ -243,6 +247,13 @@ public:
     Action* PrintAction = nullptr;
     Action* GridOptionsAction = nullptr;
     Action* DSTSupportAction = nullptr;
+    // The record commands of the active data window, in the Business Item menu.
+    Action* NewRowAction = nullptr;
+    Action* CopyAction = nullptr;
+    Action* EditRowAction = nullptr;
+    Action* DeleteAction = nullptr;
+    Action* DeleteAllDisplayedAction = nullptr;
+    Action* ImportAction = nullptr;
     Action* HelpAboutAction = nullptr;
     Action* WindowCascadeAction = nullptr;
     Action* WindowTileHorizontalAction = nullptr;

@@ -20,6 +20,7 @@
 #include "core/MDigitText.h"
 #include "core/MError.h"
 #include "core/PathText.h"
+#include "core/RegularFile.h"
 
 namespace {
 
@@ -69,9 +70,10 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             created_ = false;
-            fd_ = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+            // Without blocking: a named pipe there has no writer.
+            fd_ = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd_ < 0 && errno == ENOENT) {
-                fd_ = ::open(target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                fd_ = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
                 created_ = fd_ >= 0;
                 if (fd_ < 0 && errno == EEXIST) continue;
             }
@@ -81,7 +83,8 @@ public:
             }
             struct stat locked {};
             if (::fstat(fd_, &locked) != 0 || !S_ISREG(locked.st_mode)) {
-                error = std::strerror(S_ISDIR(locked.st_mode) ? EISDIR : EINVAL);
+                error = S_ISDIR(locked.st_mode) ? std::strerror(EISDIR)
+                                                : RegularFile::NotRegularText(locked.st_mode);
                 Release();
                 return FAILED;
             }
@@ -197,9 +200,14 @@ std::string_view Inner(const std::string& text, size_t o, const std::string& ope
 
 BaseIniFile::BaseIniFile(const std::string& fileName) : fileName_(fileName) {
     if (fileName_.empty()) return;
-    std::string error;
-    if (!store_.LoadFromFile(fileName_, error))
-        MLOG(LOG_ERROR, "Unable to read the file %s: %s", PathText(fileName_).c_str(), error.c_str());
+    // Many objects open the settings file: a file that stays unreadable for one reason is said once.
+    static std::map<std::string, std::string> saidFailures;
+    if (store_.LoadFromFile(fileName_, readError_)) {
+        saidFailures.erase(fileName_);
+    } else if (std::string& said = saidFailures[fileName_]; said != readError_) {
+        said = readError_;
+        MLOG(LOG_ERROR, "Unable to read the file %s: %s", PathText(fileName_).c_str(), readError_.c_str());
+    }
 }
 
 BaseIniFile::BaseIniFile(const std::string& fileName, const std::vector<std::string>& defaultsFiles)
@@ -218,9 +226,19 @@ BaseIniFile::~BaseIniFile() {
     Flush();
 }
 
+void BaseIniFile::SetWriteCheck(std::function<bool(std::string& reason)> check) {
+    writeCheck_ = std::move(check);
+}
+
 bool BaseIniFile::Flush() {
     flushError_.clear();
-    if (!modified_ || fileName_.empty()) return true;
+    if (!modified_ || (fileName_.empty() && !writeCheck_)) return true;
+    if (writeCheck_ && !writeCheck_(flushError_)) {
+        MLOG(LOG_ERROR, "Unable to write the file %s: %s",
+             fileName_.empty() ? "(none)" : PathText(fileName_).c_str(), flushError_.c_str());
+        return false;
+    }
+    if (fileName_.empty()) return true;
     bool written = false;
     try {
         written = WriteBack();

@@ -9,7 +9,9 @@
 // replacement hold an exclusive flock on the file, which every write-back of every process takes, so no
 // process loses another's keys. When the lock cannot be had within the lock timeout the write-back is logged
 // and its changes are kept in the process, to go with the next write-back of the same file. Failures are
-// logged at level 3; a file that nobody may write is not replaced. A write-back that fails otherwise leaves
+// logged at level 3; a file that nobody may write is not replaced. Only a regular file of at most
+// RegularFile::kSettingsBound is read (MIniStore::ReadTextOfFile): another is read as empty, its
+// reason kept (ReadError), and never replaced. A write-back that fails otherwise leaves
 // the object its changes for its next one. An empty file name gives an in-memory file that is never
 // written. Owned by its user; not copyable; GUI thread only.
 //
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,13 @@ public:
     // order it was first changed: what a failed write-back leaves unwritten.
     std::vector<std::string> ChangedKeys() const;
     const std::string& FileName() const { return fileName_; }
+    // Why the file could not be read when the object was made (the store then starts empty);
+    // empty when it was read or is missing.
+    const std::string& ReadError() const { return readError_; }
+    // A check that each write-back makes first, an object without a file name included (whose
+    // values the user expects kept): when it says no, the write-back fails with its reason, as for
+    // a file that cannot be written. For the program's own settings file, whose folder must exist.
+    void SetWriteCheck(std::function<bool(std::string& reason)> check);
 
 private:
     bool WriteBack();
@@ -121,4 +131,6 @@ private:
     std::vector<std::string> madeSectionNames_;
     bool modified_ = false;
     std::string flushError_;
+    std::string readError_;
+    std::function<bool(std::string& reason)> writeCheck_;
 };

@@ -44,6 +44,7 @@
 
 class Form;
 class InterfaceView;
+class MSocketAddress;
 class QWidget;
 class Timer;
 class TStartupScreen;
@@ -226,6 +227,11 @@ public:
     // the user (ShowNotSent, or SendOrShowNotSent for both).
     template <class M>
     [[nodiscard]] bool SendCommand(M& message, CommandDescription description);
+    // A server as the log names it: host:port.
+    static std::string ServerText(const MSocketAddress& address);
+    // What the log calls a command: its message type, action and business item ("PN (Add
+    // Position)"), none of its values.
+    static std::string CommandKind(const char* message, const CommandDescription& description);
     // The command-history description of a command: the text, followed by the message's own
     // detail unless the text is complete.
     template <class M>

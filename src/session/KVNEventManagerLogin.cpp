@@ -17,6 +17,8 @@
 #include "core/VersionInfo.h"
 #include "fields/NumericTextParsing.h"
 #include "grid/TModifyPasswordForm.h"
+#include "net/MSocket.h"
+#include "net/MSocketAddressList.h"
 #include "session/KVNEventManager.h"
 #include "session/TStartupScreen.h"
 #include "store/InterfaceView.h"
@@ -93,7 +95,18 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
     }
     UserName = userName;
     Password = password;
+    std::string servers;
+    if (const MSocketAddressList* addresses = ClientSocketEvent->GetAddressList())
+        for (std::size_t i = 0; i < addresses->size(); ++i)
+            servers += (i ? ", " : "") + ServerText((*addresses)[i]);
+    MLOG(LOG_INFO, "Login of user %s to %s", userName.c_str(), servers.c_str());
     SendUserConnection();
+}
+
+std::string KVNEventManager::ServerText(const MSocketAddress& address) {
+    MIpService digits;
+    digits.FromLeadingDigits(address.GetService().CStr());
+    return address.GetHost().ToString() + ":" + digits.ToString();
 }
 
 void KVNEventManager::ShowNoServer() {
@@ -384,6 +397,10 @@ void KVNEventManager::OnConnectionAcknowledgment(const char* message, int32_t le
     PasswordChangeRequired = length >= 19 && message[18] == 'Y';
     DaysToPasswordExpiry = ReceivedText(message, length, 14, 4, "0000");
     LoggedIn = !PasswordChangeRequired;
+    const MSocket* socket = ClientSocketEvent ? ClientSocketEvent->GetSocket() : nullptr;
+    MLOG(LOG_INFO, "User %s logged in on %s", UserName.c_str(),
+         socket && socket->GetRemoteAddress() ? ServerText(*socket->GetRemoteAddress()).c_str()
+                                              : "the server");
     Loading = true;
     LoadConnection = ClientSocketEvent ? ClientSocketEvent->GetConnectionCount() : 0;
     LoadDeadline = LoadTimeout == 0 ? 0 : GetEventClockTime() + int64_t(LoadTimeout) * kNanosecondsPerSecond;

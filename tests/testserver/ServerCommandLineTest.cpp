@@ -157,6 +157,14 @@ TEST(ServerCommandLineTest, TheProgramAnswersHelpAndAMistakeWithoutServing) {
               "Try 'korvane-test-server --help' for more information.\n");
 }
 
+// The largest data set the program takes: it says that it makes it and listens at once, serving
+// while the data set grows.
+TEST(ServerCommandLineTest, TheProgramListensWhileItGeneratesItsDataSet) {
+    const ServerProgramRun run = RunServerProgram({"--accounts", "10000000"});
+    EXPECT_TRUE(run.served) << run.output;
+    EXPECT_NE(run.output.find("\ngenerating 10000000 accounts..."), std::string::npos) << run.output;
+}
+
 TEST_P(ServerCommandLineRefusal, SaysWhatIsWrong) {
     ServerCommandLine line;
     EXPECT_EQ(line.Parse(GetParam().arguments), ServerCommandLine::Outcome::Error);
@@ -182,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                            "option '--port': '70 01' is no port from 0 (a free one) to 65535"},
         RefusedCommandLine{{"--heartbeat", "0"},
                            "option '--heartbeat': '0' is no number of milliseconds from 1"},
-        RefusedCommandLine{{"--accounts", "2e5"}, "option '--accounts': '2e5' is no number of accounts"},
+        RefusedCommandLine{{"--accounts", "2e5"},
+                           "option '--accounts': '2e5' is no number of accounts from 0 to 10000000"},
+        RefusedCommandLine{{"--accounts", "10000001"},
+                           "option '--accounts': '10000001' is no number of accounts from 0 to 10000000"},
         RefusedCommandLine{{"--client-settings", ""}, "option '--client-settings' needs a value"},
         RefusedCommandLine{{"--config-home", "home"}, "option '--config-home' needs '--client-settings'"},
         RefusedCommandLine{{"--servers", "h:1"}, "option '--servers' needs '--client-settings'"},

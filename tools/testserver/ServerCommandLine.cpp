@@ -66,8 +66,9 @@ ServerCommandLine::Outcome ServerCommandLine::Parse(const std::vector<std::strin
                 return Fail("option '--heartbeat': '" + value + "' is no number of milliseconds from 1");
             options_.heartbeatInterval = std::chrono::milliseconds(number);
         } else if (name == "accounts") {
-            if (!ReadCount(value, 0, std::numeric_limits<uint32_t>::max(), number))
-                return Fail("option '--accounts': '" + value + "' is no number of accounts");
+            if (!ReadCount(value, 0, TestServer::kMostGeneratedAccounts, number))
+                return Fail("option '--accounts': '" + value + "' is no number of accounts from 0 to " +
+                            std::to_string(TestServer::kMostGeneratedAccounts));
             options_.generatedAccounts = std::size_t(number);
         } else if (value.empty()) {
             return Fail("option '" + given.As + "' needs a value");
@@ -101,8 +102,9 @@ std::string ServerCommandLine::Usage(const std::string& program) {
            "  -h, --help               show this help and exit\n"
            "      --port N             listen on port N (default 0: a free port)\n"
            "      --heartbeat MS       milliseconds between heartbeats (default 1000)\n"
-           "      --accounts N         serve a generated data set of N accounts with one\n"
-           "                           position each instead of the demo data\n"
+           "      --accounts N         serve a generated data set of N accounts (at most\n"
+           "                           10000000) with one position each instead of the demo\n"
+           "                           data; it is made while the server listens\n"
            "      --lax                serve a connection that has not logged in as any other\n"
            "                           (for tests)\n"
            "      --client-settings DIR\n"

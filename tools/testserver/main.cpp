@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    const testserver::TestServer::Options& options = commandLine.Options();
+    // A generated data set is made while the server already listens: a large one takes a while.
+    testserver::TestServer::Options options = commandLine.Options();
+    options.generateWhileServing = true;
     testserver::TestServer server(options);
     server.AddDemoUsers();
     if (!server.Start()) {
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%u\n", unsigned(server.GetPort()));
+    if (options.generatedAccounts > 0)
+        std::printf("generating %zu accounts... (a login's load waits for them)\n",
+                    options.generatedAccounts);
     std::printf("demo users: part, psup, jek, jsup; password: secret\n");
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
