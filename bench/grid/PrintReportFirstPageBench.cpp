@@ -115,18 +115,32 @@ double ReportMedian(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// A host that cancels the report at its progress window's first showing, after the first sheet:
-// the report's first page and nothing after it.
+// A host that cancels the report at its progress window's first showing once sheets are drawn
+// (the rows measured): the report's first sheets and nothing after them.
 class FirstPageHost : public BenchUiHost {
 public:
     bool PrintSetup(QWidget*, QPrinter*) override { return true; }
-    bool ShowProgress(QWidget*, const std::string&, const std::string&, int done, int total) override {
+    bool ShowProgress(QWidget*, const std::string&, const std::string& text, int done, int total,
+                      bool) override {
+        if (text.find("about") != std::string::npos) return true;
         firstShown = done;
         sheets = total;
         return false;
     }
     int firstShown = 0;
     int sheets = 0;
+};
+
+// A PDF printer that notes, on thread CPU time, when its first sheet is done: the job's first
+// new page.
+class FirstSheetPrinter : public QPrinter {
+public:
+    FirstSheetPrinter() : QPrinter(QPrinter::HighResolution) {}
+    bool newPage() override {
+        if (firstSheetMs == 0) firstSheetMs = ReportThreadMs();
+        return QPrinter::newPage();
+    }
+    double firstSheetMs = 0;
 };
 
 TBaseGridForm* OpenReportedPositions(int rows) {
@@ -158,30 +172,22 @@ std::size_t BuildRowTexts(TBaseGridForm& window) {
     return bytes;
 }
 
-// The rows of a report's first sheet (title row not counted): the plan of the window's first rows
-// on the printer, as the report lays out its sheets.
-int FirstSheetRows(TBaseGridForm& window, QPrinter& printer) {
-    const int cols = window.Grid()->ColCount();
-    const int rows = std::min(window.Grid()->RowCount(), 500);
-    PrintReportPlan::Table table(static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 1; col < cols; ++col)
-            table[static_cast<std::size_t>(row)].push_back(window.GetCellText(col, row));
-    }
+// The data rows of a report's first sheet: the plan's first row page on the printer, as the
+// report lays out its sheets (the row pages follow from the number of rows alone).
+int FirstSheetRows(TBaseGridForm& window, const GridRowTexts& rows, QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter(&printer);
     QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
-    const PrintReportPlan plan(table, canvas, printer.width(), printer.height(), printer.resolution());
+    const PrintReportPlan plan(rows, window.Grid()->ColCount(), window.Grid()->RowCount(), canvas,
+                               printer.width(), printer.height(), printer.resolution());
     painter.end();
     return plan.RowPageEnd(0) - plan.RowPageStart(0);
 }
 
 // The floor of the first page: its rows (the title row and the first sheet's rows) formatted
 // through the row walk, each cell's text into a table of the page kept from one run to the next.
-std::size_t FormatFirstPageRows(TBaseGridForm& window, int sheetRows, PrintReportPlan::Table& page) {
-    const int cols = window.Grid()->ColCount();
-    const GridRowTexts rows([&window](int col, int row) { return window.GetCellText(col, row); },
-                            *window.View());
+std::size_t FormatFirstPageRows(const GridRowTexts& rows, int cols, int sheetRows,
+                                std::vector<std::vector<std::string>>& page) {
     page.resize(static_cast<std::size_t>(sheetRows) + 1);
     std::size_t bytes = 0;
     rows.ForEach(0, sheetRows, cols, [&](const GridRowTexts::Row& row) {
@@ -198,38 +204,43 @@ std::size_t FormatFirstPageRows(TBaseGridForm& window, int sheetRows, PrintRepor
 }
 
 // A report's first page of a window of 1,000,000 positions-like rows of 19 columns, on an A4 PDF
-// printer at its own resolution, from the print to the first sheet drawn and the job ended there,
-// beside the floor above (goal: at most 1.5 times), on thread CPU time; the anchor of earlier runs
-// ("floor", every row's text built once from the cell texts) is given beside it.
+// printer at its own resolution, from the print (the rows measured through the view's walk) to
+// the first sheet done (the job's first new page), beside its floor, the first sheet's rows
+// formatted through the row walk (goal: at most 1.5 times), interleaved, on thread CPU time; the
+// anchor of earlier runs ("floor", every row's text built once from the cell texts) is given
+// beside it.
 void BM_ReportFirstPage(benchmark::State& state) {
     TBaseGridForm* window = OpenReportedPositions(1000000);
     const std::string pdf =
         (std::filesystem::temp_directory_path() / "korvane-report-first-page.pdf").string();
+    const int cols = window->Grid()->ColCount();
+    const GridRowTexts rows([window](int col, int row) { return window->GetCellText(col, row); },
+                            *window->View());
     int sheetRows = 0;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf));
         printer.setPageSize(QPageSize(QPageSize::A4));
-        sheetRows = FirstSheetRows(*window, printer);
+        sheetRows = FirstSheetRows(*window, rows, printer);
     }
-    PrintReportPlan::Table page;
+    std::vector<std::vector<std::string>> page;
     FirstPageHost host;
     UiHost* previous = SetUi(&host);
     std::vector<double> floors, walkFloors, reports, ratios, walkRatios;
     for (auto _ : state) {
         const double walkStart = ReportThreadMs();
-        benchmark::DoNotOptimize(FormatFirstPageRows(*window, sheetRows, page));
+        benchmark::DoNotOptimize(FormatFirstPageRows(rows, cols, sheetRows, page));
         const double start = ReportThreadMs();
         benchmark::DoNotOptimize(BuildRowTexts(*window));
         const double built = ReportThreadMs();
-        QPrinter printer(QPrinter::HighResolution);
+        FirstSheetPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf));
         printer.setPageSize(QPageSize(QPageSize::A4));
         const int printed = window->PrintGrid(printer);
-        const double end = ReportThreadMs();
-        if (printed != 1 || host.firstShown != 1) state.SkipWithError("not the first page alone");
+        const double end = printer.firstSheetMs;
+        if (printed < 2 || host.firstShown < 1 || end == 0) state.SkipWithError("no first page");
         walkFloors.push_back(start - walkStart);
         floors.push_back(built - start);
         reports.push_back(end - built);
@@ -251,16 +262,15 @@ void BM_ReportFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportFirstPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// Where the first page's time goes, on thread CPU: the window's texts read into the print table,
-// the plan made from them, the first sheet drawn and the job ended.
+// Where the first page's time goes, on thread CPU: the plan made and its rows measured through
+// the view's walk, the first sheet drawn (its rows read) and the job ended.
 void BM_ReportFirstPageParts(benchmark::State& state) {
     TBaseGridForm* window = OpenReportedPositions(1000000);
     const std::string pdf = (std::filesystem::temp_directory_path() / "korvane-report-parts.pdf").string();
-    std::vector<double> fills, plans, sheets;
+    const GridRowTexts rows([window](int col, int row) { return window->GetCellText(col, row); },
+                            *window->View());
+    std::vector<double> plans, sheets;
     for (auto _ : state) {
-        const double start = ReportThreadMs();
-        window->FillPrintTable();
-        const double filled = ReportThreadMs();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf));
@@ -269,19 +279,18 @@ void BM_ReportFirstPageParts(benchmark::State& state) {
         QPainter painter(&printer);
         QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
         const double begun = ReportThreadMs();
-        const PrintReportPlan plan(window->PrintTable, canvas, printer.width(), printer.height(),
-                                   printer.resolution());
+        PrintReportPlan plan(rows, window->Grid()->ColCount(), window->Grid()->RowCount(), canvas,
+                             printer.width(), printer.height(), printer.resolution());
+        plan.Measure();
         const double planned = ReportThreadMs();
         plan.DrawSheet(canvas, 0, "Korvane - Positions", "Unknown on 2024.01.02 03:04:05");
         painter.end();
         const double drawn = ReportThreadMs();
-        fills.push_back(filled - start);
         plans.push_back(planned - begun);
         sheets.push_back(drawn - planned);
         state.counters["sheets"] = plan.Sheets();
         state.counters["rows_a_sheet"] = plan.RowPageEnd(0) - plan.RowPageStart(0);
     }
-    state.counters["fill_ms"] = ReportMedian(fills);
     state.counters["plan_ms"] = ReportMedian(plans);
     state.counters["sheet_ms"] = ReportMedian(sheets);
     delete window->SubWindow();

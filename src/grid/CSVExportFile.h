@@ -10,6 +10,7 @@
 #include <string>
 
 #include "grid/GridRowTexts.h"
+#include "grid/RowSteps.h"
 
 class CSVExportFile {
 public:
@@ -27,8 +28,10 @@ public:
     // What AppendLines reserves for the lines of rowCount rows (from an empty buffer): the title
     // line's length for every row, with a quarter to spare.
     static std::size_t LinesCapacity(int colCount, int rowCount, const GridRowTexts& rows);
-    // Appends the lines of grid rows 0 (the titles) to rowCount - 1 to `buffer`.
-    static void AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows);
+    // Appends the lines of grid rows 0 (the titles) to rowCount - 1 to `buffer`, a part of the
+    // rows at a time (RowSteps), goOn asked between two parts; false when goOn stopped it.
+    static bool AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows,
+                            const RowSteps::GoOn& goOn = {});
     static void AppendLines(std::string& buffer, int colCount, int rowCount, const CellText& text);
     static std::string Lines(int colCount, int rowCount, const CellText& text);
 };

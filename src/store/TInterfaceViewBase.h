@@ -49,6 +49,7 @@
 #include "store/SharedRecord.h"
 #include "store/SortKeyEntries.h"
 #include "store/TInterfaceViewData.h"
+#include "store/WorkTick.h"
 
 template <class T, class K = BaseKey, class R = TInterfaceViewData<T>>
 class TInterfaceViewBase : public InterfaceView {
@@ -212,7 +213,10 @@ public:
         if (Filter.empty() && DynamicFilter.empty()) {
             FilterNegation = false;
             shown.reserve(AllRows.size());
-            for (auto& [key, entry] : AllRows) shown.push_back(&entry);
+            for (auto& [key, entry] : AllRows) {
+                WorkTick::Row();
+                shown.push_back(&entry);
+            }
             SetDisplay(shown);
             return true;
         }
@@ -222,6 +226,7 @@ public:
         const std::vector<PreparedFilter> dynamic(DynamicFilter.begin(), DynamicFilter.end());
         const std::vector<PreparedFilter> column(Filter.begin(), Filter.end());
         for (auto& [key, entry] : AllRows) {
+            WorkTick::Row();
             bool pass = true;
             for (const PreparedFilter& filter : dynamic) {
                 if (!(pass = entry.row.MatchesFilter(filter))) break;
@@ -515,6 +520,7 @@ private:
                       [](const ViewRow* a, const ViewRow* b) { return a->key < b->key; });
         } else {
             for (const auto& [key, entry] : AllRows) {
+                WorkTick::Row();
                 if (DisplayedKeys.Contains(&entry)) rows.push_back(const_cast<ViewRow*>(&entry));
             }
         }
@@ -572,7 +578,11 @@ private:
         };
         std::vector<Entry, ReusedAllocator<Entry>> entries;
         entries.reserve(SortBuffer.size());
-        for (ViewRow* row : SortBuffer) entries.push_back({row->row.GetData(), row});
+        for (ViewRow* row : SortBuffer) {
+            WorkTick::Row();
+            entries.push_back({row->row.GetData(), row});
+        }
+        WorkTick::Tick();
         std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
             return RowFormat->IsLess(a.record, b.record, SortColumns);
         });
@@ -598,6 +608,7 @@ private:
         }
         std::array<unsigned char, Words * 8> bytes;
         for (std::size_t i = 0; i < SortBuffer.size(); ++i) {
+            WorkTick::Row();
             // The rows lie apart from their records: a row some places on, and the record of a
             // nearer one, are asked for from memory ahead of their turn.
             if (i + Rows::kFarAhead < SortBuffer.size()) __builtin_prefetch(SortBuffer[i + Rows::kFarAhead]);
@@ -621,7 +632,9 @@ private:
             }
             entry.place = static_cast<uint32_t>(i);
         }
+        WorkTick::Tick();
         Sorter::Sort(keyed.data(), keyed.size());
+        WorkTick::Tick();
         RowList sorted(SortBuffer.size());
         for (std::size_t i = 0; i < keyed.size(); ++i) sorted[i] = SortBuffer[keyed[i].place];
         SortBuffer.swap(sorted);

@@ -41,7 +41,7 @@ struct Order {
     void FormatObject(MObjectFormat& format) { DescribeFields(*this, format); }
 };
 
-enum OrderColumn { kId = 0, kName = 1, kStatus = 2, kFlags = 3, kAmount = 4 };
+enum OrderColumn { kOrderId = 0, kOrderName = 1, kOrderStatus = 2, kOrderFlags = 3, kOrderAmount = 4 };
 
 using Texts = std::vector<std::string>;
 using Columns = std::vector<int32_t>;
@@ -180,10 +180,10 @@ TEST_F(ViewColumns, HiddenAndVisibleColumnsComeFromTheVisibilityMap) {
 }
 
 TEST_F(ViewColumns, SortCriteriaKeepOnlyTheViewsFieldsInTheCallersList) {
-    view.AddSortCriterion(kId, true);
+    view.AddSortCriterion(kOrderId, true);
     Criteria criteria{{"Gone", true}, {"Amount", false}, {"Old", true}, {"Name", true}, {"Gone", false}};
     view.SetSortCriteria(criteria);
-    EXPECT_EQ(SortColumns(), (std::vector<std::pair<int, bool>>{{kAmount, false}, {kName, true}}));
+    EXPECT_EQ(SortColumns(), (std::vector<std::pair<int, bool>>{{kOrderAmount, false}, {kOrderName, true}}));
     ASSERT_EQ(criteria.size(), 2u);
     EXPECT_EQ(criteria[0].Column, "Amount");
     EXPECT_FALSE(criteria[0].Ascending);
@@ -195,9 +195,9 @@ TEST_F(ViewColumns, SortCriteriaKeepOnlyTheViewsFieldsInTheCallersList) {
     EXPECT_TRUE(unknown.empty());
     EXPECT_TRUE(view.SortColumns.empty());
 
-    view.AddSortCriterion(kStatus, false);
-    view.AddSortCriterion(kId, true);
-    EXPECT_EQ(SortColumns(), (std::vector<std::pair<int, bool>>{{kStatus, false}, {kId, true}}));
+    view.AddSortCriterion(kOrderStatus, false);
+    view.AddSortCriterion(kOrderId, true);
+    EXPECT_EQ(SortColumns(), (std::vector<std::pair<int, bool>>{{kOrderStatus, false}, {kOrderId, true}}));
     view.ClearSortCriteria();
     EXPECT_TRUE(view.SortColumns.empty());
 }
