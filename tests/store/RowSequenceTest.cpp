@@ -69,7 +69,8 @@ TEST(RowSequence, AgreesWithAVectorThroughSplitsAndMerges) {
 
 // Blocks added at the end one after another (their count passing several powers of two), after
 // rows put into earlier blocks and after a rebuild, all of different sizes: every row's index and
-// the row at every index stay right.
+// the row at every index stay right; so they do through rebuilds into fewer and more blocks than
+// the sequence has in hand.
 TEST(RowSequence, AppendedBlocksKeepEveryIndexAfterInsertsAndRebuilds) {
     std::vector<std::unique_ptr<Row>> rows;
     for (int i = 0; i < 40000; ++i) rows.push_back(std::make_unique<Row>(Row{i, {}}));
@@ -106,6 +107,16 @@ TEST(RowSequence, AppendedBlocksKeepEveryIndexAfterInsertsAndRebuilds) {
         ASSERT_EQ(sequence.At(i), model[i]) << i;
         ASSERT_EQ(sequence.IndexOf(model[i]), i) << i;
     }
+
+    // Rebuilt smaller, then larger than the blocks in hand: the rows left out are told so.
+    const std::vector<Row*> few(model.begin(), model.begin() + 700);
+    sequence.Assign(few);
+    ExpectSame(sequence, few);
+    EXPECT_FALSE(Sequence::Contains(model[700]));
+    std::vector<Row*> all;
+    for (const auto& row : rows) all.push_back(row.get());
+    sequence.Assign(all);
+    ExpectSame(sequence, all);
 }
 
 TEST(RowSequence, UpperBoundFindsTheInsertionPlaceOfAnOrderedSequence) {
