@@ -17,7 +17,9 @@
 // since (rows appended to the display, displayed rows whose record changed). With the same columns
 // and fewer than an eighth of the displayed rows out of place, SortRows takes those rows out and
 // puts them back at their places by binary searches run side by side; otherwise it sorts all
-// displayed rows, taken in key order, stably. Both give the order of (sort columns, key).
+// displayed rows, taken in key order, stably. Both give the order of (sort columns, key). Once an
+// eighth of the display stands out of place (a new window's fill), its rows are no longer listed
+// one by one: the next sort is a full one.
 //
 // K and R are the key and row types: BaseKey and TInterfaceViewData<T>. GUI thread only.
 #include <algorithm>
@@ -239,7 +241,8 @@ public:
     }
 
     void SortRows() override {
-        if (SameColumns(SortColumns, sortedBy_) && outOfPlace_.size() * 8 < DisplayedKeys.size()) {
+        if (!allOutOfPlace_ && SameColumns(SortColumns, sortedBy_) &&
+            outOfPlace_.size() * 8 < DisplayedKeys.size()) {
             PlaceOutOfPlaceRows();
         } else {
             SortAll();
@@ -391,7 +394,8 @@ protected:
 
 private:
     static constexpr int kMaxPlacedKey = 64;              // the widest sort key a placed row is compared by
-    static constexpr std::size_t kKeptOutOfPlace = 4096;  // the out-of-place list's capacity kept
+    static constexpr std::size_t kKeptOutOfPlace = 4096;  // the out-of-place list's capacity kept, and
+                                                          // the rows it lists at least
 
     static bool SameColumns(const ColumnVector& a, const ColumnVector& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
@@ -483,9 +487,13 @@ private:
     }
 
     void MarkOutOfPlace(ViewRow* row) {
-        if (row->outOfPlace >= 0) return;
+        if (allOutOfPlace_ || row->outOfPlace >= 0) return;
         row->outOfPlace = static_cast<int32_t>(outOfPlace_.size());
         outOfPlace_.push_back(row);
+        if (outOfPlace_.size() >= kKeptOutOfPlace && outOfPlace_.size() * 8 >= DisplayedKeys.size()) {
+            ForgetOutOfPlace();
+            allOutOfPlace_ = true;
+        }
     }
     void UnmarkOutOfPlace(ViewRow* row) {
         if (row->outOfPlace < 0) return;
@@ -498,7 +506,7 @@ private:
     void ForgetOutOfPlace() {
         for (ViewRow* row : outOfPlace_) row->outOfPlace = -1;
         outOfPlace_.clear();
-        // A refill marks every row: its list is not kept for the few rows of a refresh.
+        allOutOfPlace_ = false;
         if (outOfPlace_.capacity() > kKeptOutOfPlace) std::vector<ViewRow*>().swap(outOfPlace_);
     }
 
@@ -713,4 +721,5 @@ private:
     mutable std::size_t unindexed_ = 0;      // the last rows of AllRows, not yet in keyIndex_
     ColumnVector sortedBy_;                  // the sort columns the display was last ordered by
     std::vector<ViewRow*> outOfPlace_;       // displayed rows that may stand out of that order
+    bool allOutOfPlace_ = false;             // too many to list: any displayed row may
 };

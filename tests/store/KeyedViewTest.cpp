@@ -492,4 +492,62 @@ TEST(KeyedViewSort, PlacingChangedRowsGivesTheOrderOfTheColumnComparison) {
     }
 }
 
+// A large view filled in key order and sorted, then rounds of changes of many rows (more than an
+// eighth, which the view no longer lists one by one), of a few, of new rows and of removals: after
+// each round's sort the rows stand where the column comparison puts them, stable over the key
+// order, and each is found at its place by key.
+TEST(KeyedViewSort, ManyOrFewChangedRowsOfALargeViewEndInTheOrderOfTheColumnComparison) {
+    const TradeFormat format;
+    std::mt19937 random(3);
+    const auto randomTrade = [&](int id) {
+        const std::string name(1, static_cast<char>('a' + random() % 20));
+        return Trade(id, name.c_str(), static_cast<int>(random() % 50), static_cast<int>(random() % 9));
+    };
+    std::map<BaseKey, Trade> stored;
+    TInterfaceView<Trade> view;
+    for (int id = 0; id < 20000; ++id) {
+        const Trade trade = randomTrade(id);
+        stored[trade.GetKey()] = trade;
+        view.UpdateRow(&trade);
+    }
+    const ColumnVector columns{{kName, true}, {kAmount, false}};
+    view.SortColumns = columns;
+    view.SortRows();
+    struct Round {
+        int changed;
+        int added;
+        int removed;
+    };
+    for (const Round& round : {Round{6000, 0, 0}, Round{20, 0, 0}, Round{0, 3000, 0}, Round{10, 5, 500},
+                               Round{2500, 2500, 100}, Round{3, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(round.changed) + " changed, " + std::to_string(round.added) + " added, " +
+                     std::to_string(round.removed) + " removed");
+        for (int i = 0; i < round.changed; ++i) {
+            const Trade trade = randomTrade(static_cast<int>(random() % 20000));
+            stored[trade.GetKey()] = trade;
+            view.UpdateRow(&trade);
+        }
+        for (int i = 0; i < round.added; ++i) {
+            const Trade trade = randomTrade(static_cast<int>(stored.rbegin()->first.Second.GetValue()) + 1);
+            stored[trade.GetKey()] = trade;
+            view.UpdateRow(&trade);
+        }
+        for (int i = 0; i < round.removed; ++i) {
+            const BaseKey key(0, static_cast<int>(random() % 20000));
+            view.RemoveRow(key);
+            stored.erase(key);
+        }
+        view.SortRows();
+        std::vector<const Trade*> expected;
+        for (const auto& [key, trade] : stored) expected.push_back(&trade);
+        const Ids shown = DisplayedIds(view);
+        ASSERT_EQ(shown, format.Order(expected, columns));
+        for (std::size_t i = 0; i < shown.size(); i += 97) {
+            int index = -1;
+            ASSERT_TRUE(view.FindDisplayedRow(BaseKey(0, shown[i]), &index));
+            ASSERT_EQ(index, static_cast<int>(i));
+        }
+    }
+}
+
 }  // namespace
