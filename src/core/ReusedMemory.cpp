@@ -1,5 +1,6 @@
 #include "core/ReusedMemory.h"
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -93,6 +94,10 @@ public:
             ::munmap(taken.block, taken.size);
             throw;
         }
+        // Under AddressSanitizer the bytes beyond those asked for stay poisoned, as a kept block is
+        // whole: a use past the array's end or after its return is reported.
+        ASAN_POISON_MEMORY_REGION(taken.block, taken.size);
+        ASAN_UNPOISON_MEMORY_REGION(taken.block, bytes);
         return taken.block;
     }
 
@@ -104,6 +109,7 @@ public:
                                          [&](const InUse& entry) { return entry.block == block; });
             const std::size_t size = at->size;
             inUse_.erase(at);
+            ASAN_POISON_MEMORY_REGION(block, size);
             if (blocks_.size() == ReusedMemory::kKeptBlocks) {
                 dropped = blocks_.front();
                 blocks_.erase(blocks_.begin());
@@ -111,7 +117,7 @@ public:
             blocks_.push_back({block, size, Clock::now()});
             Started();
         }
-        if (dropped.block) ::munmap(dropped.block, dropped.size);
+        if (dropped.block) Unmap(dropped);
     }
 
     std::size_t KeptBytes() {
@@ -136,7 +142,7 @@ public:
             blocks.assign(blocks_.begin(), blocksKept);
             blocks_.erase(blocks_.begin(), blocksKept);
         }
-        for (const KeptBlock& block : blocks) ::munmap(block.block, block.size);
+        for (const KeptBlock& block : blocks) Unmap(block);
     }
 
     Clock::duration IdleTime() {
@@ -150,6 +156,11 @@ public:
     }
 
 private:
+    static void Unmap(const KeptBlock& block) {
+        ASAN_UNPOISON_MEMORY_REGION(block.block, block.size);
+        ::munmap(block.block, block.size);
+    }
+
     // Room for all that may be kept, so that keeping never allocates (a vector's memory goes back
     // from its destructor, which must not throw).
     Kept() {

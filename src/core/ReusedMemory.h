@@ -10,7 +10,8 @@
 // kKeptTexts texts and kKeptBlocks blocks (the ones kept longest go first); what is smaller goes to
 // and comes from the heap as usual. A block is mapped from the system on its own, so that giving
 // it back returns its memory; a text goes back to the heap, which returns a large one's at once.
-// Any thread may take and keep; a lock guards what is kept.
+// Under AddressSanitizer a block's bytes are poisoned but for those taken. Any thread may take and
+// keep; a lock guards what is kept.
 #include <chrono>
 #include <cstddef>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The writer of one CSV export: it receives every line before it starts and then shares nothing
-// with the window. Once written, the lines' memory is kept for the next export's (ReusedMemory). Start runs
-// it on a thread of its own, below normal priority where the system allows, registered in a process-wide list
-// that JoinAll (and the end of the program) joins.
+// with the window; once written, the lines' memory is kept for the next export's (ReusedMemory).
+// Start runs it on a thread of its own, below normal priority where the system allows, registered
+// in a process-wide list that JoinAll (and the end of the program) joins.
 //
 // The file is written under a temporary name in its own directory and renamed into place when
 // complete, so a reader never sees a partial file and two writers of one name never mix their

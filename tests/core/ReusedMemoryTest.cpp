@@ -156,4 +156,19 @@ TEST_F(ReusedMemoryTest, LargeArraysOfTheAllocatorReuseTheBlocksOfEarlierOnes) {
     EXPECT_EQ(ReusedMemory::KeptBytes(), 0u);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer a write past the bytes taken from a block, or into a block kept again, is
+// reported, although the block's memory is mapped.
+TEST(ReusedMemoryDeathTest, AWritePastTheBytesTakenOrIntoAKeptBlockIsReported) {
+    const auto writeAt = [](std::size_t taken, std::size_t at, bool keepFirst) {
+        auto* block = static_cast<volatile char*>(ReusedMemory::TakeBlock(taken));
+        block[0] = 1;
+        if (keepFirst) ReusedMemory::KeepBlock(const_cast<char*>(block));
+        block[at] = 1;
+    };
+    EXPECT_DEATH(writeAt(kMegabyte + 100, kMegabyte + 100, false), "AddressSanitizer");
+    EXPECT_DEATH(writeAt(kMegabyte, 10, true), "AddressSanitizer");
+}
+#endif
+
 }  // namespace
