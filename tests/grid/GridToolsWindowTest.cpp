@@ -1073,7 +1073,9 @@ private:
             const auto until = std::chrono::steady_clock::now() + kSlowWork;
             while (std::chrono::steady_clock::now() < until) {
             }
-            WorkTick::Row();
+            // Rows this slow tick far more often than the view's count of rows would (every
+            // kRows-th row, counted over the whole run, so at a phase that earlier work sets).
+            if (row % 256 == 0) WorkTick::Tick();
         }
     }
 };
