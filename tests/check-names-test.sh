@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs scripts/check-names on small trees: names that may stand in two sources of one target (in
 # other folders, inside classes and functions, an alias declared alike, a printer overload of a
-# file's own type) pass; each kind of clash at file scope fails with both places named.
+# file's own type, explicit instantiations of one template) pass; each kind of clash at file scope
+# fails with both places named.
 # Usage: tests/check-names-test.sh [path of check-names]
 set -uo pipefail
 check=${1:-"$(dirname "$0")/../scripts/check-names"}
@@ -42,6 +43,12 @@ CPP
     >"$root/tests/client/ReloadTest.cpp"
   printf 'namespace {\nstruct PrintCase { int n; };\nvoid PrintTo(const PrintCase&, void*) {}\n}\n' \
     >"$root/tests/client/PrintTest.cpp"
+  # explicit instantiations of one template, in two sources compiled each apart
+  printf '#pragma once\ntemplate <class T> struct Box { T value; };\nextern template struct Box<int>;\n' \
+    >"$root/src/core/Box.h"
+  printf '#include "core/Box.h"\ntemplate struct Box<int>;\n' >"$root/src/core/IntBox.cpp"
+  printf '#include "core/Box.h"\ntemplate struct Box<long>;\ntemplate class Box<char>;\n' \
+    >"$root/src/core/OtherBoxes.cpp"
   # a header may declare what a source defines
   printf '#pragma once\nint Width(int n);\n' >"$root/src/core/Width.h"
   printf '#include "core/Width.h"\nint Width(int n) { return n; }\n' >"$root/src/core/Width.cpp"
