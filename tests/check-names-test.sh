@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs scripts/check-names on small trees: names that may stand in two sources of one target (in
 # other folders, inside classes and functions, an alias declared alike, a printer overload of a
-# file's own type, explicit instantiations of one template) pass; each kind of clash at file scope
-# fails with both places named.
+# file's own type, the enumerators of a scoped enum or of one inside a class, operators of other
+# types, explicit instantiations of one template) pass; each kind of clash at file scope fails with
+# both places named, the enumerators of unscoped enums and operators of the same parameter types
+# among them.
 # Usage: tests/check-names-test.sh [path of check-names]
 set -uo pipefail
 check=${1:-"$(dirname "$0")/../scripts/check-names"}
@@ -49,6 +51,24 @@ CPP
   printf '#include "core/Box.h"\ntemplate struct Box<int>;\n' >"$root/src/core/IntBox.cpp"
   printf '#include "core/Box.h"\ntemplate struct Box<long>;\ntemplate class Box<char>;\n' \
     >"$root/src/core/OtherBoxes.cpp"
+  # an unscoped enum and an operator of a type of its own
+  cat >"$root/tests/client/KeyTest.cpp" <<'CPP'
+namespace {
+enum { kName, kFlag };
+struct Key { int n; };
+bool operator==(const Key& a, const Key& b) { return a.n == b.n; }
+}  // namespace
+CPP
+  # the same enumerators in a scoped enum and in a class, an operator of another type
+  cat >"$root/tests/client/ModeTest.cpp" <<'CPP'
+namespace {
+enum class Mode { kName, kFlag };
+struct Holder {
+    enum { kName };
+};
+bool operator==(const Holder&, const Holder&) { return true; }
+}  // namespace
+CPP
   # a header may declare what a source defines
   printf '#pragma once\nint Width(int n);\n' >"$root/src/core/Width.h"
   printf '#include "core/Width.h"\nint Width(int n) { return n; }\n' >"$root/src/core/Width.cpp"
@@ -65,6 +85,9 @@ cases=(
   "tests/client/StaticTest.cpp|static int Width(char c) { return c; }|tests/client: \"Width\" is defined at file scope in more than one source: tests/client/LoginTest.cpp:3 tests/client/StaticTest.cpp:1"
   "src/core/Other.cpp|namespace korvane {\nnamespace {\nint Width(int n) { return -n; }\n}\n}|src/core: \"Width\" is defined at file scope in more than one source: src/core/Other.cpp:3 src/core/Width.cpp:2"
   "tests/client/AliasTest.cpp|using Texts = std::vector<int>;|tests/client: \"Texts\" is defined at file scope in more than one source: tests/client/AliasTest.cpp:1 tests/client/LogoutTest.cpp:5 tests/client/ReloadTest.cpp:4"
+  "tests/client/FieldsTest.cpp|namespace {\nenum { kName };\n}|tests/client: \"kName\" is defined at file scope in more than one source: tests/client/FieldsTest.cpp:2 tests/client/KeyTest.cpp:2"
+  "tests/client/ColumnTest.cpp|enum Column { kWidth, kFlag };|tests/client: \"kFlag\" is defined at file scope in more than one source: tests/client/ColumnTest.cpp:1 tests/client/KeyTest.cpp:2"
+  "tests/client/CompareTest.cpp|namespace {\nbool operator==(const Key& left, const Key& right) { return false; }\n}|tests/client: \"operator ==(const Key&,const Key&)\" is defined at file scope in more than one source: tests/client/CompareTest.cpp:2 tests/client/KeyTest.cpp:4"
   "tests/client/MacroTest.cpp|#define LOGIN_WAIT 5|tests/client: \"LOGIN_WAIT\" is defined at file scope in more than one source: tests/client/LoginTest.cpp:6 tests/client/MacroTest.cpp:1"
 )
 i=0

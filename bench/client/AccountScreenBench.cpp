@@ -65,7 +65,7 @@ void BM_ReadFieldsOverStoredAccounts(benchmark::State& state) {
     QApplication::processEvents();
     auto* ok = form.Control<QPushButton>("mpOkButton");
     for (auto _ : state) ok->click();
-    if (form.GetErrorText() != "a=b Contains a special character that can't be processed")
+    if (form.GetErrorText() != "Email - a=b Contains a special character that can't be processed: \"=\"")
         state.SkipWithError(form.GetErrorText().c_str());
     state.counters["accounts"] = double(setup.session->Accounts.Records.size());
 }

@@ -19,6 +19,7 @@
 #include "fields/MRPString.h"
 #include "fields/MTitleFormat.h"
 #include "grid/BusinessObjectGrid.h"
+#include "grid/GridRowTexts.h"
 #include "grid/PrintReportPlan.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TExportDataToCSV.h"
@@ -171,7 +172,9 @@ BENCHMARK(BM_CopyColumnValues)->Unit(benchmark::kMillisecond);
 
 void BM_PrintPlan100kRows(benchmark::State& state) {
     TBaseGridForm* window = OpenToolsWindow(100000);
-    window->FillPrintTable();
+    // The window's rows as its print reads them: through the view's walk.
+    const GridRowTexts rows([window](int col, int row) { return window->GetCellText(col, row); },
+                            *window->View());
     // A 600 dpi landscape A4 page on an image.
     QImage image(100, 100, QImage::Format_RGB32);
     image.setDotsPerMeterX(23622);
@@ -179,7 +182,9 @@ void BM_PrintPlan100kRows(benchmark::State& state) {
     for (auto _ : state) {
         QPainter painter(&image);
         QtCanvas canvas(painter);
-        const PrintReportPlan plan(window->PrintTable, canvas, 7016, 4960, 600);
+        PrintReportPlan plan(rows, window->Grid()->ColCount(), window->Grid()->RowCount(), canvas, 7016, 4960,
+                             600);
+        plan.Measure();
         benchmark::DoNotOptimize(plan.Sheets());
     }
     delete window->SubWindow();

@@ -21,6 +21,7 @@
 #include "fields/MRPString.h"
 #include "fields/MTitleFormat.h"
 #include "grid/BusinessObjectGrid.h"
+#include "grid/GridRowTexts.h"
 #include "grid/PrintReportPlan.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TitleManager.h"
@@ -113,18 +114,32 @@ double ReportMedian(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// A host that cancels the report at its progress window's first showing, after the first sheet:
-// the report's first page and nothing after it.
+// A host that cancels the report at its progress window's first showing once sheets are drawn
+// (the rows measured): the report's first sheets and nothing after them.
 class FirstPageHost : public BenchUiHost {
 public:
     bool PrintSetup(QWidget*, QPrinter*) override { return true; }
-    bool ShowProgress(QWidget*, const std::string&, const std::string&, int done, int total) override {
+    bool ShowProgress(QWidget*, const std::string&, const std::string& text, int done, int total,
+                      bool) override {
+        if (text.find("about") != std::string::npos) return true;
         firstShown = done;
         sheets = total;
         return false;
     }
     int firstShown = 0;
     int sheets = 0;
+};
+
+// A PDF printer that notes, on thread CPU time, when its first sheet is done: the job's first
+// new page.
+class FirstSheetPrinter : public QPrinter {
+public:
+    FirstSheetPrinter() : QPrinter(QPrinter::HighResolution) {}
+    bool newPage() override {
+        if (firstSheetMs == 0) firstSheetMs = ReportThreadMs();
+        return QPrinter::newPage();
+    }
+    double firstSheetMs = 0;
 };
 
 TBaseGridForm* OpenReportedPositions(int rows) {
@@ -157,8 +172,8 @@ std::size_t BuildRowTexts(TBaseGridForm& window) {
 }
 
 // A report's first page of a window of 1,000,000 positions-like rows of 19 columns, on an A4 PDF
-// printer at its own resolution, from the print (the window's texts read into its print table)
-// to the first sheet drawn and the job ended there, beside the floor above, interleaved, on thread
+// printer at its own resolution, from the print (the rows measured through the view's walk) to
+// the first sheet done (the job's first new page), beside the floor above, interleaved, on thread
 // CPU time. Goal: at most 1.5 times the floor.
 void BM_ReportFirstPage(benchmark::State& state) {
     TBaseGridForm* window = OpenReportedPositions(1000000);
@@ -171,13 +186,13 @@ void BM_ReportFirstPage(benchmark::State& state) {
         const double start = ReportThreadMs();
         benchmark::DoNotOptimize(BuildRowTexts(*window));
         const double built = ReportThreadMs();
-        QPrinter printer(QPrinter::HighResolution);
+        FirstSheetPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf));
         printer.setPageSize(QPageSize(QPageSize::A4));
         const int printed = window->PrintGrid(printer);
-        const double end = ReportThreadMs();
-        if (printed != 1 || host.firstShown != 1) state.SkipWithError("not the first page alone");
+        const double end = printer.firstSheetMs;
+        if (printed < 2 || host.firstShown < 1 || end == 0) state.SkipWithError("no first page");
         floors.push_back(built - start);
         reports.push_back(end - built);
         ratios.push_back(reports.back() / floors.back());
@@ -194,16 +209,15 @@ void BM_ReportFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportFirstPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// Where the first page's time goes, on thread CPU: the window's texts read into the print table,
-// the plan made from them, the first sheet drawn and the job ended.
+// Where the first page's time goes, on thread CPU: the plan made and its rows measured through
+// the view's walk, the first sheet drawn (its rows read) and the job ended.
 void BM_ReportFirstPageParts(benchmark::State& state) {
     TBaseGridForm* window = OpenReportedPositions(1000000);
     const std::string pdf = (std::filesystem::temp_directory_path() / "korvane-report-parts.pdf").string();
-    std::vector<double> fills, plans, sheets;
+    const GridRowTexts rows([window](int col, int row) { return window->GetCellText(col, row); },
+                            *window->View());
+    std::vector<double> plans, sheets;
     for (auto _ : state) {
-        const double start = ReportThreadMs();
-        window->FillPrintTable();
-        const double filled = ReportThreadMs();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf));
@@ -212,19 +226,18 @@ void BM_ReportFirstPageParts(benchmark::State& state) {
         QPainter painter(&printer);
         QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
         const double begun = ReportThreadMs();
-        const PrintReportPlan plan(window->PrintTable, canvas, printer.width(), printer.height(),
-                                   printer.resolution());
+        PrintReportPlan plan(rows, window->Grid()->ColCount(), window->Grid()->RowCount(), canvas,
+                             printer.width(), printer.height(), printer.resolution());
+        plan.Measure();
         const double planned = ReportThreadMs();
         plan.DrawSheet(canvas, 0, "Korvane - Positions", "Unknown on 2024.01.02 03:04:05");
         painter.end();
         const double drawn = ReportThreadMs();
-        fills.push_back(filled - start);
         plans.push_back(planned - begun);
         sheets.push_back(drawn - planned);
         state.counters["sheets"] = plan.Sheets();
         state.counters["rows_a_sheet"] = plan.RowPageEnd(0) - plan.RowPageStart(0);
     }
-    state.counters["fill_ms"] = ReportMedian(fills);
     state.counters["plan_ms"] = ReportMedian(plans);
     state.counters["sheet_ms"] = ReportMedian(sheets);
     delete window->SubWindow();

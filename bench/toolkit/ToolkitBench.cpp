@@ -1,8 +1,10 @@
-// One idle update pass over the actions of a main window and ten grid windows, and the text
-// boundary's conversions of a million short texts each way.
+// One idle update pass over the actions of a main window and ten grid windows, the text
+// boundary's conversions of a million short texts each way, and the keys typed into a text field.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
@@ -11,7 +13,9 @@
 
 #include "toolkit/Action.h"
 #include "toolkit/ActionList.h"
+#include "toolkit/Edit.h"
 #include "toolkit/QtText.h"
+#include "toolkit/Win1252Input.h"
 
 namespace {
 
@@ -78,6 +82,32 @@ void BM_TextBoundaryMillionTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TextBoundaryMillionTexts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A byte of printable ASCII but '=' and ';', as a record's text takes.
+bool TakesRecordByte(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x7F && byte != '=' && byte != ';';
+}
+
+// An address of 48 characters typed key by key into an empty field, as the key events reach it.
+// Arg 0: the class library's bare line edit (the floor); 1: the program's edit, which refuses
+// characters outside the code page; 2: the same narrowed to what a record's text takes.
+void BM_TypeAddressIntoField(benchmark::State& state) {
+    QWidget window;
+    QLineEdit* field = state.range(0) == 0 ? new QLineEdit(&window) : new Edit(&window, "AddressEdit");
+    if (state.range(0) == 2) Win1252Input::Narrow(field, TakesRecordByte, QStringLiteral("letters"));
+    const QString typed = QStringLiteral("2 Harbour Road, Suite 1400, Halifax NS B3H 1A1 ");
+    for (auto _ : state) {
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+        if (field->text().size() != typed.size()) state.SkipWithError("a key was refused");
+        field->clear();
+    }
+    state.counters["keys"] =
+        benchmark::Counter(double(typed.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_TypeAddressIntoField)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,10 @@
 #include "client/AccountEntryReader.h"
 
+bool AccountEntryReader::ChecksCharacters(AccountScreenItem item) const {
+    const bool master = mode_ == Mode::CreateNewMasterAccount || mode_ == Mode::UpdateExistingMasterAccount;
+    return item != AccountScreenItem::Number || master;
+}
+
 bool AccountEntryReader::MasterOwnerIdExists(const MRPString<24, 32, MValAccept>& ownerId) const {
     for (const auto& [key, account] : accounts_.Records)
         if (account.InternalAccountType.Is(EnumBraeKTSInternalAccountType::MasterAccount) &&

@@ -40,6 +40,10 @@ public:
     template <class Reader>
     AccountReadResult ReadFields(Reader& reader, Brae_AN_AccountEntry& entry) const;
 
+    // Whether the read of a text item checks the forbidden characters: every text but the number
+    // of an account that is not a master account.
+    bool ChecksCharacters(AccountScreenItem item) const;
+
     // Whether a stored master account has this owner id.
     bool MasterOwnerIdExists(const MRPString<24, 32, MValAccept>& ownerId) const;
     // Whether a stored client account has this number; for a Jek user only one of the same
@@ -54,9 +58,8 @@ private:
         return AccountReadResult{false, std::move(message), item, focusDone};
     }
     template <class Reader, class T>
-    static bool Text(Reader& reader, T& value, Item item, bool mandatory, bool charCheck,
-                     AccountReadResult& result) {
-        if (reader.Text(value, item, mandatory, charCheck)) return true;
+    bool Text(Reader& reader, T& value, Item item, bool mandatory, AccountReadResult& result) const {
+        if (reader.Text(value, item, mandatory, ChecksCharacters(item))) return true;
         result = Fail(reader.Error(), item, true);
         return false;
     }
@@ -78,20 +81,20 @@ AccountReadResult AccountEntryReader::ReadFields(Reader& reader, Brae_AN_Account
     AccountReadResult r;
     const bool master = mode_ == Mode::CreateNewMasterAccount || mode_ == Mode::UpdateExistingMasterAccount;
     if (master) {
-        if (!Text(reader, entry.OwnerId, Item::OwnerId, true, true, r)) return r;
+        if (!Text(reader, entry.OwnerId, Item::OwnerId, true, r)) return r;
         if (mode_ == Mode::CreateNewMasterAccount && MasterOwnerIdExists(entry.OwnerId))
             return Fail("The master account OwnerId already exists", Item::OwnerId, false);
-        if (!Text(reader, entry.AccountNumber, Item::Number, false, true, r) ||
+        if (!Text(reader, entry.AccountNumber, Item::Number, false, r) ||
             !Enum(reader, entry.AccountOwnerType, Item::OwnerType, false, r) ||
-            !Text(reader, entry.Name, Item::Name, false, true, r) ||
-            !Text(reader, entry.Address, Item::Address, false, true, r) ||
-            !Text(reader, entry.City, Item::City, false, true, r) ||
-            !Text(reader, entry.State, Item::Province, false, true, r) ||
+            !Text(reader, entry.Name, Item::Name, false, r) ||
+            !Text(reader, entry.Address, Item::Address, false, r) ||
+            !Text(reader, entry.City, Item::City, false, r) ||
+            !Text(reader, entry.State, Item::Province, false, r) ||
             !Enum(reader, entry.CountryCode, Item::Country, false, r) ||
-            !Text(reader, entry.ZipPostalCode, Item::PostalCode, false, true, r))
+            !Text(reader, entry.ZipPostalCode, Item::PostalCode, false, r))
             return r;
     } else {
-        if (!Text(reader, entry.AccountNumber, Item::Number, true, false, r)) return r;
+        if (!Text(reader, entry.AccountNumber, Item::Number, true, r)) return r;
         if (jek_) {
             // Both participant lists hold the same items; the non-reportable one, never hidden for
             // a Jek user in these modes, is the one read.
@@ -108,22 +111,21 @@ AccountReadResult AccountEntryReader::ReadFields(Reader& reader, Brae_AN_Account
         if ((mode_ == Mode::CreateNewAccount || mode_ == Mode::NewNonReportableAccount) &&
             AccountNumberExists(entry.AccountNumber, entry.ApprovedParticipantId))
             return Fail("The account number already exists", Item::Number, false);
-        if (!Text(reader, entry.OwnerId, Item::OwnerId, true, true, r) ||
+        if (!Text(reader, entry.OwnerId, Item::OwnerId, true, r) ||
             !Enum(reader, entry.AccountOwnerType, Item::OwnerType, true, r) ||
-            !Text(reader, entry.Name, Item::Name, true, true, r) ||
-            !Text(reader, entry.Address, Item::Address, true, true, r) ||
-            !Text(reader, entry.City, Item::City, true, true, r) ||
-            !Text(reader, entry.State, Item::Province, true, true, r) ||
+            !Text(reader, entry.Name, Item::Name, true, r) ||
+            !Text(reader, entry.Address, Item::Address, true, r) ||
+            !Text(reader, entry.City, Item::City, true, r) ||
+            !Text(reader, entry.State, Item::Province, true, r) ||
             !Enum(reader, entry.CountryCode, Item::Country, true, r) ||
-            !Text(reader, entry.ZipPostalCode, Item::PostalCode, true, true, r))
+            !Text(reader, entry.ZipPostalCode, Item::PostalCode, true, r))
             return r;
     }
-    if (!Text(reader, entry.AffiliatedCie, Item::AffiliatedCie, false, true, r) ||
+    if (!Text(reader, entry.AffiliatedCie, Item::AffiliatedCie, false, r) ||
         !Enum(reader, entry.AccountType, Item::AccountType, false, r) ||
         !Enum(reader, entry.HedgeSpec, Item::Risk, false, r) ||
-        !Text(reader, entry.Phone, Item::Phone, false, true, r) ||
-        !Text(reader, entry.Fax, Item::Fax, false, true, r) ||
-        !Text(reader, entry.Email, Item::Email, false, true, r))
+        !Text(reader, entry.Phone, Item::Phone, false, r) || !Text(reader, entry.Fax, Item::Fax, false, r) ||
+        !Text(reader, entry.Email, Item::Email, false, r))
         return r;
     return r;
 }

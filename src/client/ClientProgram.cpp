@@ -9,11 +9,13 @@
 #include "client/ProgramOptions.h"
 #include "client/TMainForm.h"
 #include "core/IniFileLocation.h"
+#include "core/LogHeader.h"
 #include "core/MError.h"
 #include "core/PathText.h"
 #include "core/ProcessClock.h"
 #include "core/RotatingLogFile.h"
 #include "core/UserFolders.h"
+#include "core/Utf8.h"
 #include "fields/MGUIPublishError.h"
 #include "fields/MTTimePoint.h"
 #include "net/SocketLibrary.h"
@@ -55,12 +57,21 @@ void ClientProgram::OpenLog(const std::string& settingsFile) {
         FromQt(QGuiApplication::platformName() + ", " + QSysInfo::prettyProductName() + ", " +
                QSysInfo::kernelType() + " " + QSysInfo::kernelVersion() + ", " +
                QSysInfo::currentCpuArchitecture() + ", Qt " + qVersion());
-    log_->WriteLine(LogLine(ProgramOptions::VersionText() + " started on host " + hostName_ +
-                            "; settings file " + PathText(settingsFile) + "; platform " + platform));
+    std::string defaults;
+    for (const std::string& file : LocateDefaultIniFiles("Korvane.ini"))
+        defaults += (defaults.empty() ? "" : ", ") + PathText(file);
+    const std::string start =
+        LogLine(ProgramOptions::VersionText() + " started on host " + hostName_ + "; settings file " +
+                PathText(settingsFile) + "; administrator's settings " +
+                (defaults.empty() ? "none" : defaults) + "; platform " + platform);
+    // The start line heads this run's lines, each file the log begins and a saved communication
+    // log. The log file is UTF-8, for whatever reads it.
+    LogHeader::Set(start);
+    log_->SetHeader(Utf8FromWin1252(start));
     // Every line of the communication log; the log's failure goes there too, once, the first
     // time a line comes after it (the communication log exists by then).
     MGUIPublishError::SetLineCopy([this](const char* line) {
-        log_->WriteLine(line);
+        log_->WriteLine(Utf8FromWin1252(line));
         if (logFailure_.empty() || logFailureReported_) return;
         logFailureReported_ = true;
         MLOG(LOG_ERROR, "The log file cannot be written (%s): its lines are kept here only",
@@ -71,6 +82,7 @@ void ClientProgram::OpenLog(const std::string& settingsFile) {
 void ClientProgram::CloseLog() {
     if (!log_) return;
     MGUIPublishError::SetLineCopy({});
+    LogHeader::Set("");
     log_.reset();
 }
 
@@ -91,11 +103,11 @@ int ClientProgram::Run(const ProgramOptions& options) {
     {
         TMainForm mainForm;
         mainForm.show();
-        if (!options.Servers().empty())
+        if (!options.Servers().Empty())
             mainForm.StoreServerAddresses(options.HostNameList(), options.PortList());
         QApplication::exec();
     }
-    log_->WriteLine(LogLine(ProgramOptions::VersionText() + " ended"));
+    log_->WriteLine(Utf8FromWin1252(LogLine(ProgramOptions::VersionText() + " ended")));
     CloseLog();
     EventManager::SetServerListsForRun("", "");
     SetIniFileForRun("");

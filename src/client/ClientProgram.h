@@ -8,10 +8,11 @@
 // the loop until that window has closed; the window is freed when the loop has ended. Destroying
 // the object switches logging off.
 //
-// The log file ($XDG_STATE_HOME/korvane/korvane.log, see RotatingLogFile) begins each run with a
-// line naming the version, the settings file and the platform, then gets every line of the
-// communication log, and ends with the run's end. A log that cannot be written leaves the program
-// as it is: the first failure is said once, on the standard error and in the communication log.
+// The log file ($XDG_STATE_HOME/korvane/korvane.log, see RotatingLogFile), in UTF-8, begins each
+// run with a line naming the version, the settings file and the platform (LogHeader, which also
+// heads each file the log begins later), then gets every line of the communication log, and ends
+// with the run's end. A log that cannot be written leaves the program as it is: the first failure
+// is said once, on the standard error and in the communication log.
 #include <memory>
 #include <string>
 

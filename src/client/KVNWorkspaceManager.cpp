@@ -151,16 +151,21 @@ void KVNWorkspaceManager::StartSession() {
             grid->GetKind() == ChildType::MasterAccounts ? ChildType::Accounts : grid->GetKind();
         grid->FollowUser(GetTitleManager(kind));
     }
-    std::string name = BaseIniFile(settingsFilePath_).ReadString("Config", "DefaultWorkspace", "");
+    // The user's default, else the one the administrator names for every user.
+    const BaseIniFile settings(settingsFilePath_, LocateDefaultIniFiles("Korvane.ini"));
+    std::string name = settings.ReadString("Config", "DefaultWorkspace", "");
+    const bool usersOwn = unsavedDefault_ || settings.HasOwnKey("Config", "DefaultWorkspace");
     if (unsavedDefault_) name = *unsavedDefault_;
     SetFileName(name);
     std::error_code error;
     if (!name.empty() && !std::filesystem::exists(name, error)) {
-        // Forgotten at once; a write that fails is logged and tried again at the close.
-        WithSettings([](BaseIniFile& settings) {
-            settings.WriteString("Config", "DefaultWorkspace", "");
-            settings.Flush();
-        });
+        // The user's own is forgotten at once (a write that fails is logged and tried again at the
+        // close); the administrator's stays for a later session, when its file may be back.
+        if (usersOwn)
+            WithSettings([](BaseIniFile& settings) {
+                settings.WriteString("Config", "DefaultWorkspace", "");
+                settings.Flush();
+            });
         unsavedDefault_.reset();
         SetFileName("");
     }
@@ -198,7 +203,7 @@ void KVNWorkspaceManager::SaveAsDefault() {
     }
     unsavedDefault_ = name;
     Ui().MessageBox(Owner(),
-                    "Unable to store the default workspace in the file " + PathText(settingsFilePath_) +
+                    "Unable to store the default workspace in the file " + PathTextOrNone(settingsFilePath_) +
                         ":\n" + failure +
                         "\n\nThe workspace is the default for this session; its write is tried again when "
                         "the program ends.",
@@ -248,7 +253,10 @@ bool KVNWorkspaceManager::LoadFile(const std::string& fileName) {
     bool wellFormed = true;
     for (std::size_t i = 0; i < keys.size() && wellFormed; ++i)
         wellFormed = WholeNumber(file.ReadString("DataWindow", keys[i], ""), kinds[i]);
-    if (!MIniStore::SameName(file.ReadString("Application", "Name", ""), kApplicationName) || !wellFormed) {
+    if (!file.ReadError().empty()) {
+        message = "The file: " + PathText(fileName) + "\ncannot be read: " + file.ReadError() + ".";
+    } else if (!MIniStore::SameName(file.ReadString("Application", "Name", ""), kApplicationName) ||
+               !wellFormed) {
         message = "The file: " + PathText(fileName) + "\nis not a valid configuration file of  application.";
     } else {
         int valid = 0;

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "core/CommandLine.h"
 #include "core/IniFileLocation.h"
 #include "core/VersionInfo.h"
 
@@ -23,8 +22,22 @@ constexpr std::array<std::string_view, 12> kQtValueOptions = {
     "style",           "stylesheet",         "display",       "geometry"};
 constexpr std::array<std::string_view, 4> kQtFlagOptions = {"reverse", "widgetcount", "nograb", "dograb"};
 
-bool Listed(std::string_view name, const auto& names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+std::vector<CommandLine::Option> ClientOptions() {
+    std::vector<CommandLine::Option> options = {
+        {"help", 'h'},
+        {"version", 'v'},
+        {"config", 0, true, "a file name"},
+        {"server", 0, true, "HOST:PORT[,HOST:PORT...]"},
+    };
+    for (std::string_view name : kQtValueOptions)
+        options.push_back({std::string(name), 0, true, "a value", true});
+    for (std::string_view name : kQtFlagOptions) options.push_back({std::string(name), 0, false, "", true});
+    return options;
+}
+
+bool IsQtOption(const std::string& name) {
+    return std::find(kQtValueOptions.begin(), kQtValueOptions.end(), name) != kQtValueOptions.end() ||
+           std::find(kQtFlagOptions.begin(), kQtFlagOptions.end(), name) != kQtFlagOptions.end();
 }
 
 // Whether the GUI has a display to open its windows on, or a platform named for it.
@@ -32,12 +45,6 @@ bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         if (const char* value = std::getenv(name); value && *value) return true;
     return false;
-}
-
-bool HostCharacter(char c, bool bracketed) {
-    const auto u = static_cast<unsigned char>(c);
-    if (bracketed) return std::isxdigit(u) || c == ':' || c == '.';
-    return std::isalnum(u) || c == '-' || c == '.' || c == '_';
 }
 
 }  // namespace
@@ -60,84 +67,44 @@ bool ProgramOptions::ReadConfig(const std::string& value) {
 }
 
 bool ProgramOptions::ReadServers(const std::string& value) {
-    if (!servers_.empty()) return Fail("option '--server' is given more than once");
+    if (!servers_.Empty()) return Fail("option '--server' is given more than once");
     if (value.empty()) return Fail("option '--server' needs HOST:PORT[,HOST:PORT...]");
-    std::size_t start = 0;
-    while (start <= value.size()) {
-        const std::size_t comma = std::min(value.find(',', start), value.size());
-        const std::string item = value.substr(start, comma - start);
-        start = comma + 1;
-        const auto wrong = [&](const std::string& why) {
-            return Fail("option '--server': '" + item + "' " + why);
-        };
-        const bool bracketed = !item.empty() && item.front() == '[';
-        const std::size_t colon = bracketed ? item.find("]:") + 1 : item.find(':');
-        if (colon == std::string::npos || (bracketed && colon == 0) ||
-            (!bracketed && item.find(':', colon + 1) != std::string::npos))
-            return wrong("is not HOST:PORT (an IPv6 address goes in brackets: [::1]:7001)");
-        const std::string host = bracketed ? item.substr(1, colon - 2) : item.substr(0, colon);
-        const std::string port = item.substr(colon + 1);
-        if (host.empty()) return wrong("has no host name");
-        if (!std::all_of(host.begin(), host.end(), [&](char c) { return HostCharacter(c, bracketed); }))
-            return wrong(bracketed ? "is no IPv6 address"
-                                   : "has a host name with characters other than letters, digits, '-', "
-                                     "'.' and '_'");
-        int number = 0;
-        const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
-        if (port.empty() || error != std::errc() || end != port.data() + port.size() || number < 1 ||
-            number > 65535)
-            return wrong("has no port from 1 to 65535");
-        servers_.push_back({host, std::to_string(number)});
-    }
+    std::string error;
+    if (!servers_.Parse(value, error)) return Fail("option '--server': " + error);
     return true;
 }
 
 ProgramOptions::Outcome ProgramOptions::Parse(const std::vector<std::string>& arguments) {
+    CommandLine commandLine(ClientOptions());
+    if (!commandLine.Parse(arguments)) {
+        Fail(commandLine.Error());
+        return outcome_;
+    }
     bool help = false;
     bool version = false;
-    if (!ReadArguments(arguments, help, version)) return outcome_;
-    outcome_ = help ? Outcome::Help : version ? Outcome::Version : Outcome::Run;
-    return outcome_;
-}
-
-bool ProgramOptions::ReadArguments(const std::vector<std::string>& arguments, bool& help, bool& version) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        // The option's value: after '=', else the next argument.
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        std::string text;
-        const auto value = [&] {
-            if (equals != std::string::npos) {
-                text = argument.substr(equals + 1);
-                return true;
-            }
-            if (i + 1 >= arguments.size()) return false;
-            text = arguments[++i];
-            return true;
-        };
-        if (argument == "-h" || argument == "--help") {
+    for (const CommandLine::Given& given : commandLine.Options()) {
+        if (given.Name == "help") {
             help = true;
-        } else if (argument == "-v" || argument == "--version") {
+        } else if (given.Name == "version") {
             version = true;
-        } else if (name == "--config") {
-            if (!value()) return Fail("option '--config' needs a file name");
-            if (!ReadConfig(text)) return false;
-        } else if (name == "--server") {
-            if (!value()) return Fail("option '--server' needs HOST:PORT[,HOST:PORT...]");
-            if (!ReadServers(text)) return false;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            const std::string_view qt = std::string_view(name).substr(name.compare(0, 2, "--") == 0 ? 2 : 1);
-            if (Listed(qt, kQtFlagOptions) && equals == std::string::npos) continue;
-            if (!Listed(qt, kQtValueOptions)) return Fail("unknown option '" + argument + "'");
-            platformGiven_ = platformGiven_ || qt == "platform";
-            if (equals == std::string::npos && !value())
-                return Fail("option '" + argument + "' needs a value");
-        } else {
-            return Fail("unexpected argument '" + argument + "'");
+        } else if (given.Name == "config") {
+            if (!ReadConfig(given.Value)) return outcome_;
+        } else if (given.Name == "server") {
+            if (!ReadServers(given.Value)) return outcome_;
+        } else if (IsQtOption(given.Name)) {
+            platformGiven_ = platformGiven_ || given.Name == "platform";
+            qtArguments_.push_back("-" + given.Name);
+            if (std::find(kQtValueOptions.begin(), kQtValueOptions.end(), given.Name) !=
+                kQtValueOptions.end())
+                qtArguments_.push_back(given.Value);
         }
     }
-    return true;
+    if (!commandLine.Operands().empty()) {
+        Fail("unexpected argument '" + commandLine.Operands().front() + "'");
+        return outcome_;
+    }
+    outcome_ = help ? Outcome::Help : version ? Outcome::Version : Outcome::Run;
+    return outcome_;
 }
 
 int ProgramOptions::Handle(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -151,7 +118,7 @@ int ProgramOptions::Handle(int argc, const char* const* argv, std::ostream& out,
             out << VersionText() << '\n';
             return 0;
         case Outcome::Error:
-            err << "korvane: " << error_ << "\n\n" << Usage();
+            err << CommandLine::Refusal("korvane", error_);
             return kUsageExitCode;
         case Outcome::Run:
             break;
@@ -163,18 +130,6 @@ int ProgramOptions::Handle(int argc, const char* const* argv, std::ostream& out,
         return kNoDisplayExitCode;
     }
     return -1;
-}
-
-std::string ProgramOptions::HostNameList() const {
-    std::string list;
-    for (const Server& server : servers_) list += (list.empty() ? "" : ",") + server.Host;
-    return list;
-}
-
-std::string ProgramOptions::PortList() const {
-    std::string list;
-    for (const Server& server : servers_) list += (list.empty() ? "" : ",") + server.Port;
-    return list;
 }
 
 std::string ProgramOptions::VersionText() {
@@ -194,11 +149,15 @@ std::string ProgramOptions::Usage() {
            "                          connect to these reporting servers (an IPv6 address in\n"
            "                          brackets); they are also kept in the settings file as\n"
            "                          HostNameList and PortList for the next start\n"
-           "Qt's own options (-platform NAME, -style NAME, ...) are passed to Qt.\n"
+           "      --                  end the options\n"
+           "A value may also follow its option after '=' (--config=FILE). Qt's own options\n"
+           "(-platform NAME, -style NAME, ...) are passed to Qt.\n"
            "\n"
            "Without --config the settings file is Korvane.ini beside the program, else in the\n"
            "directory that ~/.config/KelpTools/Korvane.reg names, else\n"
-           "$XDG_CONFIG_HOME/korvane/Korvane.ini (~/.config/korvane/Korvane.ini).\n"
+           "$XDG_CONFIG_HOME/korvane/Korvane.ini (~/.config/korvane/Korvane.ini). A value it\n"
+           "lacks is read from the administrator's $XDG_CONFIG_DIRS/korvane/Korvane.ini\n"
+           "(/etc/xdg/korvane/Korvane.ini).\n"
            "The log is $XDG_STATE_HOME/korvane/korvane.log (~/.local/state/korvane/).\n"
            "\n"
            "Exit status: 0 when the program ends normally, 1 without a display, 2 for a wrong\n"

@@ -1,13 +1,17 @@
 #pragma once
 // The program's command line, read before any window exists (no Qt: --help and --version work
-// without a display). Options: -h/--help, -v/--version, --config FILE, --server
-// HOST:PORT[,HOST:PORT...] (each value also after '='). Qt's own options of a GUI program
-// (-platform NAME, -style NAME, -reverse, ...; one or two dashes) are left for the GUI application.
-// Anything else (another option, an argument, an option given twice, a missing or malformed
-// value) is an error. A plain value; Parse fills it once.
+// without a display), on the parser the demo server shares (CommandLine: options in full, a value
+// after '=' or as the next argument, "--" ending the options). Options: -h/--help, -v/--version,
+// --config FILE, --server HOST:PORT[,HOST:PORT...] (ServerAddressList's check). Qt's own options
+// (-platform NAME, -style NAME, -reverse, ...; one dash or two, a value after '=' too) are handed
+// on to the GUI application in the form it takes (QtArguments: "-platform", "NAME"). Anything else
+// (another option, an argument, an option given twice, a missing or malformed value) is a mistake,
+// told in one line and a hint at --help. A plain value; Parse fills it once.
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "core/ServerAddressList.h"
 
 class ProgramOptions {
 public:
@@ -18,16 +22,12 @@ public:
 
     enum class Outcome { Run, Help, Version, Error };
 
-    struct Server {
-        std::string Host;
-        std::string Port;
-    };
-
     // Reads the arguments that follow the program's name.
     Outcome Parse(const std::vector<std::string>& arguments);
     // Parse of main's arguments, then what the outcome asks for: the usage or the version on out
-    // (exit code 0), or the error and the usage on err (kUsageExitCode); a run with no display
-    // says so on err (kNoDisplayExitCode). -1 when the program runs.
+    // (exit code 0), or the mistake and "Try 'korvane --help' for more information." on err
+    // (kUsageExitCode); a run with no display says so on err (kNoDisplayExitCode). -1 when the
+    // program runs.
     int Handle(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
     Outcome Result() const { return outcome_; }
@@ -38,17 +38,19 @@ public:
     // Whether Qt's -platform option was given.
     bool PlatformGiven() const { return platformGiven_; }
     // --server's addresses in the order given; empty without the option.
-    const std::vector<Server>& Servers() const { return servers_; }
+    const ServerAddressList& Servers() const { return servers_; }
     // The servers as the settings file's lists: "host1,host2" and "port1,port2".
-    std::string HostNameList() const;
-    std::string PortList() const;
+    std::string HostNameList() const { return servers_.HostNameList(); }
+    std::string PortList() const { return servers_.PortList(); }
+    // Qt's options as the GUI application takes them, each name with one dash and its value as the
+    // next argument, in the order given: what follows the program's name in its argv.
+    const std::vector<std::string>& QtArguments() const { return qtArguments_; }
 
     static std::string Usage();
-    // "Korvane 1.0.0.0": the product name and file version the about box shows.
+    // "Korvane 1.0.0.0" (say): the product name and file version the about box shows.
     static std::string VersionText();
 
 private:
-    bool ReadArguments(const std::vector<std::string>& arguments, bool& help, bool& version);
     bool Fail(std::string error);
     bool ReadConfig(const std::string& value);
     bool ReadServers(const std::string& value);
@@ -56,6 +58,7 @@ private:
     Outcome outcome_ = Outcome::Run;
     std::string error_;
     std::string configFile_;
-    std::vector<Server> servers_;
+    ServerAddressList servers_;
+    std::vector<std::string> qtArguments_;
     bool platformGiven_ = false;
 };

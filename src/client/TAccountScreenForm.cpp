@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "client/AccountEntryReader.h"
 #include "client/AccountParticipants.h"
@@ -37,6 +39,9 @@ struct TAccountScreenForm::Controls {
     QLabel*& Label(Item item) { return label[std::size_t(item)]; }
     Edit* EditOf(Item item) { return static_cast<Edit*>(Widget(item)); }
     ComboBox* ComboOf(Item item) { return static_cast<ComboBox*>(Widget(item)); }
+
+    // A required field's control and its mark.
+    std::vector<std::pair<QWidget*, QWidget*>> required;
 
     CheckBox* reportable = nullptr;
     CheckBox* monitoring = nullptr;
@@ -76,6 +81,8 @@ QLabel* MakeMark(QWidget* parent, const char* name) {
     auto* mark = new QLabel(QStringLiteral(" * "), parent);
     mark->setObjectName(QString::fromLatin1(name));
     mark->setStyleSheet(QStringLiteral("color: red"));
+    // A screen reader says what the mark means, not the star.
+    mark->setAccessibleName(QStringLiteral("Required"));
     return mark;
 }
 
@@ -114,6 +121,7 @@ void TAccountScreenForm::BuildControls() {
         if (mark != Item::None) {
             c.Widget(mark) = MakeMark(control->parentWidget(), markName);
             grid->addWidget(c.Widget(mark), line, column * 3 + 2);
+            c.required.emplace_back(control, c.Widget(mark));
         }
     };
     auto edit = [](QWidget* parent, const char* name, int width) {
@@ -139,6 +147,9 @@ void TAccountScreenForm::BuildControls() {
     row(managementGrid, 0, 2, Item::ParticipantId, "&Participant ID",
         combo(management, "mParticipantIdComboBox"), Item::RequiredParticipantId,
         "mpRequiredParticipantIdLabel");
+
+    // Both participant lists are labelled alike; the management group's is told apart by its group.
+    c.Widget(Item::ParticipantId)->setAccessibleName(QStringLiteral("Account management participant ID"));
 
     auto* namePanel = new QWidget(this);
     namePanel->setObjectName("mpNamePanel");
@@ -305,6 +316,16 @@ void TAccountScreenForm::FormShow() {
                 break;
         }
     }
+
+    // A field that shows its mark is required for a screen reader too.
+    for (const auto& [control, mark] : c.required)
+        control->setAccessibleDescription(mark->isHidden() ? QString() : QStringLiteral("Required"));
+    // The texts that OK checks for forbidden characters refuse them as they are typed.
+    const AccountEntryReader reader(mode_, session_.IsSupervisor(), session_.Accounts, session_.Participants);
+    for (int i = 0; i < AccountScreenPlan::kItemCount; ++i)
+        if (auto* edit = dynamic_cast<Edit*>(c.widget[std::size_t(i)]);
+            edit && reader.ChecksCharacters(static_cast<Item>(i)))
+            GuardRecordText(edit);
 
     c.reportable->SetChecked(account_.Flags.Contains(EnumBraeKTSAccountFlags::OnceReportable));
     c.monitoring->SetChecked(account_.Flags.Contains(EnumBraeKTSAccountFlags::ActiveForReporting));

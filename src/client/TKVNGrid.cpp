@@ -222,7 +222,7 @@ std::string TKVNGrid::GetWorkingDir() {
     LocateIniFile("Korvane", "Korvane.ini", settingsFilePath_, "IniFile");
     std::string directory;
     {
-        BaseIniFile file(settingsFilePath_);
+        const BaseIniFile file(settingsFilePath_, LocateDefaultIniFiles("Korvane.ini"));
         directory = UserFolders::WorkingDirectory(file.ReadString("Config", "WorkingDir", ""));
     }
     std::error_code error;

@@ -1,5 +1,7 @@
 #include "client/TMainForm.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,11 +12,15 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "client/WindowPlace.h"
 #include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
@@ -28,6 +34,7 @@
 #include "toolkit/AutomationChannel.h"
 #include "toolkit/FileDialogPlace.h"
 #include "toolkit/MessageRouter.h"
+#include "toolkit/ModalStack.h"
 #include "toolkit/QtText.h"
 #include "toolkit/StatusPanels.h"
 #include "toolkit/UiHost.h"
@@ -70,6 +77,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     // Numbers are written and read with a point, whatever the user's locale says.
     Application::Init();
     OpenSettingsFile();
+    RestorePlace();
     workspace_->SetSettingsFile(settingsFile_.get());
     fileDialogPlace_ = std::make_unique<FileDialogPlace>(WorkingDirectory());
     SetEncryptionKey(settingsFile_->ReadString("Config", "EncryptionKey", ""));
@@ -94,6 +102,11 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
         LoginAction->Update();
         if (LoginAction->Enabled()) LoginActionExecute(owner);
     };
+    // A login without a server asks for one over the window the login came from.
+    session_.AskForServer = [this] {
+        QWidget* top = ModalStack::Top();
+        return ServerConnectionActionExecute(top && top->isVisible() ? top : this);
+    };
     // The automation channel: requests go to the grid windows by their titles.
     automation_ = std::make_unique<AutomationChannel>(
         [this](const std::string& title) { return GridWindowLookup::FindByTitle(*mdiArea_, title); });
@@ -112,15 +125,32 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::OpenSettingsFile() {
-    if (!LocateIniFile("Korvane", "Korvane.ini", settingsFilePath_, "IniFile"))
+    const bool found = LocateIniFile("Korvane", "Korvane.ini", settingsFilePath_, "IniFile");
+    const bool own = !settingsFilePath_.empty() && settingsFilePath_ == GetUserIniFile("Korvane.ini");
+    struct stat status {};
+    // A first start makes the user's own file: nothing is missing that was expected.
+    if (!found && own && ::lstat(settingsFilePath_.c_str(), &status) != 0 && errno == ENOENT)
+        MLOG(LOG_INFO, "Settings file %s is new", PathText(settingsFilePath_).c_str());
+    else if (!found)
         LogMessage("Main", 69, LOG_ERROR, "Unable to get the path of application IniFile %s", "Korvane.ini");
     // The user's own settings folder is made at the first start, for the user alone; a folder
-    // that cannot be made shows at the first value stored.
+    // that cannot be made is said, with the reason, at each value stored, which tries again.
     std::string error;
-    if (!settingsFilePath_.empty() && settingsFilePath_ == GetUserIniFile("Korvane.ini") &&
-        !UserFolders::Make(UserFolders::Config(), error))
+    if (own && !UserFolders::Make(UserFolders::Config(), error))
         MLOG(LOG_ERROR, "Unable to make the settings folder: %s", PathText(error).c_str());
-    settingsFile_ = std::make_unique<BaseIniFile>(settingsFilePath_);
+    // The administrator's settings stand beneath the user's.
+    settingsFile_ = std::make_unique<BaseIniFile>(settingsFilePath_, LocateDefaultIniFiles("Korvane.ini"));
+    settingsFile_->SetWriteCheck([own, path = settingsFilePath_](std::string& reason) {
+        if (path.empty()) {
+            reason = "neither HOME nor XDG_CONFIG_HOME is set, so no settings file can be kept";
+            return false;
+        }
+        std::string folderError;
+        if (!own || UserFolders::Make(std::filesystem::path(path).parent_path().string() + "/", folderError))
+            return true;
+        reason = "the settings folder cannot be made: " + PathText(folderError);
+        return false;
+    });
 }
 
 std::string TMainForm::WorkingDirectory() const {
@@ -130,11 +160,12 @@ std::string TMainForm::WorkingDirectory() const {
 
 void TMainForm::StoreServerAddresses(const std::string& hostList, const std::string& portList) {
     if (!settingsFile_) return;
+    session_.SetServerLists(hostList, portList);
     settingsFile_->WriteString("Config", "HostNameList", hostList);
     settingsFile_->WriteString("Config", "PortList", portList);
     if (settingsFile_->Flush()) return;
     Ui().MessageBox(this,
-                    "Unable to store the server addresses in the file " + PathText(settingsFilePath_) +
+                    "Unable to store the server addresses in the file " + PathTextOrNone(settingsFilePath_) +
                         ":\n" + settingsFile_->FlushError() +
                         "\n\nThe addresses are used for this session; their write is tried again when "
                         "the program ends.",
@@ -149,7 +180,7 @@ void TMainForm::WriteSettingsAtExit() {
     // Said once: the object's own destruction does not try again.
     settingsFile_->DiscardChanges();
     Ui().MessageBox(isVisible() ? this : nullptr,
-                    "Unable to write the settings file " + PathText(settingsFilePath_) + ":\n" + error +
+                    "Unable to write the settings file " + PathTextOrNone(settingsFilePath_) + ":\n" + error +
                         "\n\nThese values stored during this session are lost:" + keys,
                     "Error - Saving Settings", BoxIcon::Error, BoxButtons::Ok);
 }
@@ -227,6 +258,37 @@ void TMainForm::FormClose() {
     FreeChildren();
     WriteSettingsAtExit();
     settingsFile_.reset();
+    SavePlace();
+}
+
+void TMainForm::RestorePlace() {
+    const WindowPlace place = WindowPlace::Read(*settingsFile_);
+    if (!place.Kept()) return;
+    std::vector<WindowPlace::Rect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    if (place.IsOnScreen(screens)) {
+        const WindowPlace::Rect& rect = place.Place();
+        resize(rect.Width, rect.Height);
+        move(rect.Left, rect.Top);
+    }
+    if (place.Maximized()) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMainForm::SavePlace() {
+    // A window never shown was left nowhere.
+    if (!shown_) return;
+    // The place as the window has it when not maximised: its frame's corner and its size.
+    const bool maximized = isMaximized();
+    const QRect normal = maximized ? normalGeometry() : geometry();
+    const QPoint corner = maximized ? normal.topLeft() : frameGeometry().topLeft();
+    const WindowPlace place({corner.x(), corner.y(), normal.width(), normal.height()}, maximized);
+    // Its own write, only when the place changed: one that cannot be kept is logged, and is worth
+    // no box.
+    BaseIniFile settings(settingsFilePath_);
+    if (WindowPlace::Read(settings) != place) place.Write(settings);
 }
 
 void TMainForm::FlushOutgoing() {
@@ -290,6 +352,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainForm::event(QEvent* event) {
+    if (event->type() == QEvent::Show) shown_ = true;
     if (event->type() == QEvent::StatusTip) {
         // Without a control's hint the panel says how to log in while no session is logged in.
         const std::string tip = FromQt(static_cast<QStatusTipEvent*>(event)->tip());

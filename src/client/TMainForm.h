@@ -18,8 +18,9 @@
 // at its close tries again, showing a box with the values lost when that fails too.
 //
 // The menus, the tool bar and the keys run the window's actions: the session actions, the help
-// and window actions, and the grid tools, which run the active data window's own actions under
-// that window's rule (their keys belong to the grid windows; the menus only show them).
+// and window actions, and the grid tools and record commands, which run the active data window's
+// own actions under that window's rule (their keys belong to the grid windows; the menus only show
+// them). Every item of the menus has its own mnemonic within its menu.
 //
 // Data windows are opened through OpenDataWindow, from the Business Item menu (on the open
 // workspace's file, with its kind's template) and by the workspace when it loads a file; the
@@ -73,7 +74,8 @@ public:
     void OpenSettingsFile();
     // [Config] WorkingDir, or the user's default working directory when none is set.
     std::string WorkingDirectory() const;
-    // The command line's servers: [Config] HostNameList and PortList are written at once (a write
+    // The servers of the command line or the Server Connection dialog: the session's from now on,
+    // and [Config] HostNameList and PortList of the user's settings are written at once (a write
     // that fails is shown, and tried again at the close).
     void StoreServerAddresses(const std::string& hostList, const std::string& portList);
     // Base title + the workspace's caption suffix.
@@ -151,6 +153,11 @@ public:
     // The key step when no key is stored, the login dialog and the session's login, over owner
     // (the main window when null); the session runs it over a form whose command it refused.
     void LoginActionExecute(QWidget* owner = nullptr);
+    // The Server Connection dialog over owner (the main window when null), showing the addresses
+    // in force; OK stores those typed (StoreServerAddresses). Whether the user chose OK. A login
+    // without a server runs it over the window the login was asked from (the session's
+    // AskForServer), and goes on with the addresses given.
+    bool ServerConnectionActionExecute(QWidget* owner = nullptr);
     void LogoutActionExecute();
     void ResetPasswordActionExecute();
     void StoreEncryptionKeyActionExecute() { StoreEncryptionKey(); }
@@ -180,6 +187,9 @@ public:
     void CloseActiveChild();
     // The data window the grid tools act on (null when none is open).
     TBaseGridForm* ActiveDataWindow() const;
+    // The Business Item menu's record commands take the enabled and visible states of the active
+    // data window's own (disabled without one).
+    void FollowRecordCommands();
     // Whether a key event is the zero key pressed with Shift alone, whatever the layout makes of it.
     static bool IsShiftZero(const QKeyEvent& event);
 
@@ -199,6 +209,7 @@ public:
     QMenu* HistoricalMenu = nullptr;        // Business Item: Historical
 
     Action* LoginAction = nullptr;
+    Action* ServerConnectionAction = nullptr;
     Action* LogoutAction = nullptr;
     Action* ResetPasswordAction = nullptr;
     Action* StoreEncryptionKeyAction = nullptr;
@@ -236,6 +247,13 @@ public:
     Action* PrintAction = nullptr;
     Action* GridOptionsAction = nullptr;
     Action* DSTSupportAction = nullptr;
+    // The record commands of the active data window, in the Business Item menu.
+    Action* NewRowAction = nullptr;
+    Action* CopyAction = nullptr;
+    Action* EditRowAction = nullptr;
+    Action* DeleteAction = nullptr;
+    Action* DeleteAllDisplayedAction = nullptr;
+    Action* ImportAction = nullptr;
     Action* HelpAboutAction = nullptr;
     Action* WindowCascadeAction = nullptr;
     Action* WindowTileHorizontalAction = nullptr;
@@ -258,6 +276,11 @@ protected:
 private:
     // The settings' write-back at the close; a failure is shown once, and its values forgotten.
     void WriteSettingsAtExit();
+    // The place, size and maximised state kept in the settings (WindowPlace), where the window
+    // opens; the default place stays when none is kept or it is off every screen.
+    void RestorePlace();
+    // Keeps them at the close, in a write of their own (a failure is only logged).
+    void SavePlace();
     // Status panel 0's text while no control's hint is shown.
     std::string LoginHint() const;
     void UpdateLoginHint();
@@ -309,6 +332,8 @@ private:
     char workspaceUserType_ = ' ';
     bool pumpNext_ = true;
     bool closing_ = false;
+    // The window was shown: its place at the close is where the user left it.
+    bool shown_ = false;
     // Status panel 0 shows a control's hint; else the login text it shows.
     bool hintShown_ = false;
     std::string loginHint_;

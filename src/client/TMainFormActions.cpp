@@ -13,7 +13,9 @@
 #include "brae/Brae_PU_PositionDelimiter.h"
 #include "client/TEncryptionKeyForm.h"
 #include "client/TMainForm.h"
+#include "client/TServerConnectionForm.h"
 #include "core/BaseIniFile.h"
+#include "core/PathText.h"
 #include "fields/WindowTools.h"
 #include "grid/TAboutBox.h"
 #include "grid/TBaseGridForm.h"
@@ -73,7 +75,11 @@ void TMainForm::ListDataWindows() {
     windowItems_.push_back(WindowMenu->addSeparator());
     for (int i = 0; i < children.size(); ++i) {
         QMdiSubWindow* child = children[i];
-        QAction* item = WindowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(child->windowTitle()));
+        // The first nine by their number's key; a title's own '&' shows as itself.
+        QString title = child->windowTitle();
+        title.replace(u'&', QStringLiteral("&&"));
+        QAction* item = WindowMenu->addAction(
+            (i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(i + 1).arg(title));
         item->setCheckable(true);
         item->setChecked(child == mdiArea_->currentSubWindow());
         const QPointer<QMdiSubWindow> target(child);
@@ -138,6 +144,18 @@ void TMainForm::LoginActionExecute(QWidget* owner) {
     if (ok && self && !closing_) session_.Login(userName, password);
 }
 
+bool TMainForm::ServerConnectionActionExecute(QWidget* owner) {
+    ServerAddressList servers;
+    {
+        const QPointer<TMainForm> self(this);
+        TServerConnectionForm form(owner ? owner : this, session_.ServerAddressesInForce());
+        if (form.ShowModal() != mrOk || !self || closing_) return false;
+        servers = form.Servers();
+    }
+    StoreServerAddresses(servers.HostNameList(), servers.PortList());
+    return true;
+}
+
 void TMainForm::LogoutActionExecute() {
     // Cancel in the save prompt (or a save that failed) keeps the session, its windows and the
     // unsaved changes. Otherwise a named workspace closes with its windows; without a workspace
@@ -196,8 +214,8 @@ bool TMainForm::StoreEncryptionKey(QWidget* owner) {
         settingsFile_->WriteString("Config", "EncryptionKey", key);
         if (!settingsFile_->Flush())
             Ui().MessageBox(this,
-                            "Unable to store the encryption key in the file " + settingsFilePath_ + ":\n" +
-                                settingsFile_->FlushError() +
+                            "Unable to store the encryption key in the file " +
+                                PathTextOrNone(settingsFilePath_) + ":\n" + settingsFile_->FlushError() +
                                 "\n\nThe key is used for this session; its write is tried again when "
                                 "the program ends.",
                             "Error - Saving Encryption Key", BoxIcon::Error, BoxButtons::Ok);

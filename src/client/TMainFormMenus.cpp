@@ -1,20 +1,14 @@
 #include <QApplication>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QIconEngine>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPalette>
-#include <QPixmap>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <array>
 
+#include "client/TKVNGrid.h"
 #include "client/TMainForm.h"
+#include "client/ToolBarIcons.h"
 #include "grid/TBaseGridForm.h"
 #include "toolkit/Action.h"
 #include "toolkit/Application.h"
@@ -23,82 +17,6 @@
 // ---- Actions, menus and tool bar.
 
 namespace {
-
-// A printer, for the Print button: the desktop's icon when its theme has one, else a drawn one (a
-// sheet going in at the top, the body with its light, the printed sheet coming out in front).
-QIcon PrinterIcon() {
-    QIcon drawn;
-    for (const int size : {16, 24, 32}) {
-        QPixmap picture(size, size);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.scale(size / 16.0, size / 16.0);
-        painter.setPen(QPen(QColor(40, 40, 40), 1.0 * 16 / size));
-        painter.setBrush(Qt::white);
-        painter.drawRect(QRectF(4.5, 1.5, 7, 5));
-        painter.setBrush(QColor(150, 150, 150));
-        painter.drawRoundedRect(QRectF(1.5, 5.5, 13, 6), 1, 1);
-        painter.setBrush(QColor(0, 170, 0));
-        painter.setPen(Qt::NoPen);
-        painter.drawRect(QRectF(11.5, 7, 1.5, 1.5));
-        painter.setPen(QPen(QColor(40, 40, 40), 1.0 * 16 / size));
-        painter.setBrush(Qt::white);
-        painter.drawRect(QRectF(3.5, 9.5, 9, 5));
-        painter.drawLine(QPointF(5, 11.5), QPointF(11, 11.5));
-        painter.drawLine(QPointF(5, 13), QPointF(9, 13));
-        painter.end();
-        drawn.addPixmap(picture);
-    }
-    return QIcon::fromTheme(QStringLiteral("document-print"), drawn);
-}
-
-// Two windows tiled, for the Tile buttons: the desktop's icon when its theme has one, else drawn
-// (two window frames with their title bars, one above the other or side by side). The drawn one
-// is drawn when shown, at the size shown, in the palette's button text colour of the state shown,
-// so that it shows on a dark palette as on a light one and follows a change of the palette.
-class TileIconEngine : public QIconEngine {
-public:
-    explicit TileIconEngine(bool sideBySide) : sideBySide_(sideBySide) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
-        const QColor ink = QGuiApplication::palette().color(group, QPalette::ButtonText);
-        painter->save();
-        painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
-        painter->setPen(QPen(ink, 16.0 / rect.width()));
-        for (const QRectF& window : Windows()) {
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(window);
-            painter->setBrush(ink);
-            painter->drawRect(QRectF(window.topLeft(), QSizeF(window.width(), 2)));
-        }
-        painter->restore();
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        paint(&painter, QRect(QPoint(), size), mode, state);
-        return picture;
-    }
-    QIconEngine* clone() const override { return new TileIconEngine(sideBySide_); }
-
-private:
-    // The two windows on a 16 x 16 grid, on the pixels' centres.
-    std::array<QRectF, 2> Windows() const {
-        if (sideBySide_) return {QRectF(1.5, 2.5, 5.5, 11), QRectF(9, 2.5, 5.5, 11)};
-        return {QRectF(1.5, 1.5, 13, 5.5), QRectF(1.5, 9, 13, 5.5)};
-    }
-
-    bool sideBySide_;
-};
-
-QIcon TileIcon(bool sideBySide) {
-    return QIcon::fromTheme(
-        QString::fromLatin1(sideBySide ? "view-split-left-right" : "view-split-top-bottom"),
-        QIcon(new TileIconEngine(sideBySide)));
-}
 
 // A grid tool of the main window: its action, the active data window's action it forwards to, and
 // whether it is enabled whenever a data window is open (otherwise the window's own rule decides).
@@ -139,6 +57,8 @@ struct MainAction {
 
 constexpr MainAction kMainActions[] = {
     {&TMainForm::LoginAction, "LoginAction", "&Login...", "F9", false, "Login|Provide login information"},
+    {&TMainForm::ServerConnectionAction, "ServerConnectionAction", "Server &Connection...", "", false,
+     "Server Connection|Name the reporting servers to connect to"},
     {&TMainForm::LogoutAction, "LogoutAction", "Logo&ut", "Ctrl+F9", false,
      "Logout|Logout and disconnect from the server"},
     {&TMainForm::ResetPasswordAction, "ResetPasswordAction", "Reset &Password", "", false,
@@ -151,7 +71,8 @@ constexpr MainAction kMainActions[] = {
      "Open Workspace|Open the workspace file"},
     {&TMainForm::SaveWindowAsAction, "SaveWindowAsAction", "S&ave Window As...", "Ctrl+F12", false,
      "Save As|Save active window into configuration file"},
-    {&TMainForm::SaveWindowAsTemplateAction, "SaveWindowAsTemplateAction", "S&ave Window As Template",
+    // Its own letter: Save Window As... has the A.
+    {&TMainForm::SaveWindowAsTemplateAction, "SaveWindowAsTemplateAction", "Save Window As &Template",
      "Ctrl+Alt+T", false, "Save As Template|Save an active window configuration as a template"},
     {&TMainForm::SaveWorkspaceAction, "SaveWorkspaceAction", "Sav&e Workspace", "F12", false,
      "Save Workspace|Save all currently open windows configurations in default workspace file"},
@@ -162,17 +83,17 @@ constexpr MainAction kMainActions[] = {
     {&TMainForm::ExitAction, "ExitAction", "E&xit", "", false, "Exit|Exit application"},
     {&TMainForm::LogClientActivityAction, "LogClientActivityAction", "&Log Client Activity", "Ctrl+Num+*",
      false, "Log|Allow to log all client activities"},
-    {&TMainForm::mAccountsAction, "mAccountsAction", "Accounts", "", false,
+    {&TMainForm::mAccountsAction, "mAccountsAction", "&Accounts", "", false,
      "Display all data of business item: Accounts"},
-    {&TMainForm::mPositionsAction, "mPositionsAction", "Positions", "", false,
+    {&TMainForm::mPositionsAction, "mPositionsAction", "&Positions", "", false,
      "Display all data of business item: Positions"},
-    {&TMainForm::HistoricalAccountAction, "HistoricalAccountAction", "Accounts", "", false,
+    {&TMainForm::HistoricalAccountAction, "HistoricalAccountAction", "&Accounts", "", false,
      "Display all data of business item: Historical Account"},
-    {&TMainForm::HistoricalPositionAction, "HistoricalPositionAction", "Positions", "", false,
+    {&TMainForm::HistoricalPositionAction, "HistoricalPositionAction", "&Positions", "", false,
      "Display all data of business item: Historical Position"},
-    {&TMainForm::HistoricalSubmissionAction, "HistoricalSubmissionAction", "Submissions Outcome", "", false,
+    {&TMainForm::HistoricalSubmissionAction, "HistoricalSubmissionAction", "&Submissions Outcome", "", false,
      "Display all data of business item: Historical Submission Outcome"},
-    {&TMainForm::HistoricalCommandAction, "HistoricalCommandAction", "Commands History", "", false,
+    {&TMainForm::HistoricalCommandAction, "HistoricalCommandAction", "&Commands History", "", false,
      "Display all data of business item: Historical Commands"},
     {&TMainForm::mpNoPositionsAction, "mpNoPositionsAction", "No Position to report", "", false, ""},
     {&TMainForm::CommandHistoryAction, "CommandHistoryAction", "CommandHistoryAction", "", false,
@@ -223,6 +144,45 @@ constexpr MainAction kMainActions[] = {
     {&TMainForm::WindowArrangeAllAction, "WindowArrangeAllAction", "&Arrange All", "", false, "Arrange All"},
 };
 
+// A record command of the data windows (their popup menu's), repeated in the Business Item menu:
+// the main window's item, the active window's action that it runs (none where the window has no
+// such command), and the item's caption, key (shown only: the data window owns it) and hint.
+struct RecordCommand {
+    Action* TMainForm::*mine;
+    Action* (*theirs)(TBaseGridForm& window);
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    const char* hint;
+};
+
+template <Action* TKVNGrid::*action>
+Action* ClientAction(TBaseGridForm& window) {
+    auto* client = dynamic_cast<TKVNGrid*>(&window);
+    return client ? client->*action : nullptr;
+}
+
+template <Action* TBaseGridForm::*action>
+Action* GridAction(TBaseGridForm& window) {
+    return window.*action;
+}
+
+constexpr RecordCommand kRecordCommands[] = {
+    {&TMainForm::NewRowAction, ClientAction<&TKVNGrid::NewRowAction>, "NewRowAction", "&New...", "Ins",
+     "Open the form to provide data for a new record"},
+    {&TMainForm::CopyAction, ClientAction<&TKVNGrid::CopyAction>, "CopyAction", "&Copy...", "Ctrl+C",
+     "Create new business item as a copy of currently selected"},
+    {&TMainForm::EditRowAction, GridAction<&TBaseGridForm::EditRowAction>, "EditRowAction", "Edit &Row...",
+     "Ctrl+Alt+R", "Edit data of currently selected row"},
+    {&TMainForm::DeleteAction, ClientAction<&TKVNGrid::DeleteAction>, "DeleteAction", "&Delete...",
+     "Ctrl+Del", "Delete currently selected row"},
+    {&TMainForm::DeleteAllDisplayedAction, ClientAction<&TKVNGrid::DeleteAllDisplayedAction>,
+     "DeleteAllDisplayedAction", "Delete All Displa&yed...", "",
+     "Delete All|Delete all displayed records in currently open data window"},
+    {&TMainForm::ImportAction, GridAction<&TBaseGridForm::ImportAction>, "ImportAction", "I&mport...",
+     "Ctrl+I", "Import|Import business item data from a CSV file"},
+};
+
 void SetHint(QAction* item, const char* hint) {
     item->setToolTip(QString::fromLatin1(hint));
     item->setStatusTip(QString::fromLatin1(hint));
@@ -248,6 +208,9 @@ void TMainForm::CreateActions() {
     const auto windows = [this] { return !mdiArea_->subWindowList().isEmpty(); };
     on(
         LoginAction, [this] { LoginActionExecute(); }, [this] { return session_.CanLogin(); });
+    on(
+        ServerConnectionAction, [this] { ServerConnectionActionExecute(); },
+        [this] { return session_.CanLogin(); });
     on(
         LogoutAction, [this] { LogoutActionExecute(); }, ready);
     on(
@@ -361,7 +324,33 @@ void TMainForm::CreateActions() {
             }
         };
     }
+    // The record commands follow the active data window's actions when their menu shows; they are
+    // in no action list, so the idle updates do not run them.
+    for (const RecordCommand& command : kRecordCommands) {
+        auto* action = new Action(this, command.caption);
+        action->setObjectName(command.name);
+        action->SetShortcutText(command.shortcut);
+        action->SetHint(command.hint);
+        const auto theirs = [this, command]() -> Action* {
+            TBaseGridForm* window = ActiveDataWindow();
+            return window ? command.theirs(*window) : nullptr;
+        };
+        action->onUpdate = [theirs](Action& a) {
+            Action* window = theirs();
+            if (window) window->Update();
+            a.SetEnabled(window && window->Enabled());
+            a.SetVisible(!window || window->isVisible());
+        };
+        action->onExecute = [theirs](Action&) {
+            if (Action* window = theirs()) window->Execute();
+        };
+        this->*command.mine = action;
+    }
     qApp->installEventFilter(this);
+}
+
+void TMainForm::FollowRecordCommands() {
+    for (const RecordCommand& command : kRecordCommands) (this->*command.mine)->Update();
 }
 
 void TMainForm::CreateMenus() {
@@ -378,9 +367,11 @@ void TMainForm::CreateMenus() {
         return m;
     };
 
+    menuBar()->setAccessibleName(QStringLiteral("Main menu"));
     FileMenu = menu("&File", "Application related commands");
     FileMenu->setObjectName("FileMenu");
     FileMenu->addAction(LoginAction);
+    FileMenu->addAction(ServerConnectionAction);
     FileMenu->addAction(LogoutAction);
     FileMenu->addAction(ResetPasswordAction);
     FileMenu->addSeparator();
@@ -403,15 +394,23 @@ void TMainForm::CreateMenus() {
     BusinessItemMenu->setObjectName("BusinessItemMenu");
     BusinessItemMenu->addAction(mAccountsAction);
     BusinessItemMenu->addAction(mPositionsAction);
-    HistoricalMenu = submenu(BusinessItemMenu, "Historical", "");
+    HistoricalMenu = submenu(BusinessItemMenu, "&Historical", "");
     HistoricalMenu->setObjectName("HistoricalMenu");
     HistoricalMenu->addAction(HistoricalAccountAction);
     HistoricalMenu->addAction(HistoricalPositionAction);
     HistoricalMenu->addAction(HistoricalSubmissionAction);
     HistoricalMenu->addAction(HistoricalCommandAction);
     BusinessItemPlace = BusinessItemMenu->addSeparator();
+    // The record commands of the active data window, as its popup menu has them.
+    for (const RecordCommand& command : kRecordCommands) {
+        if (command.mine == &TMainForm::DeleteAllDisplayedAction || command.mine == &TMainForm::ImportAction)
+            BusinessItemMenu->addSeparator();
+        BusinessItemMenu->addAction(this->*command.mine);
+    }
+    connect(BusinessItemMenu, &QMenu::aboutToShow, this, [this] { FollowRecordCommands(); });
+    BusinessItemMenu->addSeparator();
     // The item has a caption of its own and follows the action.
-    NoPositionsItem = new QAction(QStringLiteral("No Position to report..."), BusinessItemMenu);
+    NoPositionsItem = new QAction(QStringLiteral("N&o Position to report..."), BusinessItemMenu);
     NoPositionsItem->setObjectName("mpNoPositionsItem");
     const auto follow = [item = NoPositionsItem, action = mpNoPositionsAction] {
         item->setEnabled(action->isEnabled());
@@ -461,11 +460,11 @@ void TMainForm::CreateMenus() {
 
     HelpMenu = menu("&Help", "Help topics");
     HelpMenu->setObjectName("HelpMenu");
-    QAction* positionFormat = HelpMenu->addAction(QStringLiteral("Position import format"));
+    QAction* positionFormat = HelpMenu->addAction(QStringLiteral("&Position import format"));
     positionFormat->setObjectName("PositionImportFormat");
     SetHint(positionFormat, "Displays the information needed for a position import");
     connect(positionFormat, &QAction::triggered, this, [this] { ShowPositionImportFormat(); });
-    QAction* accountFormat = HelpMenu->addAction(QStringLiteral("Account import format"));
+    QAction* accountFormat = HelpMenu->addAction(QStringLiteral("A&ccount import format"));
     accountFormat->setObjectName("AccountImportFormat");
     SetHint(accountFormat, "Displays the information needed for an account import");
     connect(accountFormat, &QAction::triggered, this, [this] { ShowAccountImportFormat(); });
@@ -489,37 +488,35 @@ void TMainForm::SetCloseKeys() {
 }
 
 void TMainForm::CreateToolBar() {
-    ToolBar = addToolBar(QStringLiteral("ToolBar"));
+    // Its title names it for a screen reader and in the window's list of bars.
+    ToolBar = addToolBar(QStringLiteral("Main tool bar"));
     ToolBar->setObjectName("ToolBar");
     ToolBar->setMovable(false);
-    const auto button = [this](Action* action, QStyle::StandardPixmap picture) {
-        action->setIcon(style()->standardIcon(picture));
+    const auto button = [this](Action* action, const QIcon& picture) {
+        action->setIcon(picture);
         ToolBar->addAction(action);
     };
-    button(LoginAction, QStyle::SP_DialogYesButton);
+    button(LoginAction, ToolBarIcons::Login());
     ToolBar->addSeparator();
-    button(SetQuickSortAscAction, QStyle::SP_ArrowUp);
-    button(SetQuickSortDescAction, QStyle::SP_ArrowDown);
-    button(RemoveColumnSortAction, QStyle::SP_DialogResetButton);
+    button(SetQuickSortAscAction, ToolBarIcons::SortAscending());
+    button(SetQuickSortDescAction, ToolBarIcons::SortDescending());
+    button(RemoveColumnSortAction, ToolBarIcons::RemoveSort());
     ToolBar->addSeparator();
-    button(SetQuickFilterAction, QStyle::SP_FileDialogContentsView);
-    button(RemoveColumnFilterAction, QStyle::SP_DialogDiscardButton);
+    button(SetQuickFilterAction, ToolBarIcons::Filter());
+    button(RemoveColumnFilterAction, ToolBarIcons::RemoveFilter());
     ToolBar->addSeparator();
-    button(HideColumnsAction, QStyle::SP_FileDialogListView);
-    button(HideOneColumnAction, QStyle::SP_FileDialogDetailedView);
+    button(HideColumnsAction, ToolBarIcons::HideColumns());
+    button(HideOneColumnAction, ToolBarIcons::HideOneColumn());
     ToolBar->addSeparator();
-    PrintAction->setIcon(PrinterIcon());
-    ToolBar->addAction(PrintAction);
-    button(SearchAction, QStyle::SP_FileDialogInfoView);
+    button(PrintAction, ToolBarIcons::Printer());
+    button(SearchAction, ToolBarIcons::Search());
     ToolBar->addSeparator();
-    button(WindowCascadeAction, QStyle::SP_TitleBarNormalButton);
-    WindowTileHorizontalAction->setIcon(TileIcon(false));
-    ToolBar->addAction(WindowTileHorizontalAction);
-    WindowTileVerticalAction->setIcon(TileIcon(true));
-    ToolBar->addAction(WindowTileVerticalAction);
+    button(WindowCascadeAction, ToolBarIcons::Cascade());
+    button(WindowTileHorizontalAction, ToolBarIcons::Tile(false));
+    button(WindowTileVerticalAction, ToolBarIcons::Tile(true));
     ToolBar->addSeparator();
-    button(CommStatusAction, QStyle::SP_MessageBoxInformation);
-    button(CommandHistoryAction, QStyle::SP_FileDialogDetailedView);
+    button(CommStatusAction, ToolBarIcons::CommunicationStatus());
+    button(CommandHistoryAction, ToolBarIcons::CommandHistory());
     // What a screen reader says for a button is its action's caption; these two captions are the
     // actions' names, so their buttons say what they open. The button that shows the buttons the
     // bar has no room for is named too.

@@ -7,6 +7,7 @@
 #include "core/ProcessClock.h"
 #include "fields/MIntX.h"
 #include "toolkit/DialogInput.h"
+#include "toolkit/ProgressBarManager.h"
 #include "toolkit/UiHost.h"
 #include "toolkit/UserInputHold.h"
 
@@ -25,7 +26,10 @@ bool TMainForm::IsSilent(int64_t lastHeartbeat, int64_t now, uint32_t timeout) {
 }
 
 void TMainForm::ProcessTimerTimer() {
-    if (closing_) return;
+    // Work of a window that cannot stop halfway (a sort, a new window's fill) shows its progress
+    // and keeps the windows painted: the session's pump and refresh wait for its end, as nothing
+    // may change the views under it.
+    if (closing_ || ProgressBarManager::Holding()) return;
     const QPointer<TMainForm> self(this);
     processTimer_.SetEnabled(false);
     const bool wasReady = session_.IsReady();

@@ -62,17 +62,22 @@ TPositionScreenForm::TPositionScreenForm(QWidget* owner, KVNEventManager* sessio
     mpAccountNumberLabel = MakeLabel(this, "&Account Number", "mpAccountNumberLabel", mpAccountNumberEdit);
     auto* mandatory = new QLabel(QStringLiteral(" * "), this);
     mandatory->setStyleSheet(QStringLiteral("color: red"));
+    // A screen reader says what the mark means, and the field says it is required.
+    mandatory->setAccessibleName(QStringLiteral("Required"));
+    mpAccountNumberEdit->setAccessibleDescription(QStringLiteral("Required"));
     mpExternalSymbolEdit = new Edit(this, "mpExternalSymbolEdit");
     mpExternalSymbolLabel =
         MakeLabel(this, "&External Symbol", "mpExternalSymbolLabel", mpExternalSymbolEdit);
     SymbolsButton = new QPushButton(QStringLiteral("..."), this);
     SymbolsButton->setObjectName("SymbolsButton");
+    SymbolsButton->setAccessibleName(QStringLiteral("Choose instrument"));
     ReportDateEdit = new Edit(this, "ReportDateEdit");
     ReportDateEdit->setReadOnly(true);
     ReportDateEdit->SetText("__/__/__");
     mpReportDateLabel = MakeLabel(this, "Report Date", "mpReportDateLabel", ReportDateEdit);
     SelectReportDateButton = new QPushButton(QStringLiteral("..."), this);
     SelectReportDateButton->setObjectName("SelectReportDateButton");
+    SelectReportDateButton->setAccessibleName(QStringLiteral("Choose report date"));
     mpClassSymbolEdit = new Edit(this, "mpClassSymbolEdit");
     mpClassSymbolLabel = MakeLabel(this, "Class Symbol", "mpClassSymbolLabel", mpClassSymbolEdit);
     mpCallPutCodeComboBox = new ComboBox(this, "mpCallPutCodeComboBox", ComboBox::Style::DropDownList, true);
@@ -108,6 +113,9 @@ TPositionScreenForm::TPositionScreenForm(QWidget* owner, KVNEventManager* sessio
     connect(SymbolsButton, &QPushButton::clicked, this, [this] { SymbolsButtonClick(); });
     connect(SelectReportDateButton, &QPushButton::clicked, this, [this] { SelectReportDateOnClick(); });
     mpExternalSymbolEdit->onChange = [this] { OnExternalSymbolChanged(); };
+    // The texts that OK checks for forbidden characters refuse them as they are typed.
+    for (Edit* edit : {mpAccountNumberEdit, mpExternalSymbolEdit, mpShortQuantityEdit, mpLongQuantityEdit})
+        GuardRecordText(edit);
 
     auto* quantityLayout = new QGridLayout(quantities);
     quantityLayout->addWidget(mpShortQuantityLabel, 0, 0);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <string_view>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "core/MDigitText.h"
 #include "core/MError.h"
 #include "core/PathText.h"
+#include "core/RegularFile.h"
 
 namespace {
 
@@ -68,9 +70,10 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             created_ = false;
-            fd_ = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+            // Without blocking: a named pipe there has no writer.
+            fd_ = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd_ < 0 && errno == ENOENT) {
-                fd_ = ::open(target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                fd_ = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
                 created_ = fd_ >= 0;
                 if (fd_ < 0 && errno == EEXIST) continue;
             }
@@ -80,7 +83,8 @@ public:
             }
             struct stat locked {};
             if (::fstat(fd_, &locked) != 0 || !S_ISREG(locked.st_mode)) {
-                error = std::strerror(S_ISDIR(locked.st_mode) ? EISDIR : EINVAL);
+                error = S_ISDIR(locked.st_mode) ? std::strerror(EISDIR)
+                                                : RegularFile::NotRegularText(locked.st_mode);
                 Release();
                 return FAILED;
             }
@@ -196,18 +200,45 @@ std::string_view Inner(const std::string& text, size_t o, const std::string& ope
 
 BaseIniFile::BaseIniFile(const std::string& fileName) : fileName_(fileName) {
     if (fileName_.empty()) return;
-    std::string error;
-    if (!store_.LoadFromFile(fileName_, error))
-        MLOG(LOG_ERROR, "Unable to read the file %s: %s", PathText(fileName_).c_str(), error.c_str());
+    // Many objects open the settings file: a file that stays unreadable for one reason is said once.
+    static std::map<std::string, std::string> saidFailures;
+    if (store_.LoadFromFile(fileName_, readError_)) {
+        saidFailures.erase(fileName_);
+    } else if (std::string& said = saidFailures[fileName_]; said != readError_) {
+        said = readError_;
+        MLOG(LOG_ERROR, "Unable to read the file %s: %s", PathText(fileName_).c_str(), readError_.c_str());
+    }
+}
+
+BaseIniFile::BaseIniFile(const std::string& fileName, const std::vector<std::string>& defaultsFiles)
+    : BaseIniFile(fileName) {
+    for (const std::string& name : defaultsFiles) {
+        std::error_code same;
+        if (name.empty() || name == fileName_ || std::filesystem::equivalent(name, fileName_, same)) continue;
+        std::string error;
+        MIniStore& defaults = defaults_.emplace_back();
+        if (!defaults.LoadFromFile(name, error))
+            MLOG(LOG_ERROR, "Unable to read the file %s: %s", PathText(name).c_str(), error.c_str());
+    }
 }
 
 BaseIniFile::~BaseIniFile() {
     Flush();
 }
 
+void BaseIniFile::SetWriteCheck(std::function<bool(std::string& reason)> check) {
+    writeCheck_ = std::move(check);
+}
+
 bool BaseIniFile::Flush() {
     flushError_.clear();
-    if (!modified_ || fileName_.empty()) return true;
+    if (!modified_ || (fileName_.empty() && !writeCheck_)) return true;
+    if (writeCheck_ && !writeCheck_(flushError_)) {
+        MLOG(LOG_ERROR, "Unable to write the file %s: %s",
+             fileName_.empty() ? "(none)" : PathText(fileName_).c_str(), flushError_.c_str());
+        return false;
+    }
+    if (fileName_.empty()) return true;
     bool written = false;
     try {
         written = WriteBack();
@@ -284,21 +315,46 @@ std::chrono::milliseconds BaseIniFile::SetLockTimeout(std::chrono::milliseconds 
     return std::exchange(LockTimeout(), timeout);
 }
 
+const std::string* BaseIniFile::Find(const std::string& section, const std::string& key) const {
+    const std::string* value = store_.Find(section, key);
+    for (auto defaults = defaults_.begin(); !value && defaults != defaults_.end(); ++defaults)
+        value = defaults->Find(section, key);
+    return value;
+}
+
+bool BaseIniFile::HasOwnKey(const std::string& section, const std::string& key) const {
+    return store_.Find(section, key) != nullptr;
+}
+
 bool BaseIniFile::SectionExists(const std::string& section) const {
-    return store_.SectionExists(section);
+    return store_.SectionExists(section) ||
+           std::any_of(defaults_.begin(), defaults_.end(),
+                       [&](const MIniStore& defaults) { return defaults.SectionExists(section); });
 }
 
 void BaseIniFile::ReadSection(const std::string& section, std::vector<std::string>& keys) const {
     keys = store_.ReadSection(section);
+    for (const MIniStore& defaults : defaults_)
+        for (std::string& key : defaults.ReadSection(section))
+            if (std::none_of(keys.begin(), keys.end(),
+                             [&](const std::string& known) { return MIniStore::SameName(known, key); }))
+                keys.push_back(std::move(key));
 }
 
 void BaseIniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& lines) const {
-    lines = store_.ReadSectionValues(section);
+    if (defaults_.empty()) {
+        lines = store_.ReadSectionValues(section);
+        return;
+    }
+    std::vector<std::string> keys;
+    ReadSection(section, keys);
+    lines.clear();
+    for (const std::string& key : keys) lines.push_back(key + "=" + *Find(section, key));
 }
 
 std::string BaseIniFile::ReadString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue) const {
-    const std::string* value = store_.Find(section, key);
+    const std::string* value = Find(section, key);
     return value ? *value : defaultValue;
 }
 
@@ -311,7 +367,7 @@ void BaseIniFile::WriteString(const std::string& section, const std::string& key
 
 int32_t BaseIniFile::ReadInteger(const std::string& section, const std::string& key,
                                  int32_t defaultValue) const {
-    const std::string* text = store_.Find(section, key);
+    const std::string* text = Find(section, key);
     int32_t value = 0;
     return text && ParseInteger(*text, value) ? value : defaultValue;
 }
@@ -323,7 +379,7 @@ void BaseIniFile::WriteInteger(const std::string& section, const std::string& ke
 }
 
 bool BaseIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const {
-    const std::string* text = store_.Find(section, key);
+    const std::string* text = Find(section, key);
     int32_t value = 0;
     return text && ParseInteger(*text, value) ? value != 0 : defaultValue;
 }
@@ -414,7 +470,7 @@ std::string BaseIniFile::MakeSectionName(const std::tm& local, int milliseconds)
     std::string error;
     if (!fileName_.empty()) onDisk.LoadFromFile(fileName_, error);
     const auto taken = [&](const std::string& name) {
-        return store_.SectionExists(name) || onDisk.SectionExists(name) ||
+        return SectionExists(name) || onDisk.SectionExists(name) ||
                std::find(madeSectionNames_.begin(), madeSectionNames_.end(), name) != madeSectionNames_.end();
     };
     std::string name = base;

@@ -9,12 +9,20 @@
 // replacement hold an exclusive flock on the file, which every write-back of every process takes, so no
 // process loses another's keys. When the lock cannot be had within the lock timeout the write-back is logged
 // and its changes are kept in the process, to go with the next write-back of the same file. Failures are
-// logged at level 3; a file that nobody may write is not replaced. A write-back that fails otherwise leaves
+// logged at level 3; a file that nobody may write is not replaced. Only a regular file of at most
+// RegularFile::kSettingsBound is read (MIniStore::ReadTextOfFile): another is read as empty, its
+// reason kept (ReadError), and never replaced. A write-back that fails otherwise leaves
 // the object its changes for its next one. An empty file name gives an in-memory file that is never
 // written. Owned by its user; not copyable; GUI thread only.
+//
+// Files of defaults may stand beneath the file (the administrator's settings beneath the user's):
+// a value, key or section this file lacks is read from them, the first that has it winning, as they
+// were when the object was made. They are never written: every write and delete is this file's, so
+// a key deleted here reads as the defaults have it.
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,12 +34,16 @@
 class BaseIniFile {
 public:
     explicit BaseIniFile(const std::string& fileName);
+    // With files of defaults beneath it, most important first; a missing one counts as empty, and
+    // one that is the file itself is left out.
+    BaseIniFile(const std::string& fileName, const std::vector<std::string>& defaultsFiles);
     ~BaseIniFile();
     BaseIniFile(const BaseIniFile&) = delete;
     BaseIniFile& operator=(const BaseIniFile&) = delete;
 
     bool SectionExists(const std::string& section) const;
-    // Replace the list with the section's key names, or its key=value lines, in file order.
+    // Replace the list with the section's key names, or its key=value lines, in file order (the
+    // defaults' keys that this file lacks after its own).
     void ReadSection(const std::string& section, std::vector<std::string>& keys) const;
     void ReadSectionValues(const std::string& section, std::vector<std::string>& lines) const;
 
@@ -48,6 +60,8 @@ public:
     void WriteBool(const std::string& section, const std::string& key, bool value);
     // Removes the key; marks the file modified even when the key was absent.
     void DeleteKey(const std::string& section, const std::string& key);
+    // Whether this file itself holds the key (not only its defaults).
+    bool HasOwnKey(const std::string& section, const std::string& key) const;
 
     // The value as an integer; 20 when it is absent, empty or not a number.
     int32_t ReadCount(const std::string& section, const std::string& key) const;
@@ -95,15 +109,28 @@ public:
     // order it was first changed: what a failed write-back leaves unwritten.
     std::vector<std::string> ChangedKeys() const;
     const std::string& FileName() const { return fileName_; }
+    // Why the file could not be read when the object was made (the store then starts empty);
+    // empty when it was read or is missing.
+    const std::string& ReadError() const { return readError_; }
+    // A check that each write-back makes first, an object without a file name included (whose
+    // values the user expects kept): when it says no, the write-back fails with its reason, as for
+    // a file that cannot be written. For the program's own settings file, whose folder must exist.
+    void SetWriteCheck(std::function<bool(std::string& reason)> check);
 
 private:
     bool WriteBack();
+    // The key's value in this file, else in the first of the defaults that holds it; null when
+    // none does.
+    const std::string* Find(const std::string& section, const std::string& key) const;
 
     std::string fileName_;
     MIniStore store_;
+    std::vector<MIniStore> defaults_;
     MIniStore written_;  // the keys this object wrote, with their last values
     MIniStore deleted_;  // the keys this object deleted since it last wrote them
     std::vector<std::string> madeSectionNames_;
     bool modified_ = false;
     std::string flushError_;
+    std::string readError_;
+    std::function<bool(std::string& reason)> writeCheck_;
 };

@@ -1,5 +1,9 @@
 #include "core/IniFileLocation.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -59,7 +63,7 @@ bool LocateIniFile(const std::string& applicationName, const std::string& fileNa
         return FileExists(path);
     }
     path = GetExecutableDirectory() + fileName;
-    if (FileExists(path)) return true;
+    if (FileExists(path) && IsWritableIniFile(path)) return true;
     RegistryReader registry;
     std::string directory;
     if (registry.OpenKey("\\Software\\KelpTools\\" + applicationName))
@@ -72,4 +76,37 @@ bool LocateIniFile(const std::string& applicationName, const std::string& fileNa
         path = GetUserIniFile(fileName);
     }
     return FileExists(path);
+}
+
+bool IsWritableIniFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::perms perms = fs::status(path, error).permissions();
+    if (error || (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
+                     fs::perms::none)
+        return false;
+    const std::string folder = fs::path(path).parent_path().string();
+    return ::access(path.c_str(), W_OK) == 0 && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+std::vector<std::string> LocateDefaultIniFiles(const std::string& fileName) {
+    std::vector<std::string> files;
+    const auto add = [&files](const std::string& path) {
+        if (FileExists(path) && std::find(files.begin(), files.end(), path) == files.end())
+            files.push_back(path);
+    };
+    if (const std::string beside = GetExecutableDirectory() + fileName;
+        FileExists(beside) && !IsWritableIniFile(beside))
+        add(beside);
+    const char* value = std::getenv("XDG_CONFIG_DIRS");
+    const std::string folders = value && *value ? value : "/etc/xdg";
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        std::string folder = folders.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty() || folder.front() != '/') continue;
+        if (folder.back() != '/') folder += '/';
+        add(folder + "korvane/" + fileName);
+    }
+    return files;
 }

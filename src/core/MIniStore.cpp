@@ -11,6 +11,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "core/RegularFile.h"
 #include "core/TemporaryFile.h"
 #include "core/Win1252Case.h"
 
@@ -97,31 +98,8 @@ bool MIniStore::SameName(std::string_view a, std::string_view b) {
 }
 
 bool MIniStore::ReadTextOfFile(const std::string& path, std::string& text, std::string& error) {
-    text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return true;
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-        text.reserve(static_cast<size_t>(status.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            text.clear();
-            return false;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
+    return RegularFile::Read(FollowLinks(path), RegularFile::kSettingsBound, RegularFile::Links::Refuse, text,
+                             error);
 }
 
 bool MIniStore::LoadFromFile(const std::string& path, std::string& error) {
@@ -201,7 +179,7 @@ bool MIniStore::SaveTextToFile(const std::string& path, const std::string& text,
     mode_t mode = 0600;
     if (::stat(target.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) {
-            error = std::strerror(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+            error = S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : RegularFile::NotRegularText(old.st_mode);
             return false;
         }
         // The permission bits decide, also for a user whom the system would let write anyway.

@@ -12,8 +12,8 @@
 
 class MIniStore {
 public:
-    // Replaces the content with the file's. A missing file gives an empty store and true; a file
-    // that exists but cannot be read gives an empty store, false and the reason in error.
+    // Replaces the content with the file's (ReadTextOfFile). A missing file gives an empty store and
+    // true; a file that exists but cannot be read gives an empty store, false and the reason in error.
     bool LoadFromFile(const std::string& path, std::string& error);
     // Replaces the content with the parsed text. A line ends at a line feed; the carriage returns
     // just before it (any number of them) belong to the line's end, also at the end of the text
@@ -37,8 +37,10 @@ public:
     bool SaveToFile(const std::string& path, std::string& error) const;
     // SaveToFile with the given text in place of ToText().
     static bool SaveTextToFile(const std::string& path, const std::string& text, std::string& error);
-    // The whole file as it is. A missing file gives an empty text and true; a file that exists
-    // but cannot be read gives false and the reason in error.
+    // The whole file as it is, read at the final target of its links (FollowLinks) as a regular
+    // file of at most RegularFile::kSettingsBound. A missing file gives an empty text and true; a
+    // file that exists but cannot be read, is no regular file or is larger gives false and the
+    // reason in error.
     static bool ReadTextOfFile(const std::string& path, std::string& text, std::string& error);
     // The text with changes applied line by line, as LoadFromText reads it: the line of each key
     // that written holds (found by its name as a load keeps it) gets the new value after its '='

@@ -13,3 +13,7 @@ std::string PathText(std::string_view path) {
     }
     return text;
 }
+
+std::string PathTextOrNone(std::string_view path) {
+    return path.empty() ? std::string("(none)") : PathText(path);
+}

@@ -8,3 +8,5 @@
 #include <string_view>
 
 std::string PathText(std::string_view path);
+// PathText of a path, or "(none)" for the empty path (where the user's folders are unknown).
+std::string PathTextOrNone(std::string_view path);

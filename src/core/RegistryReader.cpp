@@ -1,18 +1,10 @@
 #include "core/RegistryReader.h"
 
-#include <cstdlib>
+#include "core/UserFolders.h"
 
 std::string RegistryReader::GetRegistryFileName() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string directory;
-    if (config && *config) {
-        directory = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) return std::string();
-        directory = std::string(home) + "/.config";
-    }
-    return directory + "/KelpTools/Korvane.reg";
+    const std::string folder = UserFolders::ConfigHome();
+    return folder.empty() ? folder : folder + "KelpTools/Korvane.reg";
 }
 
 bool RegistryReader::OpenKey(const std::string& key) {

@@ -1,6 +1,7 @@
 #pragma once
 // Read-only access to the current user's registry, kept in the per-user file
-// $XDG_CONFIG_HOME/KelpTools/Korvane.reg (~/.config/... when XDG_CONFIG_HOME is unset or empty):
+// $XDG_CONFIG_HOME/KelpTools/Korvane.reg (~/.config/... when XDG_CONFIG_HOME is unset, empty or
+// relative, as UserFolders::ConfigHome has it):
 // a key is a section of that file, named by its path ("Software\KelpTools\Korvane"), and its
 // values are the section's entries. A missing file or section is a missing key; nothing is ever
 // created or written. Lives on its user's stack; reads the file once, when a key is opened.

@@ -1,6 +1,7 @@
 #include "core/RotatingLogFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,15 +9,60 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "core/UserFolders.h"
 
+namespace {
+
+// The longest a rotation waits for another program's rotation of the same log.
+constexpr std::chrono::milliseconds kRotationLockWait{200};
+constexpr std::chrono::milliseconds kRotationLockPoll{2};
+
+// An exclusive advisory lock of a folder, held while a log in it is moved aside. Without the lock
+// (the folder cannot be opened, or another holder keeps it past the wait) the rotation goes on
+// unlocked: the bound matters more than the order of two rotations.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder) {
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + kRotationLockWait;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(kRotationLockPoll);
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
 RotatingLogFile::RotatingLogFile(std::string path, std::uint64_t bound, int kept)
-    : path_(std::move(path)), bound_(bound), kept_(kept < 0 ? 0 : kept) {}
+    : path_(std::move(path)),
+      bound_(bound),
+      kept_(kept < 0 ? 0 : kept),
+      clock_(std::chrono::steady_clock::now) {}
 
 RotatingLogFile::~RotatingLogFile() {
     Close();
+}
+
+void RotatingLogFile::SetClock(Clock clock) {
+    clock_ = std::move(clock);
+    checked_ = clock_();
 }
 
 void RotatingLogFile::Fail(const std::string& reason) {
@@ -37,15 +83,20 @@ bool RotatingLogFile::Open() {
         Fail(error);
         return false;
     }
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-        Fail(path_ + ": " + std::strerror(errno));
+        Fail(errno == ELOOP ? path_ + " is a symbolic link, which the log does not follow"
+                            : path_ + ": " + std::strerror(errno));
         return false;
     }
     struct stat status {};
     regular_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
     size_ = regular_ ? std::uint64_t(status.st_size) : 0;
-    return true;
+    checked_ = clock_();
+    // A file begun here starts with the header.
+    if (!regular_ || size_ != 0 || header_.empty()) return true;
+    begun_ = true;
+    return Append(header_);
 }
 
 void RotatingLogFile::Close() {
@@ -54,7 +105,33 @@ void RotatingLogFile::Close() {
     size_ = 0;
 }
 
-bool RotatingLogFile::Rotate() {
+bool RotatingLogFile::AtPath() {
+    struct stat atPath {};
+    struct stat open {};
+    if (::lstat(path_.c_str(), &atPath) != 0 || ::fstat(fd_, &open) != 0 || atPath.st_dev != open.st_dev ||
+        atPath.st_ino != open.st_ino || open.st_nlink == 0)
+        return false;
+    if (regular_) size_ = std::uint64_t(open.st_size);
+    return true;
+}
+
+void RotatingLogFile::FollowPath() {
+    if (fd_ < 0) return;
+    const auto now = clock_();
+    if (now - checked_ < kPathCheckInterval) return;
+    checked_ = now;
+    if (!AtPath()) Close();
+}
+
+bool RotatingLogFile::Rotate(std::uint64_t length) {
+    begun_ = false;
+    const FolderLock lock(std::filesystem::path(path_).parent_path().string());
+    // Another program may have moved the file aside already: its new file is the log now.
+    if (!AtPath()) {
+        Close();
+        if (!Open()) return false;
+        if (size_ == 0 || size_ + length <= bound_) return true;
+    }
     Close();
     // The oldest kept file goes first; a file missing on the way is no failure.
     for (int n = kept_; n >= 1; --n) {
@@ -75,13 +152,9 @@ bool RotatingLogFile::Rotate() {
     return Open();
 }
 
-bool RotatingLogFile::WriteLine(std::string_view line) {
-    if (!Open()) return false;
-    const std::uint64_t length = line.size() + 1;
-    // Only a plain file is moved aside: a device named as the log is written as it is.
-    if (regular_ && size_ > 0 && size_ + length > bound_ && !Rotate()) return false;
+bool RotatingLogFile::Append(std::string_view line) {
     std::string bytes;
-    bytes.reserve(length);
+    bytes.reserve(line.size() + 1);
     bytes.append(line);
     bytes += '\n';
     std::size_t written = 0;
@@ -93,11 +166,33 @@ bool RotatingLogFile::WriteLine(std::string_view line) {
         }
         if (n < 0 && errno == EINTR) continue;
         Fail(path_ + ": " + (n < 0 ? std::strerror(errno) : "nothing was written"));
-        size_ += written;
         // Opened anew for the next line: a file moved or removed meanwhile is made again.
         Close();
         return false;
     }
     size_ += written;
     return true;
+}
+
+bool RotatingLogFile::WriteLine(std::string_view line) {
+    FollowPath();
+    if (!Open()) return false;
+    const std::uint64_t length = line.size() + 1;
+    // Only a plain file is moved aside: a device named as the log is written as it is.
+    if (regular_ && size_ > 0 && size_ + length > bound_ && !Rotate(length)) return false;
+    return Append(line);
+}
+
+bool RotatingLogFile::SetHeader(std::string line) {
+    header_ = std::move(line);
+    FollowPath();
+    begun_ = false;
+    if (!Open()) return false;
+    if (begun_) return true;  // the file begun by the open starts with it
+    const std::uint64_t length = header_.size() + 1;
+    if (regular_ && size_ > 0 && size_ + length > bound_) {
+        if (!Rotate(length)) return false;
+        if (begun_) return true;
+    }
+    return Append(header_);
 }

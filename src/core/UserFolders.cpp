@@ -8,7 +8,8 @@
 
 namespace {
 
-// The base directory a variable names, else fallback under HOME; empty when there is none.
+// The base directory a variable names, else fallback under HOME, ending in '/'; empty when there
+// is none.
 std::string BaseDirectory(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
     std::string base;
@@ -20,21 +21,30 @@ std::string BaseDirectory(const char* variable, const char* fallback) {
         base = std::string(home) + "/" + fallback;
     }
     if (base.back() != '/') base += '/';
-    return base + "korvane/";
+    return base;
+}
+
+std::string ProgramFolder(const char* variable, const char* fallback) {
+    const std::string base = BaseDirectory(variable, fallback);
+    return base.empty() ? base : base + "korvane/";
 }
 
 }  // namespace
 
-std::string UserFolders::Config() {
+std::string UserFolders::ConfigHome() {
     return BaseDirectory("XDG_CONFIG_HOME", ".config");
 }
 
+std::string UserFolders::Config() {
+    return ProgramFolder("XDG_CONFIG_HOME", ".config");
+}
+
 std::string UserFolders::Data() {
-    return BaseDirectory("XDG_DATA_HOME", ".local/share");
+    return ProgramFolder("XDG_DATA_HOME", ".local/share");
 }
 
 std::string UserFolders::State() {
-    return BaseDirectory("XDG_STATE_HOME", ".local/state");
+    return ProgramFolder("XDG_STATE_HOME", ".local/state");
 }
 
 std::string UserFolders::DefaultWorkingDirectory() {

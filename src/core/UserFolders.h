@@ -10,6 +10,9 @@ class UserFolders {
 public:
     // The folders, each ending in '/'; empty when neither the variable nor HOME is set.
     static std::string Config();
+    // The user's configuration folder itself, $XDG_CONFIG_HOME/ (~/.config/), where the registry
+    // stand-in lives beside the program's folder.
+    static std::string ConfigHome();
     static std::string Data();
     static std::string State();
     // The working directory when the settings name none: "work/" in Data().

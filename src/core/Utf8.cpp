@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Win1252Unicode.h"
+
 namespace {
 
 // The length of the sequence that begins with lead, and the range of its second byte; 0 for a
@@ -55,4 +57,23 @@ std::u32string DecodeUtf8(std::string_view bytes) {
         i += length;
     }
     return characters;
+}
+
+std::string Utf8FromWin1252(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (const char c : text) {
+        const char16_t u = win1252::ToUnicode(static_cast<unsigned char>(c));
+        if (u < 0x80) {
+            bytes += static_cast<char>(u);
+        } else if (u < 0x800) {
+            bytes += static_cast<char>(0xC0 | (u >> 6));
+            bytes += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xE0 | (u >> 12));
+            bytes += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return bytes;
 }

@@ -33,15 +33,18 @@ void CSVExportFile::AppendLine(std::string& buffer, int colCount, int row, const
                                [&](const GridRowTexts::Row& r) { AppendExportedLine(r, colCount, buffer); });
 }
 
-void CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows) {
-    if (rowCount <= 0) return;
+bool CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows,
+                                const RowSteps::GoOn& goOn) {
+    if (rowCount <= 0) return true;
     const std::size_t start = buffer.size();
     rows.AppendLines(0, 0, colCount, ';', true, '\n', true, buffer);
     // The title line's length tells the size of the whole: reserved once, grown geometrically.
-    if (rowCount > 1) {
-        buffer.reserve(start + (buffer.size() - start) * static_cast<std::size_t>(rowCount) * 5 / 4);
-        rows.AppendLines(1, rowCount - 1, colCount, ';', true, '\n', true, buffer);
-    }
+    if (rowCount == 1) return true;
+    buffer.reserve(start + (buffer.size() - start) * static_cast<std::size_t>(rowCount) * 5 / 4);
+    return RowSteps::Run(
+        1, rowCount - 1,
+        [&](int first, int last) { rows.AppendLines(first, last, colCount, ';', true, '\n', true, buffer); },
+        goOn);
 }
 
 void CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount, const CellText& text) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "grid/GridRowTexts.h"
+#include "grid/RowSteps.h"
 
 class CSVExportFile {
 public:
@@ -23,8 +24,10 @@ public:
                                 const std::set<char>& invalid, const std::string& stamp);
     // Appends the line of grid row `row` to `buffer`.
     static void AppendLine(std::string& buffer, int colCount, int row, const CellText& text);
-    // Appends the lines of grid rows 0 (the titles) to rowCount - 1 to `buffer`.
-    static void AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows);
+    // Appends the lines of grid rows 0 (the titles) to rowCount - 1 to `buffer`, a part of the
+    // rows at a time (RowSteps), goOn asked between two parts; false when goOn stopped it.
+    static bool AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows,
+                            const RowSteps::GoOn& goOn = {});
     static void AppendLines(std::string& buffer, int colCount, int rowCount, const CellText& text);
     static std::string Lines(int colCount, int rowCount, const CellText& text);
 };

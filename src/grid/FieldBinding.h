@@ -5,6 +5,10 @@
 // and, except for a forbidden character, reveal and focus the control. Callers stop at the first
 // failed read. Every text crosses the toolkit as Windows-1252 and is cut at the type's width in
 // bytes.
+//
+// An edit whose read checks the forbidden characters refuses them as they are typed
+// (GuardRecordText), so that the check at the read is the last guard, for a text the program put
+// there; its message names the field and the character.
 #include <QLabel>
 #include <cstdlib>
 #include <string>
@@ -57,8 +61,9 @@ bool ReadEdit(T& value, Edit* edit, QLabel* label, std::string& error, bool mand
         default:
             break;
     }
-    if (charCheck && !CheckForbiddenCharacters(text.c_str())) {
-        error = text + " Contains a special character that can't be processed";
+    if (std::string forbidden; charCheck && !CheckForbiddenCharacters(text.c_str(), &forbidden)) {
+        error = StripLabelMarks(LabelText(label)) + " - " + text +
+                " Contains a special character that can't be processed: \"" + forbidden + "\"";
         return false;
     }
     if (AppendFieldError(edit, label, error, T::CheckText(text.c_str()))) return false;
@@ -69,6 +74,11 @@ bool ReadEdit(T& value, Edit* edit, QLabel* label, std::string& error, bool mand
 }
 
 }  // namespace field_binding_detail
+
+// The edit takes what a record field can hold, the characters its read's check lets through
+// (letters A to Z, digits, blanks and punctuation but '=' and ';'): another character is refused
+// as it is typed, with the beep and a tip that names it; a paste holding one is refused whole.
+void GuardRecordText(Edit* edit);
 
 // The value's text form (up to its last non-blank character), the type's width as the limit.
 template <class T>

@@ -18,10 +18,21 @@ void AppendCopiedRow(const GridRowTexts::Row& row, int colCount, std::string& ou
 }  // namespace
 
 std::string GridTextCopy::AllCells(int colCount, int rowCount, const GridRowTexts& rows) {
+    return AllCells(colCount, rowCount, rows, {});
+}
+
+std::string GridTextCopy::AllCells(int colCount, int rowCount, const GridRowTexts& rows,
+                                   const RowSteps::GoOn& goOn) {
     std::string all;
     all.reserve(AllCellsCapacity(colCount, rowCount, rows));
     AdviseHugePages(all.data(), all.capacity());
-    if (rowCount > 0) rows.AppendLines(0, rowCount - 1, colCount, '\t', false, '\n', false, all);
+    RowSteps::Run(
+        0, rowCount - 1,
+        [&](int first, int last) {
+            if (first > 0) all += '\n';
+            rows.AppendLines(first, last, colCount, '\t', false, '\n', false, all);
+        },
+        goOn);
     return all;
 }
 
@@ -70,15 +81,18 @@ std::string GridTextCopy::Row(int colCount, int row, const CellText& text) {
     return Row(colCount, row, GridRowTexts(text));
 }
 
-std::string GridTextCopy::DistinctValues(int col, int rowCount, const GridRowTexts& rows) {
+std::string GridTextCopy::DistinctValues(int col, int rowCount, const GridRowTexts& rows,
+                                         const RowSteps::GoOn& goOn) {
     // Distinct texts first (a column usually holds far fewer than its rows), then their order.
     std::unordered_set<std::string> distinct;
     std::string text;
-    rows.ForEach(1, rowCount - 1, col + 1, [&](const GridRowTexts::Row& row) {
+    const auto collect = [&](const GridRowTexts::Row& row) {
         text.clear();
         row.Append(col, text);
         if (!distinct.contains(text)) distinct.insert(text);
-    });
+    };
+    RowSteps::Run(
+        1, rowCount - 1, [&](int first, int last) { rows.ForEach(first, last, col + 1, collect); }, goOn);
     std::vector<std::string_view> values(distinct.begin(), distinct.end());
     std::sort(values.begin(), values.end());
     std::string joined;

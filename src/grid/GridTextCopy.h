@@ -9,6 +9,7 @@
 #include <string>
 
 #include "grid/GridRowTexts.h"
+#include "grid/RowSteps.h"
 
 class GridTextCopy {
 public:
@@ -17,6 +18,10 @@ public:
     // Every grid row from 0 (the title row) to rowCount - 1: cells separated by tabs, rows by
     // line feeds, nothing after the last cell or row.
     static std::string AllCells(int colCount, int rowCount, const GridRowTexts& rows);
+    // The same a part of the rows at a time (RowSteps), goOn asked between two parts; what it
+    // gives when goOn stopped it is a part of the text.
+    static std::string AllCells(int colCount, int rowCount, const GridRowTexts& rows,
+                                const RowSteps::GoOn& goOn);
     static std::string AllCells(int colCount, int rowCount, const CellText& text);
     // What AllCells reserves, once, before it writes: the title row's length and, for every data
     // row, the mean length of up to kCapacitySamples rows spread over the grid, with an eighth to
@@ -30,6 +35,7 @@ public:
     static std::string Row(int colCount, int row, const GridRowTexts& rows);
     static std::string Row(int colCount, int row, const CellText& text);
     // The distinct texts of a column's data rows 1 to rowCount - 1, in byte order, joined by ";".
-    static std::string DistinctValues(int col, int rowCount, const GridRowTexts& rows);
+    static std::string DistinctValues(int col, int rowCount, const GridRowTexts& rows,
+                                      const RowSteps::GoOn& goOn = {});
     static std::string DistinctValues(int col, int rowCount, const CellText& text);
 };

@@ -1,11 +1,16 @@
 #pragma once
-// Prints a grid window's PrintTable as its report on a printer that the caller set up (the print
-// dialog, or a PDF file in tests), at the printer's own resolution: landscape pages, laid out by
-// PrintReportPlan and drawn one sheet after the other, the first as soon as the plan is made. The
-// page number is the plan's own count. A progress window ("3 of 120 sheets", ProgressBarManager)
-// shows while the sheets are printed, the windows painted meanwhile; its Cancel ends the job after
-// the sheet in hand, and so does the window's going. Returns the number of sheets printed.
+// Prints a grid window's report on a printer that the caller set up (the print dialog, or a PDF
+// file in tests), at the printer's own resolution: landscape pages laid out by PrintReportPlan from
+// the window's row texts, grid rows 0 (the titles) to rowCount - 1 and display columns 1 to
+// colCount - 1. The rows are measured in one walk, then the sheets drawn one after the other, each
+// reading its rows as it is drawn; nothing of all rows is kept. A progress window (GridStep)
+// names the page being made, "Page 12 of 5,406" ("of about" while the rows are measured), the
+// windows painted meanwhile. Its Cancel, the window's going or its rows changing stop the job:
+// the printer is aborted, and a job that goes to a file leaves no file. Returns the number of
+// sheets drawn (those of a stopped job included).
+class GridRowTexts;
 class QPrinter;
 class TBaseGridForm;
 
-int PrintGridReport(TBaseGridForm& window, QPrinter& printer);
+int PrintGridReport(TBaseGridForm& window, const GridRowTexts& rows, int colCount, int rowCount,
+                    QPrinter& printer);

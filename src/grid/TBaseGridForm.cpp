@@ -8,6 +8,9 @@
 
 #include "grid/TBaseGridForm.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -260,8 +263,32 @@ void TBaseGridForm::CreatePopupMenu() {
     popupMenu_->addAction(PrintAction);
 
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_->installEventFilter(this);
     connect(grid_, &QWidget::customContextMenuRequested, popupMenu_,
-            [this](const QPoint& at) { popupMenu_->popup(grid_->viewport()->mapToGlobal(at)); });
+            [this](const QPoint& at) { ShowPopupMenu(at); });
+}
+
+bool TBaseGridForm::eventFilter(QObject* watched, QEvent* event) {
+    // The mouse's context menu comes through the grid's cells, the keyboard's to the grid itself.
+    if (watched == grid_ && event->type() == QEvent::ContextMenu)
+        popupByKeyboard_ = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+    return MdiForm::eventFilter(watched, event);
+}
+
+void TBaseGridForm::ShowPopupMenu(QPoint at) {
+    const bool byKeyboard = std::exchange(popupByKeyboard_, false);
+    if (byKeyboard) {
+        // The current cell may lie out of sight: the menu stays on the cells.
+        const QRect cells = grid_->viewport()->rect();
+        at = QPoint(std::clamp(at.x(), cells.left(), cells.right()),
+                    std::clamp(at.y(), cells.top(), cells.bottom()));
+    }
+    popupMenu_->popup(grid_->viewport()->mapToGlobal(at));
+    if (!byKeyboard) return;
+    // From the keyboard the first item that can be chosen is chosen (its submenu left closed), as
+    // the Down key chooses it, so that a screen reader announces it.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(popupMenu_, &down);
 }
 
 QAction* TBaseGridForm::AddPopupItem(QMenu* menu, Action* action, const char* shortcut, const char* hint,

@@ -210,10 +210,10 @@ public:
     void CopyCellActionExecute();
     void CopyRowActionExecute();
     void CopyColumnValuesActionExecute();
+    // The print dialog at once, then the report on the printer it set up.
     void PrintActionExecute();
-    // Fills PrintTable with every grid row's texts (the report reads the rows' texts here alone);
-    // with a printer, prints it (PrintGridReport) and returns the number of sheets printed.
-    void FillPrintTable();
+    // Prints the report of the window's rows on the printer (PrintGridReport), reading each
+    // sheet's rows as it is drawn, and returns the number of sheets printed.
     int PrintGrid(QPrinter& printer);
     void HideColumnsActionExecute();
     void HideOneColumnActionExecute();
@@ -321,7 +321,6 @@ public:
     DynamicLinkRegistry* LinkRegistry = nullptr;
     bool SetEditTriState = false;
     StringVector SetValueList;
-    std::vector<std::vector<std::string>> PrintTable;
     std::set<std::string> ExportSchedule;
 
     Action* SortAction = nullptr;
@@ -380,6 +379,9 @@ protected:
     bool columnSearchStart_ = true;
 
 protected:
+    // The grid's row texts for the tools that read many rows: GetCellText's, the data rows taken
+    // from the view a row at a time while CellTextsFromView and HasData.
+    GridRowTexts RowTexts();
     // Runs when the window closes, after its close query agreed; a derived window extends it after
     // the base.
     virtual void FormClose();
@@ -391,8 +393,14 @@ protected:
     // key). An empty hint takes the action's.
     QAction* AddPopupItem(QMenu* menu, Action* action, const char* shortcut, const char* hint,
                           bool keyTextOnly = false);
+    // Notes whether the grid's context menu is asked for from the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The popup menu at a point of the grid's cells; opened from the keyboard (the Menu key,
+    // Shift+F10), at the current cell, kept on the cells, with its first item chosen.
+    void ShowPopupMenu(QPoint at);
+
     // What a paint needs of one display column, looked up once per paint.
     struct ColumnPaint {
         bool known = false;
@@ -423,9 +431,6 @@ private:
     void ModifySetColumnValues(int field, const std::string& name, const std::string& text);
     // The window's side of its dynamic-filter links, over the view (which must be present).
     DynamicFilterLinks Links();
-    // The grid's row texts for the tools that read many rows: GetCellText's, the data rows taken
-    // from the view a row at a time while CellTextsFromView and HasData.
-    GridRowTexts RowTexts();
     const ColumnPaint& PaintInfo(int col);
 
     std::unique_ptr<InterfaceView> view_;
@@ -447,6 +452,7 @@ private:
 
     BusinessObjectGrid* grid_ = nullptr;
     QMenu* popupMenu_ = nullptr;
+    bool popupByKeyboard_ = false;  // the context menu asked for is the keyboard's
     ActionList actionList_;
     ::FindDialog* findDialog_ = nullptr;
     ::FindDialog* columnFindDialog_ = nullptr;

@@ -7,11 +7,19 @@
 #include "store/InterfaceView.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/MessageRouter.h"
+#include "toolkit/ProgressBarManager.h"
 #include "toolkit/UiHost.h"
 
 // ---- Messages and refresh.
 
 int32_t TBaseGridForm::Dispatch(uint32_t message, int32_t wParam, int32_t lParam) {
+    // A message that comes while a long step handles the window messages (its progress up) waits
+    // for the step's end, so that what the step reads stays as it was: posted again, it is handled
+    // once the step is over. The questions that read the window are answered at once.
+    if (ProgressBarManager::Handling() && message != kSendColumnNames && message != kSendCellText) {
+        MessageRouter::PostMessage(Handle(), message, wParam, lParam);
+        return 0;
+    }
     switch (message) {
         case kDataChanged:
             HandleDataChanged(wParam);

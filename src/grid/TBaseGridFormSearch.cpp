@@ -1,11 +1,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
 #include "core/Win1252Case.h"
 #include "grid/BusinessObjectGrid.h"
+#include "grid/GridStep.h"
+#include "grid/RowSteps.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/WidestText.h"
 #include "store/InterfaceView.h"
@@ -196,9 +199,21 @@ void TBaseGridForm::FindDialogFind() {
     const int last = down ? rows - 1 : 1;
     int row = -1;
     if (col >= 0 && col < grid_->ColCount() && (down ? first <= last : first >= last)) {
-        row = view_->FindCellText(
-            col, static_cast<unsigned>(first), static_cast<unsigned>(last),
-            [this](std::string_view text) { return TextMatches(text, findText_, matchCase_, wholeWord_); });
+        // A part of the rows at a time: between two parts the progress shows and takes Cancel,
+        // which leaves the selection where it was.
+        GridStep step(*this, "Searching", "rows", std::abs(last - first) + 1);
+        const auto match = [this](std::string_view text) {
+            return TextMatches(text, findText_, matchCase_, wholeWord_);
+        };
+        const int direction = down ? 1 : -1;
+        for (int from = first;; from += direction) {
+            const int to = down ? std::min(last, from + RowSteps::kRows - 1)
+                                : std::max(last, from - RowSteps::kRows + 1);
+            row = view_->FindCellText(col, static_cast<unsigned>(from), static_cast<unsigned>(to), match);
+            if (row >= 0 || to == last) break;
+            if (!step.GoOn(std::abs(to - first) + 1)) return;
+            from = to;
+        }
     }
     if (row > 0 && row < rows) {
         grid_->SetRow(row);

@@ -2,6 +2,7 @@
 
 #include "grid/BusinessObjectGrid.h"
 #include "grid/GridQuickTools.h"
+#include "grid/GridWork.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TFilterForm.h"
 #include "grid/TFilterToolsForm.h"
@@ -28,7 +29,10 @@ void TBaseGridForm::ConnectSortAndFilterTools() {
 }
 
 void TBaseGridForm::FiltersChanged() {
-    ApplyFilters();
+    {
+        GridWork work(this, "Filtering", WindowTitle());
+        ApplyFilters();
+    }
     RowSelected(grid_->Row());
     NotifyWorkspaceChanged();
 }
@@ -38,6 +42,7 @@ void TBaseGridForm::SortCriteriaChanged() {
     NotifyWorkspaceChanged();
     view_->SetSortCriteria(SortCriteria);
     BusyCursor busy;
+    GridWork work(this, "Sorting", WindowTitle());
     SortRows();
 }
 
@@ -57,7 +62,10 @@ void TBaseGridForm::DropUntitledSortAndFilters() {
 
 void TBaseGridForm::SetFilterNegationActionExecute() {
     if (!view_ || !GridQuickTools::NegateColumnFilter(view_->GetFilter(), ColumnName(grid_->Col()))) return;
-    ApplyFilters();
+    {
+        GridWork work(this, "Filtering", WindowTitle());
+        ApplyFilters();
+    }
     NotifyWorkspaceChanged();
 }
 
@@ -109,7 +117,10 @@ void TBaseGridForm::FilterActionExecute() {
     dialog->SetToolsForm(tools.get());
     if (dialog->ShowModal() == mrOk) {
         NotifyWorkspaceChanged();
-        ApplyFilters();
+        {
+            GridWork work(this, "Filtering", WindowTitle());
+            ApplyFilters();
+        }
         RowSelected(grid_->Row());
         RepaintGrid();
     }

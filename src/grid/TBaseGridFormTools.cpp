@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "core/BaseIniFile.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/CSVExportFile.h"
+#include "grid/GridStep.h"
 #include "grid/GridTextCopy.h"
 #include "grid/PrintGridReport.h"
 #include "grid/TBaseGridForm.h"
@@ -96,12 +99,23 @@ GridRowTexts TBaseGridForm::RowTexts() {
 
 void TBaseGridForm::ExportActionExecute() {
     BusyCursor busy;
+    // Without data the grid's one empty row is not copied.
+    const int rows = HasData() ? grid_->RowCount() : 1;
     std::string text;
-    try {
-        // Without data the grid's one empty row is not copied.
-        text = GridTextCopy::AllCells(grid_->ColCount(), HasData() ? grid_->RowCount() : 1, RowTexts());
-    } catch (const std::exception& e) {
-        Ui().MessageBox(this, e.what(), ClassName(e), BoxIcon::None, BoxButtons::Ok);
+    std::optional<std::pair<std::string, std::string>> failure;  // the exception's text and class
+    {
+        GridStep step(*this, "Copying", "rows", rows);
+        try {
+            text = GridTextCopy::AllCells(grid_->ColCount(), rows, RowTexts(),
+                                          [&step](int done) { return step.GoOn(done); });
+        } catch (const std::exception& e) {
+            failure.emplace(e.what(), ClassName(e));
+        }
+        // A copy stopped (the window may have gone with it) leaves the clipboard as it was.
+        if (step.Stopped()) return;
+    }
+    if (failure) {
+        Ui().MessageBox(this, failure->first, failure->second, BoxIcon::None, BoxButtons::Ok);
         return;
     }
     Ui().SetClipboardText(std::move(text));  // handed over, not copied
@@ -117,37 +131,26 @@ void TBaseGridForm::CopyRowActionExecute() {
 
 void TBaseGridForm::CopyColumnValuesActionExecute() {
     BusyCursor busy;
-    Ui().SetClipboardText(GridTextCopy::DistinctValues(grid_->Col(), grid_->RowCount(), RowTexts()));
-}
-
-void TBaseGridForm::FillPrintTable() {
-    PrintTable.clear();
-    const int cols = grid_->ColCount();
-    const int rows = HasData() ? grid_->RowCount() : 1;
-    PrintTable.reserve(static_cast<std::size_t>(rows));
-    RowTexts().ForEach(0, rows - 1, cols, [&](const GridRowTexts::Row& row) {
-        std::vector<std::string>& cells = PrintTable.emplace_back();
-        cells.resize(static_cast<std::size_t>(std::max(cols - 1, 0)));
-        for (int col = 1; col < cols; ++col) row.Append(col, cells[static_cast<std::size_t>(col - 1)]);
-    });
+    std::string values;
+    {
+        GridStep step(*this, "Copying", "rows", grid_->RowCount());
+        values = GridTextCopy::DistinctValues(grid_->Col(), grid_->RowCount(), RowTexts(),
+                                              [&step](int done) { return step.GoOn(done); });
+        if (step.Stopped()) return;
+    }
+    Ui().SetClipboardText(std::move(values));
 }
 
 int TBaseGridForm::PrintGrid(QPrinter& printer) {
-    {
-        BusyCursor busy;
-        FillPrintTable();
-    }
-    return PrintGridReport(*this, printer);
+    const GridRowTexts rows = RowTexts();
+    return PrintGridReport(*this, rows, grid_->ColCount(), HasData() ? grid_->RowCount() : 1, printer);
 }
 
 void TBaseGridForm::PrintActionExecute() {
-    {
-        BusyCursor busy;
-        FillPrintTable();
-    }
     // The report's measures are the printer's pixels: the printer's own resolution, not the screen's.
+    // Nothing of the rows is read before the dialog: each sheet reads its own as it is printed.
     QPrinter printer(QPrinter::HighResolution);
-    if (Ui().PrintSetup(this, &printer)) PrintGridReport(*this, printer);
+    if (Ui().PrintSetup(this, &printer)) PrintGrid(printer);
 }
 
 void TBaseGridForm::HideColumnsActionExecute() {
@@ -218,9 +221,16 @@ void TBaseGridForm::ExportToCSV() {
     const std::string name = CSVExportFile::FileName(exportDirectory_, PathFromQt(ToQt(title)),
                                                      invalidFileNameChars_, CSVExportManager::Now());
     BusyCursor busy;
-    auto writer = std::make_unique<TExportDataToCSV>(name);
     std::string lines = TExportDataToCSV::TakeSpareBuffer();
-    CSVExportFile::AppendLines(lines, cols, rows, RowTexts());
+    {
+        // A stopped export writes no file (and the window may have gone with it).
+        GridStep step(*this, "Exporting", "rows", rows);
+        if (!CSVExportFile::AppendLines(lines, cols, rows, RowTexts(),
+                                        [&step](int done) { return step.GoOn(done); }) ||
+            step.Stopped())
+            return;
+    }
+    auto writer = std::make_unique<TExportDataToCSV>(name);
     writer->AddLines(std::move(lines));
     TExportDataToCSV::Start(std::move(writer));
 }

@@ -19,6 +19,7 @@ TBoldDateInputForm::TBoldDateInputForm(QWidget* owner, const std::string& captio
     titleLabel_ = new QLabel(this);
     titleLabel_->setObjectName("TitleLabel");
     calendar_ = new MonthCalendar(this, "BoldMonthCalendar");
+    titleLabel_->setBuddy(calendar_);
     selectedDateLabel_ = new QLabel(this);
     selectedDateLabel_->setObjectName("SelectedDateLabel");
     auto* ok = new QPushButton(QStringLiteral("O&K"), this);

@@ -30,6 +30,7 @@ TCheckListSingleSelectionForm::TCheckListSingleSelectionForm(QWidget* owner, boo
     sourceLabel_ = new QLabel(this);
     sourceLabel_->setObjectName("SourceListLabel");
     list_ = new CheckListBox(this, "SourceCheckListBox", true);
+    sourceLabel_->setBuddy(list_);
     QPushButton* checkAllButton =
         MakeActionButton(actions_, this, "&All", "CheckAllAction", "CheckAllButton", &checkAll_);
     QPushButton* resetButton =

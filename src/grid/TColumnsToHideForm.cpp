@@ -22,6 +22,7 @@ TColumnsToHideForm::TColumnsToHideForm(QWidget* owner, std::map<std::string, boo
     auto* text = new QLabel(QStringLiteral("Check columns in order to hide them"), this);
     text->setObjectName("StaticText");
     columns_ = new CheckListBox(this, "ColumnsCheckListBox", true);
+    columns_->setAccessibleName(QStringLiteral("Columns to hide"));
     QPushButton* hideAllButton =
         MakeActionButton(actions_, this, "&Hide All", "HideAllAction", "HideAllButton", &hideAll_);
     QPushButton* resetAllButton =

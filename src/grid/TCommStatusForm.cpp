@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/LogHeader.h"
 #include "core/PathText.h"
+#include "core/Utf8.h"
 #include "grid/CommLogModel.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/FileDialogSpec.h"
@@ -49,6 +51,7 @@ TCommStatusForm::TCommStatusForm(QWidget* owner, GUIErrorDetailsVector& log)
     lines_ = new CommLogModel(shown_, this);
     statusList_ = new QListView(this);
     statusList_->setObjectName("StatusMemo");
+    statusList_->setAccessibleName(QStringLiteral("Communication log"));
     statusList_->setUniformItemSizes(true);
     statusList_->setItemDelegate(new WidestLineDelegate(*lines_, statusList_));
     statusList_->setModel(lines_);
@@ -129,8 +132,10 @@ void TCommStatusForm::SaveToFileButtonClick() {
     spec.pathMustExist = true;
     std::string path;
     if (!Ui().SaveFile(this, spec, path)) return;
-    std::string text = JoinTexts(shown_);
-    if (!text.empty()) text += '\n';
+    // Headed by the run's start line, in UTF-8 as the log file.
+    std::string text = LogHeader::Get().empty() ? std::string() : LogHeader::Get() + '\n';
+    if (!shown_.empty()) text += JoinTexts(shown_) + '\n';
+    text = Utf8FromWin1252(text);
     std::string error;
     bool written = false;
     {

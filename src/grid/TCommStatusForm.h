@@ -4,7 +4,8 @@
 // collected while it is up, and the oldest they push out of the log, leave the rows shown alone.
 // The list converts a line only when it is drawn; it opens scrolled to the last line. "C&opy to
 // Clipboard" puts the texts shown on the clipboard and stays open; "&Save to File..." writes them,
-// one line each, to a file the user chooses (a failure shown in a box), and stays open too;
+// one line each after the run's start line (LogHeader), in UTF-8 as the log file, to a file the
+// user chooses (a failure shown in a box), and stays open too;
 // "Clear and E&xit" empties the log itself and closes with OK; "&Cancel" keeps it. The log belongs
 // to the caller and outlives the dialog.
 #include <string>

@@ -29,9 +29,10 @@ const std::string& EntryText(const FilterEntry& entry, int col) {
     return col == 0 ? entry.FilterColumnTitle : col == 1 ? entry.SourceGridTitle : entry.SourceColumnTitle;
 }
 
-QLabel* MakeLinkLabel(QWidget* parent, const char* text, const char* name) {
+QLabel* MakeLinkLabel(QWidget* parent, const char* text, const char* name, QWidget* buddy) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setObjectName(name);
+    label->setBuddy(buddy);
     return label;
 }
 
@@ -65,12 +66,16 @@ TDynamicFilterForm::TDynamicFilterForm(QWidget* owner, TitleManager* titles, Int
     QPushButton* deleteButton =
         MakeActionButton(actions_, this, "&Delete", "DeleteEntryAction", "DeleteFilterButton", &deleteEntry_);
 
+    entryGrid_->setAccessibleName(QStringLiteral("Dynamic filters"));
+
     auto* layout = new QGridLayout(this);
-    layout->addWidget(MakeLinkLabel(this, "Filter Column ", "FilteredColumnLabel"), 0, 0);
+    layout->addWidget(MakeLinkLabel(this, "Filter Column ", "FilteredColumnLabel", columnNameComboBox_), 0,
+                      0);
     layout->addWidget(columnNameComboBox_, 1, 0);
-    layout->addWidget(MakeLinkLabel(this, "From Source Grid", "SrcGridLabel"), 0, 1);
+    layout->addWidget(MakeLinkLabel(this, "From Source Grid", "SrcGridLabel", otherGridNameComboBox_), 0, 1);
     layout->addWidget(otherGridNameComboBox_, 1, 1);
-    layout->addWidget(MakeLinkLabel(this, "And Source Column", "SrcGridColumnLabel"), 0, 2);
+    layout->addWidget(MakeLinkLabel(this, "And Source Column", "SrcGridColumnLabel", otherGridColumnListBox_),
+                      0, 2);
     layout->addWidget(otherGridColumnListBox_, 1, 2, 3, 1);
     layout->addWidget(addButton, 2, 0);
     layout->addWidget(deleteButton, 2, 1);

@@ -20,6 +20,7 @@ TEnumInputForm::TEnumInputForm(QWidget* owner, std::string* value, const std::st
     enumLabel->setObjectName("EnumInputLabel");
     enumLabel->setText(ToQt(label));
     combo_ = new ComboBox(this, "EnumInputComboBox", ComboBox::Style::DropDownList, true);
+    enumLabel->setBuddy(combo_);
     auto* ok = new QPushButton(QStringLiteral("O&K"), this);
     ok->setObjectName("OkButton");
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);

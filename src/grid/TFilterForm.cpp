@@ -10,9 +10,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "grid/ControlTools.h"
+#include "grid/GridWork.h"
 #include "grid/TFilterToolsForm.h"
 #include "grid/TitleManager.h"
 #include "store/InterfaceView.h"
@@ -63,6 +65,11 @@ TFilterForm::TFilterForm(QWidget* owner, bool alertsSupported, const TitleManage
     columnsLabel->setBuddy(ColumnCheckListBox);
     BoolOperatorsRadioGroup = new RadioGroup(this, "BoolOperatorsRadioGroup", "Filter Con&dition");
     BoolOperatorsRadioGroup->SetItems({"<", "<=", "=", ">=", ">", "Between", "Having", "Is Like"});
+    // A screen reader says the operators in words, not as punctuation.
+    static constexpr const char* kOperatorNames[] = {"less than", "less than or equal to", "equal to",
+                                                     "greater than or equal to", "greater than"};
+    for (int i = 0; i < int(std::size(kOperatorNames)); ++i)
+        BoolOperatorsRadioGroup->Button(i)->setAccessibleName(QString::fromLatin1(kOperatorNames[i]));
     NegationCheckBox = new CheckBox(this, "NegationCheckBox", "&Negation");
     CompareWithColumnValueCheckBox =
         new CheckBox(this, "CompareWithColumnValueCheckBox", "Compare with other colu&mn's value");
@@ -81,12 +88,15 @@ TFilterForm::TFilterForm(QWidget* owner, bool alertsSupported, const TitleManage
     SoundAlertFilenameEdit = new Edit(AlertsGroupBox, "SoundAlertFilenameEdit");
     // It holds a path, not a text: any character of a file name, in the file system's bytes.
     SoundAlertFilenameEdit->setValidator(nullptr);
+    SoundFilenameLabel->setBuddy(SoundAlertFilenameEdit);
     ChooseSoundAlertFilenameButton = new QPushButton(QStringLiteral("..."), AlertsGroupBox);
     ChooseSoundAlertFilenameButton->setObjectName("ChooseSoundAlertFilenameButton");
+    ChooseSoundAlertFilenameButton->setAccessibleName(QStringLiteral("Choose sound file"));
     EnablePopupAlertCheckbox = new CheckBox(AlertsGroupBox, "EnablePopupAlertCheckbox", "Enable Popup Alert");
     WarningMessageLabel = new QLabel(QStringLiteral("Warning Message:"), AlertsGroupBox);
     WarningMessageLabel->setObjectName("WarningMessageLabel");
     PopupAlertMessageEdit = new Edit(AlertsGroupBox, "PopupAlertMessageEdit");
+    WarningMessageLabel->setBuddy(PopupAlertMessageEdit);
     auto* alertsLayout = new QGridLayout(AlertsGroupBox);
     alertsLayout->addWidget(EnableSoundAlertCheckBox, 0, 0, 1, 3);
     alertsLayout->addWidget(SoundFilenameLabel, 1, 0);
@@ -383,6 +393,7 @@ void TFilterForm::FillValueList(const std::string& name) {
     const auto first = std::find_if(cache.begin(), cache.end(), ofColumn);
     if (first == cache.end() || first->Values.empty()) {
         BusyCursor busy;
+        GridWork work(this, "Column Values", name);
         view_.CacheColumnValues(name);
     }
     const auto newest = std::find_if(cache.rbegin(), cache.rend(), ofColumn);

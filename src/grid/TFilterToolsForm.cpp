@@ -72,6 +72,7 @@ TFilterToolsForm::TFilterToolsForm(QWidget* owner, uint32_t notifyWindow)
     rangeLayout->setRowStretch(3, 1);
 
     ValueCheckListBox = new CheckListBox(this, "ValueCheckListBox", true);
+    ValueCheckListBox->setAccessibleName(QStringLiteral("Values"));
 
     IsLikeValuePanel = new QWidget(this);
     IsLikeValuePanel->setObjectName("IsLikeValuePanel");
@@ -101,6 +102,7 @@ TFilterToolsForm::TFilterToolsForm(QWidget* owner, uint32_t notifyWindow)
     likeLayout->setRowStretch(row, 1);
 
     ColumnListBox = new ListBox(this, "ColumnListBox", true);
+    ColumnListBox->setAccessibleName(QStringLiteral("Column to compare with"));
 
     ValueCheckListBox->onClickCheck = [this](int index) {
         ValueCheckListBox->SetItemIndex(index);

@@ -19,8 +19,10 @@ TFilteredListForm::TFilteredListForm(QWidget* owner) : Form(owner) {
     resize(222, 314);
     filterEdit_ = new Edit(this, "ItemFilterEdit");
     filterEdit_->setFrame(false);
+    filterEdit_->setAccessibleName(QStringLiteral("Filter"));
     grid_ = new QTableView(this);
     grid_->setObjectName("ItemStringGrid");
+    grid_->setAccessibleName(QStringLiteral("Values"));
     model_ = new FilteredListModel(
         this, [this] { return ShownCount(); },
         [this](std::size_t row) -> const std::string& { return Shown(row); });
@@ -53,6 +55,8 @@ TFilteredListForm::TFilteredListForm(QWidget* owner) : Form(owner) {
 void TFilteredListForm::Prepare(const std::string& caption, std::string* result,
                                 const std::set<std::string>& items) {
     setWindowTitle(ToQt(caption));
+    // The list is of what the caption names (an external symbol).
+    if (!caption.empty()) grid_->setAccessibleName(ToQt(caption));
     items_.assign(items.begin(), items.end());
     result_ = result;
     filter_ = result ? *result : std::string();

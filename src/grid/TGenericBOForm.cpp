@@ -18,6 +18,7 @@ TGenericBOForm::TGenericBOForm(QWidget* owner, bool sort, const std::string& tex
     resize(560, 331);
     summaryMemo_ = new Memo(this, "SummaryMemo");
     summaryMemo_->setReadOnly(true);
+    summaryMemo_->setAccessibleName(QStringLiteral("Summary"));
     summaryMemo_->setFixedHeight(273);
     summaryMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     summaryMemo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -72,11 +72,14 @@ TScheduleCSVExportForm::TScheduleCSVExportForm(QWidget* owner, const std::string
     endIncluded_ = new CheckBox(this, "EndIncludedCheckBox", "End &Included");
     frequency_ = new UpDownEdit(this, "FrequencyEdit");
     unit_ = new ComboBox(this, "FrequencyUnitComboBox", ComboBox::Style::DropDownList, true);
+    unit_->setAccessibleName(QStringLiteral("Repeat unit"));
     list_ = new ListBox(this, "ScheduleListBox", true);
     layout->addWidget(Bold(label("Single Schedule", "SingleScheduleLabel", nullptr)), 0, 0, 1, 2);
     layout->addWidget(label("&Time", "SingleTimeLabel", singleTime_), 1, 0);
     layout->addWidget(singleTime_, 1, 1);
-    layout->addWidget(button(addSingle_, "AddSingleScheduleAction", "&Add", "AddSingleScheduleButton"), 1, 2);
+    QPushButton* addSingle = button(addSingle_, "AddSingleScheduleAction", "&Add", "AddSingleScheduleButton");
+    addSingle->setAccessibleName(QStringLiteral("Add single schedule"));
+    layout->addWidget(addSingle, 1, 2);
     layout->addWidget(Bold(label("Multiple Schedules", "MultipleSchedulesLabel", nullptr)), 2, 0, 1, 2);
     layout->addWidget(label("Starti&ng Time", "StartAtLabel", startTime_), 3, 0);
     layout->addWidget(startTime_, 3, 1);
@@ -87,8 +90,10 @@ TScheduleCSVExportForm::TScheduleCSVExportForm(QWidget* owner, const std::string
     layout->addWidget(label("Repeat e&very", "FrequencyLabel", frequency_), 5, 0);
     layout->addWidget(frequency_, 5, 1);
     layout->addWidget(unit_, 5, 2);
-    layout->addWidget(
-        button(addMultiple_, "AddMultipleSchedulesAction", "A&dd", "AddMultipleSchedulesButton"), 6, 2);
+    QPushButton* addMultiple =
+        button(addMultiple_, "AddMultipleSchedulesAction", "A&dd", "AddMultipleSchedulesButton");
+    addMultiple->setAccessibleName(QStringLiteral("Add multiple schedules"));
+    layout->addWidget(addMultiple, 6, 2);
     layout->addWidget(label("&Schedules", "ScheduleLabel", list_), 0, 3);
     layout->addWidget(list_, 1, 3, 6, 2);
     layout->addWidget(button(remove_, "RemoveScheduleAction", "&Remove", "RemoveScheduleButton"), 7, 3);

@@ -38,8 +38,8 @@ TSortSelectionForm::TSortSelectionForm(QWidget* owner, std::vector<SortSelection
     note->setFont(bold);
 
     auto* buttonColumn = new QVBoxLayout;
-    const auto button = [&](const char* name, const char* actionName, const char* caption, auto run,
-                            std::function<bool()> enabled) {
+    const auto button = [&](const char* name, const char* actionName, const char* caption,
+                            const char* purpose, auto run, std::function<bool()> enabled) {
         auto* action = new Action(this, caption);
         action->setObjectName(actionName);
         actions_.Add(action);
@@ -47,20 +47,22 @@ TSortSelectionForm::TSortSelectionForm(QWidget* owner, std::vector<SortSelection
         action->onUpdate = [enabled = std::move(enabled)](Action& a) { a.SetEnabled(enabled()); };
         auto* b = new QPushButton(ToQt(caption), this);
         b->setObjectName(name);
+        // Said as what it does, not as its arrows.
+        b->setAccessibleName(QString::fromLatin1(purpose));
         action->BindButton(b);
         buttonColumn->addWidget(b);
     };
     button(
-        "IncludeBtn", "IncludeBtnAction", ">", [this] { IncludeBtnClick(); },
+        "IncludeBtn", "IncludeBtnAction", ">", "Sort by the field", [this] { IncludeBtnClick(); },
         [this] { return srcList_->Count() > 0 && GetFirstSelection(srcList_) >= 0; });
     button(
-        "IncAllBtn", "IncAllBtnAction", ">>", [this] { IncAllBtnClick(); },
+        "IncAllBtn", "IncAllBtnAction", ">>", "Sort by all fields", [this] { IncAllBtnClick(); },
         [this] { return srcList_->Count() > 0; });
     button(
-        "ExcludeBtn", "ExcludeBtnAction", "<", [this] { ExcludeBtnClick(); },
+        "ExcludeBtn", "ExcludeBtnAction", "<", "Do not sort by the field", [this] { ExcludeBtnClick(); },
         [this] { return dstList_->Count() > 0 && GetFirstSelection(dstList_) >= 0; });
     button(
-        "ExAllBtn", "ExAllBtnAction", "<<", [this] { ExcAllBtnClick(); },
+        "ExAllBtn", "ExAllBtnAction", "<<", "Sort by no field", [this] { ExcAllBtnClick(); },
         [this] { return dstList_->Count() > 0; });
     buttonColumn->addStretch();
 

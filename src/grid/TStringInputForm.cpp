@@ -17,6 +17,7 @@ TStringInputForm::TStringInputForm(QWidget* owner, const std::string& label, std
     auto* stringLabel = new QLabel(ToQt(label), this);
     stringLabel->setObjectName("StringInputLabel");
     edit_ = new Edit(this, "StringInputEdit");
+    stringLabel->setBuddy(edit_);
     auto* ok = new QPushButton(QStringLiteral("O&K"), this);
     ok->setObjectName("OkButton");
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);

@@ -58,6 +58,11 @@ TTitleManagerForm::TTitleManagerForm(QWidget* owner, TitleManager& titles)
         button(resetTitles_, "ResetUserTitlesAction", "&Default Titles", "ResetUserTitlesButton");
     QPushButton* allColors =
         button(resetColors_, "ResetUserColorsAction", "Default Colors", "ResetUserColorsButton");
+    // The buttons that show no words, and the two Default Colors told apart.
+    bkButton->setAccessibleName(QStringLiteral("Choose background color"));
+    fgButton->setAccessibleName(QStringLiteral("Choose foreground color"));
+    columnColors->setAccessibleName(QStringLiteral("Default colors of this column"));
+    allColors->setAccessibleName(QStringLiteral("Default colors of all columns"));
     auto* global = new QLabel(QStringLiteral("Global Settings"), this);
     global->setObjectName("AllColumnsLabel");
     global->setFont(bold);

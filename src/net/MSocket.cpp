@@ -166,8 +166,7 @@ bool MSocket::ConnectNonBlocking() {
     }
     const int error = GetLastSocketError();
     if (error != kSocketWouldBlock) {
-        if (verbose)
-            MLOG(LOG_ERROR, "Cannot connect to %s: %d - %s", text.c_str(), error, GetSocketErrorText(error));
+        if (verbose) MLOG(LOG_ERROR, "Cannot connect to %s: %s", text.c_str(), GetSocketErrorText(error));
         Close();
         return false;
     }
@@ -182,7 +181,7 @@ bool MSocket::ConnectNonBlocking() {
             MLOG(LOG_CRITICAL, "Cannot select with sockets %d - %s", waitError,
                  GetSocketErrorText(waitError));
         } else if (verbose) {
-            MLOG(LOG_ERROR, "Cannot connect to %s: %d - %s", text.c_str(), 0, "Connection Timeout");
+            MLOG(LOG_ERROR, "Cannot connect to %s: %s", text.c_str(), "Connection Timeout");
         }
         return false;
     }
@@ -204,8 +203,7 @@ bool MSocket::ConnectNonBlocking() {
     TraceConnectionStep("ConnectionAbort ");
     const int pendingError = SocketErrorFromErrno(pending);
     if (verbose) {
-        MLOG(LOG_ERROR, "Cannot connect to %s: %d - %s", text.c_str(), pendingError,
-             GetSocketErrorText(pendingError));
+        MLOG(LOG_ERROR, "Cannot connect to %s: %s", text.c_str(), GetSocketErrorText(pendingError));
     }
     Close();
     return false;

@@ -27,7 +27,13 @@ void EventManager::SetServerListsForRun(const std::string& hostList, const std::
     ServerListsOfTheRun() = {hostList, portList};
 }
 
-EventManager::EventManager() {
+void EventManager::SetServerLists(const std::string& hostList, const std::string& portList) {
+    sessionHostList_ = hostList;
+    sessionPortList_ = portList;
+}
+
+EventManager::EventManager()
+    : sessionHostList_(ServerListsOfTheRun().hosts), sessionPortList_(ServerListsOfTheRun().ports) {
     RegisterErrorPublisher(&publisher_);
     LogTestClockSettings();
     startTime_ = ReadCurrentTime();
@@ -94,14 +100,17 @@ bool EventManager::ReadServerAddresses(MIpServiceList& services, MIpHostList& ho
     KeyDataVector hostList;
     KeyDataVector portList;
     {
-        // The run's lists are read as the file's would be, from settings held in memory only.
-        const RunServerLists& run = ServerListsOfTheRun();
-        const bool forRun = !run.hosts.empty() || !run.ports.empty();
-        BaseIniFile settings(forRun ? std::string() : serverSettingsFile_);
+        // The session's lists are read as the file's would be, from settings held in memory only.
+        const bool forRun = !sessionHostList_.empty() || !sessionPortList_.empty();
+        // The settings files are read afresh: the user's over the administrator's.
+        BaseIniFile settings(forRun ? std::string() : serverSettingsFile_,
+                             forRun ? std::vector<std::string>() : LocateDefaultIniFiles(settingsFileName));
         if (forRun) {
-            settings.WriteString(section, hostKey, run.hosts);
-            settings.WriteString(section, portKey, run.ports);
+            settings.WriteString(section, hostKey, sessionHostList_);
+            settings.WriteString(section, portKey, sessionPortList_);
         }
+        serverHostList_ = settings.ReadString(section, hostKey, "");
+        serverPortList_ = settings.ReadString(section, portKey, "");
         settings.ReadKeyList(section, hostKey, ",", hostList);
         settings.ReadKeyList(section, portKey, ",", portList);
     }

@@ -50,9 +50,11 @@ public:
     // The first registered window whose title is exactly title, else 0.
     bool FindWindowByTitle(const std::string& title, uint32_t& window) const;
 
-    // Reads the comma-separated lists hostKey and portKey of section from the settings file that
-    // LocateIniFile finds (whose path ServerSettingsFile then gives), or takes the lists given for
-    // the run in their place; true when both are non-empty and of one length.
+    // Reads the comma-separated lists hostKey and portKey of section in force now: those stored
+    // for the session (SetServerLists), else those of the settings file that LocateIniFile finds
+    // (whose path ServerSettingsFile then gives) over the administrator's files beneath it, read
+    // afresh at each call; true when both are non-empty and of one length. The texts read are
+    // kept (ServerHostList, ServerPortList).
     bool ReadServerAddresses(MIpServiceList& services, MIpHostList& hosts, bool logErrors,
                              const std::string& portKey, const std::string& hostKey,
                              const std::string& section, const std::string& settingsFileName,
@@ -61,8 +63,15 @@ public:
     // The settings file the server addresses were last looked for in.
     const std::string& ServerSettingsFile() const { return serverSettingsFile_; }
     // Lists that stand for the settings file's host and port lists in this run (the command line's
-    // servers), as comma-separated texts; empty texts go back to the file's. Process-wide.
+    // servers), as comma-separated texts; empty texts go back to the file's. Process-wide: a
+    // session made afterwards starts with them (SetServerLists).
     static void SetServerListsForRun(const std::string& hostList, const std::string& portList);
+    // Lists that stand for the settings file's in this session from now on (the Server Connection
+    // dialog's); empty texts go back to the file's.
+    void SetServerLists(const std::string& hostList, const std::string& portList);
+    // The lists as ReadServerAddresses last read them.
+    const std::string& ServerHostList() const { return serverHostList_; }
+    const std::string& ServerPortList() const { return serverPortList_; }
 
     // The link registry (DynamicLinkRegistry).
     bool AddDynamicFilterLink(uint32_t owner, const std::string& ownerColumn, uint32_t& supplier,
@@ -94,6 +103,10 @@ private:
     MGUIPublishError publisher_;
     GUIErrorDetailsVector errorDetails_;
     std::string serverSettingsFile_;
+    std::string sessionHostList_;
+    std::string sessionPortList_;
+    std::string serverHostList_;
+    std::string serverPortList_;
     int64_t startTime_ = 0;
     bool closing_ = false;
     bool setUp_ = false;

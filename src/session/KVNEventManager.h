@@ -17,6 +17,7 @@
 #include "brae/BraeParticipantDefinition.h"
 #include "brae/Brae_TI_HeartbeatResponse.h"
 #include "brae/EnumBraeMsgType.h"
+#include "core/ServerAddressList.h"
 #include "fields/CommandEnumerations.h"
 #include "fields/MDateText.h"
 #include "fields/MRPString.h"
@@ -43,6 +44,7 @@
 
 class Form;
 class InterfaceView;
+class MSocketAddress;
 class QWidget;
 class Timer;
 class TStartupScreen;
@@ -140,15 +142,30 @@ public:
 
     // Whether the settings gave server addresses (the connection events exist).
     bool HasServer() const { return ClientSocketEvent != nullptr; }
+    // The server addresses in force now (ReadServerAddresses: those stored for the session, else
+    // the settings files read afresh) become the connection's, its events made anew when they
+    // changed, unless a connection is up or a logout's connection has not ended (its addresses
+    // stay until then). Whether the session has a server afterwards; without one the events are
+    // gone and the lines logged are in the communication log.
+    bool TakeServerAddressesInForce();
+    // The addresses in force now, read as a login reads them (nothing logged, the events
+    // unchanged); empty when the lists are missing or do not match.
+    ServerAddressList ServerAddressesInForce();
     // Says that no reporting server is configured: an error line, and the "Server Connection" box
     // naming the settings file, its keys HostNameList and PortList, and the --server option.
     void ShowNoServer();
+    // Asks the user for the server addresses and stores them for the session (the main window's
+    // Server Connection dialog); whether the user gave them. Unset, a login without a server shows
+    // ShowNoServer's box instead.
+    std::function<bool()> AskForServer;
 
     // Session protocol.
     // Keeps the credentials and sends the user connection. Refused (logged; the credentials of a
     // login in flight stay) while CanLogin is false, whoever asks: a login in flight, a session
-    // logged in or loading, a pending password change. Without server addresses nothing is sent
-    // and ShowNoServer says so.
+    // logged in or loading, a pending password change. The login uses the server addresses in
+    // force (TakeServerAddressesInForce); without any, AskForServer asks for them and the login
+    // goes on with those given, and nothing is sent when the user gives none (or, without
+    // AskForServer, ShowNoServer says so).
     void Login(const std::string& userName, const std::string& password);
     // Starts the wait for the answer to a login with the kept credentials and sends its user
     // connection (TC): the client socket is activated and the TC queued in place of whatever is
@@ -210,6 +227,11 @@ public:
     // the user (ShowNotSent, or SendOrShowNotSent for both).
     template <class M>
     [[nodiscard]] bool SendCommand(M& message, CommandDescription description);
+    // A server as the log names it: host:port.
+    static std::string ServerText(const MSocketAddress& address);
+    // What the log calls a command: its message type, action and business item ("PN (Add
+    // Position)"), none of its values.
+    static std::string CommandKind(const char* message, const CommandDescription& description);
     // The command-history description of a command: the text, followed by the message's own
     // detail unless the text is complete.
     template <class M>
@@ -470,6 +492,11 @@ private:
     void StopConnection();
     // Activates the client socket and queues the user connection in place of whatever is unsent.
     void OpenLoginConnection();
+    // Makes the window-message event and the client socket event on the addresses given (the
+    // socket inactive), and notes the lists they were made for.
+    void MakeEvents(const MIpHostList& hosts, const MIpServiceList& services);
+    // The lists, as read, that the events were made for ("hosts\nports").
+    std::string eventsServerLists_;
     // The logout's connection ended (its acknowledgment, its close, or its time-out): the client's
     // side of it ends as StopConnection says, and a login made meanwhile goes out first on the
     // next connection, its deadline unchanged.

@@ -48,11 +48,12 @@ constexpr std::array<QueryKind, 4> kQueryKinds{{
 
 template <class M>
 bool KVNEventManager::SendCommand(M& message, CommandDescription description) {
+    // The log names the command by its kind alone, never by the record's values.
+    const std::string kind = CommandKind(reinterpret_cast<const char*>(&message), description);
     // Queued now, the command would open the next connection ahead of its login, and its number
     // would stay pending past a reset that no answer ever settles.
     if (!IsReady()) {
-        MLOG(LOG_ERROR, "Command not sent, no session is logged in and loaded: %s",
-             DescribeCommand(message, description).c_str());
+        MLOG(LOG_ERROR, "Command not sent, no session is logged in and loaded: %s", kind.c_str());
         return false;
     }
     const uint32_t sequence = ++SequenceCounter;
@@ -60,7 +61,17 @@ bool KVNEventManager::SendCommand(M& message, CommandDescription description) {
     description.Text = DescribeCommand(message, description);
     RecordCommand(sequence, M::GetMsgType(), std::move(description));
     MessageQueue.AddMessage(reinterpret_cast<const char*>(&message), message.GetMsgLength());
+    MLOG(LOG_INFO, "Command %u sent: %s", sequence, kind.c_str());
     return true;
+}
+
+std::string KVNEventManager::CommandKind(const char* message, const CommandDescription& description) {
+    const auto action = static_cast<std::size_t>(description.Action);
+    const auto item = static_cast<std::size_t>(description.BusinessItem);
+    const auto& actions = MEnumTable<EnumActionType>::kNames;
+    const auto& items = MEnumTable<EnumBusinessItemType>::kNames;
+    return std::string(message, 2) + " (" + (action < std::size(actions) ? actions[action] : "?") + " " +
+           (item < std::size(items) ? items[item] : "?") + ")";
 }
 
 template bool KVNEventManager::SendCommand(Brae_AN_AccountEntry&, CommandDescription);
@@ -157,6 +168,11 @@ void KVNEventManager::CompleteCommand(uint32_t sequence, EnumActionStatusType st
     if (Loading) return;
     const BaseKey key = BaseKey::FromWide(0, sequence);
     if (CommandHistory* entry = CommandHistories.Change(key)) {
+        if (status == EnumActionStatusType::Failed)
+            MLOG(LOG_WARNING, "Command %u failed: %.*s", sequence, text ? std::max(length, 0) : 0,
+                 text ? text : "");
+        else
+            MLOG(LOG_INFO, "Command %u done", sequence);
         entry->CommandStatus.Set(status);
         if (text) entry->ErrorMessage.Assign(text, std::max(length, 0));
         CommandHistories.ChangedKeys.push_back(key);
@@ -171,6 +187,7 @@ void KVNEventManager::CompleteCommand(uint32_t sequence, EnumActionStatusType st
 
 void KVNEventManager::FailPendingCommands(std::vector<std::string>& lines) {
     for (const uint32_t sequence : PendingCommands) {
+        MLOG(LOG_WARNING, "Command %u failed: no answer before the connection to the server ended", sequence);
         if (const CommandHistory* entry = CommandHistories.Find(BaseKey::FromWide(0, sequence)))
             lines.push_back(std::to_string(entry->SequenceNumber.GetValue()) +
                             ";Failure with the connection to the server;" + entry->Description.ToString() +

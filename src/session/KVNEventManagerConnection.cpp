@@ -32,6 +32,39 @@ bool KVNEventManager::Connect() {
         CollectErrors();
         return false;
     }
+    MakeEvents(hosts, services);
+    CollectErrors();
+    SetSetUp(true);
+    return true;
+}
+
+bool KVNEventManager::TakeServerAddressesInForce() {
+    if (IsConnected() || IsLoggingOut()) return HasServer();
+    MIpServiceList services;
+    MIpHostList hosts;
+    const bool found = ReadServerAddresses(services, hosts, true, "PortList", "HostNameList", "Config",
+                                           "Korvane.ini", "Korvane");
+    if (found && HasServer() && ServerHostList() + "\n" + ServerPortList() == eventsServerLists_) return true;
+    Disconnect();
+    if (found) {
+        MakeEvents(hosts, services);
+        SetSetUp(true);
+    }
+    CollectErrors();
+    return found;
+}
+
+ServerAddressList KVNEventManager::ServerAddressesInForce() {
+    MIpServiceList services;
+    MIpHostList hosts;
+    if (!ReadServerAddresses(services, hosts, false, "PortList", "HostNameList", "Config", "Korvane.ini",
+                             "Korvane"))
+        return {};
+    return ServerAddressList::FromLists(ServerHostList(), ServerPortList());
+}
+
+void KVNEventManager::MakeEvents(const MIpHostList& hosts, const MIpServiceList& services) {
+    eventsServerLists_ = ServerHostList() + "\n" + ServerPortList();
     WindowMessageEvent = std::make_unique<MEventProcessWinMsg>(kWindowMessageEventId, &GetMediator());
     GetMediator().AddInputEvent(WindowMessageEvent.get());
     const MSocketAddressList addresses(hosts, services, nullptr);
@@ -39,9 +72,6 @@ bool KVNEventManager::Connect() {
         std::make_unique<ClientEvent>(kClientEventId, GetMediator(), new MSocketBufferIn(nullptr, 0x10000),
                                       new MSocketBufferOut(&MessageQueue, nullptr, 0, 0x10000), addresses);
     ClientSocketEvent->SetActive(false);
-    CollectErrors();
-    SetSetUp(true);
-    return true;
 }
 
 void KVNEventManager::Disconnect() {

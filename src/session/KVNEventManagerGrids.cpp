@@ -1,9 +1,14 @@
+#include <optional>
+#include <string>
 #include <type_traits>
 
+#include "grid/GridStep.h"
 #include "session/KVNEventManager.h"
 #include "store/InterfaceView.h"
 #include "store/TInterfaceViewBase.h"
+#include "store/WorkTick.h"
 #include "toolkit/MessageRouter.h"
+#include "toolkit/ProgressBarManager.h"
 
 // ---- Grid clients and their refresh.
 
@@ -56,6 +61,7 @@ void KVNEventManager::RefillView(InterfaceView* view, const DataHandler<T>& stor
     auto* rows = dynamic_cast<TInterfaceViewBase<T>*>(view);
     if (!rows) return;
     for (auto at = store.Records.begin(); at != store.Records.end(); ++at) {
+        WorkTick::Row();
         if constexpr (std::is_same_v<T, KR_Account>) {
             if (masterAccountsOnly &&
                 !at->second.InternalAccountType.Is(EnumBraeKTSInternalAccountType::MasterAccount))
@@ -74,17 +80,32 @@ bool KVNEventManager::HasKindChanges(ChildType kind) const {
 }
 
 void KVNEventManager::RefreshGrids() {
-    if (Loading || IsClosing()) return;
+    // While a window works through its rows with its progress up (a print, a copy), the windows
+    // keep their rows: the changes gather and the next refresh after it brings them.
+    if (Loading || IsClosing() || ProgressBarManager::Running()) return;
     // A window may leave, or another register, while it handles the message: walk a copy.
     std::vector<uint32_t> windows;
     windows.reserve(GridClients.size());
     for (const auto& entry : GridClients) windows.push_back(entry.first);
+    // A new window's fill (its opening, a workspace's reopening, a login's end) can take seconds
+    // over a million records: its progress shows after a moment, without a Cancel, brought up to
+    // date by the fill's loop and the window's sort (WorkTick), the windows painted meanwhile.
+    std::string opening;
+    std::optional<ProgressBarManager> progress;
+    std::optional<WorkTick::Scope> tick;
     for (const uint32_t window : windows) {
         const auto at = GridClients.find(window);
         if (at == GridClients.end()) continue;
         GridClientData& client = at->second;
         bool notify = client.IsNew;
         if (client.IsNew) {
+            if (!progress) {
+                progress.emplace(MessageRouter::Window(MessageRouter::MainWindow()), "Opening", std::string(),
+                                 0, GridStep::kShowAfter, false);
+                progress->SetText([&opening](int) { return "Opening " + opening; });
+                tick.emplace([&progress] { progress->Step(0); });
+            }
+            opening = MessageRouter::WindowTitle(window);
             const bool mastersOnly = client.Kind == ChildType::MasterAccounts;
             VisitKindStore(*this, client.Kind,
                            [&](const auto& store) { RefillView(client.View, store, mastersOnly); });

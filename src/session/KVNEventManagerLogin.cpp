@@ -17,6 +17,8 @@
 #include "core/VersionInfo.h"
 #include "fields/NumericTextParsing.h"
 #include "grid/TModifyPasswordForm.h"
+#include "net/MSocket.h"
+#include "net/MSocketAddressList.h"
 #include "session/KVNEventManager.h"
 #include "session/TStartupScreen.h"
 #include "store/InterfaceView.h"
@@ -76,13 +78,35 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
         MLOG(LOG_ERROR, "A session is logged in: the new login is not sent");
         return;
     }
-    if (!HasServer()) {
-        ShowNoServer();
-        return;
+    // The addresses in force now; without any, the user is asked for them, and the login goes on
+    // with those given.
+    if (!TakeServerAddressesInForce()) {
+        if (!AskForServer) {
+            ShowNoServer();
+            return;
+        }
+        // The dialog's modal loop may see the main window close, or a login of its own.
+        const bool given = AskForServer();
+        if (IsClosing() || !CanLogin()) return;
+        if (!given || !TakeServerAddressesInForce()) {
+            MLOG(LOG_ERROR, "No reporting server was given: the login is not sent");
+            return;
+        }
     }
     UserName = userName;
     Password = password;
+    std::string servers;
+    if (const MSocketAddressList* addresses = ClientSocketEvent->GetAddressList())
+        for (std::size_t i = 0; i < addresses->size(); ++i)
+            servers += (i ? ", " : "") + ServerText((*addresses)[i]);
+    MLOG(LOG_INFO, "Login of user %s to %s", userName.c_str(), servers.c_str());
     SendUserConnection();
+}
+
+std::string KVNEventManager::ServerText(const MSocketAddress& address) {
+    MIpService digits;
+    digits.FromLeadingDigits(address.GetService().CStr());
+    return address.GetHost().ToString() + ":" + digits.ToString();
 }
 
 void KVNEventManager::ShowNoServer() {
@@ -373,6 +397,10 @@ void KVNEventManager::OnConnectionAcknowledgment(const char* message, int32_t le
     PasswordChangeRequired = length >= 19 && message[18] == 'Y';
     DaysToPasswordExpiry = ReceivedText(message, length, 14, 4, "0000");
     LoggedIn = !PasswordChangeRequired;
+    const MSocket* socket = ClientSocketEvent ? ClientSocketEvent->GetSocket() : nullptr;
+    MLOG(LOG_INFO, "User %s logged in on %s", UserName.c_str(),
+         socket && socket->GetRemoteAddress() ? ServerText(*socket->GetRemoteAddress()).c_str()
+                                              : "the server");
     Loading = true;
     LoadConnection = ClientSocketEvent ? ClientSocketEvent->GetConnectionCount() : 0;
     LoadDeadline = LoadTimeout == 0 ? 0 : GetEventClockTime() + int64_t(LoadTimeout) * kNanosecondsPerSecond;

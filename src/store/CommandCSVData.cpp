@@ -1,5 +1,7 @@
 #include "store/CommandCSVData.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "core/MError.h"
 #include "core/MException.h"
 #include "core/PathText.h"
+#include "core/RegularFile.h"
 
 CommandCSVData::CommandCSVData() = default;
 
@@ -23,9 +26,16 @@ bool CommandCSVData::LoadFile(const std::string& fileName, std::string& errorTex
     ErrorLines.clear();
     RecordLines.clear();
     if (File) std::fclose(File);
-    File = std::fopen(fileName.c_str(), "r");
+    // Only a regular file: a named pipe or a device would hang or never end the load.
+    std::string reason;
+    const int fd = RegularFile::Open(fileName, RegularFile::kUnbounded, RegularFile::Links::Follow, reason);
+    File = fd < 0 ? nullptr : ::fdopen(fd, "r");
     if (!File) {
-        errorText = "Unable to open the Data File: " + PathText(fileName);
+        if (fd >= 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+        }
+        errorText = "Unable to open the Data File: " + PathText(fileName) + ": " + reason;
         LogMessage(fileName.c_str(), 0, LOG_ERROR, "%s", errorText.c_str());
         return false;
     }

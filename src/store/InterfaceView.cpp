@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "fields/MInterface.h"
+#include "store/WorkTick.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ void InterfaceView::CacheColumnValues(const std::string& name) {
             const auto walk = [&](unsigned from, unsigned to, const auto& take) {
                 if (from > to) return;
                 WalkRows(from, to, true, [&](const RowCells& row) {
+                    WorkTick::Row();
                     take(row.Text(field));
                     return true;
                 });

@@ -46,6 +46,7 @@
 #include "store/RowSequence.h"
 #include "store/SharedRecord.h"
 #include "store/TInterfaceViewData.h"
+#include "store/WorkTick.h"
 
 template <class T, class K = BaseKey, class R = TInterfaceViewData<T>>
 class TInterfaceViewBase : public InterfaceView {
@@ -209,7 +210,10 @@ public:
         if (Filter.empty() && DynamicFilter.empty()) {
             FilterNegation = false;
             shown.reserve(AllRows.size());
-            for (auto& [key, entry] : AllRows) shown.push_back(&entry);
+            for (auto& [key, entry] : AllRows) {
+                WorkTick::Row();
+                shown.push_back(&entry);
+            }
             SetDisplay(shown);
             return true;
         }
@@ -218,6 +222,7 @@ public:
         const std::vector<PreparedFilter> dynamic(DynamicFilter.begin(), DynamicFilter.end());
         const std::vector<PreparedFilter> column(Filter.begin(), Filter.end());
         for (auto& [key, entry] : AllRows) {
+            WorkTick::Row();
             bool pass = true;
             for (const PreparedFilter& filter : dynamic) {
                 if (!(pass = entry.row.MatchesFilter(filter))) break;
@@ -485,6 +490,7 @@ private:
                       [](const ViewRow* a, const ViewRow* b) { return a->key < b->key; });
         } else {
             for (const auto& [key, entry] : AllRows) {
+                WorkTick::Row();
                 if (DisplayedKeys.Contains(&entry)) rows.push_back(const_cast<ViewRow*>(&entry));
             }
         }
@@ -538,7 +544,11 @@ private:
         };
         std::vector<Entry> entries;
         entries.reserve(SortBuffer.size());
-        for (ViewRow* row : SortBuffer) entries.push_back({row->row.GetData(), row});
+        for (ViewRow* row : SortBuffer) {
+            WorkTick::Row();
+            entries.push_back({row->row.GetData(), row});
+        }
+        WorkTick::Tick();
         std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
             return RowFormat->IsLess(a.record, b.record, SortColumns);
         });
@@ -556,6 +566,7 @@ private:
         };
         std::vector<Keyed> keyed(SortBuffer.size());
         for (std::size_t i = 0; i < SortBuffer.size(); ++i) {
+            WorkTick::Row();
             Keyed& entry = keyed[i];
             entry.key.fill(0);
             entry.index = static_cast<uint32_t>(i);
@@ -571,10 +582,12 @@ private:
                 at += columnWidth;
             }
         }
+        WorkTick::Tick();
         std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
             const int order = std::memcmp(a.key.data(), b.key.data(), W);
             return order != 0 ? order < 0 : a.index < b.index;
         });
+        WorkTick::Tick();
         std::vector<ViewRow*> sorted(SortBuffer.size());
         for (std::size_t i = 0; i < keyed.size(); ++i) sorted[i] = SortBuffer[keyed[i].index];
         SortBuffer.swap(sorted);

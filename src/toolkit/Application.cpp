@@ -3,11 +3,15 @@
 #include <QWidget>
 #include <clocale>
 
+#include "toolkit/AccessibleApplication.h"
+#include "toolkit/AccessibleComboBox.h"
 #include "toolkit/CommandKeys.h"
 
 void Application::Init() {
     std::setlocale(LC_NUMERIC, "C");
     CommandKeys::Install();
+    AccessibleApplication::Install();
+    AccessibleComboBox::Install();
 }
 
 bool Application::IsShowing(const QWidget* control) {

@@ -3,6 +3,8 @@
 // took it, no control takes its text either (an edit would type the letter, a list or a combo box
 // would jump to an item starting with it); the user typed a command that does nothing, as on the
 // desktop the program comes from. Ctrl+Alt is left alone: some keyboards type characters with it.
+// Shift+F10 asks the control that has the keyboard for its context menu, as the Menu key does
+// (where the keyboard has none): the menu opens at the control's text cursor or current item.
 // Keys in an open menu are the menu's. One application event filter, installed once for the
 // running application; GUI thread only.
 #include <QObject>

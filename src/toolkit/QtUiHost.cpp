@@ -211,11 +211,12 @@ void QtUiHost::AlertSound(const std::string& fileName) {
 }
 
 bool QtUiHost::ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
-                            int total) {
+                            int total, bool cancellable) {
     if (!progressOpen_) {
         progressOpen_ = true;
         progressOver_ = DialogInput::BoxOwner(owner);
-        progress_ = new QProgressDialog(ToQt(text), "Cancel", 0, std::max(total, 1), progressOver_);
+        progress_ = new QProgressDialog(ToQt(text), "Cancel", 0, std::max(total, 0), progressOver_);
+        if (!cancellable) progress_->setCancelButton(nullptr);
         progress_->setWindowTitle(ToQt(caption));
         progress_->setWindowModality(Qt::ApplicationModal);
         progress_->setAutoReset(false);
@@ -226,11 +227,14 @@ bool QtUiHost::ShowProgress(QWidget* owner, const std::string& caption, const st
         progress_->show();
     }
     // A window that went with its owner stops the work as a Cancel would.
-    if (!progress_) return false;
+    if (!progress_) return !cancellable;
+    // Work that cannot stop keeps its window up, whatever key or close the user gave it.
+    if (!cancellable && !progress_->isVisible()) progress_->show();
     progress_->setLabelText(ToQt(text));
-    progress_->setMaximum(std::max(total, 1));
-    progress_->setValue(std::clamp(done, 0, std::max(total, 1)));
+    progress_->setMaximum(std::max(total, 0));
+    progress_->setValue(std::clamp(done, 0, std::max(total, 0)));
     ProcessMessages();
+    if (!cancellable) return true;
     return progress_ && !progress_->wasCanceled();
 }
 

@@ -33,7 +33,7 @@ public:
     void EndBusy() override;
     void ProcessMessages() override;
     bool ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
-                      int total) override;
+                      int total, bool cancellable) override;
     void CloseProgress() override;
     void AlertSound(const std::string& fileName) override;
 

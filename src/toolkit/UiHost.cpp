@@ -43,7 +43,7 @@ bool UiHost::FileDialog(QWidget* owner, const FileDialogSpec& spec, bool save, s
     return chosen;
 }
 
-bool UiHost::ShowProgress(QWidget*, const std::string&, const std::string&, int, int) {
+bool UiHost::ShowProgress(QWidget*, const std::string&, const std::string&, int, int, bool) {
     ProcessMessages();
     return true;
 }

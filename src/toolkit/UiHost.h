@@ -52,13 +52,14 @@ public:
     // (UserInputHold).
     virtual void ProcessMessages() = 0;
     // The progress window of work that runs in steps on the GUI thread (use ProgressBarManager):
-    // a window over owner that blocks the others, with text, a bar at done of total and a Cancel
-    // button. ShowProgress opens it or brings it up to date, and handles the pending window
-    // messages meanwhile, so that the windows stay painted; it answers false once the user has
-    // cancelled (Cancel, Escape, the window's close), until CloseProgress takes the window away.
-    // One at a time. A host without a window of its own only handles the messages.
+    // a window over owner that blocks the others, with text, a bar at done of total (a busy bar
+    // for a total of 0) and, for work that can stop, a Cancel button. ShowProgress opens it or
+    // brings it up to date, and handles the pending window messages meanwhile, so that the windows
+    // stay painted; for work that can stop it answers false once the user has cancelled (Cancel,
+    // Escape, the window's close), until CloseProgress takes the window away. One at a time. A
+    // host without a window of its own only handles the messages.
     virtual bool ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
-                              int total);
+                              int total, bool cancellable);
     virtual void CloseProgress() {}
     // Plays the alert sound of a sound file.
     virtual void AlertSound(const std::string& fileName) = 0;

@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "core/Win1252Unicode.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
@@ -37,8 +38,15 @@ void Win1252Input::Guard(QLineEdit* edit, QWidget* keysFrom) {
     (keysFrom ? keysFrom : edit)->installEventFilter(guard);
     // Refused by the validator: the edit's text and undo steps are already back as they were.
     connect(edit, &QLineEdit::inputRejected, guard, [guard] {
-        if (guard->Active()) Refuse(guard->edit_, guard->refused_);
+        if (guard->Active()) guard->RefuseHere(guard->refused_);
     });
+}
+
+void Win1252Input::Narrow(QLineEdit* edit, Takes takes, const QString& inWords) {
+    auto* guard = dynamic_cast<Win1252Input*>(const_cast<QValidator*>(edit->validator()));
+    if (!guard) return;
+    guard->takes_ = takes;
+    guard->takesInWords_ = takes ? inWords : QString();
 }
 
 QString Win1252Input::Refused(const QString& text) {
@@ -60,7 +68,20 @@ QString Win1252Input::Without(const QString& text) {
     return kept;
 }
 
-QString Win1252Input::RefusalText(const QString& refused, bool hidden) {
+QString Win1252Input::RefusedHere(const QString& text) const {
+    if (!takes_) return Refused(text);
+    for (const char32_t c : text.toUcs4()) {
+        const int byte = IsHeldByCodePage(c) ? win1252::FromUnicode(c) : -1;
+        if (byte < 0 || !takes_(static_cast<unsigned char>(byte))) return QString::fromUcs4(&c, 1);
+    }
+    return {};
+}
+
+void Win1252Input::RefuseHere(const QString& refused) const {
+    Refuse(edit_, refused, takesInWords_);
+}
+
+QString Win1252Input::RefusalText(const QString& refused, bool hidden, const QString& takesInWords) {
     if (hidden) return QStringLiteral("A character that cannot be used here was refused.");
     QStringList named;
     const QList<uint> characters = refused.toUcs4();
@@ -71,12 +92,14 @@ QString Win1252Input::RefusalText(const QString& refused, bool hidden) {
                                  QString::number(uint(c), 16).toUpper().rightJustified(4, u'0')));
     }
     if (characters.size() > kNamedCharacters) named.push_back(QStringLiteral("\u2026"));
-    return (characters.size() == 1 ? QStringLiteral("The character %1 cannot be used here.")
-                                   : QStringLiteral("The characters %1 cannot be used here."))
-        .arg(named.join(QStringLiteral(", ")));
+    const QString said = (characters.size() == 1 ? QStringLiteral("The character %1 cannot be used here")
+                                                 : QStringLiteral("The characters %1 cannot be used here"))
+                             .arg(named.join(QStringLiteral(", ")));
+    if (takesInWords.isEmpty()) return said + u'.';
+    return said + QStringLiteral(": this field takes ") + takesInWords + u'.';
 }
 
-void Win1252Input::Refuse(QWidget* field, const QString& refused) {
+void Win1252Input::Refuse(QWidget* field, const QString& refused, const QString& takesInWords) {
     if (refused.isEmpty()) return;
     Ui().Beep();
     QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
@@ -84,11 +107,21 @@ void Win1252Input::Refuse(QWidget* field, const QString& refused) {
         cursor = QRect(0, 0, 1, field->height());
     const auto* edit = qobject_cast<const QLineEdit*>(field);
     const bool hidden = edit && edit->echoMode() != QLineEdit::Normal;
-    QToolTip::showText(field->mapToGlobal(cursor.topLeft()), RefusalText(refused, hidden), field);
+    QToolTip::showText(field->mapToGlobal(cursor.topLeft()), RefusalText(refused, hidden, takesInWords),
+                       field);
 }
 
 QValidator::State Win1252Input::validate(QString& input, int&) const {
-    refused_ = Refused(input);
+    // Every key typed checks the whole text: plain ASCII that the field takes needs no more.
+    bool plain = true;
+    for (const QChar c : std::as_const(input)) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80 || (takes_ && !takes_(static_cast<unsigned char>(unit)))) {
+            plain = false;
+            break;
+        }
+    }
+    refused_ = plain ? QString() : RefusedHere(input);
     return refused_.isEmpty() ? Acceptable : Invalid;
 }
 
@@ -98,10 +131,10 @@ bool Win1252Input::Active() const {
 
 bool Win1252Input::PasteKept(QClipboard::Mode mode) {
     const QString text = QGuiApplication::clipboard()->text(mode);
-    const QString refused = Refused(text);
+    const QString refused = RefusedHere(text);
     if (refused.isEmpty()) return false;
-    edit_->insert(Without(text));
-    Refuse(edit_, refused);
+    if (!takes_) edit_->insert(Without(text));
+    RefuseHere(refused);
     return true;
 }
 
@@ -115,15 +148,19 @@ bool Win1252Input::eventFilter(QObject* watched, QEvent* event) {
         return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
                PasteKept(QClipboard::Clipboard);
     if (type == QEvent::InputMethod) {
-        // An input method's text goes in without the refused characters.
+        // An input method's text goes in without the refused characters (a narrowed field refuses
+        // it whole); what it is still composing stays.
         auto* typed = static_cast<QInputMethodEvent*>(event);
-        const QString refused = Refused(typed->commitString());
+        const QString refused = RefusedHere(typed->commitString());
         if (refused.isEmpty()) return false;
         QInputMethodEvent kept(typed->preeditString(), typed->attributes());
-        kept.setCommitString(Without(typed->commitString()), typed->replacementStart(),
-                             typed->replacementLength());
+        if (takes_)
+            kept.setCommitString(QString());
+        else
+            kept.setCommitString(Without(typed->commitString()), typed->replacementStart(),
+                                 typed->replacementLength());
         QCoreApplication::sendEvent(watched, &kept);
-        Refuse(edit_, refused);
+        RefuseHere(refused);
         return true;
     }
     if (static_cast<QWidget*>(watched)->contextMenuPolicy() != Qt::DefaultContextMenu) return false;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -446,7 +447,8 @@ TEST_F(AccountScreenFormTest, ReadFieldsStopsAtTheFirstFailureInOrderAndFocusesI
             Find<Edit>(f, "mpEmailEdit")->SetText("a=b");
             QWidget* focused = f.focusWidget();
             Ok(f);
-            EXPECT_EQ(ErrorLabel(f), "a=b Contains a special character that can't be processed");
+            EXPECT_EQ(ErrorLabel(f),
+                      "Email - a=b Contains a special character that can't be processed: \"=\"");
             EXPECT_EQ(f.focusWidget(), focused);
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(Find<Edit>(f, "mpEmailEdit")->Text(), "a=b");  // nothing typed is lost
@@ -509,6 +511,50 @@ TEST_F(AccountScreenFormTest, TheNumberEditRefusesCharactersOutsideTheCodePage) 
     EXPECT_EQ(number->Text(),
               "A;\xE9\x80"
               "1");
+}
+
+// The texts that OK checks take what a record holds: a character out of ASCII, '=' or ';' typed
+// into one is refused at once, with the beep and a tip that names it and says what the field takes
+// (a client account's number takes the code page, above). A text the program put there (an account
+// stored with an accent) is refused at OK, the message naming the field and the character.
+TEST_F(AccountScreenFormTest, TheCheckedTextsRefuseForbiddenCharactersAsTheyAreTyped) {
+    SetParticipants();
+    SetUserType('P');
+    const auto type = [](TAccountScreenForm& f, const char* control, const char* utf8) {
+        Find<Edit>(f, control)->setFocus();
+        for (QChar c : QString::fromUtf8(utf8))
+            PlatformKey(f.windowHandle(), Qt::Key_unknown, Qt::NoModifier, QString(c));
+    };
+    const std::string takes =
+        ": this field takes letters A to Z without accents, digits, blanks and any punctuation but the "
+        "equals "
+        "sign and the semicolon.";
+    {
+        TAccountScreenForm form(nullptr, *session, AccountDisplayData(), Mode::CreateNewAccount);
+        Run(form, [&](TAccountScreenForm& f) {
+            type(f, "mpNameEdit", "Łódź Café");
+            EXPECT_EQ(Find<Edit>(f, "mpNameEdit")->Text(), "d Caf");
+            EXPECT_EQ(ui.beeps, 4);
+            EXPECT_EQ(QToolTip::text().toStdString(),
+                      "The character \u201C\u00E9\u201D (U+00E9) cannot be used here" + takes);
+            type(f, "mpEmailEdit", "a=b;c");
+            EXPECT_EQ(Find<Edit>(f, "mpEmailEdit")->Text(), "abc");
+            EXPECT_EQ(ui.beeps, 6);
+        });
+    }
+    AccountDisplayData stored = Account();
+    stored.AccountId.SetString("21");
+    stored.Name.SetText("Caf\xE9");
+    Store(stored);
+    TAccountScreenForm form(nullptr, *session, stored, Mode::UpdateExistingAccount);
+    Run(form, [&](TAccountScreenForm& f) {
+        EXPECT_EQ(Find<Edit>(f, "mpNameEdit")->Text(), "Caf\xE9");
+        Ok(f);
+        EXPECT_EQ(ErrorLabel(f), "Name - Café Contains a special character that can't be processed: \"é\"");
+        EXPECT_TRUE(f.isVisible());
+    });
+    EXPECT_EQ(Queued().size(), 0u);
+    QToolTip::hideText();
 }
 
 namespace {

@@ -21,6 +21,8 @@ public:
         std::filesystem::create_directories(temp_.File("bin"));
         SetExecutableDirectory(temp_.File("bin") + "/");
         environment_.Set("XDG_CONFIG_HOME", temp_.File("config").c_str());
+        // The administrator's folder is the test's own, empty until a test writes its file.
+        environment_.Set("XDG_CONFIG_DIRS", temp_.File("xdg").c_str());
         environment_.Set("XDG_DATA_HOME", temp_.File("data").c_str());
         environment_.Set("XDG_STATE_HOME", temp_.File("state").c_str());
         // The main window's automation socket, apart from every other test's and run's.
@@ -42,6 +44,12 @@ public:
     // The settings file of the user's configuration folder, where the settings are when neither
     // the executable's directory nor the registry stand-in names one.
     std::string UserSettingsPath() const { return temp_.File("config/korvane/Korvane.ini"); }
+    // The administrator's settings file, beneath the user's.
+    std::string AdminSettingsPath() const { return temp_.File("xdg/korvane/Korvane.ini"); }
+    void WriteAdminSettings(const std::string& text) const {
+        std::filesystem::create_directories(temp_.File("xdg/korvane"));
+        TestTempDir::Write(AdminSettingsPath(), text);
+    }
     std::string RuntimeDir() const { return temp_.File("run"); }
 
 private:

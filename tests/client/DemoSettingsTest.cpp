@@ -44,14 +44,20 @@ private:
 
 TEST(ClientSettingsTest, ParsesServerAddresses) {
     std::vector<testserver::ServerAddress> servers;
-    ASSERT_TRUE(testserver::ParseServerAddresses("10.1.2.3:7001,backup.example:7002", servers));
+    std::string error;
+    ASSERT_TRUE(testserver::ParseServerAddresses("10.1.2.3:7001,backup.example:7002", servers, error));
     ASSERT_EQ(servers.size(), 2u);
     EXPECT_EQ(servers[0].host, "10.1.2.3");
     EXPECT_EQ(servers[0].port, "7001");
     EXPECT_EQ(servers[1].host, "backup.example");
     EXPECT_EQ(servers[1].port, "7002");
-    for (const char* bad : {"", "host", "host:", ":7001", "host:70a1", "a:1,", "a:1,,b:2"})
-        EXPECT_FALSE(testserver::ParseServerAddresses(bad, servers)) << bad;
+    // The client's check of --server, with its texts.
+    for (const char* bad : {"", "host", "host:", ":7001", "host:70a1"}) {
+        EXPECT_FALSE(testserver::ParseServerAddresses(bad, servers, error)) << bad;
+        EXPECT_EQ(error.rfind("'" + std::string(bad) + "'", 0), 0u) << error;
+    }
+    for (const char* bad : {"a:1,", "a:1,,b:2"})
+        EXPECT_FALSE(testserver::ParseServerAddresses(bad, servers, error)) << bad;
     EXPECT_EQ(servers.size(), 2u);
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,9 +26,12 @@
 #include "client/ProgramOptions.h"
 #include "client/TEncryptionKeyForm.h"
 #include "client/TMainForm.h"
+#include "client/TServerConnectionForm.h"
 #include "core/BaseIniFile.h"
+#include "core/IniFileLocation.h"
 #include "core/MError.h"
 #include "core/ProcessClock.h"
+#include "core/Utf8.h"
 #include "grid/TLoginForm.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
@@ -72,13 +76,18 @@ void StoreKeyAtTheDialog(ScriptedUi& ui, const char* key) {
     });
 }
 
-std::string NoServerText(const std::string& file) {
-    return "No reporting server is configured.\n\nEnter the server's host name and port in the settings "
-           "file\n" +
-           file +
-           "\nunder [Config] as HostNameList and PortList (one port for each host, separated by commas), for "
-           "example:\n\n[Config]\nHostNameList=reporting.example.net\nPortList=7001\n\nor start Korvane with "
-           "--server HOST:PORT, which also keeps them there.";
+// The Server Connection dialog as a login without a server shows it: empty, its field focused and
+// OK off; Escape gives it up.
+void GiveUpTheServerDialog(ScriptedUi& ui) {
+    ui.ExpectModal<TServerConnectionForm>([](TServerConnectionForm& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Server Connection"));
+        Edit* edit = f.Control<Edit>("ServersEdit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(f.focusWidget(), edit);
+        EXPECT_EQ(edit->Text(), "");
+        EXPECT_FALSE(f.Control<QPushButton>("OkButton")->isEnabled());
+        PlatformKey(f.windowHandle(), Qt::Key_Escape);
+    });
 }
 
 }  // namespace
@@ -111,10 +120,10 @@ TEST(FirstStart, TheSettingsAndTheWorkingDirectoryAreInTheUsersFolders) {
     EXPECT_EQ(FirstStartForm()->WorkingDirectory(), environment.File("mine"));
 }
 
-// F9 at a first start: the key, then the login, whose OK says what to fill in where instead of
-// doing nothing; the communication log keeps its error line. The status bar said how to log in
+// F9 at a first start: the key, then the login, whose OK asks for the server; Escape there ends the
+// login, and the communication log keeps its error lines. The status bar said how to log in
 // meanwhile, and says so again whenever no control's hint is up.
-TEST(FirstStart, ALoginWithoutAServerSaysWhatToFillInAndWhere) {
+TEST(FirstStart, ALoginWithoutAServerAsksForOneAndCancelEndsTheLogin) {
     ClientEnvironment environment;
     const auto form = FirstStartForm();
     form->show();
@@ -136,26 +145,26 @@ TEST(FirstStart, ALoginWithoutAServerSaysWhatToFillInAndWhere) {
                  BoxIcon::Error, BoxButtons::Ok, mrOk);
     StoreKeyAtTheDialog(ui, "ABCDEFGHIJKLMNOP");
     ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
-          QWindow* window = f.windowHandle();
-          ASSERT_NE(window, nullptr);
-          PlatformType(window, "part");
-          PlatformKey(window, Qt::Key_Tab);
-          PlatformType(window, "secret");
-          PlatformKey(window, Qt::Key_Return);
-      })
-        .ExpectBox("Server Connection", NoServerText(environment.UserSettingsPath()), BoxIcon::Error,
-                   BoxButtons::Ok, mrOk);
+        QWindow* window = f.windowHandle();
+        ASSERT_NE(window, nullptr);
+        PlatformType(window, "part");
+        PlatformKey(window, Qt::Key_Tab);
+        PlatformType(window, "secret");
+        PlatformKey(window, Qt::Key_Return);
+    });
+    GiveUpTheServerDialog(ui);
     ActionList::UpdateAll();
     PlatformKey(form->windowHandle(), Qt::Key_F9);
     EXPECT_EQ(ui.Pending(), 0u);
     KVNEventManager& session = form->Session();
+    // Once when the window was made, once when the login looked for the addresses in force.
     EXPECT_EQ(CountLogLines(session, LOG_ERROR,
                             "The valid list of host names (HostNameList) and/or a list of its comm ports "
                             "(PortList) are not provided"),
-              1u);
-    EXPECT_EQ(CountLogLines(session, LOG_ERROR, "No reporting server is configured in the settings file"),
-              1u);
+              2u);
+    EXPECT_EQ(CountLogLines(session, LOG_ERROR, "No reporting server was given: the login is not sent"), 1u);
     EXPECT_TRUE(session.CanLogin());
+    EXPECT_FALSE(session.HasServer());
     // The key typed is kept, in the user's own settings.
     EXPECT_EQ(BaseIniFile(environment.UserSettingsPath()).ReadString("Config", "EncryptionKey", ""),
               "ABCDEFGHIJKLMNOP");
@@ -198,18 +207,17 @@ TEST(FirstStart, WithoutAServerTheLinesReachTheLogAsTheyAreLogged) {
 
     ScriptedUi ui;
     ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
-          PlatformType(f.windowHandle(), "part");
-          PlatformKey(f.windowHandle(), Qt::Key_Tab);
-          PlatformType(f.windowHandle(), "secret");
-          PlatformKey(f.windowHandle(), Qt::Key_Return);
-      })
-        .ExpectBox("Server Connection", NoServerText(environment.SettingsPath()), BoxIcon::Error,
-                   BoxButtons::Ok, mrOk);
+        PlatformType(f.windowHandle(), "part");
+        PlatformKey(f.windowHandle(), Qt::Key_Tab);
+        PlatformType(f.windowHandle(), "secret");
+        PlatformKey(f.windowHandle(), Qt::Key_Return);
+    });
+    GiveUpTheServerDialog(ui);
     ActionList::UpdateAll();
     PlatformKey(form->windowHandle(), Qt::Key_F9);
     EXPECT_EQ(ui.Pending(), 0u);
     ASSERT_TRUE(twoTicks());
-    const std::string noServer = stampOf("[ERROR]No reporting server is configured in the settings file");
+    const std::string noServer = stampOf("[ERROR]No reporting server was given: the login is not sent");
     ASSERT_FALSE(noServer.empty()) << "the line waits for the end of the program";
     EXPECT_GT(noServer, notProvided);
 }
@@ -225,14 +233,16 @@ TEST_F(LoggedInForm, TheStatusBarSaysHowToLogInOnlyWhileNoneIsLoggedIn) {
 }
 
 // The user's settings folder cannot be made (a regular file stands in its way, which stops root
-// too). Each value stored says so in its box, naming the file and the reason, and is used for
-// the session; the close tries again and says which values are lost.
+// too). Each value stored says so in its box, naming the file, the folder and the reason, and is
+// used for the session; the close tries again and says which values are lost.
 TEST(FirstStart, SettingsThatCannotBeWrittenAreSaidAtTheStoreAndAtTheClose) {
     ClientEnvironment environment;
     TestTempDir::Write(environment.File("blocked"), "");
     ScopedEnvironment blocked;
     blocked.Set("XDG_CONFIG_HOME", environment.File("blocked/config").c_str());
     const std::string file = environment.File("blocked/config/korvane/Korvane.ini");
+    const std::string folderReason =
+        "the settings folder cannot be made: " + environment.File("blocked") + " is not a directory";
     const std::string daily = environment.File("daily.wrk");
     TestTempDir::Write(daily, "[Application]\nName=Korvane.exe\n");
     const auto form = FirstStartForm();
@@ -242,7 +252,7 @@ TEST(FirstStart, SettingsThatCannotBeWrittenAreSaidAtTheStoreAndAtTheClose) {
     ScriptedUi ui;
     StoreKeyAtTheDialog(ui, "ABCDEFGHIJKLMNOP");
     ui.ExpectBox("Error - Saving Encryption Key",
-                 "Unable to store the encryption key in the file " + file + ":\n" + std::strerror(ENOTDIR) +
+                 "Unable to store the encryption key in the file " + file + ":\n" + folderReason +
                      "\n\nThe key is used for this session; its write is tried again when the program ends.",
                  BoxIcon::Error, BoxButtons::Ok, mrOk);
     form->StoreEncryptionKeyAction->trigger();
@@ -252,8 +262,7 @@ TEST(FirstStart, SettingsThatCannotBeWrittenAreSaidAtTheStoreAndAtTheClose) {
     form->OpenWorkspaceActionExecute();
     ASSERT_EQ(form->Workspace().GetFileName(), daily);
     ui.ExpectBox("Error - Saving Default Workspace",
-                 "Unable to store the default workspace in the file " + file + ":\n" +
-                     std::strerror(ENOTDIR) +
+                 "Unable to store the default workspace in the file " + file + ":\n" + folderReason +
                      "\n\nThe workspace is the default for this session; its write is tried again when the "
                      "program ends.",
                  BoxIcon::Error, BoxButtons::Ok, mrOk);
@@ -265,11 +274,127 @@ TEST(FirstStart, SettingsThatCannotBeWrittenAreSaidAtTheStoreAndAtTheClose) {
     EXPECT_EQ(form->Workspace().GetFileName(), daily);
 
     ui.ExpectBox("Error - Saving Settings",
-                 "Unable to write the settings file " + file + ":\n" + std::strerror(ENOTDIR) +
+                 "Unable to write the settings file " + file + ":\n" + folderReason +
                      "\n\nThese values stored during this session are lost:\nConfig/EncryptionKey\n"
                      "Config/DefaultWorkspace",
                  BoxIcon::Error, BoxButtons::Ok, mrOk);
     EXPECT_TRUE(form->close());
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// A first start says that it begins the user's settings file, at INFO: nothing expected is
+// missing. A settings file the command line names and that is not there is said at ERROR.
+TEST(FirstStart, ANewSettingsFileIsSaidAsNewNotAsAnError) {
+    ClientEnvironment environment;
+    {
+        const auto form = FirstStartForm();
+        KVNEventManager& session = form->Session();
+        EXPECT_EQ(
+            CountLogLines(session, LOG_INFO, "Settings file " + environment.UserSettingsPath() + " is new"),
+            1u);
+        EXPECT_EQ(CountLogLines(session, LOG_ERROR, "Unable to get the path of application IniFile"), 0u);
+    }
+    SetIniFileForRun(environment.File("site.ini"));
+    const auto named = FirstStartForm();
+    SetIniFileForRun("");
+    EXPECT_EQ(CountLogLines(named->Session(), LOG_ERROR,
+                            "Unable to get the path of application IniFile Korvane.ini"),
+              1u);
+    EXPECT_EQ(CountLogLines(named->Session(), LOG_INFO, " is new"), 0u);
+}
+
+// The user's settings file is no file that can be read: a named pipe, a device (itself or through
+// a link), a directory, a file past the bound. The window comes up on the defaults, the reason is
+// in the communication log once, and the first value stored says in its box that it cannot be
+// kept, naming the file and why; the close lists it as lost. What stands at the path stays.
+TEST(FirstStart, ASettingsFileThatIsNoFileStartsOnTheDefaultsAndSaysSo) {
+    const std::string device = "it is not a regular file but a character device";
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        std::string reason;
+        std::string writeReason;
+    } cases[] = {
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "it is not a regular file but a named pipe", "it is not a regular file but a named pipe"},
+        {"/dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         device, device},
+        {"a link to /dev/full",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/full", path); }, device, device},
+        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "it is not a regular file but a directory", std::strerror(EISDIR)},
+        {"larger than 16 MiB",
+         [](const std::string& path) {
+             TestTempDir::Write(path, "[Config]\nEncryptionKey=" + std::string(16 << 20, 'k') + "\n");
+         },
+         "it is larger than 16 MiB", "it is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientEnvironment environment;
+        const std::string file = environment.UserSettingsPath();
+        std::filesystem::create_directories(environment.ConfigHome() + "/korvane");
+        c.make(file);
+        const auto kind = std::filesystem::symlink_status(file).type();
+        const auto form = FirstStartForm();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_EQ(form->SettingsFilePath(), file);
+        EXPECT_EQ(form->EncryptionKey(), "");
+        EXPECT_EQ(
+            CountLogLines(form->Session(), LOG_ERROR, "Unable to read the file " + file + ": " + c.reason),
+            1u);
+
+        ScriptedUi ui;
+        StoreKeyAtTheDialog(ui, "ABCDEFGHIJKLMNOP");
+        ui.ExpectBox(
+              "Error - Saving Encryption Key",
+              "Unable to store the encryption key in the file " + file + ":\n" + c.writeReason +
+                  "\n\nThe key is used for this session; its write is tried again when the program ends.",
+              BoxIcon::Error, BoxButtons::Ok, mrOk)
+            .ExpectBox("Error - Saving Settings",
+                       "Unable to write the settings file " + file + ":\n" + c.writeReason +
+                           "\n\nThese values stored during this session are lost:\nConfig/EncryptionKey",
+                       BoxIcon::Error, BoxButtons::Ok, mrOk);
+        form->StoreEncryptionKeyAction->trigger();
+        EXPECT_EQ(form->EncryptionKey(), "ABCDEFGHIJKLMNOP");
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), kind);
+    }
+}
+
+// Without a home and its configuration folder there is no settings file: a value stored says in
+// its box that none can be kept and why, and is used for the session.
+TEST(FirstStart, WithoutAHomeAValueStoredSaysThatNoSettingsFileCanBeKept) {
+    ClientEnvironment environment;
+    ScopedEnvironment homeless;
+    homeless.Set("HOME", nullptr);
+    homeless.Set("XDG_CONFIG_HOME", nullptr);
+    const auto form = FirstStartForm();
+    EXPECT_EQ(form->SettingsFilePath(), "");
+    form->show();
+    const std::string reason = "neither HOME nor XDG_CONFIG_HOME is set, so no settings file can be kept";
+    ScriptedUi ui;
+    StoreKeyAtTheDialog(ui, "ABCDEFGHIJKLMNOP");
+    ui.ExpectBox("Error - Saving Encryption Key",
+                 "Unable to store the encryption key in the file (none):\n" + reason +
+                     "\n\nThe key is used for this session; its write is tried again when the program ends.",
+                 BoxIcon::Error, BoxButtons::Ok, mrOk)
+        .ExpectBox("Error - Saving Server Addresses",
+                   "Unable to store the server addresses in the file (none):\n" + reason +
+                       "\n\nThe addresses are used for this session; their write is tried again when the "
+                       "program ends.",
+                   BoxIcon::Error, BoxButtons::Ok, mrOk)
+        .ExpectBox("Error - Saving Settings",
+                   "Unable to write the settings file (none):\n" + reason +
+                       "\n\nThese values stored during this session are lost:\nConfig/EncryptionKey\n"
+                       "Config/HostNameList\nConfig/PortList",
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    form->StoreEncryptionKeyAction->trigger();
+    EXPECT_EQ(form->EncryptionKey(), "ABCDEFGHIJKLMNOP");
+    form->StoreServerAddresses("127.0.0.1", "7001");
+    form->FormClose();
     EXPECT_EQ(ui.Pending(), 0u);
 }
 
@@ -288,18 +413,20 @@ TEST(FirstStart, TheCommandLinesServersAreKeptInTheSettings) {
     ScopedEnvironment blocked;
     blocked.Set("XDG_CONFIG_HOME", environment.File("blocked").c_str());
     const std::string file = environment.File("blocked/korvane/Korvane.ini");
+    const std::string folderReason =
+        "the settings folder cannot be made: " + environment.File("blocked") + " is not a directory";
     EventManager::SetServerListsForRun("127.0.0.1", "7001");
     const auto form = FirstStartForm();
     EventManager::SetServerListsForRun("", "");
     EXPECT_TRUE(form->Session().HasServer());
     ScriptedUi ui;
     ui.ExpectBox("Error - Saving Server Addresses",
-                 "Unable to store the server addresses in the file " + file + ":\n" + std::strerror(ENOTDIR) +
+                 "Unable to store the server addresses in the file " + file + ":\n" + folderReason +
                      "\n\nThe addresses are used for this session; their write is tried again when the "
                      "program ends.",
                  BoxIcon::Error, BoxButtons::Ok, mrOk)
         .ExpectBox("Error - Saving Settings",
-                   "Unable to write the settings file " + file + ":\n" + std::strerror(ENOTDIR) +
+                   "Unable to write the settings file " + file + ":\n" + folderReason +
                        "\n\nThese values stored during this session are lost:\nConfig/HostNameList\n"
                        "Config/PortList",
                    BoxIcon::Error, BoxButtons::Ok, mrOk);
@@ -314,6 +441,7 @@ TEST(FirstStart, TheCommandLinesServersAreKeptInTheSettings) {
 TEST(FirstStartFreshProcess, ARunKeepsItsLogAndTheCommandLinesSettings) {
     ProcessStateGuard state;
     ClientEnvironment environment;
+    environment.WriteAdminSettings("[Config]\nLoadTimeout=300\n");
     const std::string file = environment.File("site.ini");
     ProgramOptions options;
     ASSERT_EQ(options.Parse({"--config", file, "--server", "127.0.0.1:7001"}), ProgramOptions::Outcome::Run);
@@ -348,12 +476,14 @@ TEST(FirstStartFreshProcess, ARunKeepsItsLogAndTheCommandLinesSettings) {
     for (std::string line; std::getline(text, line);)
         lines.push_back(line.substr(std::min<std::size_t>(23, line.size())));
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines.front().rfind(" - [INFO]Korvane 1.0.0.0 started on host host1; settings file " + file +
-                                      "; platform offscreen, ",
-                                  0),
-              0u)
+    EXPECT_EQ(
+        lines.front().rfind(" - [INFO]Korvane " KORVANE_VERSION " started on host host1; settings file " +
+                                file + "; administrator's settings " + environment.AdminSettingsPath() +
+                                "; platform offscreen, ",
+                            0),
+        0u)
         << lines.front();
-    EXPECT_EQ(lines.back(), " - [INFO]Korvane 1.0.0.0 ended");
+    EXPECT_EQ(lines.back(), " - [INFO]Korvane " KORVANE_VERSION " ended");
     const auto holds = [&](const std::string& part) {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& line) { return line.find(part) != std::string::npos; });
@@ -361,6 +491,40 @@ TEST(FirstStartFreshProcess, ARunKeepsItsLogAndTheCommandLinesSettings) {
     EXPECT_TRUE(holds(" - [ERROR]Unable to get the path of application IniFile Korvane.ini"));
     EXPECT_TRUE(holds(" - [INFO]Time Zone setting : "));
     EXPECT_TRUE(holds(" - [WARNING]a line of the run"));
+}
+
+// The log file is UTF-8 whatever the program holds its texts in: the start line names the
+// settings file in a home whose name has "\u00FC", "\u00E9" and "\u20AC"; a line the program logs
+// with them has them masked by the log call, as every byte beyond ASCII.
+TEST(FirstStartFreshProcess, TheLogFileIsUtf8) {
+    ProcessStateGuard state;
+    ClientEnvironment environment;
+    const std::string home = environment.File("J\xC3\xBCrgen caf\xC3\xA9 \xE2\x82\xAC");
+    ScopedEnvironment umlaut;
+    umlaut.Set("XDG_CONFIG_HOME", (home + "/config").c_str());
+    umlaut.Set("XDG_STATE_HOME", (home + "/state").c_str());
+    {
+        ClientProgram program("host1");
+        QTimer::singleShot(50, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* form = dynamic_cast<TMainForm*>(window);
+                if (!form || !form->isVisible()) continue;
+                MLOG(LOG_WARNING, "M\xFCller, caf\xE9, 5 \x80");  // as the program holds them
+                form->close();
+            }
+        });
+        EXPECT_EQ(program.Run(), 0);
+    }
+    const std::string log = TestTempDir::Read(home + "/state/korvane/korvane.log");
+    EXPECT_TRUE(IsUtf8(log));
+    std::istringstream lines(log);
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_NE(first.find("; settings file " + home +
+                         "/config/korvane/Korvane.ini; administrator's settings none; platform "),
+              std::string::npos)
+        << first;
+    EXPECT_NE(log.find(" - [WARNING]M.ller, caf., 5 .\n"), std::string::npos) << log;
 }
 
 // A log that cannot be written changes nothing for the user but one line in the communication

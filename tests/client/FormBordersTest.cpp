@@ -4,145 +4,16 @@
 // widen) can still be resized, without those buttons either.
 #include <QMdiArea>
 #include <QWindow>
-#include <functional>
 #include <memory>
-#include <set>
-#include <string>
-#include <vector>
 
 #include "ClientGridFixture.h"
-#include "client/TAccountScreenForm.h"
-#include "client/TEncryptionKeyForm.h"
-#include "client/THistoricalQueryForm.h"
-#include "client/TMonitorAccountForm.h"
-#include "client/TPositionScreenForm.h"
-#include "client/TWaitProgressForm.h"
-#include "core/BaseIniFile.h"
-#include "grid/BaseGridOption.h"
-#include "grid/TAboutBox.h"
-#include "grid/TBaseGridOptionForm.h"
-#include "grid/TBoldDateInputForm.h"
-#include "grid/TCheckListSingleSelectionForm.h"
-#include "grid/TCheckListTriStateForm.h"
-#include "grid/TColumnsToHideForm.h"
-#include "grid/TCommStatusForm.h"
-#include "grid/TConfirmationForm.h"
-#include "grid/TDateTimeInputForm.h"
-#include "grid/TDynamicFilterForm.h"
-#include "grid/TEnumInputForm.h"
-#include "grid/TFilterForm.h"
-#include "grid/TFilterToolsForm.h"
-#include "grid/TFilteredListForm.h"
-#include "grid/TGenericBOForm.h"
-#include "grid/TLoginForm.h"
-#include "grid/TModifyPasswordForm.h"
-#include "grid/TScheduleCSVExportForm.h"
-#include "grid/TSortSelectionForm.h"
-#include "grid/TStringInputForm.h"
-#include "grid/TTitleManagerForm.h"
+#include "ProgramDialogs.h"
 
-class FormBordersTest : public ClientGridFixture {
-protected:
-    using Make = std::function<std::unique_ptr<Form>(QWidget* owner)>;
-    struct Dialog {
-        const char* name;
-        Make make;
-        bool resizable;
-    };
-
-    // What the dialogs edit.
-    std::string text = "abc", password, proof, userName;
-    std::vector<std::string> chosen{"A"}, choices{"A", "B"}, values{"abc"}, sortTitles{"Sequence"};
-    std::map<std::string, bool> visibility{{"Sequence", true}, {"Status", false}};
-    GUIErrorDetailsVector log;
-    BaseIniFile settings{""};
-    BaseGridOption options;
-    std::set<std::string> schedule;
-    std::vector<SortSelectionData> criteria;
-    HistoryView view;
-    TFilterToolsForm tools{nullptr, 0};
-};
+using FormBordersTest = ClientGridFixture;
 
 TEST_F(FormBordersTest, DialogBordersKeepTheirSizeAndNoDialogOffersMinimiseOrMaximise) {
-    const Dialog dialogs[] = {
-        {"about", [](QWidget* o) { return std::make_unique<TAboutBox>(o); }, false},
-        {"account screen",
-         [this](QWidget* o) {
-             return std::make_unique<TAccountScreenForm>(o, *session, AccountDisplayData(),
-                                                         TAccountScreenForm::Mode::CreateNewMasterAccount);
-         },
-         false},
-        {"bold date input",
-         [](QWidget* o) { return std::make_unique<TBoldDateInputForm>(o, "Date", "Title"); }, false},
-        {"check list",
-         [this](QWidget* o) {
-             return std::make_unique<TCheckListSingleSelectionForm>(o, false, "Flags", chosen, choices);
-         },
-         true},
-        {"check list of three states",
-         [this](QWidget* o) { return std::make_unique<TCheckListTriStateForm>(o, choices, "Flags"); }, true},
-        {"column hiding", [this](QWidget* o) { return std::make_unique<TColumnsToHideForm>(o, visibility); },
-         true},
-        {"communication status", [this](QWidget* o) { return std::make_unique<TCommStatusForm>(o, log); },
-         true},
-        {"confirmation",
-         [](QWidget* o) { return std::make_unique<TConfirmationForm>(o, 3, true, "Delete", "Three rows"); },
-         false},
-        {"date-time input",
-         [this](QWidget* o) {
-             return std::make_unique<TDateTimeInputForm>(o, MDateTimeTimePoint::GetMaximum(), "Date", 3,
-                                                         text);
-         },
-         false},
-        {"dynamic filter",
-         [this](QWidget* o) {
-             return std::make_unique<TDynamicFilterForm>(o, &titles, &view, "SequenceNumber");
-         },
-         false},
-        {"encryption key",
-         [](QWidget* o) { return std::make_unique<TEncryptionKeyForm>(o, "0123456789abcdef"); }, false},
-        {"enumeration input",
-         [this](QWidget* o) { return std::make_unique<TEnumInputForm>(o, &text, "Value", values); }, true},
-        {"filter",
-         [this](QWidget* o) {
-             auto form = std::make_unique<TFilterForm>(o, false, titles, view);
-             form->SetToolsForm(&tools);
-             return form;
-         },
-         false},
-        {"filtered list", [](QWidget* o) { return std::make_unique<TFilteredListForm>(o); }, false},
-        {"generic business object",
-         [](QWidget* o) { return std::make_unique<TGenericBOForm>(o, false, "A\nB"); }, false},
-        {"grid options",
-         [this](QWidget* o) {
-             return std::make_unique<TBaseGridOptionForm>(o, "Accounts", settings, options);
-         },
-         false},
-        {"historical query",
-         [this](QWidget* o) { return std::make_unique<THistoricalQueryForm>(o, session.get()); }, false},
-        {"login", [this](QWidget* o) { return std::make_unique<TLoginForm>(o, 8, password, userName); },
-         false},
-        {"modify password",
-         [this](QWidget* o) {
-             return std::make_unique<TModifyPasswordForm>(o, 8, password, proof, "", "part");
-         },
-         false},
-        {"pending operations",
-         [this](QWidget* o) { return std::make_unique<TWaitProgressForm>(o, session.get()); }, false},
-        {"position screen",
-         [this](QWidget* o) { return std::make_unique<TPositionScreenForm>(o, session.get()); }, false},
-        {"reporting flag", [](QWidget* o) { return std::make_unique<TMonitorAccountForm>(o, true, false); },
-         false},
-        {"schedule",
-         [this](QWidget* o) { return std::make_unique<TScheduleCSVExportForm>(o, "Accounts", schedule); },
-         false},
-        {"sort", [this](QWidget* o) { return std::make_unique<TSortSelectionForm>(o, criteria, sortTitles); },
-         false},
-        {"string input", [this](QWidget* o) { return std::make_unique<TStringInputForm>(o, "Value", &text); },
-         true},
-        {"titles", [this](QWidget* o) { return std::make_unique<TTitleManagerForm>(o, titles); }, false},
-    };
-    for (const Dialog& d : dialogs) {
+    ProgramDialogs dialogs(*session, titles);
+    for (const ProgramDialogs::Dialog& d : dialogs.All()) {
         SCOPED_TRACE(d.name);
         const std::unique_ptr<Form> form = d.make(&area);
         form->ShowModeless();

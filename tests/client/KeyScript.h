@@ -29,17 +29,29 @@ public:
         std::string name;
         std::function<bool()> ready;
         std::function<void()> keys;
+        int passes;
     };
     // Each step waits for its window as long as the test's time for waits lasts (TestWaits.h),
-    // less kClosing: past that, the windows still up are closed, so that a test left waiting ends,
-    // and its own wait for the script sees them closed and the step named.
+    // less kClosing, or, when it is given a number of passes, for that many of the script's looks
+    // (one each 10 ms at most, whatever else the event loop does) once it is the next step: past
+    // that, the windows still up are closed, so that a test left waiting ends, also when its own
+    // wait is held beneath a modal loop that never ended, and that wait sees them closed and the
+    // step named.
     static constexpr std::chrono::seconds kClosing{10};
+    static constexpr int kUnbounded = -1;
     KeyScript() : end_(TestWaitsEnd() - kClosing) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start(10);
     }
-    void Add(std::string name, std::function<bool()> ready, std::function<void()> keys) {
-        steps_.push_back({std::move(name), std::move(ready), std::move(keys)});
+    void Add(std::string name, std::function<bool()> ready, std::function<void()> keys,
+             int passes = kUnbounded) {
+        steps_.push_back({std::move(name), std::move(ready), std::move(keys), passes});
+    }
+    // A last step without keys: the check must answer true within passes looks, or the script
+    // fails there (a window that the keys before should have closed is still up).
+    void Expect(std::string name, std::function<bool()> ready, int passes) {
+        Add(
+            std::move(name), std::move(ready), [] {}, passes);
     }
     bool Done() const { return steps_.empty(); }
     // The step left waiting for; empty when none was.
@@ -47,7 +59,9 @@ public:
 
 private:
     void Poll() {
-        if (!steps_.empty() && std::chrono::steady_clock::now() > end_) {
+        const bool outOfPasses = !steps_.empty() && steps_.front().passes != kUnbounded &&
+                                 ++waited_ > steps_.front().passes && !Ready();
+        if (!steps_.empty() && (outOfPasses || std::chrono::steady_clock::now() > end_)) {
             failed_ = steps_.front().name;
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 failed_ += ", a box up: " + FromQt(box->text());
@@ -75,12 +89,14 @@ private:
         if (!failed_.empty() || !Ready()) return;
         Step step = std::move(steps_.front());
         steps_.pop_front();
+        waited_ = 0;
         step.keys();
     }
     std::deque<Step> steps_;
     std::chrono::steady_clock::time_point end_;
     std::string failed_;
     bool pressing_ = false;
+    int waited_ = 0;  // looks since the step in front became the next one
     QTimer timer_;
 };
 

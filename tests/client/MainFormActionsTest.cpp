@@ -25,10 +25,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AccessibleNames.h"
 #include "ClientTestSupport.h"
 #include "client/TEncryptionKeyForm.h"
 #include "client/TKVNGrid.h"
@@ -146,6 +148,8 @@ TEST_F(MainFormActions, TheActionsAreThoseOfTheTable) {
         actions,
         (Texts{
             "LoginAction|&Login...|F9|Login|Provide login information",
+            "ServerConnectionAction|Server &Connection...||Server Connection|Name the reporting servers to "
+            "connect to",
             "LogoutAction|Logo&ut|Ctrl+F9|Logout|Logout and disconnect from the server",
             "ResetPasswordAction|Reset &Password||Reset Password|Form to reset password with the server",
             "StoreEncryptionKeyAction|&Save Encryption Key||Save Encryption Key|Read/Write encryption key in "
@@ -154,7 +158,7 @@ TEST_F(MainFormActions, TheActionsAreThoseOfTheTable) {
             "OpenWorkspaceAction|Open &Workspace...|Ctrl+F11|Open Workspace|Open the workspace file",
             "SaveWindowAsAction|S&ave Window As...|Ctrl+F12|Save As|Save active window into configuration "
             "file",
-            "SaveWindowAsTemplateAction|S&ave Window As Template|Ctrl+Alt+T|Save As Template|Save an active "
+            "SaveWindowAsTemplateAction|Save Window As &Template|Ctrl+Alt+T|Save As Template|Save an active "
             "window configuration as a template",
             "SaveWorkspaceAction|Sav&e Workspace|F12|Save Workspace|Save all currently open windows "
             "configurations in default workspace file",
@@ -166,17 +170,17 @@ TEST_F(MainFormActions, TheActionsAreThoseOfTheTable) {
             "ExitAction|E&xit||Exit|Exit application",
             "LogClientActivityAction|&Log Client Activity|Ctrl+Num+*|Log|Allow to log all client activities",
             // Without a two-part hint, tool tip and status text are the whole hint.
-            "mAccountsAction|Accounts||Display all data of business item: Accounts|Display all data of "
+            "mAccountsAction|&Accounts||Display all data of business item: Accounts|Display all data of "
             "business item: Accounts",
-            "mPositionsAction|Positions||Display all data of business item: Positions|Display all data of "
+            "mPositionsAction|&Positions||Display all data of business item: Positions|Display all data of "
             "business item: Positions",
-            "HistoricalAccountAction|Accounts||Display all data of business item: Historical "
+            "HistoricalAccountAction|&Accounts||Display all data of business item: Historical "
             "Account|Display all data of business item: Historical Account",
-            "HistoricalPositionAction|Positions||Display all data of business item: Historical "
+            "HistoricalPositionAction|&Positions||Display all data of business item: Historical "
             "Position|Display all data of business item: Historical Position",
-            "HistoricalSubmissionAction|Submissions Outcome||Display all data of business item: Historical "
+            "HistoricalSubmissionAction|&Submissions Outcome||Display all data of business item: Historical "
             "Submission Outcome|Display all data of business item: Historical Submission Outcome",
-            "HistoricalCommandAction|Commands History||Display all data of business item: Historical "
+            "HistoricalCommandAction|&Commands History||Display all data of business item: Historical "
             "Commands|Display all data of business item: Historical Commands",
             // Without a hint the tool tip is the caption.
             "mpNoPositionsAction|No Position to report||No Position to report|",
@@ -250,19 +254,21 @@ TEST_F(MainFormActions, TheMenusAndTheToolBarAreInTheirOrder) {
     EXPECT_EQ(titles,
               (Texts{"&File|Application related commands", "&Business Item|Business item related commands",
                      "&Tools|", "&Window|Window related commands", "&Help|Help topics"}));
+    EXPECT_EQ(MenuTexts(form->FileMenu),
+              (Texts{"&Login...\tF9", "Server &Connection...", "Logo&ut\tCtrl+F9", "Reset &Password", "-",
+                     "&Save Encryption Key", "-", "&Open Window...\tF11", "Open &Workspace...\tCtrl+F11", "-",
+                     "S&ave Window As...\tCtrl+F12", "Save Window As &Template\tCtrl+Alt+T", "-",
+                     "Sav&e Workspace\tF12", "Save Wor&kspace As...\tShift+F12",
+                     "Save Workspace As &Default\tF6", "-", "E&xit"}));
+    EXPECT_EQ(form->FileMenu->actions()[9], form->OpenWindowPlace);
+    EXPECT_EQ(form->FileMenu->actions()[12], form->SaveWindowPlace);
+    EXPECT_EQ(form->FileMenu->actions()[16], form->SaveWorkspacePlace);
     EXPECT_EQ(
-        MenuTexts(form->FileMenu),
-        (Texts{"&Login...\tF9", "Logo&ut\tCtrl+F9", "Reset &Password", "-", "&Save Encryption Key", "-",
-               "&Open Window...\tF11", "Open &Workspace...\tCtrl+F11", "-", "S&ave Window As...\tCtrl+F12",
-               "S&ave Window As Template\tCtrl+Alt+T", "-", "Sav&e Workspace\tF12",
-               "Save Wor&kspace As...\tShift+F12", "Save Workspace As &Default\tF6", "-", "E&xit"}));
-    EXPECT_EQ(form->FileMenu->actions()[8], form->OpenWindowPlace);
-    EXPECT_EQ(form->FileMenu->actions()[11], form->SaveWindowPlace);
-    EXPECT_EQ(form->FileMenu->actions()[15], form->SaveWorkspacePlace);
-    EXPECT_EQ(MenuTexts(form->BusinessItemMenu),
-              (Texts{"Accounts", "Positions",
-                     "Historical { Accounts; Positions; Submissions Outcome; Commands History; }", "-",
-                     "No Position to report..."}));
+        MenuTexts(form->BusinessItemMenu),
+        (Texts{"&Accounts", "&Positions",
+               "&Historical { &Accounts; &Positions; &Submissions Outcome; &Commands History; }", "-",
+               "&New...\tIns", "&Copy...\tCtrl+C", "Edit &Row...\tCtrl+Alt+R", "&Delete...\tCtrl+Del", "-",
+               "Delete All Displa&yed...", "-", "I&mport...\tCtrl+I", "-", "N&o Position to report..."}));
     EXPECT_EQ(form->BusinessItemMenu->actions()[3], form->BusinessItemPlace);
     EXPECT_EQ(
         MenuTexts(form->ToolsMenu),
@@ -280,7 +286,7 @@ TEST_F(MainFormActions, TheMenusAndTheToolBarAreInTheirOrder) {
     EXPECT_EQ(MenuTexts(form->WindowMenu),
               (Texts{"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All", "&Arrange All"}));
     EXPECT_EQ(MenuTexts(form->HelpMenu),
-              (Texts{"Position import format", "Account import format", "-", "&About..."}));
+              (Texts{"&Position import format", "A&ccount import format", "-", "&About..."}));
     EXPECT_EQ(FromQt(form->HelpMenu->actions()[0]->statusTip()),
               "Displays the information needed for a position import");
     EXPECT_EQ(FromQt(form->HelpMenu->actions()[1]->statusTip()),
@@ -318,11 +324,69 @@ TEST_F(MainFormActions, TheMenusAndTheToolBarAreInTheirOrder) {
     EXPECT_NE(print.pixmap(16).toImage(),
               form->style()->standardIcon(QStyle::SP_DriveFDIcon).pixmap(16).toImage());
     EXPECT_EQ(print.name(), QIcon::hasThemeIcon("document-print") ? "document-print" : "");
+    // Search shows a magnifying glass, the desktop's where its theme has one, not an info sign.
+    EXPECT_EQ(form->SearchAction->icon().name(), QIcon::hasThemeIcon("edit-find") ? "edit-find" : "");
 }
 
-// The Tile buttons' drawn icons (a desktop whose theme has none for them) stand out from the
-// buttons on a dark palette as on a light one, the palette changed while the window is up.
-TEST_F(MainFormActions, TheTileIconsShowOnADarkPaletteAsOnALightOne) {
+// Every item of every menu of the menu bar, submenus and the list of data windows included, has a
+// mnemonic, and none shares it with another item of its menu; nor do the menus of the bar.
+TEST_F(MainFormActions, EveryMenuItemHasAMnemonicOfItsOwnWithinItsMenu) {
+    Start();
+    form->show();
+    for (int i = 0; i < 3; ++i) OpenWindow().SetWindowTitle("P&L " + std::to_string(i));
+    const auto problems = [](const QString& menu, const QList<QAction*>& items) {
+        Texts found;
+        std::map<QString, QString> taken;
+        for (const QAction* item : items) {
+            if (item->isSeparator() || !item->isVisible()) continue;
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            const QString text = menu + " > " + item->text();
+            if (key.isEmpty()) {
+                found.push_back(FromQt(text) + ": no mnemonic");
+                continue;
+            }
+            const QString letter = key.toString();
+            if (taken.count(letter))
+                found.push_back(FromQt(text) + ": " + FromQt(letter) + " of " + FromQt(taken[letter]));
+            taken[letter] = item->text();
+        }
+        return found;
+    };
+    Texts found = problems(QStringLiteral("bar"), form->menuBar()->actions());
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        // As it shows: the data windows listed, the items updated.
+        menu->popup(form->mapToGlobal(QPoint(10, 10)));
+        const Texts more = problems(menu->title(), menu->actions());
+        menu->close();
+        found.insert(found.end(), more.begin(), more.end());
+        for (QAction* item : menu->actions())
+            if (item->menu()) walk(item->menu());
+    };
+    for (QAction* menu : form->menuBar()->actions()) walk(menu->menu());
+    EXPECT_EQ(found, Texts{});
+    // The data windows: the first nine by their numbers, a title's own '&' shown as itself.
+    const QList<QAction*> windows = form->WindowMenu->actions();
+    ASSERT_GE(windows.size(), 3);
+    EXPECT_EQ(FromQt(windows.back()->text()).rfind("&3 P&&L 2", 0), 0u) << FromQt(windows.back()->text());
+}
+
+// The main window and a data window in it, as a screen reader finds them: the menu bar, the tool
+// bar named for what it is, its buttons, the grid named by the window's title.
+TEST_F(MainFormActions, TheMainWindowsControlsAreNamedByTheirPurpose) {
+    Start();
+    form->show();
+    OpenWindow();
+    EXPECT_EQ(NameProblems(form.get()), Texts{});
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form->ToolBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(FromQt(bar->text(QAccessible::Name)), "Main tool bar");
+}
+
+// Every button of the tool bar shows its picture (drawn where the desktop's theme has none) at the
+// bar's icon size, standing out from the button on a dark palette as on a light one, the palette
+// changed while the window is up: enough of its pixels differ in lightness from the button by half
+// the scale, they span most of the icon, and the button shows through a good part of the rest.
+TEST_F(MainFormActions, EveryToolBarIconShowsOnADarkPaletteAsOnALightOne) {
     struct Restore {
         QString theme = QIcon::themeName();
         QPalette palette = QGuiApplication::palette();
@@ -340,26 +404,34 @@ TEST_F(MainFormActions, TheTileIconsShowOnADarkPaletteAsOnALightOne) {
         palette.setColor(QPalette::Button, window.lighter(110));
         return palette;
     };
+    const int size = form->ToolBar->iconSize().width();
+    ASSERT_GE(size, 16);
     for (const QPalette& palette : {paletteOf(QColor(0x2A, 0x2E, 0x32), QColor(0xEF, 0xF0, 0xF1)),
                                     paletteOf(QColor(0xEF, 0xF0, 0xF1), QColor(0x23, 0x26, 0x29))}) {
         QApplication::setPalette(palette);
-        for (Action* tile : {form->WindowTileHorizontalAction, form->WindowTileVerticalAction}) {
-            SCOPED_TRACE(FromQt(tile->objectName()) + " on " +
+        for (QAction* button : form->ToolBar->actions()) {
+            if (button->isSeparator()) continue;
+            SCOPED_TRACE(FromQt(button->objectName()) + " on " +
                          FromQt(palette.color(QPalette::Button).name()));
-            const QImage image = tile->icon().pixmap(16).toImage();
-            // The pixels drawn whose lightness is at least half the scale from the button's, and
-            // those where the button shows through.
+            const QImage image = button->icon().pixmap(size).toImage();
+            ASSERT_EQ(image.width(), size);
             int standingOut = 0;
             int clear = 0;
-            const float button = palette.color(QPalette::Button).lightnessF();
+            QRect drawn;
+            const float face = palette.color(QPalette::Button).lightnessF();
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x) {
                     const QColor pixel = image.pixelColor(x, y);
-                    standingOut += pixel.alpha() > 128 && std::abs(pixel.lightnessF() - button) >= 0.5f;
+                    if (pixel.alpha() > 128 && std::abs(pixel.lightnessF() - face) >= 0.5f) {
+                        ++standingOut;
+                        drawn |= QRect(x, y, 1, 1);
+                    }
                     clear += pixel.alpha() == 0;
                 }
-            EXPECT_GE(standingOut, 30);
-            EXPECT_GE(clear, 100);
+            EXPECT_GE(standingOut, size * size / 10);
+            EXPECT_GE(std::max(drawn.width(), drawn.height()), size * 3 / 4);
+            EXPECT_GE(std::min(drawn.width(), drawn.height()), size / 2);
+            EXPECT_GE(clear, size * size / 5);
         }
     }
 }

@@ -594,7 +594,7 @@ TEST_F(SessionActions, NoPositionToReportWithoutReportableDatesShowsTheConfigura
     ASSERT_TRUE(LogInAndWait());
     form->Session().ReportableDates.clear();
     form->Actions().UpdateActions();
-    ASSERT_EQ(form->NoPositionsItem->text().toStdString(), "No Position to report...");
+    ASSERT_EQ(form->NoPositionsItem->text().toStdString(), "N&o Position to report...");
     ASSERT_TRUE(form->NoPositionsItem->isEnabled());
     ASSERT_TRUE(form->NoPositionsItem->isVisible());
     ScriptedUi ui;
@@ -666,6 +666,83 @@ TEST_F(SessionActions, GridToolsFollowAndRunTheActiveWindowsActions) {
         EXPECT_FALSE(tool.mine->Enabled());
         form->Session().Loading = false;
     }
+}
+
+// The record commands of the data windows stand in the Business Item menu too, their keys beside
+// them: as the menu opens, each is enabled as the active window's own (none without a window, none
+// in a window whose kind keeps no records of the user's), and chosen by its mnemonic it runs the
+// active window's command.
+TEST_F(SessionActions, TheBusinessItemMenuRunsTheActiveWindowsRecordCommands) {
+    Start("");
+    ASSERT_TRUE(LogInAndWait());
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+    Action* const mine[] = {form->NewRowAction,
+                            form->CopyAction,
+                            form->EditRowAction,
+                            form->DeleteAction,
+                            form->DeleteAllDisplayedAction,
+                            form->ImportAction};
+    // The Business Item menu as the user opens it, Alt+B; the states its items show then.
+    const auto shown = [&] {
+        // The main window has the keyboard again once a menu has closed, as a window system gives
+        // it back (the offscreen platform leaves the closed menu the active window).
+        QApplication::setActiveWindow(form.get());
+        PlatformKey(form->windowHandle(), Qt::Key_B, Qt::AltModifier, "b");
+        EXPECT_TRUE(RunUntil([&] { return form->BusinessItemMenu->isVisible(); }));
+        std::vector<bool> enabled;
+        for (Action* item : mine) enabled.push_back(item->isEnabled());
+        return enabled;
+    };
+    const auto close = [&] {
+        PlatformKey(form->BusinessItemMenu->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(RunUntil([&] { return !form->BusinessItemMenu->isVisible(); }));
+    };
+    EXPECT_EQ(shown(), std::vector<bool>(6, false));
+    close();
+
+    // A positions window of a participant: its own rules, Import not offered by the base window.
+    auto* view = new TInterfaceView<CommandHistory>;
+    CommandHistory entry;
+    entry.SequenceNumber.SetValue(1);
+    view->UpdateRow(&entry);
+    BaseGridConfig config;
+    config.SettingsFileName = environment.File("Windows.ini");
+    config.WorkingDirectory = environment.File("");
+    config.WindowSection = "Positions";
+    config.TitlesSection = "Titles";
+    config.TemplateSection = "Template";
+    config.WindowTitle = "Positions";
+    auto* window =
+        new TKVNGrid(form->MdiArea(), ChildType::Positions, config, &titles, &form->Session(), view);
+    window->Show();
+    QApplication::processEvents();
+    Action* const theirs[] = {window->NewRowAction,
+                              window->CopyAction,
+                              window->EditRowAction,
+                              window->DeleteAction,
+                              window->DeleteAllDisplayedAction,
+                              window->ImportAction};
+    std::vector<bool> expected;
+    for (Action* action : theirs) {
+        action->Update();
+        expected.push_back(action->Enabled());
+    }
+    EXPECT_EQ(expected, (std::vector<bool>{true, true, true, true, true, false}));
+    EXPECT_EQ(shown(), expected);
+    // New by its mnemonic runs the window's New.
+    int news = 0;
+    window->NewRowAction->onExecute = [&](Action&) { ++news; };
+    PlatformKey(form->BusinessItemMenu->windowHandle(), Qt::Key_N, Qt::NoModifier, "n");
+    EXPECT_TRUE(RunUntil([&] { return news == 1; }));
+    EXPECT_FALSE(form->BusinessItemMenu->isVisible());
+
+    // A command history window keeps no records of the user's: nothing is offered.
+    TKVNGrid& history = OpenWindow();
+    form->MdiArea()->setActiveSubWindow(history.SubWindow());
+    EXPECT_EQ(shown(), std::vector<bool>(6, false));
+    close();
 }
 
 // The run command's demo path as a newcomer tries it: the test server writes the settings, F9

@@ -65,7 +65,9 @@ TEST(MainFormTest, MissingSettingsFileGivesTheDefaultsAndIsLogged) {
     ClientEnvironment environment;
     const auto form = QuietForm();
     KVNEventManager& session = form->Session();
-    EXPECT_TRUE(LogHolds(session, 3, "Unable to get the path of application IniFile Korvane.ini"));
+    // A first start: the user's own file is new, not missing.
+    EXPECT_TRUE(LogHolds(session, 6, "Settings file " + environment.UserSettingsPath() + " is new"));
+    EXPECT_FALSE(LogHolds(session, 3, "Unable to get the path of application IniFile Korvane.ini"));
     EXPECT_TRUE(LogHolds(session, 3,
                          "The valid list of host names (HostNameList) and/or a list of its comm ports "
                          "(PortList) are not provided"));

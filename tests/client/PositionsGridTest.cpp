@@ -20,7 +20,9 @@
 #include "grid/TBoldDateInputForm.h"
 #include "grid/TConfirmationForm.h"
 #include "grid/TFilteredListForm.h"
+#include "guisupport/ActiveWindow.h"
 #include "guisupport/HookedUi.h"
+#include "guisupport/Keyboard.h"
 #include "store/KB_Position.h"
 #include "support/TestTempDir.h"
 #include "testserver/ServerMessages.h"
@@ -302,6 +304,31 @@ TEST_F(PositionsGridTest, APositionCreatedOnTheScreenArrivesAndShowsAfterTheAnsw
     EXPECT_EQ(Rows(window), 3);
 }
 
+// The texts that OK checks refuse a character out of ASCII, '=' or ';' as it is typed, with the
+// beep; the rest of what is typed goes in.
+TEST_F(PositionsGridTest, TheScreensCheckedTextsRefuseForbiddenCharactersAsTheyAreTyped) {
+    ASSERT_TRUE(LogInNow("part"));
+    TPositionsGridForm& window = OpenPositions();
+    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+        const auto type = [&](Edit* edit, const char* utf8) {
+            edit->setFocus();
+            for (QChar c : QString::fromUtf8(utf8))
+                PlatformKey(form.windowHandle(), Qt::Key_unknown, Qt::NoModifier, QString(c));
+            return edit->Text();
+        };
+        EXPECT_EQ(type(form.mpAccountNumberEdit, "NW-10é1"), "NW-101");
+        EXPECT_EQ(type(form.mpExternalSymbolEdit, "ABC=20301220;"), "ABC20301220");
+        EXPECT_EQ(type(form.mpLongQuantityEdit, "7½"), "7");
+        EXPECT_EQ(type(form.mpShortQuantityEdit, "ü1"), "1");
+        EXPECT_EQ(ui.beeps, 5);
+        form.mpCancelButton->click();
+    });
+    Activate(&area);
+    window.Grid()->setFocus();
+    PlatformKey(area.windowHandle(), Qt::Key_Insert);  // New...
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
 TEST_F(PositionsGridTest, TheScreenStopsAtTheFirstFailedCheck) {
     ASSERT_TRUE(LogInNow("part"));
     TPositionsGridForm& window = OpenPositions();
@@ -319,7 +346,8 @@ TEST_F(PositionsGridTest, TheScreenStopsAtTheFirstFailedCheck) {
     const std::string call = "ABC 20301220 C 125.00";
     const std::vector<Case> cases = {
         {"", call, today, "1", "", "No value specified for field Account Number", "mpAccountNumberEdit"},
-        {"NW=1", call, today, "1", "", "NW=1 Contains a special character that can't be processed", ""},
+        {"NW=1", call, today, "1", "",
+         "Account Number - NW=1 Contains a special character that can't be processed: \"=\"", ""},
         {"ZZ-1", call, today, "1", "", "The account does not exist", ""},
         {"NW-101", "NOPE", today, "1", "", "The instrument does not exist", ""},
         {"NW-101", call, "20310101", "1", "", "Invalid Instrument For Specified Report Date", ""},

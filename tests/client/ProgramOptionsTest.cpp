@@ -4,15 +4,19 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/ProgramOptions.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 
 namespace {
 
@@ -75,6 +79,10 @@ TEST(ProgramOptions, ReadsEachOption) {
          "",
          ""},
         {{"-style=Fusion", "--widgetcount"}, ProgramOptions::Outcome::Run, "", "", ""},
+        // "--" ends the options.
+        {{"--"}, ProgramOptions::Outcome::Run, "", "", ""},
+        {{"--config", "/k.ini", "--"}, ProgramOptions::Outcome::Run, "/k.ini", "", ""},
+        {{"--config", "--"}, ProgramOptions::Outcome::Run, cwd + "/--", "", ""},
     };
     for (const auto& c : cases) {
         std::string trace;
@@ -97,9 +105,11 @@ TEST(ProgramOptions, RefusesWhatItDoesNotKnowAndMalformedValues) {
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-x"}, "unknown option '-x'"},
-        {{"--help=yes"}, "unknown option '--help=yes'"},
-        {{"--reverse=1"}, "unknown option '--reverse=1'"},
-        {{"--"}, "unknown option '--'"},
+        {{"--help=yes"}, "option '--help' takes no value"},
+        {{"--reverse=1"}, "option '--reverse' takes no value"},
+        {{"--vers"}, "unknown option '--vers'"},
+        {{"-hv"}, "unknown option '-hv'"},
+        {{"--", "--help"}, "unexpected argument '--help'"},
         {{"settings.ini"}, "unexpected argument 'settings.ini'"},
         {{"-"}, "unexpected argument '-'"},
         {{"--config"}, "option '--config' needs a file name"},
@@ -145,6 +155,33 @@ TEST(ProgramOptions, RefusesWhatItDoesNotKnowAndMalformedValues) {
     }
 }
 
+// Qt's options reach the GUI application as it takes them, whichever way they were written; the
+// client's own options and "--" do not.
+TEST(ProgramOptions, HandsQtItsOwnOptionsInItsForm) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> qt;
+        bool platform;
+    } cases[] = {
+        {{}, {}, false},
+        {{"--platform=offscreen"}, {"-platform", "offscreen"}, true},
+        {{"-platform=offscreen"}, {"-platform", "offscreen"}, true},
+        {{"-platform", "xcb", "--config", "/k.ini", "--"}, {"-platform", "xcb"}, true},
+        {{"--style", "Fusion", "-reverse", "--qwindowtitle=A B"},
+         {"-style", "Fusion", "-reverse", "-qwindowtitle", "A B"},
+         false},
+    };
+    for (const auto& c : cases) {
+        std::string trace;
+        for (const std::string& argument : c.arguments) trace += argument + " ";
+        SCOPED_TRACE(trace);
+        ProgramOptions options;
+        ASSERT_EQ(options.Parse(c.arguments), ProgramOptions::Outcome::Run) << options.Error();
+        EXPECT_EQ(options.QtArguments(), c.qt);
+        EXPECT_EQ(options.PlatformGiven(), c.platform);
+    }
+}
+
 int HandleOptions(std::vector<const char*> argv, std::string& out, std::string& err) {
     argv.insert(argv.begin(), "korvane");
     std::ostringstream o, e;
@@ -164,17 +201,16 @@ TEST(ProgramOptions, HandlePrintsWhatTheOutcomeAsksForAndGivesTheExitCode) {
     EXPECT_EQ(out, ProgramOptions::Usage());
     EXPECT_EQ(err, "");
     EXPECT_EQ(handle({"--version"}, out, err), 0);
-    EXPECT_EQ(out, "Korvane 1.0.0.0\n");
+    EXPECT_EQ(out, "Korvane " KORVANE_VERSION "\n");
     EXPECT_EQ(handle({"--server", "h"}, out, err), ProgramOptions::kUsageExitCode);
     EXPECT_EQ(out, "");
     EXPECT_EQ(err,
               "korvane: option '--server': 'h' is not HOST:PORT (an IPv6 address goes in brackets: "
-              "[::1]:7001)\n\n" +
-                  ProgramOptions::Usage());
+              "[::1]:7001)\nTry 'korvane --help' for more information.\n");
     EXPECT_EQ(handle({"--server", "h:1"}, out, err), -1);
     EXPECT_EQ(out + err, "");
     for (const char* option : {"--config", "--server HOST:PORT[,HOST:PORT...]", "--help", "--version",
-                               "korvane.log", "Korvane.ini"})
+                               "korvane.log", "Korvane.ini", "--  ", "$XDG_CONFIG_DIRS/korvane/Korvane.ini"})
         EXPECT_NE(ProgramOptions::Usage().find(option), std::string::npos) << option;
 }
 
@@ -234,23 +270,66 @@ ProgramRun RunProgramWithoutDisplay(const std::string& arguments) {
 TEST(ProgramOptions, TheProgramAnswersHelpAndVersionAndRefusesWithoutADisplay) {
     ProgramRun run = RunProgramWithoutDisplay("--version");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "Korvane 1.0.0.0\n");
+    EXPECT_EQ(run.out, "Korvane " KORVANE_VERSION "\n");
     run = RunProgramWithoutDisplay("--help");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, ProgramOptions::Usage());
-    run = RunProgramWithoutDisplay("--bogus");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "korvane: unknown option '--bogus'\n\n" + ProgramOptions::Usage());
+    // A mistake is one line and a hint at --help.
+    for (const char* wrong : {"--bogus", "--help=yes -v", "-- stray", "--platform"}) {
+        SCOPED_TRACE(wrong);
+        run = RunProgramWithoutDisplay(wrong);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.find('\n'), run.err.find("\nTry 'korvane --help' for more information.\n"))
+            << run.err;
+    }
+    EXPECT_EQ(RunProgramWithoutDisplay("--bogus").err,
+              "korvane: unknown option '--bogus'\nTry 'korvane --help' for more information.\n");
     run = RunProgramWithoutDisplay("--server nowhere");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.rfind("korvane: option '--server': 'nowhere' is not HOST:PORT", 0), 0u) << run.err;
-    // A run of the program: refused with its word, not the GUI's abort.
-    run = RunProgramWithoutDisplay("--server 127.0.0.1:7001");
-    EXPECT_EQ(run.exitCode, ProgramOptions::kNoDisplayExitCode) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("korvane: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", 0), 0u)
-        << run.err;
+    // A run of the program: refused with its word, not the GUI's abort; "--" alone ends nothing
+    // but the options.
+    for (const char* arguments : {"--server 127.0.0.1:7001", "-- "}) {
+        SCOPED_TRACE(arguments);
+        run = RunProgramWithoutDisplay(arguments);
+        EXPECT_EQ(run.exitCode, ProgramOptions::kNoDisplayExitCode) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("korvane: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", 0), 0u)
+            << run.err;
+    }
+}
+
+// Qt's platform named with '=' is handed to Qt as it takes it: the program runs on it, with no
+// display, where Qt alone would abort; its log's start line names the platform. It is then
+// stopped.
+TEST(ProgramOptions, APlatformWrittenWithEqualsReachesQt) {
+    TestTempDir dir;
+    const std::string log = dir.File("state/korvane/korvane.log");
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=" + dir.File("config") +
+        " XDG_CONFIG_DIRS=" + dir.File("etc") + " XDG_DATA_HOME=" + dir.File("data") +
+        " XDG_STATE_HOME=" + dir.File("state") + " XDG_RUNTIME_DIR=" + dir.Path() + " " + KORVANE_PROGRAM +
+        " --platform=offscreen >" + dir.File("out") + " 2>&1 & echo $!";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    long pid = 0;
+    ASSERT_EQ(std::fscanf(pipe, "%ld", &pid), 1);
+    ::pclose(pipe);
+    std::string first;
+    const auto end = TestWaitsEnd();
+    while (std::chrono::steady_clock::now() < end) {
+        const std::string text = std::filesystem::exists(log) ? TestTempDir::Read(log) : std::string();
+        if (text.find('\n') != std::string::npos) {
+            first = text.substr(0, text.find('\n'));
+            break;
+        }
+        if (::kill(pid_t(pid), 0) != 0) break;  // it ended without its start line
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid_t(pid), SIGKILL);
+    EXPECT_NE(first.find("; platform offscreen, "), std::string::npos)
+        << first << "\nthe program printed: " << TestTempDir::Read(dir.File("out"));
 }
 
 }  // namespace

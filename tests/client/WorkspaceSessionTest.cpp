@@ -271,6 +271,10 @@ const CancelledWindowDialog kCancelledWindowDialogs[] = {
     {"SaveWorkspaceAs", Qt::Key_F12, Qt::ShiftModifier, "Save Workspace As"},
 };
 
+// How many of a key script's looks a dialog takes to show after its key, or to close after its
+// Escape: a few passes of the event loop, however slow the machine; far fewer than this.
+constexpr int kDialogPasses = 300;
+
 // The default workspace logged in, its accounts window active and its grid with the keyboard.
 struct CancelledDialogs : WorkspaceSession {
     void LogInToTheDefault() {
@@ -351,7 +355,12 @@ TEST_F(CancelledDialogs, EscapeAtEachDialogLeavesTheWorkspaceUnmodified) {
                 shown = FromQt(Showing(c.caption)->windowTitle());
                 Key(Qt::Key_Escape);
                 GiveTheKeyboardBack();
-            });
+            },
+            kDialogPasses);
+        // The Escape went to the dialog, which closes at once: a dialog left up fails here, closed
+        // by the script, rather than holding the test's wait beneath its modal loop.
+        script.Expect(
+            "closed by Escape", [&] { return AtTheMainWindow(); }, kDialogPasses);
         ASSERT_TRUE(RunUntil([&] { return script.Done(); })) << script.Failed();
         ASSERT_TRUE(script.Failed().empty()) << script.Failed();
         ASSERT_TRUE(RunUntil([&] { return AtTheMainWindow(); }, 10s));
@@ -376,7 +385,10 @@ TEST_F(CancelledDialogs, ANewTitleMarksTheWorkspaceModified) {
         [] {
             Type("Mine");
             Key(Qt::Key_Return);
-        });
+        },
+        kDialogPasses);
+    script.Expect(
+        "closed by Return", [&] { return AtTheMainWindow(); }, kDialogPasses);
     ASSERT_TRUE(RunUntil([&] { return script.Done() && AtTheMainWindow(); })) << script.Failed();
     EXPECT_EQ(accounts->WindowTitle(), "Mine");
     EXPECT_TRUE(form->Workspace().IsModified());
@@ -390,7 +402,9 @@ TEST_F(CancelledDialogs, ANewTitleMarksTheWorkspaceModified) {
                        "The configuration of currently open workspace has been changed.\nDo you want "
                        "to save it?") != nullptr;
         },
-        [] { Key(Qt::Key_Escape); });
+        [] { Key(Qt::Key_Escape); }, kDialogPasses);
+    script.Expect(
+        "closed by Escape", [&] { return AtTheMainWindow(); }, kDialogPasses);
     ASSERT_TRUE(RunUntil([&] { return script.Done() && AtTheMainWindow(); })) << script.Failed();
     EXPECT_TRUE(form->Session().LoggedIn);
     EXPECT_TRUE(form->Workspace().IsModified());

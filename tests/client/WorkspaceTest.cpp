@@ -3,6 +3,7 @@
 // window-configuration files written and read back (against the expected files in data/), the
 // templates, and the default workspace of a session start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -294,6 +296,47 @@ TEST_F(WorkspaceForm, LoadingChecksTheApplicationAndTheEntries) {
                      "\nis not a valid configuration file of  application.",
                  BoxIcon::Warning, BoxButtons::Ok, mrOk);
     EXPECT_FALSE(Workspace().LoadFile(named));
+}
+
+// A workspace or window configuration the user opens that is no file to read (a named pipe nobody
+// writes, a device, a directory, a file past the bound) is refused at once with a box that names
+// it and says why; nothing opens and the workspace stays unnamed.
+TEST_F(WorkspaceForm, AFileThatIsNoFileToReadIsRefusedWithItsReason) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        std::string reason;
+    } cases[] = {
+        {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "it is not a regular file but a named pipe"},
+        {"zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "it is not a regular file but a character device"},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "it is not a regular file but a directory"},
+        {"large",
+         [](const std::string& path) {
+             TestTempDir::Write(path,
+                                "[Application]\nName=Korvane.exe\n;" + std::string(16 << 20, ' ') + "\n");
+         },
+         "it is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        for (const bool workspace : {true, false}) {
+            const std::string file = environment.File(std::string(c.name) + (workspace ? ".wrk" : ".cfg"));
+            SCOPED_TRACE(file);
+            c.make(file);
+            ui.ExpectOpenFile(file).ExpectBox("Loading  configuration file",
+                                              "The file: " + file + "\ncannot be read: " + c.reason + ".",
+                                              BoxIcon::Warning, BoxButtons::Ok, mrOk);
+            if (workspace)
+                form->OpenWorkspaceActionExecute();
+            else
+                form->OpenWindowActionExecute();
+            EXPECT_EQ(ui.Pending(), 0u);
+            EXPECT_TRUE(Windows().empty());
+            EXPECT_TRUE(Workspace().IsUnnamed());
+        }
+    }
 }
 
 // The active window saved as a configuration file: the application name, one DataWindow line

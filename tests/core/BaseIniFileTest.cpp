@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -430,3 +431,109 @@ TEST_F(BaseIniFileTest, MakeSectionNameNeverRepeatsASection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A settings file that is no regular file, or one past the bound, as the user's own file or the
+// file a registry or --config names.
+struct UnreadableSettings {
+    const char* name;
+    std::string reason;  // of the read
+    std::string writeReason;
+};
+
+class UnreadableSettingsFile : public ::testing::Test {
+protected:
+    TestTempDir dir;
+    std::string path;
+};
+
+}  // namespace
+
+// Each is read as empty at once (a pipe without a writer, a device that never ends), said once
+// however many objects open it, and never replaced: a value written fails its write-back with the
+// reason, and what stands at the path stays.
+TEST_F(UnreadableSettingsFile, IsReadAsEmptySaidOnceAndNeverReplaced) {
+    const std::string device = "it is not a regular file but a character device";
+    const UnreadableSettings cases[] = {
+        {"a named pipe", "it is not a regular file but a named pipe",
+         "it is not a regular file but a named pipe"},
+        {"/dev/zero", device, device},
+        {"a link to /dev/full", device, device},
+        {"a directory", "it is not a regular file but a directory", std::strerror(EISDIR)},
+        {"larger than 16 MiB", "it is larger than 16 MiB", "it is larger than 16 MiB"},
+    };
+    const auto make = [this](const std::string& name) {
+        if (name == "a named pipe") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        if (name == "/dev/zero") std::filesystem::create_symlink("/dev/zero", path);
+        if (name == "a link to /dev/full") std::filesystem::create_symlink("/dev/full", path);
+        if (name == "a directory") std::filesystem::create_directory(path);
+        if (name == "larger than 16 MiB")
+            TestTempDir::Write(path, "[S]\nK=" + std::string(16 << 20, 'x') + "\n");
+    };
+    int n = 0;
+    for (const UnreadableSettings& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = dir.File("Korvane" + std::to_string(++n) + ".ini");
+        make(c.name);
+        const auto status = std::filesystem::symlink_status(path);
+        LogRecorder log;
+        ASSERT_TRUE(log.installed);
+        for (int i = 0; i < 3; ++i) {
+            BaseIniFile ini(path);
+            EXPECT_EQ(ini.ReadError(), c.reason);
+            EXPECT_FALSE(ini.SectionExists("S"));
+            EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
+        }
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0].level, LOG_ERROR);
+        EXPECT_EQ(log.messages[0].text, "Unable to read the file " + path + ": " + c.reason);
+
+        BaseIniFile ini(path);
+        ini.WriteString("Config", "EncryptionKey", "0123456789abcdef");
+        EXPECT_FALSE(ini.Flush());
+        EXPECT_EQ(ini.FlushError(), c.writeReason);
+        ini.DiscardChanges();
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), status.type());
+    }
+    // A file that can be read again is read, and its next failure said again.
+    std::filesystem::remove_all(path);
+    TestTempDir::Write(path, "[S]\nK=v\n");
+    EXPECT_EQ(BaseIniFile(path).ReadString("S", "K", ""), "v");
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    LogRecorder log;
+    { BaseIniFile ini(path); }
+    EXPECT_EQ(log.messages.size(), 1u);
+}
+
+// A check set on the object comes before each write-back: its reason fails the write, also for an
+// object without a file, whose values the user expects kept; once it agrees, the file is written.
+TEST_F(BaseIniFileTest, AWriteCheckThatSaysNoFailsTheWriteBackWithItsReason) {
+    bool folderMade = false;
+    for (const std::string& file : {std::string(), path}) {
+        SCOPED_TRACE(file);
+        LogRecorder log;
+        BaseIniFile ini(file);
+        ini.SetWriteCheck([&folderMade](std::string& reason) {
+            reason = "the folder cannot be made";
+            return folderMade;
+        });
+        EXPECT_TRUE(ini.Flush());  // nothing written: nothing to check
+        ini.WriteString("Config", "EncryptionKey", "k");
+        EXPECT_FALSE(ini.Flush());
+        EXPECT_EQ(ini.FlushError(), "the folder cannot be made");
+        EXPECT_TRUE(log.Has(LOG_ERROR, "Unable to write the file " + (file.empty() ? "(none)" : file) +
+                                           ": the folder cannot be made"));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        ini.DiscardChanges();
+    }
+    folderMade = true;
+    BaseIniFile ini(path);
+    ini.SetWriteCheck([&folderMade](std::string&) { return folderMade; });
+    ini.WriteString("Config", "EncryptionKey", "k");
+    EXPECT_TRUE(ini.Flush());
+    EXPECT_EQ(TestTempDir::Read(path), "[Config]\nEncryptionKey=k\n\n");
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "core/IniFileLocation.h"
 #include "core/RegistryReader.h"
+#include "support/ScopedWorkingDirectory.h"
 #include "support/TestTempDir.h"
 
 namespace {
@@ -142,6 +144,33 @@ TEST_F(LocateIniFileTest, TheFileOfTheRunWins) {
 
 TEST_F(LocateIniFileTest, ADirectoryNamedLikeTheFileDoesNotCount) {
     std::filesystem::create_directory(executable + "/Korvane.ini");
+    std::string path;
+    EXPECT_FALSE(Locate(path));
+    EXPECT_EQ(path, dir.File("config/korvane/Korvane.ini"));
+}
+
+// A relative XDG_CONFIG_HOME counts for neither the settings folder nor the registry stand-in:
+// which settings a start uses does not depend on the folder it starts from.
+TEST_F(LocateIniFileTest, ARelativeConfigurationFolderIsIgnoredByTheRegistryToo) {
+    EnvironmentVariable home("HOME", dir.File("home"));
+    EnvironmentVariable relative("XDG_CONFIG_HOME", "config");
+    const ScopedWorkingDirectory start(dir.Path());
+    WriteRegistry("[Software\\KelpTools\\Korvane]\nIniFile=" + dir.File("named") + "\n");
+    std::filesystem::create_directories(dir.File("named"));
+    TestTempDir::Write(dir.File("named/Korvane.ini"), "");
+    EXPECT_EQ(RegistryReader::GetRegistryFileName(), dir.File("home") + "/.config/KelpTools/Korvane.reg");
+    std::string path;
+    EXPECT_FALSE(Locate(path));
+    EXPECT_EQ(path, dir.File("home/.config/korvane/Korvane.ini"));
+}
+
+// A registry stand-in that is no regular file (a named pipe nobody writes) is a missing key, read
+// at once.
+TEST_F(LocateIniFileTest, ARegistryThatIsNoRegularFileIsAMissingKey) {
+    std::filesystem::create_directories(dir.File("config/KelpTools"));
+    ASSERT_EQ(::mkfifo(dir.File("config/KelpTools/Korvane.reg").c_str(), 0600), 0);
+    RegistryReader registry;
+    EXPECT_FALSE(registry.OpenKey("\\Software\\KelpTools\\Korvane"));
     std::string path;
     EXPECT_FALSE(Locate(path));
     EXPECT_EQ(path, dir.File("config/korvane/Korvane.ini"));

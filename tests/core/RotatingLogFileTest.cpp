@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/RotatingLogFile.h"
 #include "support/TestTempDir.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -105,6 +109,146 @@ TEST(RotatingLogFile, WritesAgainOnceTheFileCanBeWritten) {
     EXPECT_TRUE(log.WriteLine("kept"));
     EXPECT_EQ(TestTempDir::Read(path), "kept\n");
     EXPECT_EQ(failures, 1);
+}
+
+// A clock that a test moves: the log checks its path only once a second of it has passed.
+struct MovedClock {
+    std::chrono::steady_clock::time_point now{};
+    RotatingLogFile::Clock Clock() {
+        return [this] { return now; };
+    }
+    void Pass(std::chrono::milliseconds time) { now += time; }
+};
+
+// The log deleted, replaced by another file or moved away while it is written: until the second
+// has passed its lines still go to the file it has open, then it opens the file at its path anew
+// (a new one starting with the header), so that no later line is lost.
+TEST(RotatingLogFile, FollowsItsPathOnceASecond) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+        std::string after;  // what the path holds at the end
+    } cases[] = {
+        {"deleted", [](const std::string& path) { std::filesystem::remove(path); }, "head\nthird\n"},
+        {"replaced",
+         [](const std::string& path) {
+             TestTempDir::Write(path + ".new", "another\n");
+             std::filesystem::rename(path + ".new", path);
+         },
+         "another\nthird\n"},
+        {"moved away", [](const std::string& path) { std::filesystem::rename(path, path + ".old"); },
+         "head\nthird\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTempDir dir;
+        const std::string path = dir.File("korvane.log");
+        MovedClock clock;
+        RotatingLogFile log(path);
+        log.SetClock(clock.Clock());
+        int failures = 0;
+        log.onFailure = [&failures](const std::string&) { ++failures; };
+        ASSERT_TRUE(log.SetHeader("head"));
+        ASSERT_TRUE(log.WriteLine("first"));
+        c.change(path);
+        clock.Pass(999ms);                     // not yet a second
+        EXPECT_TRUE(log.WriteLine("second"));  // to the file still open
+        clock.Pass(1s);
+        EXPECT_TRUE(log.WriteLine("third"));
+        EXPECT_EQ(TestTempDir::Read(path), c.after);
+        EXPECT_EQ(failures, 0);
+    }
+}
+
+// A symbolic link put in the log's place is not followed: its target stays as it was, the
+// failure is said once, and the lines are dropped until a file is there again.
+TEST(RotatingLogFile, ASymbolicLinkInItsPlaceIsRefusedAndSaidOnce) {
+    TestTempDir dir;
+    const std::string path = dir.File("korvane.log");
+    const std::string target = dir.File("elsewhere");
+    TestTempDir::Write(target, "kept\n");
+    MovedClock clock;
+    RotatingLogFile log(path);
+    log.SetClock(clock.Clock());
+    std::vector<std::string> said;
+    log.onFailure = [&said](const std::string& reason) { said.push_back(reason); };
+    ASSERT_TRUE(log.WriteLine("first"));
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(target, path);
+    clock.Pass(1s);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_FALSE(log.WriteLine("lost"));
+        clock.Pass(1s);
+    }
+    EXPECT_EQ(TestTempDir::Read(target), "kept\n");
+    EXPECT_EQ(said, std::vector<std::string>{path + " is a symbolic link, which the log does not follow"});
+    std::filesystem::remove(path);
+    EXPECT_TRUE(log.WriteLine("back"));
+    EXPECT_EQ(TestTempDir::Read(path), "back\n");
+}
+
+// The header comes after what the file holds (a run's first line), and heads each file begun
+// later: after a rotation, and when the file was made again.
+TEST(RotatingLogFile, TheHeaderHeadsEveryFileItBegins) {
+    TestTempDir dir;
+    const std::string path = dir.File("korvane.log");
+    TestTempDir::Write(path, RotatedLogLine(0) + "\n");  // an earlier run
+    MovedClock clock;
+    RotatingLogFile log(path, 100, 2);
+    log.SetClock(clock.Clock());
+    const std::string header = RotatedLogLine(99);
+    ASSERT_TRUE(log.SetHeader(header));
+    for (int n = 1; n <= 4; ++n) ASSERT_TRUE(log.WriteLine(RotatedLogLine(n)));
+    EXPECT_EQ(TestTempDir::Read(path + ".2"),
+              RotatedLogLine(0) + "\n" + header + "\n" + RotatedLogLine(1) + "\n");
+    EXPECT_EQ(TestTempDir::Read(path + ".1"),
+              header + "\n" + RotatedLogLine(2) + "\n" + RotatedLogLine(3) + "\n");
+    EXPECT_EQ(TestTempDir::Read(path), header + "\n" + RotatedLogLine(4) + "\n");
+    std::filesystem::remove(path);
+    clock.Pass(1s);
+    ASSERT_TRUE(log.WriteLine(RotatedLogLine(5)));
+    EXPECT_EQ(TestTempDir::Read(path), header + "\n" + RotatedLogLine(5) + "\n");
+
+    // A fresh file takes the header once.
+    TestTempDir other;
+    RotatingLogFile fresh(other.File("korvane.log"));
+    ASSERT_TRUE(fresh.SetHeader("head"));
+    ASSERT_TRUE(fresh.WriteLine("line"));
+    EXPECT_EQ(TestTempDir::Read(other.File("korvane.log")), "head\nline\n");
+}
+
+// Two programs of one user write one log, their lines interleaved, each checking the path as its
+// second passes: every file stays within the bound, the older files full, and what the files keep
+// is the latest lines written, in order, none lost or torn.
+TEST(RotatingLogFile, TwoWritersKeepTheBoundAndTheWholeHistory) {
+    TestTempDir dir;
+    const std::string path = dir.File("korvane.log");
+    MovedClock clock;
+    RotatingLogFile first(path, 100, 2), second(path, 100, 2);
+    first.SetClock(clock.Clock());
+    second.SetClock(clock.Clock());
+    std::vector<std::string> written;
+    for (int n = 1; n <= 40; ++n) {
+        clock.Pass(1s);
+        written.push_back(RotatedLogLine(n));
+        ASSERT_TRUE((n % 2 ? first : second).WriteLine(written.back()));
+    }
+    std::string kept;
+    for (const std::string& name : {path + ".2", path + ".1", path}) {
+        SCOPED_TRACE(name);
+        const std::string text = TestTempDir::Read(name);
+        EXPECT_LE(text.size(), 100u);
+        if (name != path) {
+            EXPECT_EQ(text.size(), 90u);  // three lines: a fourth would pass the bound
+        }
+        kept += text;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".3"));
+    std::string latest;
+    for (std::size_t n = written.size() - kept.size() / 30; n < written.size(); ++n)
+        latest += written[n] + "\n";
+    EXPECT_EQ(kept, latest);
+    EXPECT_GE(kept.size(), 7u * 30);
 }
 
 }  // namespace

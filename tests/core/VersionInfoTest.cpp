@@ -8,7 +8,7 @@ namespace {
 TEST(VersionInfo, GivesTheCompiledInTexts) {
     VersionInfo info(GetExecutableDirectory() + "core_tests");
     EXPECT_EQ(info.GetProductName(), "Korvane");
-    EXPECT_EQ(info.GetFileVersion(), "1.0.0.0");
+    EXPECT_EQ(info.GetFileVersion(), KORVANE_VERSION);
     EXPECT_EQ(info.GetFileDescription(), "Korvane position reporting client");
     EXPECT_EQ(info.GetLegalCopyright(), "(C) 2026 KelpTools");  // the About box puts "Copyright " before it
 }
@@ -26,7 +26,7 @@ TEST(VersionInfo, GivesEmptyTextsWithoutAVersionBlock) {
     EXPECT_EQ(info.GetProductName(), "Other");
     EXPECT_EQ(info.GetLegalCopyright(), "");
     VersionInfo::RestoreVersionBlock();
-    EXPECT_EQ(info.GetFileVersion(), "1.0.0.0");
+    EXPECT_EQ(info.GetFileVersion(), KORVANE_VERSION);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum InterfaceColumn { kGroup, kFlag, kAccount, kTrader, kMaster, kName };
+enum InterfaceColumn { kGroupColumn, kFlagColumn, kAccountColumn, kTraderColumn, kMasterColumn, kNameColumn };
 
 // Descriptors collected over a prototype and made relative, then used on other records.
 class MTInterfaceTest : public ::testing::Test {
@@ -38,67 +38,67 @@ protected:
 
 TEST_F(MTInterfaceTest, ColumnPropertiesOfTheType) {
     ASSERT_EQ(collector.columns.size(), 6u);
-    EXPECT_EQ(At(kAccount).GetKind(), MInterface::kString);
-    EXPECT_EQ(At(kAccount).GetWidth(), 16);
-    EXPECT_STREQ(At(kAccount).GetTypeName(), "MRPString<16,32,MValAccept>");
-    EXPECT_STREQ(At(kName).GetTypeName(), "MRPString<24,32,MValAccept>");
-    EXPECT_STREQ(At(kFlag).GetTypeName(), "MChar");
-    EXPECT_EQ(At(kFlag).GetWidth(), 1);
-    EXPECT_TRUE(At(kAccount).GetValues().empty());
-    EXPECT_EQ(At(kAccount).GetEditMask(), "");
-    EXPECT_EQ(At(kAccount).GetSeparator(), 0);
+    EXPECT_EQ(At(kAccountColumn).GetKind(), MInterface::kString);
+    EXPECT_EQ(At(kAccountColumn).GetWidth(), 16);
+    EXPECT_STREQ(At(kAccountColumn).GetTypeName(), "MRPString<16,32,MValAccept>");
+    EXPECT_STREQ(At(kNameColumn).GetTypeName(), "MRPString<24,32,MValAccept>");
+    EXPECT_STREQ(At(kFlagColumn).GetTypeName(), "MChar");
+    EXPECT_EQ(At(kFlagColumn).GetWidth(), 1);
+    EXPECT_TRUE(At(kAccountColumn).GetValues().empty());
+    EXPECT_EQ(At(kAccountColumn).GetEditMask(), "");
+    EXPECT_EQ(At(kAccountColumn).GetSeparator(), 0);
 }
 
 TEST_F(MTInterfaceTest, MadeRelativeReadsAndWritesAnyRecord) {
-    EXPECT_EQ(Text(kAccount, 0), "ACC1");
-    EXPECT_EQ(Text(kAccount, 1), "ACC2");
-    EXPECT_EQ(Text(kName, 0), "Smith");
-    At(kTrader).SetText(rows[1].get(), "TRADER-LONG");
+    EXPECT_EQ(Text(kAccountColumn, 0), "ACC1");
+    EXPECT_EQ(Text(kAccountColumn, 1), "ACC2");
+    EXPECT_EQ(Text(kNameColumn, 0), "Smith");
+    At(kTraderColumn).SetText(rows[1].get(), "TRADER-LONG");
     EXPECT_EQ(rows[1]->Trader.ToPaddedString(), "TRADER-L");
-    At(kTrader).SetText(rows[1].get(), nullptr);
-    EXPECT_EQ(Text(kTrader, 1), "TRADER-L");
+    At(kTraderColumn).SetText(rows[1].get(), nullptr);
+    EXPECT_EQ(Text(kTraderColumn, 1), "TRADER-L");
     EXPECT_EQ(rows[0]->Trader.ToString(), "T1");
 }
 
 TEST_F(MTInterfaceTest, ColumnsOfOneTypeShareTheirTextBuffer) {
-    const char* account = At(kAccount).GetText(rows[0].get(), nullptr);
+    const char* account = At(kAccountColumn).GetText(rows[0].get(), nullptr);
     EXPECT_STREQ(account, "ACC1");
-    At(kMaster).GetText(rows[0].get(), nullptr);
+    At(kMasterColumn).GetText(rows[0].get(), nullptr);
     EXPECT_STREQ(account, "M1");
 }
 
 TEST_F(MTInterfaceTest, CheckTextFollowsTheValueType) {
-    EXPECT_EQ(At(kAccount).CheckText("any text at all, longer than sixteen"), nullptr);
-    EXPECT_STREQ(At(kAccount).CheckText(nullptr), "No argument specified!");
-    EXPECT_STREQ(At(kFlag).CheckText("\x01"), "Invalid char!");
-    EXPECT_EQ(At(kFlag).CheckText("P"), nullptr);
+    EXPECT_EQ(At(kAccountColumn).CheckText("any text at all, longer than sixteen"), nullptr);
+    EXPECT_STREQ(At(kAccountColumn).CheckText(nullptr), "No argument specified!");
+    EXPECT_STREQ(At(kFlagColumn).CheckText("\x01"), "Invalid char!");
+    EXPECT_EQ(At(kFlagColumn).CheckText("P"), nullptr);
 }
 
 // A string column orders by the stored bytes, pads included; a text-kind column by trimmed text.
 TEST_F(MTInterfaceTest, ValueKindsCompareBytesTextKindsCompareTexts) {
     const TestEntry* ab = rows[0].get();
     const TestEntry* abBang = rows[1].get();
-    EXPECT_TRUE(At(kGroup).IsLess(ab, abBang));
-    EXPECT_FALSE(At(kGroup).IsLess(abBang, ab));
-    EXPECT_FALSE(At(kGroup).IsEqual(ab, abBang));
+    EXPECT_TRUE(At(kGroupColumn).IsLess(ab, abBang));
+    EXPECT_FALSE(At(kGroupColumn).IsLess(abBang, ab));
+    EXPECT_FALSE(At(kGroupColumn).IsEqual(ab, abBang));
 
     rows[1]->Group.SetText("AB\t");
-    EXPECT_TRUE(At(kGroup).IsLess(abBang, ab));
-    At(kGroup).SetKind(MInterface::kEnumeration);
-    EXPECT_TRUE(At(kGroup).IsLess(ab, abBang));
-    EXPECT_TRUE(At(kGroup).IsLessText(ab, "AB\t"));
-    At(kGroup).SetKind(MInterface::kString);
-    EXPECT_FALSE(At(kGroup).IsLessText(ab, "AB\t"));
+    EXPECT_TRUE(At(kGroupColumn).IsLess(abBang, ab));
+    At(kGroupColumn).SetKind(MInterface::kEnumeration);
+    EXPECT_TRUE(At(kGroupColumn).IsLess(ab, abBang));
+    EXPECT_TRUE(At(kGroupColumn).IsLessText(ab, "AB\t"));
+    At(kGroupColumn).SetKind(MInterface::kString);
+    EXPECT_FALSE(At(kGroupColumn).IsLessText(ab, "AB\t"));
 }
 
 TEST_F(MTInterfaceTest, OperandTextsAreCutToTheFieldWidth) {
     rows[0]->Group.SetText("ABCD");
     const TestEntry* row = rows[0].get();
-    EXPECT_FALSE(At(kGroup).IsLessText(row, "ABCDE"));
-    EXPECT_TRUE(At(kGroup).IsLessOrEqualText(row, "ABCDE"));
-    EXPECT_TRUE(At(kGroup).IsGreaterOrEqualText(row, "ABCD"));
-    EXPECT_TRUE(At(kGroup).IsGreaterText(row, "ABC"));
-    EXPECT_FALSE(At(kGroup).IsGreaterText(row, "ABCDZ"));
+    EXPECT_FALSE(At(kGroupColumn).IsLessText(row, "ABCDE"));
+    EXPECT_TRUE(At(kGroupColumn).IsLessOrEqualText(row, "ABCDE"));
+    EXPECT_TRUE(At(kGroupColumn).IsGreaterOrEqualText(row, "ABCD"));
+    EXPECT_TRUE(At(kGroupColumn).IsGreaterText(row, "ABC"));
+    EXPECT_FALSE(At(kGroupColumn).IsGreaterText(row, "ABCDZ"));
 }
 
 TEST_F(MTInterfaceTest, IsInRangeHonoursEachBound) {
@@ -117,32 +117,34 @@ TEST_F(MTInterfaceTest, IsInRangeHonoursEachBound) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.low) + ".." + c.high);
-        EXPECT_EQ(At(kAccount).IsInRange(row, c.low, c.high, c.lowIncluded, c.highIncluded), c.expected);
-        At(kAccount).SetKind(MInterface::kSet);
-        EXPECT_EQ(At(kAccount).IsInRange(row, c.low, c.high, c.lowIncluded, c.highIncluded), c.expected);
-        At(kAccount).SetKind(MInterface::kString);
+        EXPECT_EQ(At(kAccountColumn).IsInRange(row, c.low, c.high, c.lowIncluded, c.highIncluded),
+                  c.expected);
+        At(kAccountColumn).SetKind(MInterface::kSet);
+        EXPECT_EQ(At(kAccountColumn).IsInRange(row, c.low, c.high, c.lowIncluded, c.highIncluded),
+                  c.expected);
+        At(kAccountColumn).SetKind(MInterface::kString);
     }
 }
 
 TEST_F(MTInterfaceTest, TextFilters) {
     const TestEntry* smith = rows[0].get();
     const TestEntry* empty = rows[1].get();
-    EXPECT_TRUE(At(kName).ContainsText(smith, "mit", false));
-    EXPECT_FALSE(At(kName).ContainsText(smith, "Smith ", false));
-    EXPECT_FALSE(At(kName).ContainsText(smith, "", true));
-    EXPECT_TRUE(At(kName).ContainsText(empty, "xyz", true));
-    EXPECT_FALSE(At(kName).ContainsText(empty, "", false));
+    EXPECT_TRUE(At(kNameColumn).ContainsText(smith, "mit", false));
+    EXPECT_FALSE(At(kNameColumn).ContainsText(smith, "Smith ", false));
+    EXPECT_FALSE(At(kNameColumn).ContainsText(smith, "", true));
+    EXPECT_TRUE(At(kNameColumn).ContainsText(empty, "xyz", true));
+    EXPECT_FALSE(At(kNameColumn).ContainsText(empty, "", false));
 
-    EXPECT_TRUE(At(kName).MatchesPattern(smith, "S\\*h"));
-    EXPECT_FALSE(At(kName).MatchesPattern(smith, "S\\*h\\."));
+    EXPECT_TRUE(At(kNameColumn).MatchesPattern(smith, "S\\*h"));
+    EXPECT_FALSE(At(kNameColumn).MatchesPattern(smith, "S\\*h\\."));
 
     const std::vector<std::string> list{"AB", "XY"};
     rows[0]->Group.SetText("XY");
-    EXPECT_TRUE(At(kGroup).IsInList(smith, list));
+    EXPECT_TRUE(At(kGroupColumn).IsInList(smith, list));
     rows[0]->Group.SetText("X");
-    EXPECT_FALSE(At(kGroup).IsInList(smith, list));
+    EXPECT_FALSE(At(kGroupColumn).IsInList(smith, list));
     rows[0]->Group.SetText("XYZ");
-    EXPECT_FALSE(At(kGroup).IsInList(smith, list));
+    EXPECT_FALSE(At(kGroupColumn).IsInList(smith, list));
 }
 
 struct TimedRow {

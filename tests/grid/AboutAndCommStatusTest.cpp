@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <vector>
 
 #include "core/BaseIniFile.h"
+#include "core/LogHeader.h"
 #include "core/VersionInfo.h"
 #include "fields/MGUIPublishError.h"
 #include "grid/TAboutBox.h"
@@ -173,9 +175,15 @@ TEST(CommStatusForm, ShowsCopiesClearsOrKeepsTheLog) {
     EXPECT_TRUE(log.empty());
 }
 
-// "Save to File..." writes the lines shown, one per line, to the file chosen, and the dialog stays
-// open; a cancelled file dialog writes nothing; a file that cannot be written says why.
+// "Save to File..." writes the run's start line, then the lines shown, one per line, in UTF-8 as
+// the log file, to the file chosen, and the dialog stays open; a cancelled file dialog writes
+// nothing; a file that cannot be written says why.
 TEST(CommStatusForm, SavesTheLinesShownToAFileTheUserChooses) {
+    const std::string start =
+        "2026/03/11 12:00:00.000 - [INFO]Korvane 1.0.0.0 started on host h; settings file "
+        "/home/j\xFCrgen/.config/korvane/Korvane.ini; platform offscreen";
+    LogHeader::Set(start);
+    const auto unset = qScopeGuard([] { LogHeader::Set(""); });
     TestTempDir dir;
     const std::string saved = dir.File("for support.log");
     GUIErrorDetailsVector log;
@@ -199,7 +207,11 @@ TEST(CommStatusForm, SavesTheLinesShownToAFileTheUserChooses) {
                    BoxIcon::Error, BoxButtons::Ok, mrOk);
     EXPECT_EQ(form.ShowModal(), mrCancel);
     EXPECT_EQ(ui.Pending(), 0u);
-    EXPECT_EQ(TestTempDir::Read(saved), "first line\nM\xFCller's second line\n");
+    EXPECT_EQ(
+        TestTempDir::Read(saved),
+        "2026/03/11 12:00:00.000 - [INFO]Korvane 1.0.0.0 started on host h; settings file "
+        "/home/j\xC3\xBCrgen/.config/korvane/Korvane.ini; platform offscreen\nfirst line\nM\xC3\xBCller's "
+        "second line\n");
     ASSERT_EQ(ui.fileDialogs.size(), 3u);
     EXPECT_EQ(ui.fileDialogs[0].title, "Save Communication Log");
     EXPECT_EQ(ui.fileDialogs[0].fileName, "korvane-communication.log");

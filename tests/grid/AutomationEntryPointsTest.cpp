@@ -263,8 +263,9 @@ TEST_F(BaseGridExportsTest, ExecuteEntryPointsRunTheActionsHandler) {
         std::function<void()> check;   // after it
     };
     const Case cases[] = {
+        // The dialog comes first: given up, it leaves nothing read and nothing shown.
         {"Print", BaseGrid_PrintActionExecute, [&] { ui.ExpectPrintSetup(false); },
-         [&] { EXPECT_EQ(window->PrintTable.size(), 4u); }},
+         [&] { EXPECT_EQ(ui.progressWindows, 0); }},
         {"Export", BaseGrid_ExportActionExecute, [&] { ui.clipboard.clear(); },
          [&] { EXPECT_NE(ui.clipboard.find("N3"), std::string::npos); }},
         {"Sort", BaseGrid_SortActionExecute, [&] { ui.ExpectModal<TSortSelectionForm>(cancel); }, [] {}},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QToolTip>
 
 #include "DialogControls.h"
 #include "EntryForm.h"
@@ -9,6 +10,9 @@
 #include "brae/EnumBraeCountryCode.h"
 #include "fields/MRPString.h"
 #include "grid/FieldBinding.h"
+#include "guisupport/ActiveWindow.h"
+#include "guisupport/Keyboard.h"
+#include "guisupport/ScriptedUi.h"
 
 namespace {
 
@@ -92,14 +96,15 @@ TEST(FieldBinding, ReadingAnEditChecksInOrderAndFocusesTheFailingField) {
         {" \t ", true, false, false, "No value specified for field City", "old", true},
         {"   ", false, false, true, "", "", false},
         {"  Lyon  ", true, false, true, "", "Lyon", false},
-        {"a;b", true, false, false, "a;b Contains a special character that can't be processed", "old", false},
-        {"x=1", false, false, false, "x=1 Contains a special character that can't be processed", "old",
-         false},
+        {"a;b", true, false, false, "City - a;b Contains a special character that can't be processed: \";\"",
+         "old", false},
+        {"x=1", false, false, false, "City - x=1 Contains a special character that can't be processed: \"=\"",
+         "old", false},
         {"Montr\xE9"
          "al",
          true, false, false,
-         "Montr\xE9"
-         "al Contains a special character that can't be processed",
+         "City - Montr\xE9"
+         "al Contains a special character that can't be processed: \"\xE9\"",
          "old", false},
         {"-5", true, true, false, "City - Needs to be a positive value.", "-5", true},
         {"0", true, true, true, "", "0", false},
@@ -120,6 +125,29 @@ TEST(FieldBinding, ReadingAnEditChecksInOrderAndFocusesTheFailingField) {
         EXPECT_EQ(form.Focused() == form.cityEdit, c.focused);
         EXPECT_EQ(form.SecondPageShown(), c.focused);
     }
+}
+
+// A record's text refuses, as it is typed, every character its read would refuse ('=', ';' and
+// what is not ASCII), with a tip that says what it takes; its read finds nothing left to refuse.
+TEST(FieldBinding, ARecordsTextRefusesTheForbiddenCharactersAsTheyAreTyped) {
+    ScriptedUi ui;
+    EntryForm form;
+    Activate(&form);
+    GuardRecordText(form.cityEdit);
+    form.tabs->setCurrentWidget(form.second);
+    form.cityEdit->setFocus();
+    for (QChar c : QString::fromUtf8("Montréal;=Lyon"))
+        PlatformKey(form.windowHandle(), Qt::Key_unknown, Qt::NoModifier, QString(c));
+    EXPECT_EQ(form.cityEdit->Text(), "MontralLyon");
+    EXPECT_EQ(ui.beeps, 3);
+    EXPECT_EQ(QToolTip::text().toStdString(),
+              "The character \u201C=\u201D (U+003D) cannot be used here: this field takes letters A to Z "
+              "without accents, digits, blanks and any punctuation but the equals sign and the semicolon.");
+    MRPString<24, 32, MValAccept> value;
+    std::string error;
+    EXPECT_TRUE(ReadValueFromEdit(value, form.cityEdit, form.cityLabel, error, true, false));
+    EXPECT_EQ(value.ToString(), "MontralLyon");
+    QToolTip::hideText();
 }
 
 TEST(FieldBinding, TheNoCharCheckReadStoresForbiddenCharactersAndTheTypeCheckNamesTheField) {

@@ -16,9 +16,11 @@
 
 #include "grid/BusinessObjectGrid.h"
 #include "grid/GridRowTexts.h"
+#include "grid/PrintReportPlan.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TExportDataToCSV.h"
 #include "grid/TitleManager.h"
+#include "guisupport/RecordingCanvas.h"
 #include "guisupport/ScriptedUi.h"
 #include "store/TInterfaceView.h"
 #include "support/EveryKindRecord.h"
@@ -38,6 +40,15 @@ public:
     std::string GetCellText(int col, int row) override {
         ++cellTexts;
         return TBaseGridForm::GetCellText(col, row);
+    }
+    // Every sheet of the window's report, as a recording canvas draws it.
+    std::vector<std::string> Report() {
+        const GridRowTexts rows = RowTexts();
+        RecordingCanvas canvas;
+        PrintReportPlan plan(rows, Grid()->ColCount(), Grid()->RowCount(), canvas, 7016, 4960, 600);
+        EXPECT_TRUE(plan.Measure());
+        for (int sheet = 0; sheet < plan.Sheets(); ++sheet) plan.DrawSheet(canvas, sheet, "K - L", "Unknown");
+        return canvas.calls;
     }
     bool fromView = true;
     long cellTexts = 0;
@@ -92,7 +103,7 @@ protected:
     struct Made {
         std::string all;
         std::string csv;
-        std::vector<std::vector<std::string>> printTable;
+        std::vector<std::string> report;
         std::vector<std::string> rows;
         std::vector<std::string> columnValues;
         std::vector<int> widths;
@@ -115,8 +126,7 @@ protected:
             made.csv = bytes.str();
             std::filesystem::remove(entry.path());
         }
-        window->FillPrintTable();
-        made.printTable = window->PrintTable;
+        made.report = window->Report();
         for (const int row : {1, 7, Grid().RowCount() - 1}) {
             Grid().SelectCell(1, row);
             window->CopyRowAction->Execute();
@@ -149,7 +159,7 @@ TEST_F(GridRowTextsTest, TheToolsMakeWhatTheCellTextsMakeReadingEachRowOnce) {
     const Made rows = Make(true);
     EXPECT_EQ(rows.all, cells.all);
     EXPECT_EQ(rows.csv, cells.csv);
-    EXPECT_EQ(rows.printTable, cells.printTable);
+    EXPECT_EQ(rows.report, cells.report);
     EXPECT_EQ(rows.rows, cells.rows);
     EXPECT_EQ(rows.columnValues, cells.columnValues);
     EXPECT_EQ(rows.widths, cells.widths);

@@ -16,8 +16,10 @@
 
 #include "grid/CSVExportFile.h"
 #include "grid/CSVExportManager.h"
+#include "grid/GridRowTexts.h"
 #include "grid/GridTextCopy.h"
 #include "grid/PrintReportPlan.h"
+#include "grid/RowSteps.h"
 #include "grid/TExportDataToCSV.h"
 #include "grid/TitleValidation.h"
 #include "guisupport/RecordingCanvas.h"
@@ -303,9 +305,26 @@ TEST(TitleValidation, NamesTheFirstEmptyOrDuplicateTitleInKeyOrder) {
 
 namespace {
 
+// A report's texts as a table: row 0 the titles, then the data rows.
+using ReportTable = std::vector<std::vector<std::string>>;
+
+// The report of a table, its texts read through the rows' cell texts, measured.
+struct TableReport {
+    TableReport(const ReportTable& table, Canvas& canvas, int pageWidth, int pageHeight, int dpi)
+        : rows([&table](int col, int row) {
+              return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(col - 1)];
+          }),
+          plan(rows, static_cast<int>(table.front().size()) + 1, static_cast<int>(table.size()), canvas,
+               pageWidth, pageHeight, dpi) {
+        EXPECT_TRUE(plan.Measure());
+    }
+    GridRowTexts rows;
+    PrintReportPlan plan;
+};
+
 // Titles Alpha, Beta, Gamma (widths 65, 58, 65 on the recording canvas) and `rows` rows.
-PrintReportPlan::Table PrintTable(int rows, std::vector<std::string> titles = {"Alpha", "Beta", "Gamma"}) {
-    PrintReportPlan::Table table{titles};
+ReportTable PrintTable(int rows, std::vector<std::string> titles = {"Alpha", "Beta", "Gamma"}) {
+    ReportTable table{titles};
     for (int r = 1; r <= rows; ++r) table.push_back(std::vector<std::string>(titles.size(), "v"));
     return table;
 }
@@ -326,7 +345,7 @@ TEST(PrintReportPlan, SplitsColumnsAcrossAndRowsDownAndNeverLeavesABlankSheet) {
     const std::string wide(60, 'W');  // 450 wide
     struct Case {
         const char* name;
-        PrintReportPlan::Table table;
+        ReportTable table;
         int width, height;
         std::vector<int> columnStarts, rowStarts;
     };
@@ -346,7 +365,8 @@ TEST(PrintReportPlan, SplitsColumnsAcrossAndRowsDownAndNeverLeavesABlankSheet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingCanvas canvas;
-        const PrintReportPlan plan(c.table, canvas, c.width, c.height, 600);
+        const TableReport report(c.table, canvas, c.width, c.height, 600);
+        const PrintReportPlan& plan = report.plan;
         EXPECT_EQ(plan.ColumnStarts(), c.columnStarts);
         EXPECT_EQ(PlanRowStarts(plan), c.rowStarts);
         EXPECT_EQ(plan.Sheets(), static_cast<int>(c.columnStarts.size() * c.rowStarts.size()));
@@ -354,9 +374,10 @@ TEST(PrintReportPlan, SplitsColumnsAcrossAndRowsDownAndNeverLeavesABlankSheet) {
 }
 
 TEST(PrintReportPlan, DrawsTheHeaderTitlesRecordNumbersAndRules) {
-    const PrintReportPlan::Table table{{"Name", "Amount"}, {"N1", "10"}};
+    const ReportTable table{{"Name", "Amount"}, {"N1", "10"}};
     RecordingCanvas canvas;
-    const PrintReportPlan plan(table, canvas, 1000, 1000, 600);
+    TableReport report(table, canvas, 1000, 1000, 600);
+    PrintReportPlan& plan = report.plan;
     canvas.calls.clear();
     plan.DrawSheet(canvas, 0, "Korvane - Lots", "Unknown on 2021.02.03 14:05:09");
     const std::string black = " colour " + std::to_string(clBlack.Value());
@@ -380,9 +401,10 @@ TEST(PrintReportPlan, DrawsTheHeaderTitlesRecordNumbersAndRules) {
 
 TEST(PrintReportPlan, RunsAcrossTheColumnPagesOfTheFirstRowsFirst) {
     // Two column pages ({Alpha, Beta}, {Gamma}) and two row pages (rows 1-7, 8-10).
-    const PrintReportPlan::Table table = PrintTable(10);
+    const ReportTable table = PrintTable(10);
     RecordingCanvas canvas;
-    const PrintReportPlan plan(table, canvas, 100 + 86 + 65 + 58, 100 + 216 + 7 * 44, 600);
+    TableReport report(table, canvas, 100 + 86 + 65 + 58, 100 + 216 + 7 * 44, 600);
+    PrintReportPlan& plan = report.plan;
     ASSERT_EQ(plan.Sheets(), 4);
     struct Sheet {
         std::string page, firstTitle, firstRecord;
@@ -409,6 +431,66 @@ TEST(PrintReportPlan, RunsAcrossTheColumnPagesOfTheFirstRowsFirst) {
     }
 }
 
+// The rows are measured a part at a time: between two parts the plan asks whether to go on, with
+// the rows measured so far, and stopped it is the estimate of the rows measured. A text that holds
+// the byte parting a row's texts while they are measured is measured whole.
+TEST(PrintReportPlan, MeasuresAPartOfTheRowsAtATimeAndStopsWhenAsked) {
+    const int rows = 2 * RowSteps::kRows + 10;
+    ReportTable table = PrintTable(rows);
+    // The widest texts lie in the last part: 20 and 28 characters, 170 and 226 wide.
+    table.back() = {std::string(20, 'x'), std::string("ab\0cdefghijklmnopqrstuvwxyz", 28), "y"};
+    RecordingCanvas canvas;
+    const GridRowTexts texts([&table](int col, int row) {
+        return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(col - 1)];
+    });
+    // The titles fit one page across; the widest texts need three.
+    PrintReportPlan plan(texts, 4, rows + 1, canvas, 100 + 86 + 65 + 58 + 65, 2000, 600);
+    const int down = plan.RowPages();
+    EXPECT_EQ(down, (rows + 37) / 38);
+    EXPECT_EQ(plan.EstimatedSheets(), down);
+
+    std::vector<int> asked;
+    EXPECT_FALSE(plan.Measure([&](int measured) {
+        asked.push_back(measured);
+        return asked.size() < 2;
+    }));
+    EXPECT_EQ(asked, (std::vector<int>{RowSteps::kRows, 2 * RowSteps::kRows}));
+    EXPECT_EQ(plan.ColumnWidths(), (std::vector<int>{65, 58, 65}));
+    EXPECT_EQ(plan.EstimatedSheets(), down);
+
+    asked.clear();
+    EXPECT_TRUE(plan.Measure([&](int measured) {
+        asked.push_back(measured);
+        return true;
+    }));
+    EXPECT_EQ(asked, (std::vector<int>{RowSteps::kRows, 2 * RowSteps::kRows}));
+    EXPECT_EQ(plan.ColumnWidths(), (std::vector<int>{170, 226, 65}));
+    EXPECT_EQ(plan.ColumnStarts(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(plan.Sheets(), 3 * down);
+    EXPECT_EQ(plan.EstimatedSheets(), plan.Sheets());
+}
+
+// A sheet reads its rows when it is drawn, once for the sheets across, and nothing else of them.
+TEST(PrintReportPlan, ASheetReadsItsOwnRowsWhenItIsDrawn) {
+    const ReportTable table = PrintTable(10);
+    std::vector<int> read;
+    const GridRowTexts texts([&](int col, int row) {
+        if (col == 1) read.push_back(row);
+        return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(col - 1)];
+    });
+    RecordingCanvas canvas;
+    // Two column pages, rows 1-7 and 8-10.
+    PrintReportPlan plan(texts, 4, 11, canvas, 100 + 86 + 65 + 58, 100 + 216 + 7 * 44, 600);
+    EXPECT_EQ(read, (std::vector<int>{0}));
+    ASSERT_TRUE(plan.Measure());
+    read.clear();
+    plan.DrawSheet(canvas, 0, "K - L", "Unknown on x");
+    EXPECT_EQ(read, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    plan.DrawSheet(canvas, 1, "K - L", "Unknown on x");
+    plan.DrawSheet(canvas, 2, "K - L", "Unknown on x");
+    EXPECT_EQ(read, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
 namespace {
 
 // The report planned as a plan of every sheet made first: each text measured on the canvas, the
@@ -419,8 +501,8 @@ struct WholeReportPlan {
     std::vector<int> columnStarts{0};
     std::vector<int> rowStarts{1};
 
-    WholeReportPlan(const PrintReportPlan::Table& table, Canvas& canvas, const PrintReportPlan& fonts,
-                    int pageWidth, int pageHeight) {
+    WholeReportPlan(const ReportTable& table, Canvas& canvas, const PrintReportPlan& fonts, int pageWidth,
+                    int pageHeight) {
         const std::string first = table.front().front();
         const int inset = PrintReportPlan::kInset, extra = PrintReportPlan::kColumnExtra;
         canvas.SetFont(fonts.Font(12, true));
@@ -477,7 +559,7 @@ std::vector<std::string> SheetTextsAt(const RecordingCanvas& canvas, int x) {
 // table of columns of mixed widths whose widest texts lie in any row.
 TEST(PrintReportPlan, PlannedAsItsSheetsAreDrawnItIsThePlanOfEverySheetMadeFirst) {
     const std::string letters = "WMmi1l.0 Ag\xE9\x80-";
-    PrintReportPlan::Table table{
+    ReportTable table{
         {"Account", "Id", "Name", "Symbol", "W", "Quantity", "Price", "Note", "Date", "Firm", "i", "Extra"}};
     std::mt19937 random(3);
     for (int r = 1; r <= 300; ++r) {
@@ -496,7 +578,8 @@ TEST(PrintReportPlan, PlannedAsItsSheetsAreDrawnItIsThePlanOfEverySheetMadeFirst
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter(&printer);
     QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
-    const PrintReportPlan plan(table, canvas, printer.width(), printer.height(), printer.resolution());
+    TableReport report(table, canvas, printer.width(), printer.height(), printer.resolution());
+    PrintReportPlan& plan = report.plan;
     const WholeReportPlan whole(table, canvas, plan, printer.width(), printer.height());
     painter.end();
     ASSERT_GT(whole.columnStarts.size(), 1u);

@@ -4,16 +4,19 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTime>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,6 +28,7 @@
 #include "core/BaseIniFile.h"
 #include "grid/CSVExportManager.h"
 #include "grid/GridWindowFixture.h"
+#include "grid/RowSteps.h"
 #include "grid/TBaseGridOptionForm.h"
 #include "grid/TColumnsToHideForm.h"
 #include "grid/TExportDataToCSV.h"
@@ -34,7 +38,11 @@
 #include "guisupport/Keyboard.h"
 #include "guisupport/ModalResponder.h"
 #include "guisupport/ScriptedUi.h"
+#include "guisupport/WindowSystem.h"
 #include "store/FilterData.h"
+#include "store/WorkTick.h"
+#include "support/LogRecorder.h"
+#include "support/TestWaits.h"
 #include "toolkit/Action.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/CheckListBox.h"
@@ -42,6 +50,7 @@
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/DrawGrid.h"
 #include "toolkit/Edit.h"
+#include "toolkit/FindDialog.h"
 #include "toolkit/Form.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/MessageRouter.h"
@@ -520,8 +529,6 @@ TEST_F(GridTools, PrintingWritesAsManyPdfPagesAsThePlanHasSheets) {
     printer.setOutputFileName(QString::fromStdString(dir.File("report.pdf")));
     const int sheets = window->PrintGrid(printer);
     EXPECT_GT(sheets, 1);
-    ASSERT_EQ(window->PrintTable.size(), 151u);
-    EXPECT_EQ(window->PrintTable[0], (std::vector<std::string>{"Id", "Name", "Amount"}));
     EXPECT_EQ(PdfPages(TestTempDir::Read(dir.File("report.pdf"))), sheets);
 
     // The print action prints on the printer the set-up chose; a cancelled set-up prints nothing.
@@ -556,10 +563,10 @@ TEST_F(GridTools, ThePrintActionPrintsAtThePrintersOwnResolution) {
     EXPECT_EQ(ui.progress.back().total, pages);
 }
 
-// The progress window shows the sheets printed of the sheets; its Cancel ends the job after the
-// sheet in hand, the file holding the sheets printed so far, and leaves nothing up or running: the
-// next print goes through in full.
-TEST_F(GridTools, CancelInThePrintsProgressWindowEndsTheJobAfterTheSheetInHand) {
+// The progress window names the page being made of the sheets; its Cancel after a sheet abandons
+// the job, which leaves no file (the PDF printer cannot abort), and nothing up or running: the next
+// print goes through in full.
+TEST_F(GridTools, CancelInThePrintsProgressWindowLeavesNoFile) {
     PdfPrintUi ui;
     Open(1000);
     ui.pdf = dir.File("cancelled.pdf");
@@ -571,8 +578,8 @@ TEST_F(GridTools, CancelInThePrintsProgressWindowEndsTheJobAfterTheSheetInHand) 
     EXPECT_EQ(shown.caption, "Printing");
     EXPECT_EQ(shown.done, 1);
     EXPECT_GT(shown.total, 10);
-    EXPECT_EQ(shown.text, "1 of " + std::to_string(shown.total) + " sheets");
-    EXPECT_EQ(PdfPages(TestTempDir::Read(ui.pdf)), 1);
+    EXPECT_EQ(shown.text, "Page 2 of " + std::to_string(shown.total));
+    EXPECT_FALSE(std::filesystem::exists(ui.pdf));
     EXPECT_FALSE(ui.progressUp);
     EXPECT_EQ(ui.busyDepth, 0);
 
@@ -790,4 +797,327 @@ TEST_F(GridTools, OpeningSendsNoNoticeWhileResizingAndClosingTheShownWindowDo) {
     window->SubWindow()->close();
     QApplication::processEvents();
     EXPECT_EQ(WorkspaceNotices(), 2u);
+}
+
+namespace {
+
+// A view whose walk over its rows is slow: each row it hands out takes kSlowRow. The tools that
+// read many rows take this long over a few thousand rows as over a million at real size.
+class SlowLotView : public LotView {
+public:
+    static constexpr std::chrono::microseconds kSlowRow{250};
+    unsigned WalkRows(unsigned first, unsigned last, bool allRows, const RowVisit& visit) const override {
+        ++walks;
+        return LotView::WalkRows(first, last, allRows, [&](const RowCells& row) {
+            const auto until = std::chrono::steady_clock::now() + kSlowRow;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            return visit(row);
+        });
+    }
+    mutable int walks = 0;
+};
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A long step of the window that the user starts by keys, and what it would have done.
+struct LongStep {
+    const char* name;
+    std::string caption;
+    std::function<void()> start;
+    std::function<bool()> done;  // what the step makes is there
+};
+
+}  // namespace
+
+class GridLongSteps : public GridTools {
+protected:
+    // A window over a slow view of the lots 1..rows, active, its grid with the keyboard.
+    void OpenSlow(int rows) {
+        slow = new SlowLotView;
+        for (int id = 1; id <= rows; ++id) Put(*slow, id, id * 10);
+        view = slow;
+        window = new TestGridWindow(&area, nullptr, Config(), &titles, slow);
+        window->Show();
+        QApplication::processEvents();
+        Activate(&area);
+        Grid().setFocus();
+        Grid().SelectCell(2, 1);
+    }
+    // Opens the grid's popup menu as the Menu key does and types its item's mnemonic.
+    void PopupItem(char mnemonic) {
+        const QPoint at = Grid().CellCentre(Grid().Col(), Grid().Row());
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, Grid().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(&Grid(), &menuKey);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
+                                    int(TestWaitsLeft().count())));
+        PlatformType(QApplication::activePopupWidget()->windowHandle(), QString(QChar(mnemonic)));
+    }
+    void Find(const std::string& text) {
+        PlatformKey(area.windowHandle(), Qt::Key_F, Qt::ControlModifier);
+        FindDialog& find = *window->GetFindDialog();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find.isVisible(); }, int(TestWaitsLeft().count())));
+        find.SetFindText(text);
+        PlatformKey(find.windowHandle(), Qt::Key_Return);
+    }
+
+    SlowLotView* slow = nullptr;
+    PdfPrintUi ui;
+};
+
+// Each step that reads every row, at a window slow enough for it to last seconds: its progress
+// shows, the window is painted while it is up, and Escape at the progress window stops the step
+// with nothing done: the clipboard as it was, no CSV file, no PDF, no find's box, the selection
+// where it was. Nothing of the step stays up, and the step runs in full afterwards.
+TEST_F(GridLongSteps, EachShowsItsProgressKeepsTheWindowPaintedAndTakesCancelByItsKey) {
+    const std::string pdf = dir.File("report.pdf");
+    const LongStep steps[] = {
+        {"copy all", "Copying",
+         [this] { PlatformKey(area.windowHandle(), Qt::Key_Insert, Qt::ControlModifier); },
+         [this] { return ui.clipboard.find("5000\tN5000\t50000") != std::string::npos; }},
+        {"copy column values", "Copying",
+         [this] { PlatformKey(area.windowHandle(), Qt::Key_F8, Qt::ControlModifier); },
+         [this] { return ui.clipboard.find("N4999;") != std::string::npos; }},
+        {"CSV export", "Exporting",
+         [this] { PlatformKey(area.windowHandle(), Qt::Key_B, Qt::ControlModifier); },
+         [this] {
+             TExportDataToCSV::JoinAll();
+             return !CsvFiles().empty();
+         }},
+        {"find", "Searching", [this] { Find("N4999"); }, [this] { return Grid().Row() == 4999; }},
+        {"print", "Printing",
+         [this, pdf] {
+             ui.pdf = pdf;
+             ui.ExpectPrintSetup(true);
+             PopupItem('p');
+         },
+         [pdf] { return std::filesystem::exists(pdf); }},
+    };
+    OpenSlow(5000);
+    PaintCounter painted(Grid().viewport());
+    ui.realProgressWindow = true;
+    for (const LongStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        ui.clipboard = "before";
+        ui.progress.clear();
+        int paintsAtFirst = -1;
+        bool paintedMeanwhile = false;
+        ui.cancelProgress = [&](const ScriptedUi::ProgressShown& shown) {
+            // Up until its Cancel is taken.
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!progress || shown.caption != step.caption) return false;
+            if (paintsAtFirst < 0) {
+                paintsAtFirst = painted.paints;
+                Grid().viewport()->update();
+            } else if (!paintedMeanwhile) {
+                paintedMeanwhile = painted.paints > paintsAtFirst;
+                QueueKey(progress->windowHandle(), Qt::Key_Escape);
+            }
+            return false;
+        };
+        step.start();
+        // The keyboard is back at the grid once the progress window has gone.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Grid(); },
+                                    int(TestWaitsLeft().count())));
+        ASSERT_TRUE(window);
+        ASSERT_GE(ui.progress.size(), 2u);
+        EXPECT_EQ(ui.progress.front().caption, step.caption);
+        EXPECT_TRUE(paintedMeanwhile);
+        EXPECT_FALSE(step.done());
+        EXPECT_EQ(ui.clipboard, "before");
+        EXPECT_EQ(Grid().Row(), 1);
+        EXPECT_FALSE(ui.progressUp);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        EXPECT_EQ(ui.busyDepth, 0);
+        EXPECT_EQ(ui.Pending(), 0u);
+    }
+    // Left to run, each does its work.
+    ui.cancelProgress = nullptr;
+    for (const LongStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        Grid().SelectCell(2, 1);
+        step.start();
+        EXPECT_TRUE(step.done());
+        EXPECT_FALSE(ui.progressUp);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Grid(); },
+                                    int(TestWaitsLeft().count())));
+    }
+    if (window->GetFindDialog()->isVisible()) window->GetFindDialog()->close();
+}
+
+// The print dialog comes at once: nothing of the rows is read before it. The progress then names
+// the page being made, "of about" while the rows are measured, the count's thousands set apart.
+TEST_F(GridLongSteps, ThePrintDialogComesBeforeAnyRowIsReadAndTheProgressNamesThePage) {
+    OpenSlow(60000);
+    ui.pdf = dir.File("report.pdf");
+    ui.ExpectPrintSetup(true).WhileUp([&] {
+        EXPECT_EQ(slow->walks, 0);
+        EXPECT_EQ(ui.progressWindows, 0);
+    });
+    ui.cancelProgress = [](const ScriptedUi::ProgressShown&) { return true; };
+    PopupItem('p');
+    ASSERT_EQ(ui.progress.size(), 1u);
+    EXPECT_TRUE(std::regex_match(ui.progress[0].text, std::regex("Page 1 of about [0-9],[0-9]{3}")))
+        << ui.progress[0].text;
+    EXPECT_EQ(ui.progress[0].total, 60000);
+    EXPECT_EQ(ui.progress[0].done, RowSteps::kRows);
+    EXPECT_FALSE(std::filesystem::exists(ui.pdf));
+}
+
+// The window's messages that come while a step's progress is up (a reload, a scheduled export's
+// tick) wait for the step's end: the copy holds every row, and then the reload empties the window
+// and the export runs. Rows emptied under a step all the same (as a session's reset empties them,
+// then tells the window) stop it as a Cancel does: the print leaves no file, and says why.
+TEST_F(GridLongSteps, MessagesWaitForTheStepAndRowsEmptiedUnderItStopIt) {
+    OpenSlow(5000);
+    std::string now = "20210203115959";
+    window->ExportSchedule = {"120000"};
+    window->ExportManager() = CSVExportManager([&] { return now; });
+    window->ExportManager().ScheduleNext(window->ExportSchedule);
+    now = "20210203120005";
+    int showings = 0;
+    ui.cancelProgress = [&](const ScriptedUi::ProgressShown&) {
+        if (++showings == 1) {
+            MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kReload, 0, 0);
+            MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kScheduledExport, 0, 0);
+        }
+        return false;
+    };
+    PlatformKey(area.windowHandle(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_GE(showings, 1);
+    EXPECT_NE(ui.clipboard.find("5000\tN5000\t50000"), std::string::npos);
+    EXPECT_EQ(view->GetDisplayedRowCount(), 5001);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view->GetDisplayedRowCount() == 1; }, int(TestWaitsLeft().count())));
+    TExportDataToCSV::JoinAll();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            TExportDataToCSV::JoinAll();
+            return CsvFiles().size() == 1;
+        },
+        int(TestWaitsLeft().count())));
+
+    delete window->SubWindow();
+    OpenSlow(5000);
+    ui.pdf = dir.File("report.pdf");
+    ui.ExpectPrintSetup(true);
+    showings = 0;
+    ui.cancelProgress = [&](const ScriptedUi::ProgressShown&) {
+        if (++showings == 1) {
+            view->ClearRows();
+            MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kDataChanged, 0, 0);
+        }
+        return false;
+    };
+    LogRecorder log;
+    PopupItem('p');
+    EXPECT_EQ(showings, 1);
+    EXPECT_FALSE(std::filesystem::exists(ui.pdf));
+    EXPECT_TRUE(log.Has(LOG_WARNING, "the window's rows changed while it worked on them"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Grid().RowCount() == 2; }, int(TestWaitsLeft().count())));
+}
+
+namespace {
+
+// A view slow to sort and to filter: each displayed row takes kSlowWork first, ticking as the
+// view's own long loops do.
+class SlowWorkLotView : public LotView {
+public:
+    static constexpr std::chrono::microseconds kSlowWork{100};
+    void SortRows() override {
+        Slow();
+        LotView::SortRows();
+    }
+    bool ApplyFilter() override {
+        Slow();
+        return LotView::ApplyFilter();
+    }
+
+private:
+    void Slow() const {
+        for (int row = 1; row < GetAllRowCount(); ++row) {
+            const auto until = std::chrono::steady_clock::now() + kSlowWork;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            // Rows this slow tick far more often than the view's count of rows would (every
+            // kRows-th row, counted over the whole run, so at a phase that earlier work sets).
+            if (row % 256 == 0) WorkTick::Tick();
+        }
+    }
+};
+
+}  // namespace
+
+// The quick sort, the quick filter and its removal, at a window slow enough for each to last
+// seconds: each shows its progress, without a Cancel, and the window is painted while it is up;
+// Escape at the progress window stops none of them.
+TEST_F(GridLongSteps, SortAndFilterShowTheirProgressWithoutACancelAndKeepTheWindowPainted) {
+    const struct {
+        const char* name;
+        std::string caption;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> done;
+    } works[] = {
+        {"quick sort descending", "Sorting", Qt::Key_F8, Qt::ShiftModifier,
+         [this] { return IdAt(1) == 10000; }},
+        {"quick filter", "Filtering", Qt::Key_Q, Qt::ControlModifier,
+         [this] { return view->GetDisplayedRowCount() == 2; }},
+        {"the filter removed", "Filtering", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier,
+         [this] { return view->GetDisplayedRowCount() == 10001; }},
+    };
+    auto* lots = new SlowWorkLotView;
+    for (int id = 1; id <= 10000; ++id) Put(*lots, id, id * 10);
+    view = lots;
+    window = new TestGridWindow(&area, nullptr, Config(), &titles, lots);
+    window->Show();
+    QApplication::processEvents();
+    Activate(&area);
+    Grid().setFocus();
+    Grid().SelectCell(view->FindColumn("Id"), 1);
+    PaintCounter painted(Grid().viewport());
+    ui.realProgressWindow = true;
+    for (const auto& work : works) {
+        SCOPED_TRACE(work.name);
+        ui.progress.clear();
+        int paintsAtFirst = -1;
+        bool paintedMeanwhile = false;
+        ui.cancelProgress = [&](const ScriptedUi::ProgressShown&) {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!progress) return true;
+            if (paintsAtFirst < 0) {
+                paintsAtFirst = painted.paints;
+                Grid().viewport()->update();
+                // No Cancel to give: Escape leaves the work going and its window up.
+                EXPECT_FALSE(progress->findChild<QPushButton*>());
+                QueueKey(progress->windowHandle(), Qt::Key_Escape);
+            } else if (!paintedMeanwhile) {
+                paintedMeanwhile = painted.paints > paintsAtFirst;
+            }
+            return true;
+        };
+        PlatformKey(area.windowHandle(), work.key, work.modifiers);
+        ASSERT_GE(ui.progress.size(), 2u);
+        EXPECT_EQ(ui.progress.front().caption, work.caption);
+        EXPECT_EQ(ui.progress.front().text, "Lots");
+        EXPECT_FALSE(ui.progress.front().cancellable);
+        EXPECT_TRUE(paintedMeanwhile);
+        EXPECT_TRUE(work.done());
+        EXPECT_FALSE(ui.progressUp);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Grid(); },
+                                    int(TestWaitsLeft().count())));
+        Grid().SelectCell(view->FindColumn("Id"), 1);
+    }
 }

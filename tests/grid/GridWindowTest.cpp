@@ -1,15 +1,20 @@
 // The grid window base: construction, actions and popup menu, messages, refresh, selection
 // restore and the new-row alert.
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "GridWindowFixture.h"
 #include "core/BaseIniFile.h"
+#include "guisupport/ActiveWindow.h"
+#include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
+#include "guisupport/WindowSystem.h"
 #include "toolkit/Action.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageRouter.h"
@@ -188,6 +193,75 @@ TEST_F(GridWindowTest, ThePopupMenuHasItsSubmenusToolsAndDefaultItem) {
               "Copy all data (all columns and rows) to clipboard - fields are separated by tab character");
     EXPECT_EQ(FromQt(window->ExportAction->statusTip()),
               "Copy to clipboard all data (all columns and rows) - fields are separated by tab character");
+}
+
+// From the keyboard, Shift+F10 and the Menu key open the grid's popup menu at the current cell,
+// its first item chosen; a screen reader finds the open menu under the application with its items,
+// and it takes the keys. A current cell scrolled out of sight keeps the menu on the cells.
+TEST_F(GridWindowTest, ShiftF10AndTheMenuKeyOpenThePopupMenuAtTheCurrentCell) {
+    Open(60);
+    Activate(&area);
+    Grid().setFocus();
+    Grid().SelectCell(2, 3);
+    QWindow* platform = area.windowHandle();
+    QMenu* popup = window->PopupMenu();
+    const QPoint cell = Grid().viewport()->mapToGlobal(Grid().visualRect(Grid().currentIndex()).center());
+    const auto open = [&](const std::function<void()>& press) {
+        press();
+        EXPECT_EQ(QApplication::activePopupWidget(), popup);
+        return popup->isVisible() ? popup->pos() : QPoint(-1, -1);
+    };
+    const auto close = [&] {
+        PlatformKey(popup->windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(popup->isVisible());
+        // The desktop leaves the keyboard with the window under a closed popup (the offscreen
+        // platform hands it the popup's activation late).
+        QApplication::processEvents();
+        Activate(&area);
+        EXPECT_EQ(QApplication::focusWidget(), &Grid());
+    };
+    for (const bool shiftF10 : {true, false}) {
+        SCOPED_TRACE(shiftF10 ? "Shift+F10" : "Menu key");
+        const QPoint at = open([&] {
+            if (shiftF10)
+                PlatformKey(platform, Qt::Key_F10, Qt::ShiftModifier);
+            else
+                PlatformMenuKey(platform);
+        });
+        EXPECT_EQ(at, cell);
+        ASSERT_NE(popup->activeAction(), nullptr);
+        EXPECT_EQ(popup->activeAction(), popup->actions()[0]);
+        close();
+    }
+
+    // In the tree: the application's child while it is open, with the grid's commands.
+    PlatformKey(platform, Qt::Key_F10, Qt::ShiftModifier);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qApp);
+    QAccessibleInterface* menu = nullptr;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->object() == popup) menu = root->child(i);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+    std::vector<std::string> items;
+    for (int i = 0; i < menu->childCount(); ++i)
+        items.push_back(menu->child(i)->text(QAccessible::Name).toStdString());
+    ASSERT_GE(items.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(items.begin(), items.begin() + 5),
+              (std::vector<std::string>{"Sort", "Filter", "Hide", "Edit Column Properties...",
+                                        "Edit Window Title..."}));
+    // The keys are the menu's: Edit Window Title by its mnemonic asks for the title.
+    ScriptedUi ui;
+    ui.ExpectInput("Lots of the day");
+    PlatformKey(popup->windowHandle(), Qt::Key_W, Qt::NoModifier, "w");
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_FALSE(popup->isVisible());
+
+    // A current cell out of sight: the menu opens on the cells.
+    Grid().SelectCell(2, 60);
+    Grid().scrollToTop();
+    const QRect cells(Grid().viewport()->mapToGlobal(QPoint()), Grid().viewport()->size());
+    EXPECT_TRUE(cells.contains(open([&] { PlatformKey(platform, Qt::Key_F10, Qt::ShiftModifier); })));
+    close();
 }
 
 TEST_F(GridWindowTest, WorkspaceChangesGoToTheMainWindow) {

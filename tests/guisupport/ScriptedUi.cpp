@@ -10,6 +10,7 @@
 
 #include "support/TestWaits.h"
 #include "toolkit/QtText.h"
+#include "toolkit/QtUiHost.h"
 #include "toolkit/UserInputHold.h"
 
 namespace {
@@ -246,20 +247,30 @@ void ScriptedUi::ProcessMessages() {
     QCoreApplication::processEvents(UserInputHold::BeginPass());
 }
 
-bool ScriptedUi::ShowProgress(QWidget*, const std::string& caption, const std::string& text, int done,
-                              int total) {
+bool ScriptedUi::ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
+                              int total, bool cancellable) {
     if (!progressUp) {
         progressUp = true;
         ++progressWindows;
         progressCancelled_ = false;
     }
-    progress.push_back({caption, text, done, total});
+    progress.push_back({caption, text, done, total, cancellable});
+    if (realProgressWindow) {
+        if (!realProgress_) realProgress_ = std::make_unique<QtUiHost>();
+        const bool goOn = realProgress_->ShowProgress(owner, caption, text, done, total, cancellable);
+        if (cancelProgress) cancelProgress(progress.back());
+        return goOn;
+    }
     ProcessMessages();
-    if (!progressCancelled_ && cancelProgress) progressCancelled_ = cancelProgress(progress.back());
+    if (!progressCancelled_ && cancelProgress) {
+        const bool cancel = cancelProgress(progress.back());
+        if (cancellable) progressCancelled_ = cancel;
+    }
     return !progressCancelled_;
 }
 
 void ScriptedUi::CloseProgress() {
     EXPECT_TRUE(progressUp) << "a progress window closed that was not open";
     progressUp = false;
+    if (realProgress_) realProgress_->CloseProgress();
 }

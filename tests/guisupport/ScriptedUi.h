@@ -8,6 +8,7 @@
 // ScriptedUi is destroyed fail the test. Installs itself for its lifetime.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -68,9 +69,13 @@ public:
     void EndBusy() override;
     void ProcessMessages() override;
     // The progress window: each showing is recorded and handles the pending window messages; it
-    // answers Cancel once cancelProgress, asked at each showing, answers true.
+    // answers Cancel once cancelProgress, asked at each showing, answers true (work that cannot
+    // stop is asked all the same, and goes on). With
+    // realProgressWindow the program's own progress window shows (QtUiHost's), whose Cancel the
+    // test gives by its keys or its button; each showing is recorded all the same, and
+    // cancelProgress, asked after it, only looks (its answer is the window's).
     bool ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
-                      int total) override;
+                      int total, bool cancellable) override;
     void CloseProgress() override;
     void AlertSound(const std::string& fileName) override { alerts.push_back(fileName); }
     void Beep() override { ++beeps; }
@@ -87,11 +92,13 @@ public:
     struct ProgressShown {
         std::string caption, text;
         int done = 0, total = 0;
+        bool cancellable = true;
     };
     std::vector<ProgressShown> progress;  // every showing, the progress windows' one after another
     bool progressUp = false;
     int progressWindows = 0;  // progress windows opened
     std::function<bool(const ProgressShown&)> cancelProgress;
+    bool realProgressWindow = false;
 
 protected:
     bool ShowOpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
@@ -121,5 +128,6 @@ private:
 
     std::deque<Step> script_;
     bool progressCancelled_ = false;
+    std::unique_ptr<UiHost> realProgress_;
     UiHost* previous_;
 };

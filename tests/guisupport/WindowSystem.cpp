@@ -3,8 +3,10 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QWindow>
 
 void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     using Queued = QWindowSystemInterface::AsynchronousDelivery;
@@ -46,4 +48,15 @@ void QueueInputMethodText(const QString& text) {
 void QueueFocusWindow(QWindow* window) {
     QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
         window, Qt::ActiveWindowFocusReason);
+}
+
+void PlatformMenuKey(QWindow* window) {
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+    const QPoint global = QCursor::pos();
+    QWindowSystemInterface::handleContextMenuEvent(window, false, window->mapFromGlobal(global), global,
+                                                   Qt::NoModifier);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, QEvent::KeyRelease, Qt::Key_Menu, Qt::NoModifier);
 }

@@ -21,6 +21,10 @@ void QueueExpose(QWindow* window);
 // input context gives it: sent to the object that has the keyboard by the GUI's next pass, which
 // reads the input context's connection (a posted call, delivered by any pass).
 void QueueInputMethodText(const QString& text);
+// The Menu key pressed and released on a window, delivered at once as the X11 window system does:
+// the key, and with it a context menu asked from the keyboard (at the pointer), which the window
+// hands to the widget that has the keyboard, at that widget's text cursor or current item.
+void PlatformMenuKey(QWindow* window);
 // The keyboard moved to the window, or, null, to none of the program's windows: the news of a
 // window manager that minimised the active window.
 void QueueFocusWindow(QWindow* window);

@@ -218,7 +218,7 @@ TEST_F(ClientConnection, RefusedAttemptsComeAtMostEveryTwoSecondsOnTheChosenAddr
     LogRecorder log;
     const auto failures = [&](const std::string& port) {
         return std::count_if(log.messages.begin(), log.messages.end(), [&](const LoggedMessage& m) {
-            return m.text.find("10061") != std::string::npos &&
+            return m.text.find(": Connection refused") != std::string::npos &&
                    m.text.find("/" + port + "/") != std::string::npos;
         });
     };

@@ -105,8 +105,7 @@ TEST(MSocketTest, ARefusedConnectionIsLoggedUnderTheReportFlagAndClosesTheSocket
         EXPECT_FALSE(socket.Connect(&remote, nullptr));
         EXPECT_FALSE(socket.IsOpen());
         if (report) {
-            const std::size_t refused =
-                IndexOf(log, 3, "Cannot connect to " + text + ": 10061 - Connection refused");
+            const std::size_t refused = IndexOf(log, 3, "Cannot connect to " + text + ": Connection refused");
             const std::size_t closed = IndexOf(log, 6, "Close connection from " + text);
             EXPECT_LT(refused, closed);
             EXPECT_LT(closed, log.messages.size());
@@ -128,7 +127,7 @@ TEST(MSocketTest, APeerThatNeitherAcceptsNorRefusesTimesOutAfterHalfASecond) {
     MSocket socket;
     EXPECT_FALSE(socket.Connect(&remote, nullptr));
     EXPECT_FALSE(socket.IsOpen());
-    EXPECT_TRUE(log.Has(3, "Cannot connect to address: " + remote.ToText() + ": 0 - Connection Timeout"));
+    EXPECT_TRUE(log.Has(3, "Cannot connect to address: " + remote.ToText() + ": Connection Timeout"));
     ::close(filler);
 }
 

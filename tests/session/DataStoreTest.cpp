@@ -11,6 +11,7 @@
 #include "session/KVNEventManager.h"
 #include "store/TInterfaceView.h"
 #include "testserver/ServerMessages.h"
+#include "toolkit/ProgressBarManager.h"
 
 using K = KVNEventManager;
 using testserver::Left;
@@ -524,6 +525,26 @@ TEST_F(Refresh, NewWindowsAreFilledWithTheirKindInKeyOrderAndNotified) {
     session.RefreshGrids();
     EXPECT_EQ(accounts.Keys().size(), 3u);
     EXPECT_EQ(Notified(), (std::vector<uint32_t>{accounts.Handle()}));
+}
+
+// While a window works through its rows with its progress (a print, a copy), the refresh waits:
+// the windows keep their rows and the changes gather, and the first refresh after it brings them.
+TEST_F(Refresh, WaitsWhileAWindowsLongStepRuns) {
+    Window positions(*this, new TInterfaceView<KB_Position>(), ChildType::Positions);
+    {
+        const ProgressBarManager step(nullptr, "Printing", "rows", 100);
+        session.RefreshGrids();
+        EXPECT_TRUE(positions.Keys().empty());
+        EXPECT_TRUE(Notified().empty());
+        Feed(Position("20261210", "ACC-1", "O1", "AB", "11"));
+        session.RefreshGrids();
+        EXPECT_TRUE(Notified().empty());
+    }
+    EXPECT_FALSE(session.Positions.ChangedKeys.empty());
+    session.RefreshGrids();
+    EXPECT_EQ(positions.Keys().size(), 2u);
+    EXPECT_EQ(Notified(), (std::vector<uint32_t>{positions.Handle()}));
+    EXPECT_TRUE(session.Positions.ChangedKeys.empty());
 }
 
 // A positions window's rows share the stored positions and show them as of the window's own

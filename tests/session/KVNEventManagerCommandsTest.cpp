@@ -285,7 +285,7 @@ TEST_F(CommandFixture, ACompleteTextIsKeptAndTheSameNumberAgainReplacesItsEntry)
 
 // While the session is not ready (logged out, in its initial load, its connection gone) every
 // command is refused: nothing is numbered, queued, pending, in the history or in a query slot, no
-// hourglass shows, and a log line names the command.
+// hourglass shows, and a log line names the command's kind.
 TEST_F(CommandFixture, EveryCommandIsRefusedWhileTheSessionIsNotReady) {
     const struct {
         const char* name;
@@ -318,12 +318,17 @@ TEST_F(CommandFixture, EveryCommandIsRefusedWhileTheSessionIsNotReady) {
     }
     EXPECT_EQ(ui.busyCalls, 0);
     session->CollectErrors();
-    std::size_t lines = 0;
-    for (const auto& line : session->GetErrorDetails())
-        lines += std::string(line.GetText())
-                     .find("[ERROR]Command not sent, no session is logged in and loaded: T - ACC-1") !=
-                 std::string::npos;
+    std::size_t lines = 0, values = 0;
+    for (const auto& line : session->GetErrorDetails()) {
+        const std::string text = line.GetText();
+        lines +=
+            text.find("[ERROR]Command not sent, no session is logged in and loaded: AN (Update Account)") !=
+            std::string::npos;
+        // The log names a command by its kind, never by the record's values.
+        values += text.find("ACC-1") != std::string::npos || text.find("MASTER-1") != std::string::npos;
+    }
     EXPECT_EQ(lines, 3u);
+    EXPECT_EQ(values, 0u);
 }
 
 TEST_F(CommandFixture, AnswersSettleTheirCommandsOutcome) {

@@ -162,10 +162,11 @@ TEST(KVNEventManagerTest, ALoginWithoutAddressListsSaysThatNoServerIsConfigured)
     EXPECT_EQ(ui.Pending(), 0u);
     session.CollectErrors();
     const std::vector<std::string> texts = ErrorTexts(session.GetErrorDetails());
+    // Once at the set-up, once when the login looked for the addresses in force.
     EXPECT_EQ(CountHolding(texts,
                            "[ERROR]The valid list of host names (HostNameList) and/or a list of its comm "
                            "ports (PortList) are not provided"),
-              1u);
+              2u);
     EXPECT_EQ(CountHolding(texts, "[ERROR]No reporting server is configured in the settings file " + file +
                                       ": the login is not sent"),
               1u);

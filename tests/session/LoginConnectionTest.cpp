@@ -414,7 +414,8 @@ TEST_P(OutOfTheSession, NothingLeavesTheClientUntilTheNextLogin) {
     EXPECT_TRUE(NothingUnsent());
     session->CollectErrors();
     EXPECT_EQ(
-        CountHolding(Log(), "[ERROR]Command not sent, no session is logged in and loaded: New position"), 1u);
+        CountHolding(Log(), "[ERROR]Command not sent, no session is logged in and loaded: PN (Add Position)"),
+        1u);
 
     StartServerAgain();
     // Past the socket's spacing between connection attempts.

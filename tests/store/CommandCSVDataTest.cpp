@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -134,22 +135,35 @@ TEST_F(ImportFile, AFileThatCannotBeOpened) {
     batch.AddRecord(Trade(5, "kept", 1));
     const std::string name = dir_.File("missing.csv");
     EXPECT_FALSE(batch.LoadFile(name, error));
-    EXPECT_EQ(error, "Unable to open the Data File: " + name);
-    EXPECT_TRUE(log.Has(3, "Unable to open the Data File: " + name));
+    EXPECT_EQ(error, "Unable to open the Data File: " + name + ": No such file or directory");
+    EXPECT_TRUE(log.Has(3, error));
     EXPECT_TRUE(batch.GetErrorLines().empty());
     EXPECT_EQ(batch.GetRecordCount(), 1);
 }
 
-// A directory opens for reading but every read fails: the load ends with the reader's error.
-TEST_F(ImportFile, AFileThatCannotBeReadEndsTheLoad) {
-    LogRecorder log;
-    const std::string name = dir_.Path();
-    EXPECT_FALSE(batch.LoadFile(name, error));
-    EXPECT_EQ(error, "Unable to read the Data File: " + name + ": Is a directory");
-    EXPECT_TRUE(log.Has(3, error));
-    EXPECT_TRUE(batch.GetErrorLines().empty());
-    EXPECT_EQ(batch.GetRecordCount(), 0);
-    // The reader is free for the next file.
+// Only a regular file is read: a directory, a named pipe nobody writes (which would hang the
+// open) and a device that never ends (read whole, a line without end) are refused at once with
+// the reason, and the reader is free for the next file.
+TEST_F(ImportFile, AFileThatIsNoRegularFileIsRefused) {
+    const std::string pipe = dir_.File("pipe.csv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string name;
+        std::string reason;
+    } cases[] = {
+        {dir_.Path(), "it is not a regular file but a directory"},
+        {pipe, "it is not a regular file but a named pipe"},
+        {"/dev/zero", "it is not a regular file but a character device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogRecorder log;
+        EXPECT_FALSE(batch.LoadFile(c.name, error));
+        EXPECT_EQ(error, "Unable to open the Data File: " + c.name + ": " + c.reason);
+        EXPECT_TRUE(log.Has(3, error));
+        EXPECT_TRUE(batch.GetErrorLines().empty());
+        EXPECT_EQ(batch.GetRecordCount(), 0);
+    }
     ASSERT_TRUE(batch.LoadFile(Write("1;a;10;100\n"), error));
     EXPECT_EQ(BatchIds(batch), (std::vector<int>{1}));
 }

@@ -110,7 +110,7 @@ TEST(ServerCommandLineTest, EachOptionTakesItsValueNextOrAfterAnEqualsSign) {
 
     ServerCommandLine other;
     ASSERT_EQ(other.Parse({"--lax", "--login-first", "--port=65535", "--client-settings=demo",
-                           "--config-home", "home"}),
+                           "--config-home", "home", "--"}),
               ServerCommandLine::Outcome::Serve);
     EXPECT_FALSE(other.Options().lax);
     EXPECT_EQ(other.Options().port, 65535);
@@ -152,12 +152,17 @@ TEST(ServerCommandLineTest, TheProgramAnswersHelpAndAMistakeWithoutServing) {
     const ServerProgramRun wrong = RunServerProgram({"--port", "7O01"});
     EXPECT_FALSE(wrong.served) << wrong.output;
     EXPECT_EQ(wrong.exitCode, ServerCommandLine::kUsageExitCode);
-    EXPECT_EQ(
-        wrong.output.rfind("korvane-test-server: option '--port': '7O01' is no port from 0 (a free one) to "
-                           "65535\n\nUsage: korvane-test-server [OPTION]...\n",
-                           0),
-        0u)
-        << wrong.output;
+    EXPECT_EQ(wrong.output,
+              "korvane-test-server: option '--port': '7O01' is no port from 0 (a free one) to 65535\n"
+              "Try 'korvane-test-server --help' for more information.\n");
+}
+
+// The largest data set the program takes: it says that it makes it and listens at once, serving
+// while the data set grows.
+TEST(ServerCommandLineTest, TheProgramListensWhileItGeneratesItsDataSet) {
+    const ServerProgramRun run = RunServerProgram({"--accounts", "10000000"});
+    EXPECT_TRUE(run.served) << run.output;
+    EXPECT_NE(run.output.find("\ngenerating 10000000 accounts..."), std::string::npos) << run.output;
 }
 
 TEST_P(ServerCommandLineRefusal, SaysWhatIsWrong) {
@@ -173,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCommandLine{{"-p", "7001"}, "unknown option '-p'"},
         RefusedCommandLine{{"7001"}, "unexpected argument '7001'"},
         RefusedCommandLine{{"--port"}, "option '--port' needs a value"},
+        RefusedCommandLine{{"--por", "1"}, "unknown option '--por'"},
+        RefusedCommandLine{{"--lax=1"}, "option '--lax' takes no value"},
+        RefusedCommandLine{{"--", "--port", "1"}, "unexpected argument '--port'"},
         RefusedCommandLine{{"--port", "abc"},
                            "option '--port': 'abc' is no port from 0 (a free one) to 65535"},
         RefusedCommandLine{{"--port", "65536"},
@@ -182,9 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
                            "option '--port': '70 01' is no port from 0 (a free one) to 65535"},
         RefusedCommandLine{{"--heartbeat", "0"},
                            "option '--heartbeat': '0' is no number of milliseconds from 1"},
-        RefusedCommandLine{{"--accounts", "2e5"}, "option '--accounts': '2e5' is no number of accounts"},
+        RefusedCommandLine{{"--accounts", "2e5"},
+                           "option '--accounts': '2e5' is no number of accounts from 0 to 10000000"},
+        RefusedCommandLine{{"--accounts", "10000001"},
+                           "option '--accounts': '10000001' is no number of accounts from 0 to 10000000"},
         RefusedCommandLine{{"--client-settings", ""}, "option '--client-settings' needs a value"},
         RefusedCommandLine{{"--config-home", "home"}, "option '--config-home' needs '--client-settings'"},
         RefusedCommandLine{{"--servers", "h:1"}, "option '--servers' needs '--client-settings'"},
         RefusedCommandLine{{"--client-settings", "site", "--servers", "h"},
-                           "option '--servers': 'h' is not HOST:PORT[,HOST:PORT...]"}));
+                           "option '--servers': 'h' is not HOST:PORT (an IPv6 address goes in brackets: "
+                           "[::1]:7001)"}));

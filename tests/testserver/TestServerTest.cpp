@@ -16,6 +16,7 @@
 
 #include "support/LogRecorder.h"
 #include "support/ScopedTimeZone.h"
+#include "support/TestWaits.h"
 #include "testserver/ServerMessages.h"
 #include "testserver/TestServer.h"
 
@@ -724,31 +725,38 @@ TEST_F(TestServerTest, PasswordResetTakesEffectOnlyWithTheRightCurrentPassword) 
 }
 
 TEST(TestServerDataTest, AGeneratedDataSetLoadsItsAccountsAndPositions) {
-    TestServer::Options options;
-    options.generatedAccounts = 40;
-    TestServer server(options);
-    server.AddDemoUsers();
-    server.StopHeartbeats(true);
-    ASSERT_TRUE(server.Start());
-    RawClient client(server.GetPort());
-    client.Send(kGoodLogin);
-    ASSERT_EQ(client.Read(kTK.size()), kTK);
-    client.Send(kTF);
-    client.Read(28 + 184 + 128 + 28 + 52);  // TH, BI, BP, TH, NF
-    int accounts = 0, positions = 0;
-    for (;;) {
-        const std::string length = client.Read(4);
-        ASSERT_EQ(length.size(), 4u);
-        const std::string rest = client.Read(length[0] == '\xa1' ? 420 : length[0] == '\x7a' ? 124 : 24);
-        if (rest.substr(0, 2) == "KR")
-            ++accounts;
-        else if (rest.substr(0, 2) == "KB")
-            ++positions;
-        else
-            break;  // the end-of-load TH
+    for (const bool whileServing : {false, true}) {
+        SCOPED_TRACE(whileServing ? "made while serving" : "made with the server");
+        TestServer::Options options;
+        // Made while serving, a part at each pass, the data set is not complete when the login's load
+        // is asked for: the load waits for it.
+        options.generatedAccounts = whileServing ? 30000 : 40;
+        options.generateWhileServing = whileServing;
+        TestServer server(options);
+        server.AddDemoUsers();
+        server.StopHeartbeats(true);
+        ASSERT_TRUE(server.Start());
+        RawClient client(server.GetPort());
+        client.Send(kGoodLogin);
+        ASSERT_EQ(client.Read(kTK.size()), kTK);
+        client.Send(kTF);
+        // TH, BI, BP, TH, NF, once the data set is complete
+        client.Read(28 + 184 + 128 + 28 + 52, TestWaitsLeft());
+        int accounts = 0, positions = 0;
+        for (;;) {
+            const std::string length = client.Read(4);
+            ASSERT_EQ(length.size(), 4u);
+            const std::string rest = client.Read(length[0] == '\xa1' ? 420 : length[0] == '\x7a' ? 124 : 24);
+            if (rest.substr(0, 2) == "KR")
+                ++accounts;
+            else if (rest.substr(0, 2) == "KB")
+                ++positions;
+            else
+                break;  // the end-of-load TH
+        }
+        EXPECT_EQ(accounts, int(options.generatedAccounts));
+        EXPECT_EQ(positions, int(options.generatedAccounts));
     }
-    EXPECT_EQ(accounts, 40);
-    EXPECT_EQ(positions, 40);
 }
 
 // A client that sends its last message and closes at once: the message arrives with the end of
@@ -1004,4 +1012,73 @@ TEST(TestServerDataTest, ACapturedLoadHoldsEveryRecord) {
     EXPECT_EQ(positions, 4000);
     EXPECT_EQ(at, bytes.size());
     EXPECT_EQ(bytes.substr(bytes.size() - 24, 2), "TH");  // the end of the load
+}
+
+namespace {
+
+// An account deletion of that account number under that sequence number (56 bytes; its frame 64).
+std::string AccountDeletion(const std::string& number, std::size_t sequence) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08zu", sequence);
+    std::string padded = number;
+    padded.resize(16, ' ');
+    return Bytes("\x38\x00\x00\x00", 4) + "AD" + std::string(14, ' ') + digits + padded +
+           std::string(16, ' ') + "\x03   ";
+}
+
+}  // namespace
+
+// Two users at once on a generated data set: one deletes every account while the other's initial
+// load streams, held by a client that has stopped reading; that load then resumes after the last
+// account it sent, skips those deleted, and ends whole, each account once and in order. (Under
+// the address sanitizer, a load that kept its place in a record another session erased fails.)
+TEST(TestServerDataTest, AnotherSessionsDeletionsDuringAStreamedLoadLeaveItWhole) {
+    TestServer::Options options;
+    options.generatedAccounts = 20000;  // about 8 MB of accounts: far more than the socket holds
+    TestServer server(options);
+    server.AddDemoUsers();
+    server.StopHeartbeats(true);
+    ASSERT_TRUE(server.Start());
+
+    RawClient loading(server.GetPort());
+    loading.Send(kGoodLogin);
+    ASSERT_EQ(loading.Read(kTK.size()), kTK);
+    loading.Send(kTF);
+    std::vector<std::string> load;
+    // The reference data and the first accounts; the rest waits in the server while nobody reads.
+    for (int accounts = 0; accounts < 100;) {
+        load.push_back(ReadMessage(loading));
+        ASSERT_FALSE(load.back().empty());
+        accounts += load.back().compare(0, 2, "KR") == 0;
+    }
+
+    RawClient deleting(server.GetPort());
+    deleting.Send(kGoodLogin);
+    ASSERT_EQ(deleting.Read(kTK.size()), kTK);
+    std::string deletions;
+    for (std::size_t i = 0; i < options.generatedAccounts; ++i)
+        deletions += AccountDeletion("GN-" + std::to_string(i), i + 1);
+    deleting.Send(deletions);
+    for (std::size_t i = 0; i < options.generatedAccounts; ++i)
+        ASSERT_EQ(ReadMessage(deleting).substr(0, 2), "KA") << i;
+
+    // The load ends at its third heartbeat question, which repeats the second one's counter.
+    for (auto heartbeats = std::count_if(load.begin(), load.end(),
+                                         [](const std::string& m) { return m.compare(0, 2, "TH") == 0; });
+         heartbeats < 3;) {
+        load.push_back(ReadMessage(loading));
+        ASSERT_FALSE(load.back().empty()) << "the load was cut short";
+        heartbeats += load.back().compare(0, 2, "TH") == 0;
+    }
+    std::vector<std::string> accounts;
+    std::size_t positions = 0;
+    for (const std::string& message : load) {
+        if (message.compare(0, 2, "KR") == 0) accounts.push_back(message.substr(49, 16));
+        positions += message.compare(0, 2, "KB") == 0;
+    }
+    EXPECT_GE(accounts.size(), 100u);
+    EXPECT_LT(accounts.size(), options.generatedAccounts);  // those deleted before their turn are not sent
+    EXPECT_TRUE(std::is_sorted(accounts.begin(), accounts.end()));
+    EXPECT_EQ(std::adjacent_find(accounts.begin(), accounts.end()), accounts.end());
+    EXPECT_EQ(positions, options.generatedAccounts);
 }

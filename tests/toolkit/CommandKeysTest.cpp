@@ -1,6 +1,7 @@
 // An Alt key is a command: the mnemonic or shortcut it names acts, and one that names none types
 // nothing into an edit and moves no list; Ctrl+Alt (which some keyboards type characters with) and
-// plain keys type as ever. Keys go through the platform's path, to the active window.
+// plain keys type as ever. Shift+F10 opens the context menu of the control that has the keyboard,
+// as the Menu key does. Keys go through the platform's path, to the active window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,9 +11,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "guisupport/Keyboard.h"
+#include "guisupport/WindowSystem.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
 
@@ -34,7 +37,7 @@ public:
         fruit->setGeometry(10, 70, 120, 24);
         fruit->AddItems({"Apple", "Orange", "Pear"});
         fruit->SetItemIndex(0);
-        auto* ok = new QPushButton("O&K", this);
+        ok = new QPushButton("O&K", this);
         ok->setGeometry(10, 110, 100, 30);
         connect(ok, &QPushButton::clicked, this, [this] { ++oks; });
     }
@@ -42,6 +45,7 @@ public:
     Edit* name;
     Edit* unit;
     ComboBox* fruit;
+    QPushButton* ok;
     int oks = 0;
 };
 
@@ -96,6 +100,58 @@ TEST(CommandKeys, WithAMenuOpenAnAltKeyPicksTheMenusItem) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
     EXPECT_FALSE(file->isVisible());
     EXPECT_EQ(window.name->Text(), "");
+}
+
+// Shift+F10 and the Menu key open the same menu at the same place: the edit's own menu at its text
+// cursor, which the keys then drive. Within an open menu Shift+F10 is the menu's; a control that
+// offers no menu lets its window have the request.
+TEST(CommandKeys, ShiftF10OpensTheContextMenuAsTheMenuKeyDoes) {
+    KeysWindow window;
+    int windowMenus = 0;
+    window.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&window, &QWidget::customContextMenuRequested, [&] { ++windowMenus; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+    QWindow* platform = window.windowHandle();
+    window.name->setFocus();
+    PlatformType(platform, "abc");
+
+    const auto menuAfter = [&](const std::function<void()>& press) -> QRect {
+        press();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return {};
+        const QRect at = menu->geometry();
+        PlatformKey(menu->windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        return at;
+    };
+    const QRect byMenuKey = menuAfter([&] { PlatformMenuKey(platform); });
+    const QRect byShiftF10 = menuAfter([&] { PlatformKey(platform, Qt::Key_F10, Qt::ShiftModifier); });
+    ASSERT_FALSE(byShiftF10.isNull());
+    EXPECT_EQ(byShiftF10, byMenuKey);
+    const QRect cursor = window.name->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(byShiftF10.topLeft(), window.name->mapToGlobal(cursor.center()));
+    EXPECT_EQ(window.name->Text(), "abc");
+
+    // The menu's own key: Shift+F10 opens nothing more while it is up; its last item, Select All,
+    // chosen by the keys, works on the edit.
+    PlatformKey(platform, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    PlatformKey(menu->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu);
+    PlatformKey(menu->windowHandle(), Qt::Key_Up);
+    PlatformKey(menu->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(window.name->selectedText(), QStringLiteral("abc"));
+
+    // A button has no menu of its own: the request goes on to its window, and the button is not
+    // pressed.
+    window.ok->setFocus();
+    PlatformKey(platform, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(windowMenus, 1);
+    EXPECT_EQ(window.oks, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <string>
 
@@ -70,23 +71,55 @@ protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
+// Whether an event of a type has reached a window (its window system's window, or it or one of its
+// widgets).
+class DeliveryWatch : public QObject {
+public:
+    DeliveryWatch(QWidget& window, QEvent::Type type) : window_(window), type_(type) {
+        qApp->installEventFilter(this);
+    }
+    ~DeliveryWatch() override { qApp->removeEventFilter(this); }
+    bool Seen() const { return seen_; }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (event->type() == type_ && (receiver == window_.windowHandle() ||
+                                       (widget && (widget == &window_ || window_.isAncestorOf(widget)))))
+            seen_ = true;
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const QEvent::Type type_;
+    bool seen_ = false;
+};
+
 // The real progress window: over the other windows, with the steps' text and bar; a window beneath
 // that asks to be painted is painted while the work goes on; each of the user's ways to cancel stops the
-// work, and the window is gone with its ProgressBarManager.
+// work at the step that takes it, and the window is gone with its ProgressBarManager.
 TEST(ProgressBarManager, TheProgressWindowKeepsTheWindowsPaintedAndStopsTheWorkAtItsCancel) {
     const struct {
         const char* name;
         std::function<void(QProgressDialog&)> cancel;
+        QEvent::Type delivered;  // the window system's event that brings the cancel to the window
     } cases[] = {
-        {"Escape", [](QProgressDialog& dialog) { QueueKey(dialog.windowHandle(), Qt::Key_Escape); }},
+        // A key comes first as the question whether a shortcut takes it.
+        {"Escape", [](QProgressDialog& dialog) { QueueKey(dialog.windowHandle(), Qt::Key_Escape); },
+         QEvent::ShortcutOverride},
         {"the Cancel button",
          [](QProgressDialog& dialog) {
              auto* button = dialog.findChild<QPushButton*>();
              ASSERT_NE(button, nullptr);
              QueueClick(dialog.windowHandle(), button->mapTo(&dialog, button->rect().center()));
-         }},
-        {"the close box", [](QProgressDialog& dialog) { QueueClose(dialog.windowHandle()); }},
+         },
+         QEvent::MouseButtonRelease},
+        {"the close box", [](QProgressDialog& dialog) { QueueClose(dialog.windowHandle()); }, QEvent::Close},
     };
+    // Each step brings the window up to date, taking the window system's events queued since:
+    // the cancel arrives at the next one, or a few passes later.
+    constexpr int kDeliverySteps = 100;
     QtUiHost host;
     UiHost* previous = SetUi(&host);
     PaintCountingWidget beneath;
@@ -115,10 +148,15 @@ TEST(ProgressBarManager, TheProgressWindowKeepsTheWindowsPaintedAndStopsTheWorkA
             EXPECT_GT(beneath.paints, paints);
             EXPECT_EQ(dialog->value(), done % 1000);
 
+            const DeliveryWatch watch(*dialog, c.delivered);
             c.cancel(*dialog);
-            while (progress.Step(++done % 1000, at += ProgressBarManager::kInterval) &&
-                   ProgressBarManager::Clock::now() < end) {
-            }
+            bool working = true;
+            for (int steps = 0; working && !watch.Seen() && steps < kDeliverySteps; ++steps)
+                working = progress.Step(++done % 1000, at += ProgressBarManager::kInterval);
+            ASSERT_TRUE(watch.Seen()) << "the cancel never reached the progress window";
+            // The step that took it says the work is cancelled, or the next one at the latest.
+            if (working) working = progress.Step(++done % 1000, at += ProgressBarManager::kInterval);
+            EXPECT_FALSE(working);
             EXPECT_TRUE(progress.Cancelled());
         }
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

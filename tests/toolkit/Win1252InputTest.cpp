@@ -250,6 +250,63 @@ TEST_F(Win1252Fields, AnEditWhoseValidatorIsRemovedTakesEveryCharacter) {
     EXPECT_EQ(ui.beeps, 0);
 }
 
+// A byte of printable ASCII but '=' and ';', as a record's field takes.
+bool TakesRecordByte(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x7F && byte != '=' && byte != ';';
+}
+
+// A narrowed field refuses, as they are typed, the characters it does not take, those the code
+// page holds too, with the beep and a tip that says what it takes; a paste, by the keys or by the
+// edit's menu, and an input method's text that hold one are refused whole, the tip naming the first.
+// Widened again, it takes the code page's characters.
+TEST_F(Win1252Fields, ANarrowedFieldRefusesWhatItDoesNotTakeAsTypedAndAPasteWhole) {
+    Win1252Input::Narrow(edit, TakesRecordByte, QStringLiteral("plain letters"));
+    TypeAt(edit, TypedText("Łódź=x;y"));
+    EXPECT_EQ(edit->Text(), "dxy");
+    EXPECT_EQ(ui.beeps, 5);
+    EXPECT_EQ(ShownRefusalTip(),
+              "The character \u201C;\u201D (U+003B) cannot be used here: this field takes "
+              "plain letters.");
+    TypeAt(edit, TypedText("ó"));
+    EXPECT_EQ(ShownRefusalTip(),
+              "The character \u201C\u00F3\u201D (U+00F3) cannot be used here: this field "
+              "takes plain letters.");
+    EXPECT_EQ(ui.beeps, 6);
+
+    PasteAt(edit, TypedText("Müller and Łódź"));
+    EXPECT_EQ(edit->Text(), "dxy");
+    EXPECT_EQ(ui.beeps, 7);
+    EXPECT_EQ(ShownRefusalTip(),
+              "The character \u201C\u00FC\u201D (U+00FC) cannot be used here: this field "
+              "takes plain letters.");
+    PasteAt(edit, TypedText(" Miller"));
+    EXPECT_EQ(edit->Text(), "dxy Miller");
+    EXPECT_EQ(ui.beeps, 7);
+
+    QInputMethodEvent commit;
+    commit.setCommitString(TypedText("d\u00F3"));
+    QApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(edit->Text(), "dxy Miller");
+    EXPECT_EQ(ui.beeps, 8);
+
+    QGuiApplication::clipboard()->setText(TypedText("a=b"));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    PlatformKey(menu->windowHandle(), Qt::Key_P, Qt::NoModifier, "p");
+    EXPECT_EQ(edit->Text(), "dxy Miller");
+    EXPECT_EQ(ui.beeps, 9);
+    EXPECT_EQ(ShownRefusalTip(),
+              "The character \u201C=\u201D (U+003D) cannot be used here: this field takes "
+              "plain letters.");
+
+    Win1252Input::Narrow(edit, nullptr, {});
+    TypeAt(edit, TypedText("ó="));
+    EXPECT_EQ(edit->Text(), "dxy Miller\xF3=");
+    EXPECT_EQ(ui.beeps, 9);
+}
+
 TEST(Win1252Input, NamesTheRefusedCharactersEachOnceAndAtMostFive) {
     EXPECT_EQ(Win1252Input::Refused(TypedText("aŁbŁ€😀ź")), TypedText("Ł😀ź"));
     EXPECT_EQ(Win1252Input::Without(TypedText("aŁb€😀ź\u0081")), TypedText("ab€\u0081"));
@@ -259,6 +316,10 @@ TEST(Win1252Input, NamesTheRefusedCharactersEachOnceAndAtMostFive) {
         Win1252Input::RefusalText(TypedText("ŁźĄĆĘŃ")).toStdString(),
         "The characters \u201C\u0141\u201D (U+0141), \u201C\u017A\u201D (U+017A), \u201C\u0104\u201D "
         "(U+0104), \u201C\u0106\u201D (U+0106), \u201C\u0118\u201D (U+0118), \u2026 cannot be used here.");
+    EXPECT_EQ(Win1252Input::RefusalText(TypedText("é"), false, QStringLiteral("digits")).toStdString(),
+              "The character \u201C\u00E9\u201D (U+00E9) cannot be used here: this field takes digits.");
+    EXPECT_EQ(Win1252Input::RefusalText(TypedText("é"), true, QStringLiteral("digits")).toStdString(),
+              "A character that cannot be used here was refused.");
 }
 
 }  // namespace

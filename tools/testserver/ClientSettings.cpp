@@ -5,24 +5,16 @@
 #include <system_error>
 
 #include "core/BaseIniFile.h"
+#include "core/ServerAddressList.h"
 
 namespace testserver {
 
-bool ParseServerAddresses(const std::string& text, std::vector<ServerAddress>& servers) {
-    std::vector<ServerAddress> parsed;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = std::min(text.find(',', start), text.size());
-        const std::string entry = text.substr(start, end - start);
-        const std::size_t colon = entry.rfind(':');
-        if (colon == std::string::npos || colon == 0 || colon + 1 == entry.size()) return false;
-        const std::string port = entry.substr(colon + 1);
-        if (port.find_first_not_of("0123456789") != std::string::npos) return false;
-        parsed.push_back({entry.substr(0, colon), port});
-        if (end == text.size()) break;
-        start = end + 1;
-    }
-    servers = std::move(parsed);
+bool ParseServerAddresses(const std::string& text, std::vector<ServerAddress>& servers, std::string& error) {
+    ServerAddressList list;
+    if (!list.Parse(text, error)) return false;
+    servers.clear();
+    for (const ServerAddressList::Address& address : list.Addresses())
+        servers.push_back({address.Host, address.Port});
     return true;
 }
 

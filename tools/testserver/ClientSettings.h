@@ -16,8 +16,9 @@ struct ServerAddress {
     std::string port;
 };
 
-// "HOST:PORT[,HOST:PORT...]"; false (and nothing parsed) on an entry without host or port.
-bool ParseServerAddresses(const std::string& text, std::vector<ServerAddress>& servers);
+// "HOST:PORT[,HOST:PORT...]", checked as the client checks its --server (ServerAddressList); false
+// with what is wrong, and nothing parsed, on a malformed entry.
+bool ParseServerAddresses(const std::string& text, std::vector<ServerAddress>& servers, std::string& error);
 
 // The demo users' encryption key.
 inline constexpr char kDemoEncryptionKey[] = "0123456789abcdef";

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/CommandLine.h"
+
 namespace testserver {
 
 namespace {
@@ -30,52 +32,49 @@ std::string ServerCommandLine::ConfigHome() const {
 }
 
 ServerCommandLine::Outcome ServerCommandLine::Parse(const std::vector<std::string>& arguments) {
+    CommandLine commandLine({
+        {"help", 'h'},
+        {"lax"},
+        {"login-first"},
+        {"port", 0, true},
+        {"heartbeat", 0, true},
+        {"accounts", 0, true},
+        {"client-settings", 0, true},
+        {"config-home", 0, true},
+        {"servers", 0, true},
+    });
+    if (!commandLine.Parse(arguments)) return Fail(commandLine.Error());
+    if (!commandLine.Operands().empty())
+        return Fail("unexpected argument '" + commandLine.Operands().front() + "'");
     bool help = false;
     std::string servers;
     bool serversGiven = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "-h" || argument == "--help") {
-            help = true;
-            continue;
-        }
-        if (argument == "--lax" || argument == "--login-first") {
-            options_.lax = argument == "--lax";
-            continue;
-        }
-        // The option's value: after '=', else the next argument.
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        if (name != "--port" && name != "--heartbeat" && name != "--accounts" &&
-            name != "--client-settings" && name != "--config-home" && name != "--servers") {
-            if (!argument.empty() && argument[0] == '-') return Fail("unknown option '" + argument + "'");
-            return Fail("unexpected argument '" + argument + "'");
-        }
-        std::string value;
-        if (equals != std::string::npos)
-            value = argument.substr(equals + 1);
-        else if (i + 1 < arguments.size())
-            value = arguments[++i];
-        else
-            return Fail("option '" + name + "' needs a value");
+    for (const CommandLine::Given& given : commandLine.Options()) {
+        const std::string& name = given.Name;
+        const std::string& value = given.Value;
         uint64_t number = 0;
-        if (name == "--port") {
+        if (name == "help") {
+            help = true;
+        } else if (name == "lax" || name == "login-first") {
+            options_.lax = name == "lax";
+        } else if (name == "port") {
             if (!ReadCount(value, 0, std::numeric_limits<uint16_t>::max(), number))
                 return Fail("option '--port': '" + value + "' is no port from 0 (a free one) to 65535");
             options_.port = uint16_t(number);
-        } else if (name == "--heartbeat") {
+        } else if (name == "heartbeat") {
             if (!ReadCount(value, 1, std::numeric_limits<int32_t>::max(), number))
                 return Fail("option '--heartbeat': '" + value + "' is no number of milliseconds from 1");
             options_.heartbeatInterval = std::chrono::milliseconds(number);
-        } else if (name == "--accounts") {
-            if (!ReadCount(value, 0, std::numeric_limits<uint32_t>::max(), number))
-                return Fail("option '--accounts': '" + value + "' is no number of accounts");
+        } else if (name == "accounts") {
+            if (!ReadCount(value, 0, TestServer::kMostGeneratedAccounts, number))
+                return Fail("option '--accounts': '" + value + "' is no number of accounts from 0 to " +
+                            std::to_string(TestServer::kMostGeneratedAccounts));
             options_.generatedAccounts = std::size_t(number);
         } else if (value.empty()) {
-            return Fail("option '" + name + "' needs a value");
-        } else if (name == "--client-settings") {
+            return Fail("option '" + given.As + "' needs a value");
+        } else if (name == "client-settings") {
             settingsDirectory_ = value;
-        } else if (name == "--config-home") {
+        } else if (name == "config-home") {
             configHome_ = value;
         } else {
             servers = value;
@@ -88,8 +87,8 @@ ServerCommandLine::Outcome ServerCommandLine::Parse(const std::vector<std::strin
         if (serversGiven) return Fail("option '--servers' needs '--client-settings'");
     }
     if (!serversGiven) return Outcome::Serve;
-    if (!ParseServerAddresses(servers, servers_))
-        return Fail("option '--servers': '" + servers + "' is not HOST:PORT[,HOST:PORT...]");
+    std::string error;
+    if (!ParseServerAddresses(servers, servers_, error)) return Fail("option '--servers': " + error);
     return Outcome::WriteSettings;
 }
 
@@ -103,8 +102,9 @@ std::string ServerCommandLine::Usage(const std::string& program) {
            "  -h, --help               show this help and exit\n"
            "      --port N             listen on port N (default 0: a free port)\n"
            "      --heartbeat MS       milliseconds between heartbeats (default 1000)\n"
-           "      --accounts N         serve a generated data set of N accounts with one\n"
-           "                           position each instead of the demo data\n"
+           "      --accounts N         serve a generated data set of N accounts (at most\n"
+           "                           10000000) with one position each instead of the demo\n"
+           "                           data; it is made while the server listens\n"
            "      --lax                serve a connection that has not logged in as any other\n"
            "                           (for tests)\n"
            "      --client-settings DIR\n"
@@ -115,6 +115,7 @@ std::string ServerCommandLine::Usage(const std::string& program) {
            "      --servers HOST:PORT[,HOST:PORT...]\n"
            "                           with --client-settings: write the settings for these\n"
            "                           servers instead, and exit without serving\n"
+           "      --                   end the options\n"
            "\n"
            "Demo users: part, psup, jek, jsup; password: secret; encryption key: " +
            std::string(kDemoEncryptionKey) +

@@ -1,8 +1,10 @@
 #pragma once
-// The server program's command line: -h/--help, --port N, --heartbeat MS, --accounts N, --lax,
-// --login-first, --client-settings DIR, --config-home DIR2 and --servers HOST:PORT[,HOST:PORT...]
-// (each value also after '='). Anything else (an unknown option or an argument, an option without
-// its value, a number that is not one or out of its range, --config-home or --servers without
+// The server program's command line, on the client's parser (CommandLine: options in full, a value
+// after '=' or as the next argument, "--" ending the options): -h/--help, --port N, --heartbeat MS,
+// --accounts N, --lax, --login-first, --client-settings DIR, --config-home DIR2 and --servers
+// HOST:PORT[,HOST:PORT...] (the client's check of --server). Anything else (an unknown option or an argument,
+// an option without its value, a number that is not one or out of its range, --config-home or --servers
+// without
 // --client-settings, --servers with no valid address) is refused, so that a mistyped command never
 // starts a server on a port the user did not ask for. A plain value; Parse fills it once.
 #include <string>

@@ -97,7 +97,7 @@ std::string FrameMessage(const std::string& message) {
     return frame;
 }
 
-FrameCut CutFrame(const std::string& bytes, std::string& message, std::size_t& consumed) {
+FrameCut CutFrame(std::string_view bytes, std::string& message, std::size_t& consumed) {
     if (bytes.size() < 4) return FrameCut::Incomplete;
     uint32_t length = 0;
     for (int i = 3; i >= 0; --i) length = (length << 8) | uint8_t(bytes[std::size_t(i)]);
@@ -105,7 +105,7 @@ FrameCut CutFrame(const std::string& bytes, std::string& message, std::size_t& c
     const std::size_t size = (length + 8) & ~3u;
     if (bytes.size() < size) return FrameCut::Incomplete;
     if (bytes[4 + length] != '\x03') return FrameCut::Bad;
-    message.assign(bytes, 4, length);
+    message.assign(bytes.substr(4, length));
     consumed = size;
     return FrameCut::Message;
 }

@@ -3,6 +3,7 @@
 // sends, and its own framing. The client never builds these, so nothing here is shared with it.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testserver {
@@ -56,7 +57,7 @@ std::string FrameMessage(const std::string& message);
 enum class FrameCut { Incomplete, Message, Bad };
 // Cuts one frame at the front of bytes: Message sets message and consumed; Bad for a length of
 // 65,536 or more or a frame without its end byte.
-FrameCut CutFrame(const std::string& bytes, std::string& message, std::size_t& consumed);
+FrameCut CutFrame(std::string_view bytes, std::string& message, std::size_t& consumed);
 
 // The password proof of a user connection: the first 8 Base64 characters of bytes 8 to 15 of
 // the MD5 digest of time followed by password.

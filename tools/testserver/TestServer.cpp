@@ -20,6 +20,10 @@ namespace testserver {
 
 namespace {
 
+// The accounts a data set made while serving grows by at each pass of the server's thread (a few
+// milliseconds' work).
+constexpr std::size_t kGeneratedPerPass = 2000;
+
 // A non-blocking socket listening on the loopback port (0: a free one); -1 when it cannot be bound.
 int ListenOn(uint16_t port) {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -175,6 +179,7 @@ void TestServer::EndLogin(Session& session) {
     session.loaded = false;
     session.endHeld = false;
     session.streaming = false;
+    session.waitingForData = false;
 }
 
 void TestServer::Run() {
@@ -190,6 +195,9 @@ void TestServer::Run() {
     while (!stopping_) {
         runActions();
         if (const int resumed = resumedListener_.exchange(-1); resumed >= 0) listener_ = resumed;
+        // A data set made while serving grows a part at each pass, the connections served between.
+        const bool generating = generated_ < options_.generatedAccounts;
+        if (generating && GenerateAccounts(generated_ + kGeneratedPerPass)) StartWaitingLoads();
 
         const auto now = Clock::now();
         for (auto it = delayed_.begin(); it != delayed_.end();) {
@@ -224,7 +232,7 @@ void TestServer::Run() {
             polls.push_back({session->fd, short(POLLIN | (sending ? POLLOUT : 0)), 0});
         }
         // A large send queue reports room late: output pending is tried again each millisecond.
-        ::poll(polls.data(), polls.size(), output ? 1 : 10);
+        ::poll(polls.data(), polls.size(), generating ? 0 : output ? 1 : 10);
         if (polls[1].revents & POLLIN) {
             char bytes[64];
             (void)!::read(wake_[0], bytes, sizeof bytes);
@@ -282,14 +290,17 @@ void TestServer::Receive(Session& session) {
 void TestServer::Serve(Session& session) {
     std::string message;
     std::size_t consumed = 0;
+    // The messages read are taken from the front, and what they took goes at once at the end: a
+    // read of many messages is not moved down once for each.
+    std::size_t taken = 0;
     for (;;) {
-        const FrameCut cut = CutFrame(session.in, message, consumed);
+        const FrameCut cut = CutFrame(std::string_view(session.in).substr(taken), message, consumed);
         if (cut == FrameCut::Incomplete) break;
         if (cut == FrameCut::Bad) {
             MLOG(LOG_ERROR, "Test server closes session %d: unreadable frame", session.id);
             return session.Close();
         }
-        session.in.erase(0, consumed);
+        taken += consumed;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             received_.push_back({message, Clock::now(), session.id});
@@ -306,6 +317,7 @@ void TestServer::Serve(Session& session) {
         }
         Handle(session, message);
     }
+    session.in.erase(0, taken);
     if (session.ended) return session.Close();
     if (session.silent) return;
     while (session.nextPiece < session.pieces.size()) {

@@ -42,8 +42,12 @@ public:
         std::string token = "TOK1";
         uint32_t sequenceSeed = 1000;
         // 0: the demo data set; otherwise a generated one of that many client accounts with one
-        // position each (for benchmarks).
+        // position each (for benchmarks), at most kMostGeneratedAccounts.
         std::size_t generatedAccounts = 0;
+        // The generated data set is made while the server serves, a part at each pass of its
+        // thread, rather than when the server is made: the server listens at once, and a load
+        // asked for meanwhile waits for the data set (the program's way).
+        bool generateWhileServing = false;
         // Not 0: the initial load is that many position acknowledgments of one demo position
         // instead of the data set, with a heartbeat question of a new load counter before every
         // loadHeartbeatEvery of them (for benchmarks).
@@ -57,6 +61,9 @@ public:
         // on purpose; its commands are audited under a blank user).
         bool lax = false;
     };
+
+    // The most accounts a generated data set holds (about a kilobyte of memory each).
+    static constexpr std::size_t kMostGeneratedAccounts = 10'000'000;
 
     TestServer();
     explicit TestServer(Options options);
@@ -243,8 +250,14 @@ private:
         std::string country;
     };
     void AddAccount(const AccountSeed& seed);
-    // A position of the account on yesterday's report date, entered that day at time (HHMMSS).
-    void AddPosition(const std::string& number, const std::string& time);
+    // A position of the account on the report date day (YYYYMMDD, the demo's yesterday), entered
+    // that day at time (HHMMSS).
+    void AddPosition(const std::string& number, const std::string& day, const std::string& time);
+    // Generates the accounts of the generated data set up to count (each with its position);
+    // whether the data set is complete.
+    bool GenerateAccounts(std::size_t count);
+    // Starts the loads that waited for the generated data set, once it is complete.
+    void StartWaitingLoads();
     // Applies a command to the data and answers its acknowledgment; updated (when given) tells
     // whether it modified a stored account rather than creating one.
     std::string ApplyCommand(const std::string& type, const std::string& message, const std::string& sequence,
@@ -272,6 +285,8 @@ private:
     std::map<std::string, std::string> accounts_;
     std::map<std::string, std::string> positions_;
     uint32_t nextAccountId_ = 1001;
+    std::size_t generated_ = 0;  // accounts of the generated data set made so far
+    std::string generatedDay_;   // the report date of their positions
     std::vector<Rule> rules_;
     std::vector<Delayed> delayed_;
     bool holdEndOfLoad_ = false;

@@ -79,8 +79,7 @@ void TestServer::AddAccount(const AccountSeed& seed) {
     ApplyCommand("AN", entry, Digits(0, 8));
 }
 
-void TestServer::AddPosition(const std::string& number, const std::string& time) {
-    const std::string day = Yesterday(Now());
+void TestServer::AddPosition(const std::string& number, const std::string& day, const std::string& time) {
     const std::string entry =
         std::string(24, ' ') + day + " " + Left(number, 16) + "OPABC1" + "00000010" + "00000000";
     ApplyCommand("PN", entry, Digits(0, 8));
@@ -88,15 +87,21 @@ void TestServer::AddPosition(const std::string& number, const std::string& time)
     positions_[PositionKey(number, "OPABC1", day)].replace(84, 14, day + time);
 }
 
+bool TestServer::GenerateAccounts(std::size_t count) {
+    if (generatedDay_.empty()) generatedDay_ = Yesterday(Now());
+    for (count = std::min(count, options_.generatedAccounts); generated_ < count; ++generated_) {
+        const std::string number = "GN-" + std::to_string(generated_);
+        AddAccount({number, "Generated " + std::to_string(generated_), "NWT1", 'C', 'S', "OWNER",
+                    "Springfield", "IL", "62701", "US"});
+        AddPosition(number, generatedDay_, "160000");
+    }
+    return generated_ == options_.generatedAccounts;
+}
+
 void TestServer::AddDemoData() {
     historyStart_ = HistoryStart(Now());
     if (options_.generatedAccounts > 0) {
-        for (std::size_t i = 0; i < options_.generatedAccounts; ++i) {
-            const std::string number = "GN-" + std::to_string(i);
-            AddAccount({number, "Generated " + std::to_string(i), "NWT1", 'C', 'S', "OWNER", "Springfield",
-                        "IL", "62701", "US"});
-            AddPosition(number, "160000");
-        }
+        if (!options_.generateWhileServing) GenerateAccounts(options_.generatedAccounts);
         return;
     }
     // Client accounts and one master account per demo firm, each of its own owner, with a
@@ -112,7 +117,7 @@ void TestServer::AddDemoData() {
         {"HB-M1", "Harbour Master", "HBS1", 'M', 'S', "HB-MASTER-1", "Halifax", "NS", "B3J 1A1", "CA"}};
     for (const AccountSeed& account : accounts) AddAccount(account);
     for (const auto& command : kDemoHistory)
-        if (command.position) AddPosition(command.position, command.time);
+        if (command.position) AddPosition(command.position, Yesterday(Now()), command.time);
     // The history's commands, each on its day.
     std::chrono::sys_days today;
     if (!ParseDay(Today(Now()), today)) return;
@@ -191,10 +196,22 @@ void TestServer::SendEndlessRecords(Session& session, Clock::time_point now) {
 }
 
 void TestServer::StartGeneratedLoad(Session& session) {
+    // Asked for before the data set is complete (the server made it while serving), the load waits.
+    if (generated_ < options_.generatedAccounts) {
+        session.waitingForData = true;
+        return;
+    }
+    session.waitingForData = false;
     SendReferenceData(session);
-    session.nextAccount = accounts_.begin();
-    session.nextPosition = positions_.begin();
+    session.streamingPositions = false;
+    session.streamedAny = false;
+    session.streamedKey.clear();
     session.streaming = true;
+}
+
+void TestServer::StartWaitingLoads() {
+    for (Session* session : sessions_)
+        if (session->waitingForData && session->loading) StartGeneratedLoad(*session);
 }
 
 void TestServer::StreamLoad(Session& session) {
@@ -202,11 +219,23 @@ void TestServer::StreamLoad(Session& session) {
     constexpr std::size_t kAhead = std::size_t(1) << 20;
     const std::string header = Header("KR", Digits(0, 8));
     const std::string positionHeader = Header("KB", Digits(0, 8));
+    const auto resume = [&session](const std::map<std::string, std::string>& records) {
+        return session.streamedAny ? records.upper_bound(session.streamedKey) : records.begin();
+    };
+    auto account = session.streamingPositions ? accounts_.end() : resume(accounts_);
+    auto position = session.streamingPositions ? resume(positions_) : positions_.begin();
     while (session.out.size() - session.outSent < kAhead) {
-        if (session.nextAccount != accounts_.end()) {
-            Send(session, header + (session.nextAccount++)->second);
-        } else if (session.nextPosition != positions_.end()) {
-            Send(session, positionHeader + (session.nextPosition++)->second);
+        if (account != accounts_.end()) {
+            Send(session, header + account->second);
+            session.streamedKey = account->first;
+            session.streamedAny = true;
+            ++account;
+        } else if (position != positions_.end()) {
+            session.streamingPositions = true;
+            Send(session, positionHeader + position->second);
+            session.streamedKey = position->first;
+            session.streamedAny = true;
+            ++position;
         } else {
             session.streaming = false;
             session.nextHeartbeat = Clock::now() + options_.heartbeatInterval;
@@ -221,6 +250,7 @@ void TestServer::StreamLoad(Session& session) {
 }
 
 std::string TestServer::CaptureLoad() {
+    GenerateAccounts(options_.generatedAccounts);
     Session session;
     session.loggedIn = true;
     SendLoad(session);

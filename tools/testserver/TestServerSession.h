@@ -55,10 +55,15 @@ struct TestServer::Session {
     Clock::time_point nextHeartbeat;
     // A kept-going load: when its last records went.
     Clock::time_point lastEndlessRecords;
-    // A generated load streams its accounts, then its positions, as the socket takes them.
+    // A generated load streams its accounts, then its positions, as the socket takes them. Each
+    // part resumes after the key of the last record sent, looked up afresh: another session's
+    // command may have erased that record meanwhile.
     bool streaming = false;
-    std::map<std::string, std::string>::const_iterator nextAccount;
-    std::map<std::string, std::string>::const_iterator nextPosition;
+    bool streamingPositions = false;
+    bool streamedAny = false;  // of the records of the kind now streamed
+    std::string streamedKey;
+    // The load waits for the generated data set to be complete.
+    bool waitingForData = false;
 };
 
 }  // namespace testserver

@@ -6,8 +6,8 @@
 // --client-settings DIR [--config-home DIR2]: also writes the client's settings for the port it
 // listens on into DIR, and the registry stand-in naming DIR into DIR2 (default DIR/config).
 // With --servers HOST:PORT[,HOST:PORT...] it writes the settings for those servers and exits
-// without serving. --help prints the usage; a wrong command line prints what is wrong and the
-// usage, and exits with 2 (ServerCommandLine).
+// without serving. --help prints the usage; a wrong command line prints what is wrong and a hint at
+// --help, and exits with 2 (ServerCommandLine).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/CommandLine.h"
 #include "testserver/ClientSettings.h"
 #include "testserver/ServerCommandLine.h"
 #include "testserver/TestServer.h"
@@ -38,8 +39,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (outcome == ServerCommandLine::Outcome::Error) {
-        std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), commandLine.Error().c_str(),
-                     ServerCommandLine::Usage(program).c_str());
+        std::fputs(CommandLine::Refusal(program, commandLine.Error()).c_str(), stderr);
         return ServerCommandLine::kUsageExitCode;
     }
     const std::string& settingsDirectory = commandLine.SettingsDirectory();
@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    const testserver::TestServer::Options& options = commandLine.Options();
+    // A generated data set is made while the server already listens: a large one takes a while.
+    testserver::TestServer::Options options = commandLine.Options();
+    options.generateWhileServing = true;
     testserver::TestServer server(options);
     server.AddDemoUsers();
     if (!server.Start()) {
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%u\n", unsigned(server.GetPort()));
+    if (options.generatedAccounts > 0)
+        std::printf("generating %zu accounts... (a login's load waits for them)\n",
+                    options.generatedAccounts);
     std::printf("demo users: part, psup, jek, jsup; password: secret\n");
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);

@@ -1,0 +1,37 @@
+#pragma once
+// The reading of a file that the user names or keeps (settings, workspaces, window configurations,
+// imports): only a regular file is read, and no more than a bound. Whatever else the path names (a
+// named pipe, a device, a directory, a socket) is refused at once: the file is opened without
+// blocking, so that a pipe without a writer does not hang the open, and its descriptor is checked
+// before anything is read, so that no device is read without end. Static functions; no state.
+#include <cstdint>
+#include <string>
+
+class RegularFile {
+public:
+    // The bound of the settings file and of workspace and window configuration files.
+    static constexpr std::uint64_t kSettingsBound = std::uint64_t(16) * 1024 * 1024;
+    // No bound (an import, which is read a line at a time).
+    static constexpr std::uint64_t kUnbounded = 0;
+
+    // Whether a symbolic link at the path itself is followed: the program's own files are opened on
+    // the path of their final target (see MIniStore::FollowLinks), and a link put there meanwhile
+    // is refused.
+    enum class Links { Follow, Refuse };
+
+    // A descriptor open for reading on the regular file at path (close-on-exec), or -1 with the
+    // reason in error: the system's text ("No such file or directory", errno kept), or "it is not
+    // a regular file but a named pipe" and the like, or "it is larger than 16 MiB" past a bound
+    // (kUnbounded: none).
+    static int Open(const std::string& path, std::uint64_t bound, Links links, std::string& error);
+    // The whole file into text. Nothing at the path gives an empty text and true (missing set when
+    // given); a file that Open refuses or that cannot be read gives an empty text, false and the
+    // reason.
+    static bool Read(const std::string& path, std::uint64_t bound, Links links, std::string& text,
+                     std::string& error, bool* missing = nullptr);
+
+    // The reason given for a file of the mode (st_mode) that is not a regular file.
+    static std::string NotRegularText(unsigned mode);
+    // The reason given for a file past the bound: "it is larger than 16 MiB".
+    static std::string TooLargeText(std::uint64_t bound);
+};

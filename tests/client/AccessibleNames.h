@@ -1,0 +1,113 @@
+#pragma once
+// A window's controls as a screen reader finds them through the accessibility interfaces, and
+// what it would say wrongly about them: a control that takes input or acts whose name is empty,
+// its value, punctuation alone, or another control's of the same window.
+#include <QAccessible>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace accessible_names {
+
+// What takes input or acts; the items of lists and grids are their contents, not controls, a
+// scroll area's bars are its own parts (they take no focus), and a tab bar is heard by its tabs
+// (the class library names it by the tab chosen).
+inline bool IsControl(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::PushButton:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::SpinBox:
+        case QAccessible::Slider:
+        case QAccessible::Dial:
+        case QAccessible::List:
+        case QAccessible::Table:
+        case QAccessible::Tree:
+        case QAccessible::PageTab:
+        case QAccessible::ButtonMenu:
+        case QAccessible::ButtonDropDown:
+        case QAccessible::ButtonDropGrid:
+        case QAccessible::HotkeyField:
+        case QAccessible::Link:
+        case QAccessible::MenuBar:
+        case QAccessible::MenuItem:
+        case QAccessible::ToolBar:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whose children are what it holds (a list's items, a combo box's list), not controls of the window.
+inline bool HoldsContents(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::List:
+        case QAccessible::Table:
+        case QAccessible::Tree:
+        case QAccessible::ComboBox:
+        case QAccessible::SpinBox:
+            return true;
+        default:
+            return false;
+    }
+}
+
+inline bool HasLetterOrDigit(const QString& text) {
+    for (const QChar c : text)
+        if (c.isLetterOrNumber()) return true;
+    return false;
+}
+
+// Whose value is what it holds or shows (a list or a grid answers its name as its value).
+inline bool HasValue(QAccessible::Role role) {
+    return role != QAccessible::List && role != QAccessible::Table && role != QAccessible::Tree;
+}
+
+struct Control {
+    QAccessible::Role role;
+    std::string what;  // role, object name
+    QString name;
+    QString value;
+};
+
+inline void CollectControls(QAccessibleInterface* node, std::vector<Control>& found, int depth = 0) {
+    if (!node || depth > 40 || node->state().invisible) return;
+    if (IsControl(node->role())) {
+        const QObject* object = node->object();
+        found.push_back({node->role(),
+                         std::to_string(int(node->role())) + " " +
+                             (object ? object->objectName().toStdString() : std::string("(item)")),
+                         node->text(QAccessible::Name).trimmed(), node->text(QAccessible::Value).trimmed()});
+    }
+    if (depth > 0 && HoldsContents(node->role())) return;
+    for (int i = 0; i < node->childCount(); ++i) CollectControls(node->child(i), found, depth + 1);
+}
+
+// What a screen reader would say wrongly about the window's controls: a name that is empty, the
+// control's value, punctuation alone, or another control's.
+inline std::vector<std::string> NameProblems(QWidget* window) {
+    std::vector<Control> controls;
+    CollectControls(QAccessible::queryAccessibleInterface(window), controls);
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = controls[i];
+        const std::string said = c.what + " \"" + c.name.toStdString() + "\"";
+        if (c.name.isEmpty())
+            problems.push_back(said + ": no name");
+        else if (HasValue(c.role) && !c.value.isEmpty() && c.name == c.value)
+            problems.push_back(said + ": named by its value");
+        else if (!HasLetterOrDigit(c.name))
+            problems.push_back(said + ": punctuation");
+        for (size_t j = 0; j < i; ++j)
+            if (!c.name.isEmpty() && controls[j].name.compare(c.name, Qt::CaseInsensitive) == 0)
+                problems.push_back(said + ": also " + controls[j].what);
+    }
+    return problems;
+}
+
+}  // namespace accessible_names
+
+using accessible_names::NameProblems;

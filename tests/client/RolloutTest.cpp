@@ -1,0 +1,330 @@
+// A firm's desk as its users meet it: the administrator's settings file beneath each user's, the
+// Server Connection dialog at a login without a server and in the File menu, the addresses in force
+// at each login, and the main window reopening where it was left.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ClientTestSupport.h"
+#include "MainFormFixture.h"
+#include "client/TEncryptionKeyForm.h"
+#include "client/TMainForm.h"
+#include "client/TServerConnectionForm.h"
+#include "client/WindowPlace.h"
+#include "core/BaseIniFile.h"
+#include "grid/TLoginForm.h"
+#include "guisupport/Keyboard.h"
+#include "guisupport/ScriptedUi.h"
+#include "testserver/TestServer.h"
+#include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
+#include "toolkit/Edit.h"
+
+namespace {
+
+const char kDemoKey[] = "0123456789abcdef";
+
+std::unique_ptr<testserver::TestServer> StartDemoServer() {
+    auto server = std::make_unique<testserver::TestServer>(testserver::TestServer::Options{});
+    server->AddDemoUsers();
+    EXPECT_TRUE(server->Start());
+    return server;
+}
+
+// The main window shown and active, as the program shows it.
+std::unique_ptr<TMainForm> ShownForm() {
+    auto form = std::make_unique<TMainForm>();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    EXPECT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    return form;
+}
+
+// The login dialog answered with the demo user's name and password, through the keys.
+void TypeTheLogin(ScriptedUi& ui) {
+    ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
+        PlatformType(f.windowHandle(), "part");
+        PlatformKey(f.windowHandle(), Qt::Key_Tab);
+        PlatformType(f.windowHandle(), "secret");
+        PlatformKey(f.windowHandle(), Qt::Key_Return);
+    });
+}
+
+// F9 at the main window, then the wait until the session is logged in and loaded.
+bool PressF9AndWaitReady(TMainForm& form) {
+    ActionList::UpdateAll();
+    PlatformKey(form.windowHandle(), Qt::Key_F9);
+    return RunUntil([&] { return form.Session().IsReady(); });
+}
+
+std::string Setting(const std::string& file, const std::string& key) {
+    return BaseIniFile(file).ReadString("Config", key, "(none)");
+}
+
+}  // namespace
+
+// The administrator's file names the server and the key: a new user's F9 asks for the name and
+// the password alone and logs in; nothing is written, the administrator's file least of all.
+TEST(Rollout, AnAdministratorsFileLogsInWithTheNameAndPasswordAlone) {
+    ClientEnvironment environment;
+    const auto server = StartDemoServer();
+    const std::string admin = "; the desk's settings\n[Config]\nHostNameList=127.0.0.1\nPortList=" +
+                              std::to_string(server->GetPort()) + "\nEncryptionKey=" + kDemoKey + "\n";
+    environment.WriteAdminSettings(admin);
+    auto form = ShownForm();
+    EXPECT_EQ(form->EncryptionKey(), kDemoKey);
+    ScriptedUi ui;  // the login dialog, and no box
+    TypeTheLogin(ui);
+    EXPECT_TRUE(PressF9AndWaitReady(*form));
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(CountArrived(*server, "TC"), 1u);
+    EXPECT_EQ(TestTempDir::Read(environment.AdminSettingsPath()), admin);
+    EXPECT_FALSE(std::filesystem::exists(environment.UserSettingsPath()));
+    form.reset();
+    server->Stop();
+}
+
+// With no settings at all: the key, the login, then the Server Connection dialog, whose mistake is
+// said as the command line says it and leaves what was typed; the servers given log in at once and
+// are kept in the user's own file.
+TEST(Rollout, TheServerTypedIntoTheDialogLogsInAtOnceAndIsKept) {
+    ClientEnvironment environment;
+    const auto server = StartDemoServer();
+    const std::string port = std::to_string(server->GetPort());
+    auto form = ShownForm();
+    ScriptedUi ui;
+    ui.ExpectBox("Missing Encryption Key",
+                 "Contact QZK to get your\xA0"
+                 "encryption key.",
+                 BoxIcon::Error, BoxButtons::Ok, mrOk);
+    ui.ExpectModal<TEncryptionKeyForm>([](TEncryptionKeyForm& f) {
+        PlatformType(f.windowHandle(), kDemoKey);
+        PlatformKey(f.windowHandle(), Qt::Key_Return);
+    });
+    TypeTheLogin(ui);
+    ui.ExpectModal<TServerConnectionForm>([&](TServerConnectionForm& f) {
+          Edit* edit = f.Control<Edit>("ServersEdit");
+          EXPECT_EQ(f.focusWidget(), edit);
+          // The field is named by its label, for a screen reader as for the eye.
+          QAccessibleInterface* field = QAccessible::queryAccessibleInterface(edit);
+          ASSERT_NE(field, nullptr);
+          EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Servers"));
+          PlatformType(f.windowHandle(), "127.0.0.1");
+          EXPECT_TRUE(f.Control<QPushButton>("OkButton")->isEnabled());
+          PlatformKey(f.windowHandle(), Qt::Key_Return);
+          EXPECT_TRUE(f.isVisible());
+          EXPECT_EQ(edit->Text(), "127.0.0.1");
+          EXPECT_EQ(f.focusWidget(), edit);
+          PlatformType(f.windowHandle(), QString::fromStdString(":" + port));
+          PlatformKey(f.windowHandle(), Qt::Key_Return);
+      })
+        .ExpectBox("Server Connection",
+                   "'127.0.0.1' is not HOST:PORT (an IPv6 address goes in brackets: [::1]:7001)",
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    EXPECT_TRUE(PressF9AndWaitReady(*form));
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(CountArrived(*server, "TC"), 1u);
+    const std::string user = environment.UserSettingsPath();
+    EXPECT_EQ(Setting(user, "HostNameList"), "127.0.0.1");
+    EXPECT_EQ(Setting(user, "PortList"), port);
+    EXPECT_EQ(Setting(user, "EncryptionKey"), kDemoKey);
+    form.reset();
+    server->Stop();
+}
+
+// Each login takes the addresses in force at that moment: the settings file edited while the
+// program runs, until a value is stored from the Server Connection dialog (File, Server
+// Connection..., reached by its keys while no one is logged in), which stands for the run.
+TEST(Rollout, ALoginUsesTheAddressesInForceAtThatMoment) {
+    ClientEnvironment environment;
+    const auto first = StartDemoServer();
+    const auto second = StartDemoServer();
+    const auto settings = [&](const testserver::TestServer& server) {
+        return "[Config]\nEncryptionKey=" + std::string(kDemoKey) +
+               "\nHostNameList=127.0.0.1\nPortList=" + std::to_string(server.GetPort()) + "\n";
+    };
+    environment.WriteSettings(settings(*first));
+    auto form = ShownForm();
+    KVNEventManager& session = form->Session();
+    session.ProcessTimer = &form->ProcessTimer();
+    const auto logInAndOut = [&] {
+        session.Login("part", "secret");
+        EXPECT_TRUE(RunUntil([&] { return session.IsReady(); }));
+        ActionList::UpdateAll();
+        EXPECT_FALSE(form->ServerConnectionAction->Enabled());
+        session.Logout();
+        EXPECT_TRUE(RunUntil([&] { return !session.IsLoggingOut() && !session.IsConnected(); }));
+        ActionList::UpdateAll();
+    };
+    logInAndOut();
+    EXPECT_EQ(CountArrived(*first, "TC"), 1u);
+    environment.WriteSettings(settings(*second));
+    logInAndOut();
+    EXPECT_EQ(CountArrived(*first, "TC"), 1u);
+    EXPECT_EQ(CountArrived(*second, "TC"), 1u);
+
+    // The dialog shows the addresses in force, and stores those typed over them.
+    ScriptedUi ui;
+    ui.ExpectModal<TServerConnectionForm>([&](TServerConnectionForm& f) {
+        Edit* edit = f.Control<Edit>("ServersEdit");
+        EXPECT_EQ(edit->Text(), "127.0.0.1:" + std::to_string(second->GetPort()));
+        edit->selectAll();
+        PlatformType(f.windowHandle(),
+                     QString::fromStdString("127.0.0.1:" + std::to_string(first->GetPort())));
+        PlatformKey(f.windowHandle(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(form->ServerConnectionAction->Enabled());
+    QApplication::setActiveWindow(form.get());
+    PlatformKey(form->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(form->FileMenu->isVisible());
+    PlatformKey(form->windowHandle(), Qt::Key_C, Qt::NoModifier, "c");
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(Setting(environment.SettingsPath(), "PortList"), std::to_string(first->GetPort()));
+    // An edit of the file after it does not override the value stored for the run.
+    environment.WriteSettings(settings(*second));
+    logInAndOut();
+    EXPECT_EQ(CountArrived(*first, "TC"), 2u);
+    EXPECT_EQ(CountArrived(*second, "TC"), 1u);
+    form.reset();
+    first->Stop();
+    second->Stop();
+}
+
+// The main window opens again where and as the user left it; a place off every screen gives way to
+// the default one.
+TEST(Rollout, TheMainWindowReopensWhereAndAsItWasLeft) {
+    ClientEnvironment environment;
+    QSize defaultSize;
+    {
+        auto form = ShownForm();
+        defaultSize = form->size();
+        form->resize(640, 480);
+        form->move(40, 30);
+        EXPECT_TRUE(form->close());
+    }
+    {
+        auto form = ShownForm();
+        EXPECT_EQ(form->size(), QSize(640, 480));
+        EXPECT_EQ(form->pos(), QPoint(40, 30));
+        EXPECT_FALSE(form->isMaximized());
+        form->showMaximized();
+        EXPECT_TRUE(form->close());
+    }
+    {
+        auto form = ShownForm();
+        EXPECT_TRUE(form->isMaximized());
+        EXPECT_EQ(form->normalGeometry().size(), QSize(640, 480));
+        form->showNormal();
+        EXPECT_TRUE(form->close());
+    }
+    BaseIniFile settings(environment.UserSettingsPath());
+    settings.WriteInteger("MainWindow", "Left", -30000);
+    settings.WriteBool("MainWindow", "Maximized", false);
+    ASSERT_TRUE(settings.Flush());
+    auto form = ShownForm();
+    EXPECT_EQ(form->size(), defaultSize);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(form->frameGeometry().center()));
+}
+
+TEST(WindowPlace, IsTakenOnlyWhileItsTitleStripShowsOnAScreen) {
+    const std::vector<WindowPlace::Rect> screens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const struct {
+        const char* name;
+        WindowPlace::Rect place;
+        bool taken;
+    } cases[] = {
+        {"on the first screen", {100, 100, 800, 600}, true},
+        {"on the second", {2000, 500, 800, 600}, true},
+        {"across both", {1500, 10, 800, 600}, true},
+        {"its strip 64 pixels in from the left", {-736, 0, 800, 600}, true},
+        {"63 pixels in", {-737, 0, 800, 600}, false},
+        {"right of every screen", {3200, 0, 800, 600}, false},
+        {"below every screen", {100, 1080, 800, 600}, false},
+        {"its title strip above the top", {100, -24, 800, 600}, false},
+        {"the strip's last row showing", {100, -23, 800, 600}, true},
+        {"a gap between screens", {3200, 1030, 200, 100}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WindowPlace(c.place, false).IsOnScreen(screens), c.taken);
+    }
+    EXPECT_FALSE(WindowPlace().IsOnScreen(screens));
+}
+
+// A place is read only whole and within its bounds.
+TEST(WindowPlace, IsReadOnlyWholeAndWithinItsBounds) {
+    TestTempDir dir;
+    const std::string file = dir.File("Korvane.ini");
+    const struct {
+        const char* text;
+        bool kept;
+    } cases[] = {
+        {"Left=10\nTop=20\nWidth=640\nHeight=480\nMaximized=1\n", true},
+        {"Left=-32767\nTop=32767\nWidth=200\nHeight=100\n", true},
+        {"Top=20\nWidth=640\nHeight=480\n", false},
+        {"Left=10\nTop=20\nWidth=199\nHeight=480\n", false},
+        {"Left=10\nTop=20\nWidth=640\nHeight=99\n", false},
+        {"Left=10\nTop=20\nWidth=32768\nHeight=480\n", false},
+        {"Left=-32768\nTop=20\nWidth=640\nHeight=480\n", false},
+        {"Left=ten\nTop=20\nWidth=640\nHeight=480\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestTempDir::Write(file, std::string("[MainWindow]\n") + c.text);
+        const WindowPlace place = WindowPlace::Read(BaseIniFile(file));
+        EXPECT_EQ(place.Kept(), c.kept);
+    }
+    TestTempDir::Write(file, "");
+    {
+        BaseIniFile settings(file);
+        WindowPlace({-5, 7, 300, 200}, true).Write(settings);
+    }
+    const WindowPlace read = WindowPlace::Read(BaseIniFile(file));
+    ASSERT_TRUE(read.Kept());
+    EXPECT_EQ(read.Place().Left, -5);
+    EXPECT_EQ(read.Place().Top, 7);
+    EXPECT_EQ(read.Place().Width, 300);
+    EXPECT_EQ(read.Place().Height, 200);
+    EXPECT_TRUE(read.Maximized());
+}
+
+// The administrator's values stand beneath the user's for every setting the window reads: the
+// user's own wins where it has one. An administrator's default workspace that cannot be found is
+// left to the administrator: the user's file is not written for it.
+TEST(Rollout, TheAdministratorsValuesStandBeneathTheUsers) {
+    ClientEnvironment environment;
+    const std::string desk = environment.File("desk.wrk");
+    TestTempDir::Write(desk, "[Application]\nName=Korvane.exe\n");
+    const std::string work = environment.File("work/");
+    std::filesystem::create_directories(work);
+    const std::string admin = "[Config]\nEncryptionKey=" + std::string(kDemoKey) +
+                              "\nInactivityInterval=30\nLoadTimeout=120\nWorkingDir=" + work +
+                              "\nDefaultWorkspace=" + desk + "\n";
+    environment.WriteAdminSettings(admin);
+    environment.WriteSettings("[Config]\nLoadTimeout=60\n");
+    {
+        const auto form = std::make_unique<TMainForm>();
+        EXPECT_EQ(form->EncryptionKey(), kDemoKey);
+        EXPECT_EQ(form->Session().HeartbeatTimeout, 150u);
+        EXPECT_EQ(form->Session().LoadTimeout, 60u);
+        EXPECT_EQ(form->WorkingDirectory(), work);
+        form->Workspace().StartSession();
+        EXPECT_EQ(form->Workspace().GetFileName(), desk);
+    }
+    std::filesystem::remove(desk);
+    {
+        const auto form = std::make_unique<TMainForm>();
+        form->Workspace().StartSession();
+        EXPECT_EQ(form->Workspace().GetFileName(), "");
+    }
+    EXPECT_EQ(environment.ReadSettings(), "[Config]\nLoadTimeout=60\n");
+    EXPECT_EQ(TestTempDir::Read(environment.AdminSettingsPath()), admin);
+}
