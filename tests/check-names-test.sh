@@ -2,8 +2,9 @@
 # Runs scripts/check-names on small trees: names that may stand in two sources of one target (in
 # other folders, inside classes and functions, an alias declared alike, a printer overload of a
 # file's own type, the enumerators of a scoped enum or of one inside a class, operators of other
-# types) pass; each kind of clash at file scope fails with both places named, the enumerators of
-# unscoped enums and operators of the same parameter types among them.
+# types, explicit instantiations of one template) pass; each kind of clash at file scope fails with
+# both places named, the enumerators of unscoped enums and operators of the same parameter types
+# among them.
 # Usage: tests/check-names-test.sh [path of check-names]
 set -uo pipefail
 check=${1:-"$(dirname "$0")/../scripts/check-names"}
@@ -44,6 +45,12 @@ CPP
     >"$root/tests/client/ReloadTest.cpp"
   printf 'namespace {\nstruct PrintCase { int n; };\nvoid PrintTo(const PrintCase&, void*) {}\n}\n' \
     >"$root/tests/client/PrintTest.cpp"
+  # explicit instantiations of one template, in two sources compiled each apart
+  printf '#pragma once\ntemplate <class T> struct Box { T value; };\nextern template struct Box<int>;\n' \
+    >"$root/src/core/Box.h"
+  printf '#include "core/Box.h"\ntemplate struct Box<int>;\n' >"$root/src/core/IntBox.cpp"
+  printf '#include "core/Box.h"\ntemplate struct Box<long>;\ntemplate class Box<char>;\n' \
+    >"$root/src/core/OtherBoxes.cpp"
   # an unscoped enum and an operator of a type of its own
   cat >"$root/tests/client/KeyTest.cpp" <<'CPP'
 namespace {
