@@ -7,12 +7,14 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FourWindows.h"
 #include "InterleavedSteps.h"
+#include "core/ReusedMemory.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/FilterEditor.h"
 #include "store/InterfaceView.h"
@@ -36,6 +38,22 @@ std::string CellText(InterfaceView& view, int field, int row) {
     return std::string(text, length);
 }
 
+// The rounds of a figure lie some ten seconds apart at a million rows (the plain model's anchor
+// alone takes four), as long as kept working memory waits unused before it is given back: while a
+// figure runs it is kept longer, so that a step's page faults are those of the step repeated.
+class KeptWhileMeasured {
+public:
+    KeptWhileMeasured() : idle_(ReusedMemory::IdleTime()) {
+        ReusedMemory::SetIdleTime(std::chrono::hours(1));
+    }
+    ~KeptWhileMeasured() { ReusedMemory::SetIdleTime(idle_); }
+    KeptWhileMeasured(const KeptWhileMeasured&) = delete;
+    KeptWhileMeasured& operator=(const KeptWhileMeasured&) = delete;
+
+private:
+    ReusedMemory::Clock::duration idle_;
+};
+
 // The window's sort as the workspace gives it: on the account alone.
 void SortOnAccount(TBaseGridForm& window) {
     window.SortCriteria = {SortSelectionData("AccountNumber", true)};
@@ -49,6 +67,7 @@ void SortOnAccount(TBaseGridForm& window) {
 // become (account, instrument). Anchors: std::sort of the same keys (the two columns' texts side
 // by side, ties broken by the row's place), and the proxy sorting on Instrument.
 void BM_FourWindowsQuickSortOnInstrument(benchmark::State& state) {
+    const KeptWhileMeasured kept;
     FourWindows& setup = fourwindows::Shared();
     TBaseGridForm* window = setup.Windows().front();
     InterfaceView& view = *window->View();
@@ -86,6 +105,7 @@ BENCHMARK(BM_FourWindowsQuickSortOnInstrument)->Unit(benchmark::kMillisecond)->I
 // again in the first window (half the rows shown in between). Anchor: the proxy keeping the rows
 // whose long quantity is at least the same value, and all of them again.
 void BM_FourWindowsQuickFilterOnAndOff(benchmark::State& state) {
+    const KeptWhileMeasured kept;
     FourWindows& setup = fourwindows::Shared();
     TBaseGridForm* window = setup.Windows().front();
     InterfaceView& view = *window->View();
@@ -114,6 +134,7 @@ BENCHMARK(BM_FourWindowsQuickFilterOnAndOff)->Unit(benchmark::kMillisecond)->Ite
 // Anchor: every row's text of the column taken from the model, sorted, made unique and shown in a
 // QListWidget.
 void BM_FourWindowsColumnValuesIntoCheckList(benchmark::State& state) {
+    const KeptWhileMeasured kept;
     FourWindows& setup = fourwindows::Shared();
     InterfaceView& view = *setup.Windows().front()->View();
     CheckListBox list(nullptr, "ValueCheckListBox", true);
@@ -196,6 +217,7 @@ BENCHMARK(BM_FourWindowsRefreshOfThousandChanges)->Unit(benchmark::kMillisecond)
 // refresh and sorted on the account. Anchor: four new table views over new proxies sorted on the
 // account.
 void BM_FourWindowsWorkspaceReopened(benchmark::State& state) {
+    const KeptWhileMeasured kept;
     FourWindows& setup = fourwindows::Shared();
     interleaved::Run(state,
                      {{"korvane", [&] { setup.CloseWorkspace(); }, [&] { setup.OpenWorkspace(); }},
