@@ -26,6 +26,12 @@ void AppendExportedLine(const GridRowTexts::Row& row, int colCount, std::string&
     buffer += '\n';
 }
 
+// The lines of rowCount rows whose title line takes titleBytes: that length for every row, with a
+// quarter to spare.
+std::size_t LinesFor(std::size_t titleBytes, int rowCount) {
+    return titleBytes * static_cast<std::size_t>(rowCount) * 5 / 4;
+}
+
 }  // namespace
 
 void CSVExportFile::AppendLine(std::string& buffer, int colCount, int row, const CellText& text) {
@@ -37,7 +43,7 @@ std::size_t CSVExportFile::LinesCapacity(int colCount, int rowCount, const GridR
     if (rowCount <= 0) return 0;
     std::string titles;
     rows.AppendLines(0, 0, colCount, ';', true, '\n', true, titles);
-    return titles.size() * static_cast<std::size_t>(rowCount) * 5 / 4;
+    return LinesFor(titles.size(), rowCount);
 }
 
 bool CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount, const GridRowTexts& rows,
@@ -45,10 +51,9 @@ bool CSVExportFile::AppendLines(std::string& buffer, int colCount, int rowCount,
     if (rowCount <= 0) return true;
     const std::size_t start = buffer.size();
     rows.AppendLines(0, 0, colCount, ';', true, '\n', true, buffer);
-    // The title line's length tells the size of the whole (LinesCapacity): reserved once, grown
-    // geometrically.
+    // The title line's length tells the size of the whole: reserved once, grown geometrically.
     if (rowCount == 1) return true;
-    buffer.reserve(start + (buffer.size() - start) * static_cast<std::size_t>(rowCount) * 5 / 4);
+    buffer.reserve(start + LinesFor(buffer.size() - start, rowCount));
     return RowSteps::Run(
         1, rowCount - 1,
         [&](int first, int last) { rows.AppendLines(first, last, colCount, ';', true, '\n', true, buffer); },

@@ -113,7 +113,10 @@ void TBaseGridForm::ExportActionExecute() {
             failure.emplace(e.what(), ClassName(e));
         }
         // A copy stopped (the window may have gone with it) leaves the clipboard as it was.
-        if (step.Stopped()) return;
+        if (step.Stopped()) {
+            ReusedMemory::KeepText(std::move(text));
+            return;
+        }
     }
     if (failure) {
         Ui().MessageBox(this, failure->first, failure->second, BoxIcon::None, BoxButtons::Ok);
