@@ -13,8 +13,10 @@
 #include "grid/GridStep.h"
 #include "grid/PrintReportPlan.h"
 #include "grid/TBaseGridForm.h"
+#include "toolkit/PrintSpool.h"
 #include "toolkit/QtCanvas.h"
 #include "toolkit/QtText.h"
+#include "toolkit/UiHost.h"
 
 namespace {
 
@@ -52,8 +54,18 @@ int PrintGridReport(TBaseGridForm& window, const GridRowTexts& rows, int colCoun
     const std::string generated = window.ReportAuthor() + " on " + ReportTime();
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(ToQt(application));
+    PrintSpool spool(printer);
+    std::string message;
     QPainter painter;
-    if (!painter.begin(&printer)) return 0;
+    if (!spool.Ready() || !painter.begin(&printer)) {
+        const std::string file = FromQt(printer.outputFileName());
+        if (spool.Finish(false, message))
+            message = "The report could not be printed: " +
+                      (file.empty() ? std::string("the printer could not be opened.")
+                                    : "the file " + file + " could not be written.");
+        Ui().MessageBox(&window, message, "Print", BoxIcon::Error, BoxButtons::Ok);
+        return 0;
+    }
     QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
     PrintReportPlan plan(rows, colCount, rowCount, canvas, printer.width(), printer.height(),
                          printer.resolution());
@@ -84,8 +96,10 @@ int PrintGridReport(TBaseGridForm& window, const GridRowTexts& rows, int colCoun
         }
     }
     if (complete)
-        painter.end();
+        complete = painter.end();
     else
         AbandonJob(printer, painter);
+    if (!spool.Finish(complete, message))
+        Ui().MessageBox(&window, message, "Print", BoxIcon::Error, BoxButtons::Ok);
     return printed;
 }

@@ -6,8 +6,10 @@
 // reading its rows as it is drawn; nothing of all rows is kept. A progress window (GridStep)
 // names the page being made, "Page 12 of 5,406" ("of about" while the rows are measured), the
 // windows painted meanwhile. Its Cancel, the window's going or its rows changing stop the job:
-// the printer is aborted, and a job that goes to a file leaves no file. Returns the number of
-// sheets drawn (those of a stopped job included).
+// a job for a printer's queue is spooled first (PrintSpool) and the queue gets nothing of a
+// stopped one, and a job that goes to a file leaves no file. A printer or file that cannot be
+// opened, or a queue that refuses the job, says so in a box. Returns the number of sheets drawn
+// (those of a stopped job included).
 class GridRowTexts;
 class QPrinter;
 class TBaseGridForm;

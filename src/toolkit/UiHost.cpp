@@ -21,6 +21,15 @@ UiHost* SetUi(UiHost* host) {
     return previous;
 }
 
+std::optional<PrinterQueue> UiHost::ChosenQueue(const QPrinter& printer) {
+    return PrinterQueue::Of(printer);
+}
+
+bool UiHost::SubmitToQueue(const PrinterQueue& queue, const std::string& file, const std::string& title,
+                           const QPageLayout& layout, std::string& error) {
+    return queue.Submit(file, title, layout, error);
+}
+
 void UiHost::Beep() {
     QApplication::beep();
 }

@@ -4,6 +4,7 @@
 // cursor, the alert sound and the beep. The program runs on QtUiHost; tests install a scripted host
 // that answers from a script.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,10 @@
 #include "toolkit/FileDialogSpec.h"
 #include "toolkit/FontSpec.h"
 #include "toolkit/ModalResult.h"
+#include "toolkit/PrinterQueue.h"
 
 class QWidget;
+class QPageLayout;
 class QPrinter;
 class Form;
 
@@ -38,6 +41,12 @@ public:
     virtual bool ChooseFont(QWidget* owner, FontSpec& font) = 0;
     virtual bool ChooseColor(QWidget* owner, ColorValue& color) = 0;
     virtual bool PrintSetup(QWidget* owner, QPrinter* printer) = 0;
+    // The printer's queue that the print set-up chose, none when it chose a file
+    // (PrinterQueue::Of); and the hand-over of a complete job's document to it, false with the
+    // queue's error (PrinterQueue::Submit). Their jobs are spooled first (PrintSpool).
+    virtual std::optional<PrinterQueue> ChosenQueue(const QPrinter& printer);
+    virtual bool SubmitToQueue(const PrinterQueue& queue, const std::string& file, const std::string& title,
+                               const QPageLayout& layout, std::string& error);
     // Text input box: false on Cancel, true with the text (which may be empty) on OK.
     virtual bool InputQuery(QWidget* owner, const std::string& caption, const std::string& prompt,
                             std::string& text) = 0;

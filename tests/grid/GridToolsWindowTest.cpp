@@ -42,6 +42,7 @@
 #include "store/FilterData.h"
 #include "store/WorkTick.h"
 #include "support/LogRecorder.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestWaits.h"
 #include "toolkit/Action.h"
 #include "toolkit/CheckBox.h"
@@ -54,6 +55,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/MessageRouter.h"
+#include "toolkit/PrinterQueue.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UpDownEdit.h"
 
@@ -75,12 +77,15 @@ protected:
     }
 };
 
-// A print set-up that chooses a PDF file on A4 paper as the printer, before the scripted answer.
+// A print set-up that chooses A4 paper and a PDF file as the printer (none: the printer as it
+// came, for a printer's queue), before the scripted answer.
 class PdfPrintUi : public ScriptedUi {
 public:
     bool PrintSetup(QWidget* owner, QPrinter* printer) override {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(pdf));
+        if (!pdf.empty()) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QString::fromStdString(pdf));
+        }
         printer->setPageSize(QPageSize(QPageSize::A4));
         resolution = printer->resolution();
         return ScriptedUi::PrintSetup(owner, printer);
@@ -995,6 +1000,79 @@ TEST_F(GridLongSteps, ThePrintDialogComesBeforeAnyRowIsReadAndTheProgressNamesTh
         << ui.progress[0].text;
     EXPECT_EQ(ui.progress[0].total, 60000);
     EXPECT_EQ(ui.progress[0].done, RowSteps::kRows);
+    EXPECT_FALSE(std::filesystem::exists(ui.pdf));
+}
+
+// A job for a printer's queue is drawn into a spool file of the program's and handed to the queue
+// only complete. Cancelled at its progress window after a sheet, it sends the queue nothing;
+// left to run, the queue gets one job of every sheet, with the copies, collation, sides and the
+// dialog's options that the printer was set up with, the paper in landscape. A queue that refuses
+// the job says why in a box. No spool file is left behind by any of them.
+TEST_F(GridLongSteps, APrintersQueueGetsTheJobOnlyOnceItIsComplete) {
+    TestTempDir spoolPlace;
+    ScopedEnvironment environment;
+    environment.Set("TMPDIR", spoolPlace.Path().c_str());
+    const auto leftInSpool = [&] {
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(spoolPlace.Path()))
+            left.push_back(entry.path().string());
+        return left;
+    };
+    OpenSlow(600);
+    const PrinterQueue office{
+        "office/draft", 2, true, PrinterQueue::Sides::Automatic, {{"job-priority", "80"}}};
+
+    ui.ExpectPrintSetup(true).ToQueue(office);
+    ui.cancelProgress = [&](const ScriptedUi::ProgressShown& shown) {
+        return shown.text.starts_with("Page 2 of ");
+    };
+    PopupItem('p');
+    ASSERT_FALSE(ui.progress.empty());
+    EXPECT_TRUE(ui.queued.empty());
+    EXPECT_EQ(leftInSpool(), std::vector<std::string>{});
+
+    ui.cancelProgress = nullptr;
+    ui.progress.clear();
+    ui.ExpectPrintSetup(true).ToQueue(office);
+    PopupItem('p');
+    ASSERT_EQ(ui.queued.size(), 1u);
+    const ScriptedUi::QueuedJob& job = ui.queued.front();
+    EXPECT_EQ(job.queue.printer, "office/draft");
+    EXPECT_EQ(job.title, QCoreApplication::applicationName().toStdString());
+    EXPECT_EQ(job.options, (PrinterQueue::Options{{"media", "A4"},
+                                                  {"copies", "2"},
+                                                  {"Collate", "True"},
+                                                  {"sides", "two-sided-short-edge"},
+                                                  {"landscape", ""},
+                                                  {"job-priority", "80"}}));
+    ASSERT_FALSE(ui.progress.empty());
+    EXPECT_GT(ui.progress.back().total, 5);
+    EXPECT_EQ(PdfPages(job.document), ui.progress.back().total);
+    EXPECT_TRUE(job.file.starts_with(spoolPlace.Path() + "/")) << job.file;
+    EXPECT_EQ(leftInSpool(), std::vector<std::string>{});
+
+    ui.queueRefusal = "The printer or class does not exist.";
+    ui.ExpectPrintSetup(true).ToQueue(office);
+    ui.ExpectBox(
+        "Print",
+        "The report could not be sent to the printer office/draft: The printer or class does not exist.",
+        BoxIcon::Error, BoxButtons::Ok, mrOk);
+    PopupItem('p');
+    EXPECT_EQ(ui.queued.size(), 1u);
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(leftInSpool(), std::vector<std::string>{});
+}
+
+// A PDF file that cannot be written says so in a box, and prints nothing.
+TEST_F(GridLongSteps, APrintToAFileThatCannotBeWrittenSaysSo) {
+    OpenSlow(10);
+    ui.pdf = dir.File("no such folder/report.pdf");
+    ui.ExpectPrintSetup(true);
+    ui.ExpectBox("Print", "The report could not be printed: the file " + ui.pdf + " could not be written.",
+                 BoxIcon::Error, BoxButtons::Ok, mrOk);
+    PopupItem('p');
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_TRUE(ui.progress.empty());
     EXPECT_FALSE(std::filesystem::exists(ui.pdf));
 }
 

@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "support/TestWaits.h"
 #include "toolkit/QtText.h"
@@ -125,6 +127,11 @@ ScriptedUi& ScriptedUi::ExpectPrintSetup(bool accept) {
     return Add(std::move(s));
 }
 
+ScriptedUi& ScriptedUi::ToQueue(PrinterQueue queue) {
+    if (!script_.empty()) script_.back().queue = std::move(queue);
+    return *this;
+}
+
 ScriptedUi& ScriptedUi::PumpBefore(int milliseconds) {
     if (!script_.empty()) script_.back().pumpMs = milliseconds;
     return *this;
@@ -221,7 +228,26 @@ bool ScriptedUi::ChooseColor(QWidget*, ColorValue& color) {
 
 bool ScriptedUi::PrintSetup(QWidget*, QPrinter*) {
     auto s = Take(Kind::PrintSetup, "print set-up");
-    return s && s->answer == mrOk;
+    const bool accepted = s && s->answer == mrOk;
+    chosenQueue_ = accepted ? s->queue : std::nullopt;
+    return accepted;
+}
+
+std::optional<PrinterQueue> ScriptedUi::ChosenQueue(const QPrinter&) {
+    return std::exchange(chosenQueue_, std::nullopt);
+}
+
+bool ScriptedUi::SubmitToQueue(const PrinterQueue& queue, const std::string& file, const std::string& title,
+                               const QPageLayout& layout, std::string& error) {
+    if (queueRefusal) {
+        error = *queueRefusal;
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(in.good() || in.eof()) << "the queue cannot read " << file;
+    queued.push_back({queue, title, queue.JobOptions(layout), file, std::move(document)});
+    return true;
 }
 
 bool ScriptedUi::InputQuery(QWidget*, const std::string& caption, const std::string& prompt,

@@ -41,6 +41,9 @@ public:
     ScriptedUi& ExpectColor(std::optional<ColorValue> color);
     ScriptedUi& ExpectInput(std::optional<std::string> text);
     ScriptedUi& ExpectPrintSetup(bool accept);
+    // The last print set-up, when accepted, chose that printer's queue (ChosenQueue) rather than
+    // a file; the jobs handed to it are recorded in queued.
+    ScriptedUi& ToQueue(PrinterQueue queue);
     // Runs the event loop for this long before the last expectation is answered; every timer due
     // meanwhile runs before the answer.
     ScriptedUi& PumpBefore(int milliseconds);
@@ -61,6 +64,9 @@ public:
     bool ChooseFont(QWidget* owner, FontSpec& font) override;
     bool ChooseColor(QWidget* owner, ColorValue& color) override;
     bool PrintSetup(QWidget* owner, QPrinter* printer) override;
+    std::optional<PrinterQueue> ChosenQueue(const QPrinter& printer) override;
+    bool SubmitToQueue(const PrinterQueue& queue, const std::string& file, const std::string& title,
+                       const QPageLayout& layout, std::string& error) override;
     bool InputQuery(QWidget* owner, const std::string& caption, const std::string& prompt,
                     std::string& text) override;
     std::string ClipboardText() override { return clipboard; }
@@ -99,6 +105,17 @@ public:
     int progressWindows = 0;  // progress windows opened
     std::function<bool(const ProgressShown&)> cancelProgress;
     bool realProgressWindow = false;
+    // The jobs handed to a printer's queue: the queue, the job's title and options, its document
+    // file's name and bytes as they were handed over. A refusal, when set, is the queue's error
+    // for every job (none is recorded then).
+    struct QueuedJob {
+        PrinterQueue queue;
+        std::string title;
+        PrinterQueue::Options options;
+        std::string file, document;
+    };
+    std::vector<QueuedJob> queued;
+    std::optional<std::string> queueRefusal;
 
 protected:
     bool ShowOpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
@@ -119,6 +136,7 @@ private:
         int pumpMs = 0;
         std::function<bool()> pumpUntil;
         std::function<void()> whileUp;
+        std::optional<PrinterQueue> queue;
     };
     ScriptedUi& ExpectForm(const char* type, std::function<bool(Form&)> drive);
     ScriptedUi& Add(Step step);
@@ -128,6 +146,7 @@ private:
 
     std::deque<Step> script_;
     bool progressCancelled_ = false;
+    std::optional<PrinterQueue> chosenQueue_;
     std::unique_ptr<UiHost> realProgress_;
     UiHost* previous_;
 };

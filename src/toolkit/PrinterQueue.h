@@ -1,0 +1,37 @@
+#pragma once
+// A printer's queue that the print dialog chose, and the settings of a job that the queue carries
+// out rather than the drawing: the copies and their collation, the sides, and the options of the
+// dialog's own printer properties. A job reaches the queue as one document file (PrintSpool).
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QPageLayout;
+class QPrinter;
+
+struct PrinterQueue {
+    enum class Sides { OneSided, Automatic, LongEdge, ShortEdge };
+    using Options = std::vector<std::pair<std::string, std::string>>;
+
+    // The printer's name, with its instance after a '/' ("office/draft").
+    std::string printer;
+    int copies = 1;
+    bool collate = false;
+    Sides sides = Sides::OneSided;
+    Options dialogOptions;
+
+    // The queue of a printer that the print dialog set up to print on a printer; none for one
+    // that writes a file of the user's (a PDF).
+    static std::optional<PrinterQueue> Of(const QPrinter& printer);
+
+    // The job's options for a document of that page layout: its paper, the copies (and their
+    // collation when more than one), the sides (automatic: along the long edge in portrait, the
+    // short one in landscape), landscape, then the dialog's options.
+    Options JobOptions(const QPageLayout& layout) const;
+
+    // Hands the document file to the queue as one job titled title: false with the queue's error.
+    // The file may be removed once this returns.
+    bool Submit(const std::string& file, const std::string& title, const QPageLayout& layout,
+                std::string& error) const;
+};
