@@ -62,6 +62,7 @@ public:
             if (static_cast<std::size_t>(end_ - next_) < stride_) NextChunk();  // may throw
             node = next_;
             next_ += stride_;
+            AskAhead();
         }
         ++live_;  // counted once had, so that a chunk not had leaves the count as it was
         ASAN_UNPOISON_MEMORY_REGION(node, stride_);
@@ -102,6 +103,17 @@ private:
         chunks_.reserve(chunks_.size() + 1);  // so that the new chunk, once had, is kept
         chunks_.push_back(NewChunk(chunks_.size()));
         ASAN_POISON_MEMORY_REGION(chunks_.back().bytes, chunks_.back().size);
+    }
+    // Nodes carved one after another, as a load makes them, are each written once, into memory
+    // that has mostly left the cache since it was last used: the memory of the node kAhead places
+    // on in the chunk is asked for now, to be written, so that it is at hand when that node is made
+    // rather than each node's write waiting for its lines in turn.
+    void AskAhead() const {
+        constexpr std::size_t kAhead = 8;
+        constexpr std::size_t kLine = 64;
+        if (static_cast<std::size_t>(end_ - next_) < (kAhead + 1) * stride_) return;
+        const std::byte* ahead = next_ + kAhead * stride_;
+        for (std::size_t at = 0; at < stride_; at += kLine) __builtin_prefetch(ahead + at, 1);
     }
     // Carving moves on to the next chunk (out of line: Allocate's own work stays small enough to
     // be inlined where nodes are made).
