@@ -1,5 +1,7 @@
 #include "toolkit/PrintSpool.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -14,8 +16,11 @@ PrintSpool::PrintSpool(QPrinter& printer) : printer_(printer), queue_(Ui().Chose
     const bool fullPage = printer.fullPage();
     const QPrinter::ColorMode color = printer.colorMode();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    dir_.emplace();
-    if (dir_->isValid()) printer.setOutputFileName(dir_->filePath(QStringLiteral("job.pdf")));
+    // A temporary folder that is named but not there leaves no temporary path: a directory made
+    // from it would land in the root.
+    const QString place = QDir::tempPath();
+    if (!place.isEmpty()) dir_.emplace(place + "/" + QCoreApplication::applicationName() + "-print-XXXXXX");
+    if (Ready()) printer.setOutputFileName(dir_->filePath(QStringLiteral("job.pdf")));
     printer.setPageLayout(layout);
     printer.setResolution(resolution);
     printer.setFullPage(fullPage);
@@ -27,7 +32,8 @@ bool PrintSpool::Finish(bool complete, std::string& message) {
     if (!queue_) return true;
     if (!Ready()) {
         message = "The report could not be printed: no spool file could be made (" +
-                  FromQt(dir_->errorString()) + ")";
+                  (dir_ ? FromQt(dir_->errorString()) : std::string("the temporary folder is not there")) +
+                  ")";
         return false;
     }
     if (!complete) return true;

@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 #include <algorithm>
@@ -1061,6 +1062,32 @@ TEST_F(GridLongSteps, APrintersQueueGetsTheJobOnlyOnceItIsComplete) {
     EXPECT_EQ(ui.queued.size(), 1u);
     EXPECT_EQ(ui.Pending(), 0u);
     EXPECT_EQ(leftInSpool(), std::vector<std::string>{});
+}
+
+// Without a place for its spool file (a temporary folder that is not there, or one where nothing
+// can be made), a job for a printer's queue is not drawn at all: the printer is never left to print
+// as it came. A box says why, and the queue gets nothing.
+TEST_F(GridLongSteps, APrintersJobWithoutASpoolFileSaysSoAndSendsNothing) {
+    OpenSlow(10);
+    const struct {
+        std::string folder, why;
+    } cases[] = {
+        {dir.File("no such folder"), "the temporary folder is not there"},
+        {"/proc", QTemporaryDir("/proc/korvane-XXXXXX").errorString().toStdString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ScopedEnvironment environment;
+        environment.Set("TMPDIR", c.folder.c_str());
+        ASSERT_FALSE(c.why.empty());
+        ui.ExpectPrintSetup(true).ToQueue({"office", 1, false, PrinterQueue::Sides::OneSided, {}});
+        ui.ExpectBox("Print", "The report could not be printed: no spool file could be made (" + c.why + ")",
+                     BoxIcon::Error, BoxButtons::Ok, mrOk);
+        PopupItem('p');
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_TRUE(ui.progress.empty());
+        EXPECT_TRUE(ui.queued.empty());
+    }
 }
 
 // A PDF file that cannot be written says so in a box, and prints nothing.
