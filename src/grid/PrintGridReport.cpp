@@ -58,11 +58,14 @@ int PrintGridReport(TBaseGridForm& window, const GridRowTexts& rows, int colCoun
     std::string message;
     QPainter painter;
     if (!spool.Ready() || !painter.begin(&printer)) {
+        // The spool's own failure says why (no spool file); else the printer or its file failed.
         const std::string file = FromQt(printer.outputFileName());
-        if (spool.Finish(false, message))
+        if (spool.Ready())
             message = "The report could not be printed: " +
                       (file.empty() ? std::string("the printer could not be opened.")
                                     : "the file " + file + " could not be written.");
+        else
+            spool.Finish(false, message);
         Ui().MessageBox(&window, message, "Print", BoxIcon::Error, BoxButtons::Ok);
         return 0;
     }

@@ -19,8 +19,6 @@ public:
     PrintSpool(const PrintSpool&) = delete;
     PrintSpool& operator=(const PrintSpool&) = delete;
 
-    // The queue the job goes to; none for a job to a file.
-    const std::optional<PrinterQueue>& Queue() const { return queue_; }
     // False when a job for a queue has no spool file: nothing is to be drawn on the printer then.
     bool Ready() const { return !queue_ || (dir_ && dir_->isValid()); }
     // Ends the job once the printer's painting has ended: a complete job is handed to its queue
