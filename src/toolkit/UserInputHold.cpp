@@ -150,7 +150,9 @@ public:
     // A modal window about to show takes the keys kept after the one that opens it. Shown by
     // anything else while the input is held or keys kept remain, it drops them.
     void ModalWindowShows() {
-        if (draining_ || (!UserInputHold::IsHeld() && kept_.empty())) return;
+        if (draining_) return;
+        DropInputOfGoneWindows();
+        if (!UserInputHold::IsHeld() && kept_.empty()) return;
         // What the user typed before the window showed is taken from the window system's queue
         // now, before the window blocks the windows it was typed at: kept behind the others for
         // the window a key opens, dropped with the rest for any other.

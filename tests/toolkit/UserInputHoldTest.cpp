@@ -266,6 +266,33 @@ TEST_F(UserInputHoldTest, KeysKeptAtAWindowThatHasGoneAreDropped) {
     }
 }
 
+// Keys kept at a window that went before a form shows are nothing to the form: it takes no pass of
+// the event loop to drop them before it is up, and what was posted for its loop runs in it.
+TEST_F(UserInputHoldTest, KeysKeptAtAWindowGoneBeforeAFormShowsLeaveTheFormItsLoop) {
+    {
+        auto gone = std::make_unique<QLineEdit>();
+        gone->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(gone.get(), int(TestWaitsLeft().count())));
+        Activate();
+        const UserInputHold held;
+        QueueKey(gone->windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+        host.ProcessMessages();
+    }
+    EditForm form(&window);
+    std::optional<bool> upWhenRun;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            upWhenRun = form.isVisible();
+            QTimer::singleShot(0, &form, [&] { form.reject(); });
+        },
+        Qt::QueuedConnection);
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(upWhenRun, true);
+    TypeLast();
+    EXPECT_EQ(window.text(), "z");
+}
+
 // Keys typed at a held window before a modal window shows are dropped: the box takes none of them,
 // only its own, and nothing is handed on after it. So too when the box shows by itself after the
 // hold, before the keys kept were handed on (the lost connection's box, say).
