@@ -2,7 +2,9 @@
 // A file of a fuzz target's own in a fresh temporary directory (under $TMPDIR, else /tmp), for the
 // parsers that read only from a path: Write replaces its bytes with an input. The directory and
 // everything in it are removed when the object dies (a target keeps one for its whole run, so at
-// its exit). Aborts when the directory or the file cannot be made, as no input could then be tried.
+// its exit; a run that a finding ends leaves them, which is why scripts/fuzz points TMPDIR into a
+// folder of its own). Aborts when the directory or the file cannot be made, as no input could then
+// be tried.
 #include <unistd.h>
 
 #include <cstddef>
