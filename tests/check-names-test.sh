@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs scripts/check-names on small trees: names that may stand in two sources of one target (in
-# other folders, inside classes and functions, an alias declared alike, a printer overload of a
-# file's own type, the enumerators of a scoped enum or of one inside a class, operators of other
-# types, explicit instantiations of one template) pass; each kind of clash at file scope fails with
-# both places named, the enumerators of unscoped enums and operators of the same parameter types
-# among them.
+# other folders or fuzz targets, inside classes and functions, an alias declared alike, a printer
+# overload of a file's own type, the enumerators of a scoped enum or of one inside a class,
+# operators of other types, explicit instantiations of one template) pass; each kind of clash at
+# file scope fails with both places named, the enumerators of unscoped enums and operators of the
+# same parameter types among them.
 # Usage: tests/check-names-test.sh [path of check-names]
 set -uo pipefail
 check=${1:-"$(dirname "$0")/../scripts/check-names"}
@@ -69,6 +69,12 @@ struct Holder {
 bool operator==(const Holder&, const Holder&) { return true; }
 }  // namespace
 CPP
+  # each fuzz target is a program of its own
+  mkdir -p "$root"/fuzz
+  for target in FrameFuzz IniFuzz; do
+    printf 'namespace {\nvoid Check(bool) {}\n}\nextern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' \
+      >"$root/fuzz/$target.cpp"
+  done
   # a header may declare what a source defines
   printf '#pragma once\nint Width(int n);\n' >"$root/src/core/Width.h"
   printf '#include "core/Width.h"\nint Width(int n) { return n; }\n' >"$root/src/core/Width.cpp"

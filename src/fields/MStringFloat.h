@@ -78,10 +78,11 @@ public:
         return buffer;
     }
 
-    // The price parse: leading blanks and '0's skipped, then a '-' (and the skip again); the
-    // digits around the first '.' (or, without one, ',') kept, at most kDigits characters of
-    // them, right-aligned; nothing at all gives the null value. Unvalidated: CheckText is the
-    // callers' guard.
+    // The price parse: leading blanks and '0's skipped (a '0' only before a digit or a separator),
+    // then a '-' (and the skip again); the digits around the first '.' (or, without one, ',')
+    // kept, at most kDigits characters of them, right-aligned; nothing at all gives the null
+    // value. Unvalidated: CheckText, on the text ToString gives, is the callers' guard, so that
+    // text shows whatever is no digit where CheckText refuses it.
     void SetText(const char* text, int length) {
         int n = text ? std::max(length, 0) : 0;
         const char* p = text;
@@ -188,9 +189,11 @@ public:
 private:
     static constexpr int kTextSize = kTextCapacity;  // sign, digits, point, fraction
 
+    // A '0' goes only before a digit or a separator: one before anything else stays, so that the
+    // text shown keeps it before what follows ("0 5" is no 5, "0-5" no -5).
     static void SkipBlanksAndZeros(const char*& p, int& n) {
         while (n > 0 && *p == ' ') ++p, --n;
-        while (n > 1 && *p == '0') ++p, --n;
+        while (n > 1 && *p == '0' && (IsDigitCharacter(p[1]) || p[1] == '.' || p[1] == ',')) ++p, --n;
     }
     static int Sign(int order) { return order < 0 ? -1 : order > 0 ? 1 : 0; }
     // Magnitudes of s (fewer decimals) and l (k more decimals): positive when s is the larger.
@@ -213,8 +216,12 @@ private:
         if (IsNull()) return 0;
         char* out = text;
         if (IsNegative()) *out++ = '-';
+        // Leading '0's go, but not one before a character that is no digit: a blank there would
+        // otherwise lead the text, where CheckText passes it over.
         int first = 0;
-        while (first < kDigits && fraction_.digits[first] == '0') ++first;
+        while (first + 1 < kDigits && fraction_.digits[first] == '0' &&
+               IsDigitCharacter(fraction_.digits[first + 1]))
+            ++first;
         const char* significant = fraction_.digits + first;
         const int n = kDigits - first;
         const int d = GetDecimals();

@@ -163,6 +163,30 @@ TEST(MStringFloat, CheckText) {
     EXPECT_STREQ(Price9::CheckText(nullptr), "Invalid value!");
 }
 
+// An import checks the text a field shows, not the file's: a '0' before something that is no digit
+// (a blank, a '-') stays in the text shown, where the check refuses what follows it, and that text
+// reads back as the same value.
+TEST(MStringFloat, AZeroBeforeWhatIsNoDigitStaysForTheCheckToRefuse) {
+    const struct {
+        const char* text;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"0 ", "000000000 ", "0 ."},    {" 0 ", "000000000 ", "0 ."},
+        {"0 5", "00000000 5", "0 5."},  {"00 7", "00000000 7", "0 7."},
+        {"0 .5", "10000000 5", "0 .5"}, {"0 12345678", "00 1234567", "0 1234567."},
+        {"0-5", "00000000-5", "0-5."},  {"-0-5", "A0000000-5", "-0-5."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Price9 price = PriceOf(c.text);
+        EXPECT_EQ(Stored(price), c.stored);
+        EXPECT_EQ(price.ToString(), c.shown);
+        EXPECT_STREQ(Price9::CheckText(price.ToString().c_str()), "Invalid value!");
+        EXPECT_EQ(Stored(PriceOf(price.ToString().c_str())), c.stored);
+    }
+}
+
 TEST(MStringFloat, OrderAcrossExponents) {
     const std::vector<const char*> ascending = {"",      "-200", "-2", "-1.5",       "-0.25", "-0",       "0",
                                                 "0.001", "1.5",  "2",  "2.00000001", "10",    "123456789"};
