@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/LogRecorder.h"
@@ -591,6 +592,70 @@ TEST(TestServerDataTest, HistoricalQueriesAnswerTheRowsOfTheirDates) {
         }
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+// A command or query cut short of its fields is refused with an error notice and nothing of it
+// is applied or audited, as a reporting server refuses it; a whole one is served. Served without a
+// socket, on a lax server (no login needed).
+TEST(TestServerDataTest, CommandsShortOfTheirFieldsAreRefused) {
+    TestServer::Options options;
+    options.now = NoonOf11March2026();
+    options.lax = true;
+    TestServer server(options);
+    const auto header = [](const char* type, const char* sequence) {
+        return std::string(type) + std::string(14, ' ') + sequence;
+    };
+    const std::string id(16, '1');
+    const std::string ids101 = [&] {
+        std::string all;
+        for (int i = 0; i < 101; ++i) all += id;
+        return all;
+    }();
+    const struct {
+        std::string message;
+        const char* sequence;
+        const char* type;
+    } cases[] = {
+        {header("AN", "00000201") + std::string(326, ' '), "00000201", "AN"},  // 350 of 351 bytes
+        {header("AM", "00000202") + std::string(357, ' '), "00000202", "AM"},  // 381 of 382
+        {header("MC", "00000203") + std::string(68, ' '), "00000203", "MC"},   // 92 of 93
+        {header("PN", "00000204") + std::string(46, ' '), "00000204", "PN"},   // 70 of 71
+        // A bulk link counting 2 ids that holds 1, one whose count is no number, one of 101 ids.
+        {header("AL", "00000205") + std::string(16, ' ') + "A" + "0002" + id, "00000205", "AL"},
+        {header("AL", "00000206") + std::string(16, ' ') + "A" + "00x1" + id, "00000206", "AL"},
+        {header("AL", "00000207") + std::string(16, ' ') + "A" + "0101" + ids101, "00000207", "AL"},
+        {header("PQ", "00000208") + std::string(44, ' '), "00000208", "PQ"},  // 68 of 69
+        {"PU", "00000000", "PU"},  // no header: no sequence number to answer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.substr(0, 24));
+        bool ended = true;
+        const std::string er = Bytes("\x80\x00\x00\x00", 4) + "ER      " + c.sequence + std::string(12, ' ') +
+                               "Message refused: " + c.type + " lacks fields of its layout" +
+                               std::string(54, ' ') + "\x03   ";
+        EXPECT_EQ(server.ServeUnconnected(testserver::FrameMessage(c.message), &ended), er);
+        EXPECT_FALSE(ended);
+    }
+    // A whole delimiter is answered and audited; the commands refused above are not in the audit.
+    const std::string pu = header("PU", "00000209") + "EP" + "20260311";
+    ASSERT_EQ(pu.size(), 34u);
+    const std::string ar = header("AR", "00000210") + std::string(25, ' ') + "20260311" + "20260311" + "    ";
+    ASSERT_EQ(ar.size(), 69u);
+    std::string_view answer;
+    const std::string bytes =
+        server.ServeUnconnected(testserver::FrameMessage(pu) + testserver::FrameMessage(ar));
+    answer = bytes;
+    std::vector<std::string> seen;
+    for (std::string message; !answer.empty();) {
+        std::size_t consumed = 0;
+        ASSERT_EQ(testserver::CutFrame(answer, message, consumed), testserver::FrameCut::Message);
+        answer.remove_prefix(consumed);
+        const std::string type = message.substr(0, 2);
+        if (type == "IU") seen.push_back(message.substr(27, 2));
+        if (type == "KO") seen.push_back("KO " + message.substr(8, 8));
+        if (type == "RA") seen.push_back(message.substr(41, 11));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"KO 00000209", "SC", "PU 00000209", "EC"}));
 }
 
 TEST_F(TestServerTest, LateAnswersComeAfterLaterOnes) {

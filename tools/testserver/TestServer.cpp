@@ -274,6 +274,28 @@ void TestServer::Run() {
     openSessions_ = 0;
 }
 
+std::string TestServer::ServeUnconnected(const std::string& bytes, bool* ended) {
+    std::vector<std::function<void()>> actions;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        actions.swap(actions_);
+    }
+    for (auto& action : actions) action();
+    Session session;
+    // A descriptor that takes no send: the output stays queued, and a close shows as -1.
+    session.fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (session.fd < 0) return {};
+    session.id = 1;
+    session.in = bytes;
+    Serve(session);
+    if (ended) *ended = session.fd < 0 || session.closeAfterFlush;
+    if (session.fd >= 0) session.Close();
+    std::string out;
+    for (std::size_t i = session.nextPiece; i < session.pieces.size(); ++i)
+        out.append(session.pieces[i].first, session.pieces[i].second);
+    return out + session.out;
+}
+
 void TestServer::Receive(Session& session) {
     char buffer[65536];
     for (;;) {

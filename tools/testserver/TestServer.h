@@ -147,6 +147,13 @@ public:
     // The bytes of the initial load that a login receives, framed, as the server sends them: for
     // a benchmark's replay. Before Start only (the data belongs to the server's thread after).
     std::string CaptureLoad();
+    // The bytes that a client sent on one connection, served as the server's thread serves what it
+    // read from a session, without a socket: the controls called so far take effect, then each
+    // whole frame is handled in turn, and a bad frame or a message the server refuses closes the
+    // session there. Returns the frames the server queued for the session; ended tells whether
+    // the session ended (closed, or to close once its output went). Before Start only, as
+    // CaptureLoad: for fuzzing the server's reading of its clients' messages.
+    std::string ServeUnconnected(const std::string& bytes, bool* ended = nullptr);
 
     std::vector<Arrival> GetReceived() const;
     // The messages received on each session (connection), in the order the sessions came.

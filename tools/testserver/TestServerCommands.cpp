@@ -10,10 +10,16 @@ namespace testserver {
 
 namespace {
 
-// The commands that the server answers, each with the sequence number of bytes 16 to 23.
-constexpr const char* kCommands[] = {"AN", "AM", "AL", "AD", "MC", "PN", "PD", "PU"};
+// The commands that the server answers, each with the sequence number of bytes 16 to 23, and the
+// bytes of each up to the end of its last field (of the bulk link: up to its first account id).
+struct Command {
+    const char* type;
+    std::size_t length;
+};
+constexpr Command kCommands[] = {{"AN", 351}, {"AM", 382}, {"AL", 45}, {"AD", 56},
+                                 {"MC", 93},  {"PN", 71},  {"PD", 54}, {"PU", 34}};
 
-// The historical queries with the codes of their start and end delimiters.
+// The historical queries with the codes of their start and end delimiters; each is 69 bytes.
 struct HistoricalQuery {
     const char* type;
     const char* start;
@@ -21,6 +27,21 @@ struct HistoricalQuery {
 };
 constexpr HistoricalQuery kQueries[] = {
     {"HV", "SH", "EH"}, {"PQ", "SO", "EO"}, {"OR", "SU", "EU"}, {"AR", "SC", "EC"}};
+constexpr std::size_t kQueryLength = 69;
+
+// The most account ids a bulk link names (its count of 4 digits at 41, its ids of 16 from 45).
+constexpr std::size_t kMostLinkedAccounts = 100;
+
+// Whether a command or query of that type holds every field of its layout: a bulk link also a
+// count of 4 digits up to kMostLinkedAccounts, and as many account ids.
+bool HoldsItsFields(const std::string& type, const std::string& message, std::size_t length) {
+    if (message.size() < length) return false;
+    if (type != "AL") return true;
+    const std::string count = message.substr(41, 4);
+    if (count.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto ids = std::size_t(std::stoul(count));
+    return ids <= kMostLinkedAccounts && message.size() >= length + 16 * ids;
+}
 
 }  // namespace
 
@@ -39,9 +60,15 @@ void TestServer::Handle(Session& session, const std::string& message) {
     }
     const auto query = std::find_if(std::begin(kQueries), std::end(kQueries),
                                     [&](const HistoricalQuery& q) { return type == q.type; });
-    const bool isCommand = std::find(std::begin(kCommands), std::end(kCommands), type) != std::end(kCommands);
-    if (!isCommand && query == std::end(kQueries)) return;
+    const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                      [&](const Command& c) { return type == c.type; });
+    if (command == std::end(kCommands) && query == std::end(kQueries)) return;
     const std::string sequence = message.size() >= 24 ? message.substr(16, 8) : Digits(0, 8);
+    // A message cut short of its fields is refused, as a reporting server refuses it, and nothing
+    // of it is applied.
+    if (!HoldsItsFields(type, message, query == std::end(kQueries) ? command->length : kQueryLength))
+        return Send(session,
+                    MakeErrorNotice(sequence, "Message refused: " + type + " lacks fields of its layout"));
     std::chrono::milliseconds delay{0};
     for (const Rule& rule : rules_) {
         if ((!rule.type.empty() && rule.type != type) ||
@@ -108,8 +135,8 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
     if (type == "AL") {
         const std::string master = BytesAt(message, 24, 16);
         const bool remove = BytesAt(message, 40, 1) == "D";
-        const std::size_t count =
-            std::min<std::size_t>(std::strtoul(BytesAt(message, 41, 4).c_str(), nullptr, 10), 100);
+        const std::size_t count = std::min<std::size_t>(
+            std::strtoul(BytesAt(message, 41, 4).c_str(), nullptr, 10), kMostLinkedAccounts);
         for (std::size_t i = 0; i < count; ++i) {
             const std::string id = BytesAt(message, 45 + 16 * i, 16);
             for (auto& [number, body] : accounts_) {
