@@ -759,7 +759,7 @@ TEST_F(TestServerTest, RecordCommandsGetTheirAcknowledgmentsAndChangeTheData) {
     for (int i = 0; i < 2; ++i) EXPECT_NE(later.Read(128).substr(4 + 33, 6), "NW-300");
 }
 
-TEST_F(TestServerTest, PasswordResetTakesEffectOnlyWithTheRightCurrentPassword) {
+TEST_F(TestServerTest, PasswordResetTakesEffectOnlyForTheUserLoggedInWithTheRightCurrentPassword) {
     server->StopHeartbeats(true);
     RawClient client(server->GetPort());
     LogIn(client);
@@ -780,6 +780,15 @@ TEST_F(TestServerTest, PasswordResetTakesEffectOnlyWithTheRightCurrentPassword) 
     EXPECT_EQ(client.Read(er.size()), er);
     client.Send(reset("00000082", "not base64 at all!!!!!==", newPassword));
     EXPECT_EQ(client.Read(er82.size()), er82);
+    // Another user's password, with that user's right current one, is no business of this login.
+    std::string other = reset("00000083", secret, newPassword);
+    other.replace(28, 8, "    psup");
+    client.Send(other);
+    const std::string notTheUser = Bytes("\x80\x00\x00\x00", 4) + "ER      00000083            " +
+                                   "Password reset refused: the user is not the one logged in" +
+                                   std::string(43, ' ') + "\x03   ";
+    EXPECT_EQ(client.Read(notTheUser.size()), notTheUser);
+    EXPECT_EQ(server->GetUser("psup").password, "secret");
 
     RawClient withOld(server->GetPort());
     withOld.Send(kGoodLogin);

@@ -56,7 +56,13 @@ void TestServer::OnUserConnection(Session& session, const std::string& message) 
 
 void TestServer::OnPasswordReset(Session& session, const std::string& message) {
     const std::string sequence = BytesAt(message, 16, 8);
-    const auto user = users_.find(Trim(BytesAt(message, 24, 8)));
+    const std::string name = Trim(BytesAt(message, 24, 8));
+    // A strict server changes only the password of the user logged in on the connection.
+    if (!options_.lax && name != session.user) {
+        Send(session, MakeErrorNotice(sequence, "Password reset refused: the user is not the one logged in"));
+        return;
+    }
+    const auto user = users_.find(name);
     std::string oldPassword;
     std::string newPassword;
     if (user == users_.end() ||
