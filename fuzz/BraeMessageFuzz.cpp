@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordLine.h"
 #include "brae/BraeGroupInstrumentDefinition.h"
 #include "brae/BraeHeaderOutgoing.h"
 #include "brae/BraeParticipantDefinition.h"
@@ -23,7 +24,6 @@
 #include "brae/EnumBraeMsgType.h"
 #include "brae/ReadBulkElements.h"
 #include "brae/ReceivedMessage.h"
-#include "fields/MCSVWriter.h"
 #include "fields/MRPString.h"
 #include "store/DataHandler.h"
 #include "store/HistoricalAccountData.h"
@@ -37,14 +37,6 @@ namespace {
 
 void Check(bool condition) {
     if (!condition) std::abort();
-}
-
-template <class T>
-std::string LineOf(T& record) {
-    std::string line;
-    MCSVWriter writer(&line, ";");
-    record.FormatObject(writer);
-    return line;
 }
 
 // The session's stores and reference data, for one input.
@@ -79,7 +71,7 @@ void StoreRow(DataHandler<T>& store, int32_t& rows, const char* message, int len
     row.RecordId.SetValue(++rows);
     T* stored = store.Store(row, false);
     Check(stored != nullptr);
-    LineOf(*stored);
+    RecordLine(*stored);
 }
 
 void StorePosition(Stores& stores, const char* message, int length) {
@@ -97,7 +89,7 @@ void StorePosition(Stores& stores, const char* message, int length) {
         definition == stores.instruments.end() ? nullptr : &definition->second,
         participant == stores.participants.end() ? nullptr : &participant->second.FirmUnitMember);
     Check(stored != nullptr);
-    LineOf(*stored);
+    RecordLine(*stored);
 }
 
 void Dispatch(Stores& stores, const char* message, int length) {
@@ -113,7 +105,7 @@ void Dispatch(Stores& stores, const char* message, int length) {
             KR_Account account(type, message, length);
             KR_Account* stored = stores.accounts.Store(account, false);
             Check(stored != nullptr);
-            LineOf(*stored);
+            RecordLine(*stored);
             return;
         }
         case EnumBraeMsgType::KB:

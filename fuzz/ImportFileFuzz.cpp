@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "FuzzInputFile.h"
+#include "RecordLine.h"
 #include "fields/MCSVReader.h"
-#include "fields/MCSVWriter.h"
 #include "store/AccountImport.h"
 #include "store/PositionImport.h"
 #include "store/TCommandCSVData.h"
@@ -39,14 +39,6 @@ LineCount CountLines(std::string_view text) {
 }
 
 template <class T>
-std::string LineOf(T& record) {
-    std::string line;
-    MCSVWriter writer(&line, ";");
-    record.FormatObject(writer);
-    return line;
-}
-
-template <class T>
 void CheckImport(const std::string& path, const LineCount& count) {
     TCommandCSVData<T> batch;
     std::string error;
@@ -61,11 +53,11 @@ void CheckImport(const std::string& path, const LineCount& count) {
     }
     MCSVReader reader(';');
     for (T& record : batch.Records) {
-        const std::string line = LineOf(record);
+        const std::string line = RecordLine(record);
         T again;
         reader.SetInput(line.data(), static_cast<int>(line.size()));
         again.FormatObject(reader);
-        Check(LineOf(again) == line);
+        Check(RecordLine(again) == line);
     }
 }
 
