@@ -1156,3 +1156,28 @@ TEST(TestServerDataTest, AnotherSessionsDeletionsDuringAStreamedLoadLeaveItWhole
     EXPECT_EQ(std::adjacent_find(accounts.begin(), accounts.end()), accounts.end());
     EXPECT_EQ(positions, options.generatedAccounts);
 }
+
+// One client's burst of commands holds neither another user's session nor its own answers: the
+// server handles a part of it at a pass and answers it, the other sessions served between.
+TEST_F(TestServerTest, ABurstOfCommandsIsServedInPartsWithTheOtherSessionsBetween) {
+    RawClient bursting(server->GetPort());
+    RawClient other(server->GetPort());
+    LogIn(bursting);
+    LogIn(other);
+    constexpr std::size_t kBurst = 20000;  // 1.28 MB
+    std::string burst;
+    for (std::size_t i = 0; i < kBurst; ++i) burst += AccountDeletion("NONE-" + std::to_string(i), i + 1);
+    bursting.Send(burst);
+    other.Send(AccountDeletion("OTHER", 99999999));
+    EXPECT_EQ(ReadMessage(other).substr(0, 16), "KA      99999999");
+    for (std::size_t i = 0; i < kBurst; ++i) ASSERT_EQ(ReadMessage(bursting).substr(0, 2), "KA") << i;
+
+    const std::vector<testserver::Arrival> received = server->GetReceived();
+    const auto others = std::find_if(received.begin(), received.end(), [](const testserver::Arrival& a) {
+        return a.bytes.size() >= 24 && a.bytes.compare(16, 8, "99999999") == 0;
+    });
+    ASSERT_NE(others, received.end());
+    EXPECT_TRUE(std::any_of(others, received.end(), [&](const testserver::Arrival& a) {
+        return a.session != others->session;
+    })) << "the other session's command waited for the whole burst";
+}

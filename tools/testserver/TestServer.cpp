@@ -23,6 +23,9 @@ namespace {
 // The accounts a data set made while serving grows by at each pass of the server's thread (a few
 // milliseconds' work).
 constexpr std::size_t kGeneratedPerPass = 2000;
+// The messages of one session handled in a pass of the server, before its answers go and the
+// other sessions are served.
+constexpr std::size_t kMessagesPerPass = 256;
 
 // A non-blocking socket listening on the loopback port (0: a free one); -1 when it cannot be bound.
 int ListenOn(uint16_t port) {
@@ -226,13 +229,15 @@ void TestServer::Run() {
 
         std::vector<pollfd> polls{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         bool output = false;
+        bool backlog = false;
         for (Session* session : sessions_) {
+            backlog |= session->backlog;
             const bool sending = session->HasOutput() && !session->silent;
             output |= sending;
             polls.push_back({session->fd, short(POLLIN | (sending ? POLLOUT : 0)), 0});
         }
         // A large send queue reports room late: output pending is tried again each millisecond.
-        ::poll(polls.data(), polls.size(), generating ? 0 : output ? 1 : 10);
+        ::poll(polls.data(), polls.size(), generating || backlog ? 0 : output ? 1 : 10);
         if (polls[1].revents & POLLIN) {
             char bytes[64];
             (void)!::read(wake_[0], bytes, sizeof bytes);
@@ -251,9 +256,10 @@ void TestServer::Run() {
         }
         // What a scenario control asked for before the client sent a message is in place when the
         // message is handled: the actions posted until then run after the read that took it.
-        for (Session* session : sessions_) Receive(*session);
+        for (Session* session : sessions_)
+            if (!session->backlog) Receive(*session);
         runActions();
-        for (Session* session : sessions_) Serve(*session);
+        for (Session* session : sessions_) Serve(*session, kMessagesPerPass);
         for (auto it = sessions_.begin(); it != sessions_.end();) {
             Session* session = *it;
             if (session->fd >= 0 && !(session->closeAfterFlush && !session->HasOutput())) {
@@ -309,13 +315,18 @@ void TestServer::Receive(Session& session) {
     }
 }
 
-void TestServer::Serve(Session& session) {
+void TestServer::Serve(Session& session, std::size_t most) {
     std::string message;
     std::size_t consumed = 0;
     // The messages read are taken from the front, and what they took goes at once at the end: a
     // read of many messages is not moved down once for each.
     std::size_t taken = 0;
-    for (;;) {
+    session.backlog = false;
+    for (std::size_t handled = 0;; ++handled) {
+        if (handled == most) {
+            session.backlog = true;
+            break;
+        }
         const FrameCut cut = CutFrame(std::string_view(session.in).substr(taken), message, consumed);
         if (cut == FrameCut::Incomplete) break;
         if (cut == FrameCut::Bad) {
@@ -340,7 +351,7 @@ void TestServer::Serve(Session& session) {
         Handle(session, message);
     }
     session.in.erase(0, taken);
-    if (session.ended) return session.Close();
+    if (session.ended && !session.backlog) return session.Close();
     if (session.silent) return;
     while (session.nextPiece < session.pieces.size()) {
         const auto& [data, size] = session.pieces[session.nextPiece];

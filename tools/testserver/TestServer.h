@@ -172,8 +172,8 @@ private:
     void Post(std::function<void()> action);
     // Reads what the client sent, as far as the socket has it.
     void Receive(Session& session);
-    // Handles the whole messages read, then sends what waits to go.
-    void Serve(Session& session);
+    // Handles the whole messages read, up to most of them, then sends what waits to go.
+    void Serve(Session& session, std::size_t most = SIZE_MAX);
     void Handle(Session& session, const std::string& message);
     void OnUserConnection(Session& session, const std::string& message);
     void OnPasswordReset(Session& session, const std::string& message);

@@ -29,6 +29,10 @@ struct TestServer::Session {
     // The client closed the connection: its last messages, read with the end of the stream, are
     // handled before the session closes.
     bool ended = false;
+    // Whole messages wait beyond what one pass handles: the next pass comes at once, and reading
+    // pauses until they are handled, so that one client's burst holds neither the others nor its
+    // own answers.
+    bool backlog = false;
     std::string out;
     std::size_t outSent = 0;  // bytes of out already sent; they are dropped once all or a megabyte went
     // Bytes that go before out: pieces of texts the session owns or of blocks the server shares
