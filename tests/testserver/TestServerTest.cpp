@@ -641,10 +641,9 @@ TEST(TestServerDataTest, CommandsShortOfTheirFieldsAreRefused) {
     ASSERT_EQ(pu.size(), 34u);
     const std::string ar = header("AR", "00000210") + std::string(25, ' ') + "20260311" + "20260311" + "    ";
     ASSERT_EQ(ar.size(), 69u);
-    std::string_view answer;
     const std::string bytes =
         server.ServeUnconnected(testserver::FrameMessage(pu) + testserver::FrameMessage(ar));
-    answer = bytes;
+    std::string_view answer = bytes;
     std::vector<std::string> seen;
     for (std::string message; !answer.empty();) {
         std::size_t consumed = 0;
