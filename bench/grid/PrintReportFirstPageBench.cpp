@@ -115,14 +115,15 @@ double ReportMedian(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// A host that cancels the report at its progress window's first showing once sheets are drawn
-// (the rows measured): the report's first sheets and nothing after them.
+// A host that cancels the report at its progress window's first showing once two sheets are
+// drawn (the rows measured): the report's first sheets and nothing after them. The second sheet's
+// start marks the first one done, however soon the window shows on a busy machine.
 class FirstPageHost : public BenchUiHost {
 public:
     bool PrintSetup(QWidget*, QPrinter*) override { return true; }
     bool ShowProgress(QWidget*, const std::string&, const std::string& text, int done, int total,
                       bool) override {
-        if (text.find("about") != std::string::npos) return true;
+        if (text.find("about") != std::string::npos || done < 2) return true;
         firstShown = done;
         sheets = total;
         return false;
