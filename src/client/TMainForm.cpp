@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/WindowPlace.h"
+#include "client/MainWindowPlace.h"
 #include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
@@ -262,15 +262,15 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::RestorePlace() {
-    const WindowPlace place = WindowPlace::Read(*settingsFile_);
+    const MainWindowPlace place = MainWindowPlace::Read(*settingsFile_);
     if (!place.Kept()) return;
-    std::vector<WindowPlace::Rect> screens;
+    std::vector<MainWindowPlace::Rect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
         screens.push_back({area.x(), area.y(), area.width(), area.height()});
     }
     if (place.IsOnScreen(screens)) {
-        const WindowPlace::Rect& rect = place.Place();
+        const MainWindowPlace::Rect& rect = place.Place();
         resize(rect.Width, rect.Height);
         move(rect.Left, rect.Top);
     }
@@ -284,11 +284,11 @@ void TMainForm::SavePlace() {
     const bool maximized = isMaximized();
     const QRect normal = maximized ? normalGeometry() : geometry();
     const QPoint corner = maximized ? normal.topLeft() : frameGeometry().topLeft();
-    const WindowPlace place({corner.x(), corner.y(), normal.width(), normal.height()}, maximized);
+    const MainWindowPlace place({corner.x(), corner.y(), normal.width(), normal.height()}, maximized);
     // Its own write, only when the place changed: one that cannot be kept is logged, and is worth
     // no box.
     BaseIniFile settings(settingsFilePath_);
-    if (WindowPlace::Read(settings) != place) place.Write(settings);
+    if (MainWindowPlace::Read(settings) != place) place.Write(settings);
 }
 
 void TMainForm::FlushOutgoing() {

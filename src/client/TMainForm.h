@@ -276,7 +276,7 @@ protected:
 private:
     // The settings' write-back at the close; a failure is shown once, and its values forgotten.
     void WriteSettingsAtExit();
-    // The place, size and maximised state kept in the settings (WindowPlace), where the window
+    // The place, size and maximised state kept in the settings (MainWindowPlace), where the window
     // opens; the default place stays when none is kept or it is off every screen.
     void RestorePlace();
     // Keeps them at the close, in a write of their own (a failure is only logged).

@@ -15,10 +15,10 @@
 
 #include "ClientTestSupport.h"
 #include "MainFormFixture.h"
+#include "client/MainWindowPlace.h"
 #include "client/TEncryptionKeyForm.h"
 #include "client/TMainForm.h"
 #include "client/TServerConnectionForm.h"
-#include "client/WindowPlace.h"
 #include "core/BaseIniFile.h"
 #include "grid/TLoginForm.h"
 #include "guisupport/Keyboard.h"
@@ -235,11 +235,11 @@ TEST(Rollout, TheMainWindowReopensWhereAndAsItWasLeft) {
     EXPECT_TRUE(screen.contains(form->frameGeometry().center()));
 }
 
-TEST(WindowPlace, IsTakenOnlyWhileItsTitleStripShowsOnAScreen) {
-    const std::vector<WindowPlace::Rect> screens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+TEST(MainWindowPlace, IsTakenOnlyWhileItsTitleStripShowsOnAScreen) {
+    const std::vector<MainWindowPlace::Rect> screens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
     const struct {
         const char* name;
-        WindowPlace::Rect place;
+        MainWindowPlace::Rect place;
         bool taken;
     } cases[] = {
         {"on the first screen", {100, 100, 800, 600}, true},
@@ -255,13 +255,13 @@ TEST(WindowPlace, IsTakenOnlyWhileItsTitleStripShowsOnAScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WindowPlace(c.place, false).IsOnScreen(screens), c.taken);
+        EXPECT_EQ(MainWindowPlace(c.place, false).IsOnScreen(screens), c.taken);
     }
-    EXPECT_FALSE(WindowPlace().IsOnScreen(screens));
+    EXPECT_FALSE(MainWindowPlace().IsOnScreen(screens));
 }
 
 // A place is read only whole and within its bounds.
-TEST(WindowPlace, IsReadOnlyWholeAndWithinItsBounds) {
+TEST(MainWindowPlace, IsReadOnlyWholeAndWithinItsBounds) {
     TestTempDir dir;
     const std::string file = dir.File("Korvane.ini");
     const struct {
@@ -280,15 +280,15 @@ TEST(WindowPlace, IsReadOnlyWholeAndWithinItsBounds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         TestTempDir::Write(file, std::string("[MainWindow]\n") + c.text);
-        const WindowPlace place = WindowPlace::Read(BaseIniFile(file));
+        const MainWindowPlace place = MainWindowPlace::Read(BaseIniFile(file));
         EXPECT_EQ(place.Kept(), c.kept);
     }
     TestTempDir::Write(file, "");
     {
         BaseIniFile settings(file);
-        WindowPlace({-5, 7, 300, 200}, true).Write(settings);
+        MainWindowPlace({-5, 7, 300, 200}, true).Write(settings);
     }
-    const WindowPlace read = WindowPlace::Read(BaseIniFile(file));
+    const MainWindowPlace read = MainWindowPlace::Read(BaseIniFile(file));
     ASSERT_TRUE(read.Kept());
     EXPECT_EQ(read.Place().Left, -5);
     EXPECT_EQ(read.Place().Top, 7);

@@ -1,4 +1,4 @@
-#include "client/WindowPlace.h"
+#include "client/MainWindowPlace.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +12,7 @@ constexpr const char* kSection = "MainWindow";
 
 }  // namespace
 
-WindowPlace WindowPlace::Read(const BaseIniFile& settings) {
+MainWindowPlace MainWindowPlace::Read(const BaseIniFile& settings) {
     constexpr int32_t kMissing = INT32_MIN;
     const int32_t left = settings.ReadInteger(kSection, "Left", kMissing);
     const int32_t top = settings.ReadInteger(kSection, "Top", kMissing);
@@ -22,10 +22,10 @@ WindowPlace WindowPlace::Read(const BaseIniFile& settings) {
     if (!within(left, -kMaximumExtent) || !within(top, -kMaximumExtent) || !within(width, kMinimumWidth) ||
         !within(height, kMinimumHeight))
         return {};
-    return WindowPlace({left, top, width, height}, settings.ReadBool(kSection, "Maximized", false));
+    return MainWindowPlace({left, top, width, height}, settings.ReadBool(kSection, "Maximized", false));
 }
 
-void WindowPlace::Write(BaseIniFile& settings) const {
+void MainWindowPlace::Write(BaseIniFile& settings) const {
     settings.WriteInteger(kSection, "Left", place_.Left);
     settings.WriteInteger(kSection, "Top", place_.Top);
     settings.WriteInteger(kSection, "Width", place_.Width);
@@ -33,7 +33,7 @@ void WindowPlace::Write(BaseIniFile& settings) const {
     settings.WriteBool(kSection, "Maximized", maximized_);
 }
 
-bool WindowPlace::IsOnScreen(const std::vector<Rect>& screens) const {
+bool MainWindowPlace::IsOnScreen(const std::vector<Rect>& screens) const {
     if (!kept_) return false;
     const int needed = std::min(place_.Width, kShownWidth);
     return std::any_of(screens.begin(), screens.end(), [&](const Rect& screen) {

@@ -9,7 +9,7 @@
 
 class BaseIniFile;
 
-class WindowPlace {
+class MainWindowPlace {
 public:
     struct Rect {
         int Left = 0;
@@ -29,16 +29,16 @@ public:
 
     // The place kept in the settings; Kept() false when there is none, or a value is missing or
     // out of range.
-    static WindowPlace Read(const BaseIniFile& settings);
+    static MainWindowPlace Read(const BaseIniFile& settings);
     void Write(BaseIniFile& settings) const;
 
-    WindowPlace() = default;
-    WindowPlace(const Rect& place, bool maximized) : place_(place), maximized_(maximized), kept_(true) {}
+    MainWindowPlace() = default;
+    MainWindowPlace(const Rect& place, bool maximized) : place_(place), maximized_(maximized), kept_(true) {}
 
     bool Kept() const { return kept_; }
     const Rect& Place() const { return place_; }
     bool Maximized() const { return maximized_; }
-    bool operator==(const WindowPlace&) const = default;
+    bool operator==(const MainWindowPlace&) const = default;
     // Whether the place shows on one of the screens' available areas, as the class says.
     bool IsOnScreen(const std::vector<Rect>& screens) const;
 
