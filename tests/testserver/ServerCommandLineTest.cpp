@@ -31,15 +31,16 @@ void PrintTo(const RefusedCommandLine& line, std::ostream* out) {
 class ServerCommandLineRefusal : public ::testing::TestWithParam<RefusedCommandLine> {};
 
 // What the server program did with a command line: its output (standard output and error
-// together) and exit code, or that it began to serve (it printed the demo users), in which case it
-// was stopped.
+// together) and exit code, or that it began to serve (it printed the demo users, or the text
+// waited for), in which case it was stopped.
 struct ServerProgramRun {
     std::string output;
     int exitCode = -1;
     bool served = false;
 };
 
-ServerProgramRun RunServerProgram(const std::vector<std::string>& arguments) {
+ServerProgramRun RunServerProgram(const std::vector<std::string>& arguments,
+                                  const std::string& servedText = "demo users:") {
     ServerProgramRun run;
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return run;
@@ -71,7 +72,7 @@ ServerProgramRun RunServerProgram(const std::vector<std::string>& arguments) {
         const ssize_t count = ::read(pipeEnds[0], buffer, sizeof buffer);
         if (count <= 0) break;
         run.output.append(buffer, std::size_t(count));
-        if (run.output.find("demo users:") != std::string::npos) {
+        if (run.output.find(servedText) != std::string::npos) {
             run.served = true;
             break;
         }
@@ -163,6 +164,22 @@ TEST(ServerCommandLineTest, TheProgramListensWhileItGeneratesItsDataSet) {
     const ServerProgramRun run = RunServerProgram({"--accounts", "10000000"});
     EXPECT_TRUE(run.served) << run.output;
     EXPECT_NE(run.output.find("\ngenerating 10000000 accounts..."), std::string::npos) << run.output;
+}
+
+// Once its data set is complete, the program says so with its size: the demo data set at once, a
+// generated one after its last part.
+TEST(ServerCommandLineTest, TheProgramSaysWhenItsDataSetIsReady) {
+    const ServerProgramRun demo = RunServerProgram({}, " positions\n");
+    EXPECT_TRUE(demo.served) << demo.output;
+    EXPECT_NE(demo.output.find(
+                  "\ndemo users: part, psup, jek, jsup; password: secret\nready: 5 accounts, 2 positions\n"),
+              std::string::npos)
+        << demo.output;
+
+    const ServerProgramRun generated = RunServerProgram({"--accounts", "3000"}, " positions\n");
+    EXPECT_TRUE(generated.served) << generated.output;
+    EXPECT_NE(generated.output.find("\nready: 3000 accounts, 3000 positions\n"), std::string::npos)
+        << generated.output;
 }
 
 TEST_P(ServerCommandLineRefusal, SaysWhatIsWrong) {

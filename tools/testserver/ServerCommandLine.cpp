@@ -96,7 +96,8 @@ std::string ServerCommandLine::Usage(const std::string& program) {
     return "Usage: " + program +
            " [OPTION]...\n"
            "A reporting server on 127.0.0.1 with demo data, for trying Korvane on one machine.\n"
-           "It prints the port it listens on and serves until interrupted.\n"
+           "It prints the port it listens on, then \"ready: N accounts, M positions\" once its\n"
+           "data set is complete, and serves until interrupted.\n"
            "\n"
            "Options:\n"
            "  -h, --help               show this help and exit\n"

@@ -1,15 +1,21 @@
 #include "testserver/TestServer.h"
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <ctime>
 #include <future>
+#include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "core/MError.h"
 #include "testserver/ServerData.h"
@@ -20,12 +26,14 @@ namespace testserver {
 
 namespace {
 
-// The accounts a data set made while serving grows by at each pass of the server's thread (a few
-// milliseconds' work).
-constexpr std::size_t kGeneratedPerPass = 2000;
-// The messages of one session handled in a pass of the server, before its answers go and the
-// other sessions are served.
+// The accounts a data set made while serving grows by at once; as many such parts go at a pass of
+// the server's thread as its time allows (Options::passTime).
+constexpr std::size_t kGeneratedPerPart = 100;
+// The messages of one session handled in a pass of the server at most, before its answers go and
+// the other sessions are served.
 constexpr std::size_t kMessagesPerPass = 256;
+// Handled bytes of a session's input that are dropped at once.
+constexpr std::size_t kDroppedInput = std::size_t(1) << 20;
 
 // A non-blocking socket listening on the loopback port (0: a free one); -1 when it cannot be bound.
 int ListenOn(uint16_t port) {
@@ -54,6 +62,7 @@ TestServer::TestServer() : TestServer(Options{}) {}
 
 TestServer::TestServer(Options options) : options_(std::move(options)) {
     AddDemoData();
+    if (options_.generatedAccounts == 0) SetReady();
 }
 
 std::time_t TestServer::Now() const {
@@ -150,6 +159,25 @@ bool TestServer::WaitForReceived(std::size_t count, std::chrono::milliseconds wa
     return arrived_.wait_for(lock, wait, [&] { return received_.size() >= count; });
 }
 
+std::optional<TestServer::DataSetSize> TestServer::GetReadyDataSet() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ready_;
+}
+
+void TestServer::SetReady() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ready_ = DataSetSize{accounts_.size(), positions_.size()};
+}
+
+std::chrono::nanoseconds TestServer::GetThreadCpuTime() {
+    clockid_t clock{};
+    timespec time{};
+    if (!thread_.joinable() || ::pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 ||
+        ::clock_gettime(clock, &time) != 0)
+        return {};
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
 std::vector<Arrival> TestServer::GetHeartbeatQuestions() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return heartbeatQuestions_;
@@ -198,9 +226,16 @@ void TestServer::Run() {
     while (!stopping_) {
         runActions();
         if (const int resumed = resumedListener_.exchange(-1); resumed >= 0) listener_ = resumed;
-        // A data set made while serving grows a part at each pass, the connections served between.
+        // A data set made while serving grows for the time of a pass at each, the connections
+        // served between.
         const bool generating = generated_ < options_.generatedAccounts;
-        if (generating && GenerateAccounts(generated_ + kGeneratedPerPass)) StartWaitingLoads();
+        if (generating) {
+            const auto end = Clock::now() + options_.passTime;
+            bool complete = false;
+            do complete = GenerateAccounts(generated_ + kGeneratedPerPart);
+            while (!complete && Clock::now() < end);
+            if (complete) StartWaitingLoads();
+        }
 
         const auto now = Clock::now();
         for (auto it = delayed_.begin(); it != delayed_.end();) {
@@ -234,7 +269,7 @@ void TestServer::Run() {
             backlog |= session->backlog;
             const bool sending = session->HasOutput() && !session->silent;
             output |= sending;
-            polls.push_back({session->fd, short(POLLIN | (sending ? POLLOUT : 0)), 0});
+            polls.push_back({session->fd, short((holdReading_ ? 0 : POLLIN) | (sending ? POLLOUT : 0)), 0});
         }
         // A large send queue reports room late: output pending is tried again each millisecond.
         ::poll(polls.data(), polls.size(), generating || backlog ? 0 : output ? 1 : 10);
@@ -257,7 +292,7 @@ void TestServer::Run() {
         // What a scenario control asked for before the client sent a message is in place when the
         // message is handled: the actions posted until then run after the read that took it.
         for (Session* session : sessions_)
-            if (!session->backlog) Receive(*session);
+            if (!session->backlog && !holdReading_) Receive(*session);
         runActions();
         for (Session* session : sessions_) Serve(*session, kMessagesPerPass);
         for (auto it = sessions_.begin(); it != sessions_.end();) {
@@ -293,13 +328,23 @@ std::string TestServer::ServeUnconnected(const std::string& bytes, bool* ended) 
     if (session.fd < 0) return {};
     session.id = 1;
     session.in = bytes;
-    Serve(session);
+    // Nothing is sent: what the session queued is taken at each pass, so that an answer that goes
+    // a part at a time finds room for its next part.
+    std::string out;
+    do {
+        Serve(session);
+        for (std::size_t i = session.nextPiece; i < session.pieces.size(); ++i)
+            out.append(session.pieces[i].first, session.pieces[i].second);
+        session.pieces.clear();
+        session.pieceTexts.clear();
+        session.nextPiece = 0;
+        out += session.out;
+        session.out.clear();
+        session.outSent = 0;
+    } while (session.fd >= 0 && (session.backlog || (session.answer && !session.silent)));
     if (ended) *ended = session.fd < 0 || session.closeAfterFlush;
     if (session.fd >= 0) session.Close();
-    std::string out;
-    for (std::size_t i = session.nextPiece; i < session.pieces.size(); ++i)
-        out.append(session.pieces[i].first, session.pieces[i].second);
-    return out + session.out;
+    return out;
 }
 
 void TestServer::Receive(Session& session) {
@@ -310,20 +355,26 @@ void TestServer::Receive(Session& session) {
             session.in.append(buffer, std::size_t(count));
             continue;
         }
-        session.ended = count == 0;
+        // A connection reset ends the session as a close does.
+        session.ended = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
         return;
     }
 }
 
 void TestServer::Serve(Session& session, std::size_t most) {
+    passEnd_ = Clock::now() + options_.passTime;
     std::string message;
     std::size_t consumed = 0;
-    // The messages read are taken from the front, and what they took goes at once at the end: a
-    // read of many messages is not moved down once for each.
-    std::size_t taken = 0;
+    // The messages read are taken from the front, and what they took goes at once, once all of it
+    // or a megabyte was taken: a read of many messages is not moved down once for each.
+    std::size_t& taken = session.inTaken;
     session.backlog = false;
     for (std::size_t handled = 0;; ++handled) {
-        if (handled == most) {
+        // The messages after a historical answer in progress wait for its end, unless its reader
+        // has gone.
+        if (session.answer && session.ended) session.answer.reset();
+        if (session.answer) break;
+        if (handled == most || (handled > 0 && Clock::now() >= passEnd_)) {
             session.backlog = true;
             break;
         }
@@ -350,8 +401,11 @@ void TestServer::Serve(Session& session, std::size_t most) {
         }
         Handle(session, message);
     }
-    session.in.erase(0, taken);
-    if (session.ended && !session.backlog) return session.Close();
+    if (taken == session.in.size() || taken >= kDroppedInput) {
+        session.in.erase(0, taken);
+        taken = 0;
+    }
+    if (session.ended && !session.backlog && !session.answer) return session.Close();
     if (session.silent) return;
     while (session.nextPiece < session.pieces.size()) {
         const auto& [data, size] = session.pieces[session.nextPiece];
@@ -367,6 +421,11 @@ void TestServer::Serve(Session& session, std::size_t most) {
         session.nextPiece = 0;
     }
     if (session.streaming) StreamLoad(session);
+    if (session.answer) {
+        ContinueAnswer(session);
+        // Messages that waited for the answer's end are handled at the next pass, at once.
+        if (!session.answer && session.in.size() > session.inTaken) session.backlog = true;
+    }
     while (!session.out.empty()) {
         const ssize_t count = ::send(session.fd, session.out.data() + session.outSent,
                                      session.out.size() - session.outSent, MSG_NOSIGNAL);

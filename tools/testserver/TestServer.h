@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +62,17 @@ public:
         // Lax: such a connection is served as any other (for tests that drive a bare connection
         // on purpose; its commands are audited under a blank user).
         bool lax = false;
+        // The longest the server's thread works at one session at a pass (its messages, at most
+        // 256, and a historical answer's rows), or at a part of a data set generated while
+        // serving, before it serves the other sessions: a message begun is finished. 0: one
+        // message a pass (for tests of the order in which sessions are served).
+        std::chrono::microseconds passTime{std::chrono::milliseconds(10)};
+    };
+
+    // The size of a data set: its accounts and positions.
+    struct DataSetSize {
+        std::size_t accounts = 0;
+        std::size_t positions = 0;
     };
 
     // The most accounts a generated data set holds (about a kilobyte of memory each).
@@ -143,6 +156,12 @@ public:
     // Answers every command of that type only after the delay; with "TC", every login it accepts.
     void AnswerLate(const std::string& type, std::chrono::milliseconds delay);
     void AnswerSequenceLate(const std::string& sequence, std::chrono::milliseconds delay);
+    // While held, the server reads nothing that its sessions send (it still sends what is due):
+    // what arrives waits in the connections, and on release every session's waiting messages are
+    // read in the same pass, as if they had all come at once (for tests of the order in which
+    // sessions are served). The hold is in place, or gone, when the call returns. From the thread
+    // that started the server.
+    void HoldReading(bool hold);
 
     // The bytes of the initial load that a login receives, framed, as the server sends them: for
     // a benchmark's replay. Before Start only (the data belongs to the server's thread after).
@@ -165,6 +184,13 @@ public:
                          std::chrono::milliseconds wait = std::chrono::milliseconds(2000)) const;
     int GetConnectionCount() const { return connections_.load(); }
     int GetOpenSessionCount() const { return openSessions_.load(); }
+    // The data set's size once it is complete (at once for the demo data set and one generated
+    // with the server, after its last part for one generated while serving); none while it is
+    // made. From any thread.
+    std::optional<DataSetSize> GetReadyDataSet() const;
+    // The CPU time the server's thread has used so far; 0 when it does not run (for benchmarks on
+    // a busy machine).
+    std::chrono::nanoseconds GetThreadCpuTime();
 
 private:
     struct Session;
@@ -172,7 +198,8 @@ private:
     void Post(std::function<void()> action);
     // Reads what the client sent, as far as the socket has it.
     void Receive(Session& session);
-    // Handles the whole messages read, up to most of them, then sends what waits to go.
+    // Handles the whole messages read, up to most of them and for the pass's time, then sends what
+    // waits to go.
     void Serve(Session& session, std::size_t most = SIZE_MAX);
     void Handle(Session& session, const std::string& message);
     void OnUserConnection(Session& session, const std::string& message);
@@ -269,14 +296,46 @@ private:
     // whether it modified a stored account rather than creating one.
     std::string ApplyCommand(const std::string& type, const std::string& message, const std::string& sequence,
                              bool* updated = nullptr);
-    // The key of the stored master account of that owner id (24 characters), or a new key.
+    // The key of the stored master account of that owner id (24 characters), or a new key: of
+    // several, the first in the order of their keys.
     std::string MasterKey(const std::string& ownerId) const;
-    // The rows answering a historical query (JZ, PH, OH or RA), for the firm of bytes 65 to 68
-    // (blanks: every firm) and the dates of bytes 49 to 64. Positions and audit rows are those
-    // dated within the dates (a blank date leaves its side open); accounts and outcomes are
-    // answered for each day of the dates that lies in the server's history (HistoryDays).
-    std::vector<std::string> HistoricalRows(const std::string& type, const std::string& message,
-                                            const std::string& sequence) const;
+    // Stores an account's body under its key, or erases it, keeping the lookups of accounts by
+    // their id and of master accounts by their owner id in step; the stored body.
+    const std::string& StoreAccount(const std::string& key, std::string body);
+    void EraseAccount(const std::string& key);
+    // The same for a position, keeping the count of positions by participant and report date.
+    void StorePosition(const std::string& key, std::string body);
+    void ErasePosition(const std::string& key);
+    // A historical query's answer (JZ, PH, OH or RA rows) as it is made, for the firm of bytes 65
+    // to 68 (blanks: every firm) and the dates of bytes 49 to 64. Positions and audit rows are
+    // those dated within the dates (a blank date leaves its side open); accounts and outcomes are
+    // answered for each day of the dates that lies in the server's history (HistoryDays). It is
+    // made a part at a time, each part resuming after the last record it went over (looked up
+    // afresh: another session may have erased it meanwhile).
+    struct HistoricalAnswer {
+        std::string type;  // the query's
+        std::string query;
+        std::string sequence;
+        std::string end;                // the code of its end delimiter
+        std::vector<std::string> days;  // of accounts and outcomes
+        std::size_t day = 0;            // the one whose accounts are gone over now
+        // Whether a record of the day's accounts (or of the positions) was gone over, and the key
+        // of the last one.
+        bool started = false;
+        std::string lastKey;
+        // Of the audit rows: the next one, and the end of those stored when the query came.
+        std::size_t nextAudit = 0;
+        std::size_t auditEnd = 0;
+    };
+    HistoricalAnswer BeginAnswer(const std::string& type, const std::string& message,
+                                 const std::string& sequence, const std::string& end) const;
+    // Hands take the rows of the answer's next records, going over at most most of them; whether
+    // the answer's rows are all made.
+    bool MakeRows(HistoricalAnswer& answer, std::size_t most,
+                  const std::function<void(std::string)>& take) const;
+    // Queues the rows of the session's answer in progress, a part at least and then more while
+    // the pass lasts, up to about a megabyte ahead of the socket; then its end delimiter.
+    void ContinueAnswer(Session& session);
     // The days from start to end (YYYYMMDD; a blank start is the first day of the history, a
     // blank end today) that lie between the first day of the history and today; none when a date
     // is not a calendar day.
@@ -291,6 +350,15 @@ private:
     std::string historyStart_;
     std::map<std::string, std::string> accounts_;
     std::map<std::string, std::string> positions_;
+    // The lookups of the data: the stored account of each account id; the master accounts by
+    // owner id (24 characters) and key; the number of positions of each participant (4
+    // characters) and report date.
+    std::map<std::string, std::map<std::string, std::string>::iterator> accountsById_;
+    std::set<std::pair<std::string, std::string>> mastersByOwner_;
+    std::map<std::string, std::size_t> positionCounts_;
+    // Records the data set's size as ready (GetReadyDataSet).
+    void SetReady();
+    std::optional<DataSetSize> ready_;  // under mutex_
     uint32_t nextAccountId_ = 1001;
     std::size_t generated_ = 0;  // accounts of the generated data set made so far
     std::string generatedDay_;   // the report date of their positions
@@ -301,6 +369,9 @@ private:
     bool dropNextLogin_ = false;
     bool dropLogins_ = false;
     bool holdDisconnection_ = false;
+    bool holdReading_ = false;
+    // When the pass of the session served now ends (Options::passTime).
+    std::chrono::steady_clock::time_point passEnd_;
     std::size_t dropLoadAfter_ = 0;
     bool keepLoading_ = false;
     uint64_t loadCounter_ = 0;

@@ -1,5 +1,11 @@
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "testserver/ServerData.h"
 #include "testserver/ServerMessages.h"
@@ -84,10 +90,17 @@ void TestServer::Handle(Session& session, const std::string& message) {
         Audit(session, type, sequence, updated ? 'U' : 'C');
         return Answer(session, {answer}, delay);
     }
-    std::vector<std::string> answer{MakeBroadcastDelimiter(sequence, query->start)};
-    for (std::string& row : HistoricalRows(type, message, sequence)) answer.push_back(std::move(row));
-    answer.push_back(MakeBroadcastDelimiter(sequence, query->end));
-    Answer(session, answer, delay);
+    HistoricalAnswer answer = BeginAnswer(type, message, sequence, query->end);
+    if (delay.count() > 0) {
+        // A late answer goes whole when it is due.
+        std::vector<std::string> messages{MakeBroadcastDelimiter(sequence, query->start)};
+        MakeRows(answer, SIZE_MAX, [&messages](std::string row) { messages.push_back(std::move(row)); });
+        messages.push_back(MakeBroadcastDelimiter(sequence, query->end));
+        return Answer(session, messages, delay);
+    }
+    Send(session, MakeBroadcastDelimiter(sequence, query->start));
+    session.answer = std::move(answer);
+    ContinueAnswer(session);
 }
 
 std::string TestServer::ApplyCommand(const std::string& type, const std::string& message,
@@ -104,7 +117,9 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
         const bool masterEntry = fields[41] == 'I';
         std::string key = AccountKey(fields.substr(25, 16));
         if (masterEntry && key.empty()) key = MasterKey(fields.substr(43, 24));
-        std::string& body = accounts_[key];
+        const auto stored = accounts_.find(key);
+        const std::string none;
+        const std::string& body = stored == accounts_.end() ? none : stored->second;
         *updated = !body.empty();
         if (!body.empty()) {
             // What the entry leaves blank of a stored account stays: a master account's number, and
@@ -119,11 +134,11 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
         const std::string flags = am             ? BytesAt(message, 350, 32)
                                   : body.empty() ? std::string(32, 'N')
                                                  : body.substr(361, 32);
-        body = fields + " " + accountId + kind + master + flags;
-        return am ? Header("QR", sequence) + body.substr(1) : Header("KR", sequence) + body;
+        const std::string& made = StoreAccount(key, fields + " " + accountId + kind + master + flags);
+        return am ? Header("QR", sequence) + made.substr(1) : Header("KR", sequence) + made;
     }
     if (type == "AD") {
-        accounts_.erase(AccountKey(BytesAt(message, 24, 16)));
+        EraseAccount(AccountKey(BytesAt(message, 24, 16)));
         return Header("KA", sequence) + BytesAt(message, 24, 32);
     }
     if (type == "MC") {
@@ -138,12 +153,10 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
         const std::size_t count = std::min<std::size_t>(
             std::strtoul(BytesAt(message, 41, 4).c_str(), nullptr, 10), kMostLinkedAccounts);
         for (std::size_t i = 0; i < count; ++i) {
-            const std::string id = BytesAt(message, 45 + 16 * i, 16);
-            for (auto& [number, body] : accounts_) {
-                if (body.substr(328, 16) != id) continue;
-                body.replace(345, 16, remove ? std::string(16, ' ') : master);
-                *updated = true;
-            }
+            const auto account = accountsById_.find(BytesAt(message, 45 + 16 * i, 16));
+            if (account == accountsById_.end()) continue;
+            account->second->second.replace(345, 16, remove ? std::string(16, ' ') : master);
+            *updated = true;
         }
         return Header("KL", sequence) + BytesAt(message, 24, 21 + 16 * count);
     }
@@ -155,14 +168,14 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
             BytesAt(message, 24, 47) + " " + (a.empty() ? std::string(16, ' ') : a.substr(345, 16)) +
             (a.empty() ? std::string(16, ' ') : a.substr(328, 16)) +
             (a.empty() ? std::string(4, ' ') : a.substr(323, 4)) + Today(Now()) + TimeOfDay(Now());
-        positions_[PositionKey(account, body.substr(25, 6), body.substr(0, 8))] = body;
+        StorePosition(PositionKey(account, body.substr(25, 6), body.substr(0, 8)), body);
         return Header("KB", sequence) + body;
     }
     if (type == "PD") {
         const std::string account = BytesAt(message, 24, 16);
         const std::string date = BytesAt(message, 46, 8);
         const auto found = accounts_.find(AccountKey(account));
-        positions_.erase(PositionKey(account, BytesAt(message, 40, 6), date));
+        ErasePosition(PositionKey(account, BytesAt(message, 40, 6), date));
         return Header("KF", sequence) + BytesAt(message, 24, 22) + std::string(16, ' ') +
                (found == accounts_.end() ? std::string(16, ' ') : found->second.substr(328, 16)) + "    " +
                date;
@@ -171,10 +184,54 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
 }
 
 std::string TestServer::MasterKey(const std::string& ownerId) const {
-    for (const auto& [key, body] : accounts_)
-        if (body[344] == 'M' && body.compare(43, 24, ownerId) == 0) return key;
+    const auto master = mastersByOwner_.lower_bound({ownerId, std::string()});
+    if (master != mastersByOwner_.end() && master->first == ownerId) return master->second;
     // A key that no account number gives (those are trimmed): the account id it is about to get.
     return " " + std::to_string(nextAccountId_);
+}
+
+const std::string& TestServer::StoreAccount(const std::string& key, std::string body) {
+    const auto [account, added] = accounts_.try_emplace(key);
+    std::string& stored = account->second;
+    if (!added) {
+        accountsById_.erase(stored.substr(328, 16));
+        if (stored[344] == 'M') mastersByOwner_.erase({stored.substr(43, 24), key});
+    }
+    stored = std::move(body);
+    accountsById_[stored.substr(328, 16)] = account;
+    if (stored[344] == 'M') mastersByOwner_.emplace(stored.substr(43, 24), key);
+    return stored;
+}
+
+void TestServer::EraseAccount(const std::string& key) {
+    const auto account = accounts_.find(key);
+    if (account == accounts_.end()) return;
+    accountsById_.erase(account->second.substr(328, 16));
+    if (account->second[344] == 'M') mastersByOwner_.erase({account->second.substr(43, 24), key});
+    accounts_.erase(account);
+}
+
+namespace {
+
+// The count of positions of a position's participant and report date.
+std::size_t& PositionCount(std::map<std::string, std::size_t>& counts, const std::string& position) {
+    return counts[position.substr(80, 4) + position.substr(0, 8)];
+}
+
+}  // namespace
+
+void TestServer::StorePosition(const std::string& key, std::string body) {
+    const auto [position, added] = positions_.try_emplace(key);
+    if (!added) --PositionCount(positionCounts_, position->second);
+    ++PositionCount(positionCounts_, body);
+    position->second = std::move(body);
+}
+
+void TestServer::ErasePosition(const std::string& key) {
+    const auto position = positions_.find(key);
+    if (position == positions_.end()) return;
+    --PositionCount(positionCounts_, position->second);
+    positions_.erase(position);
 }
 
 void TestServer::Audit(const Session& session, const std::string& type, const std::string& sequence,

@@ -95,7 +95,9 @@ bool TestServer::GenerateAccounts(std::size_t count) {
                     "Springfield", "IL", "62701", "US"});
         AddPosition(number, generatedDay_, "160000");
     }
-    return generated_ == options_.generatedAccounts;
+    if (generated_ < options_.generatedAccounts) return false;
+    SetReady();
+    return true;
 }
 
 void TestServer::AddDemoData() {

@@ -1,3 +1,5 @@
+#include <future>
+
 #include "testserver/ServerData.h"
 #include "testserver/ServerMessages.h"
 #include "testserver/TestServer.h"
@@ -80,6 +82,20 @@ void TestServer::HoldEndOfLoad(bool hold) {
             FinishLoad(*session);
         }
     });
+}
+
+void TestServer::HoldReading(bool hold) {
+    if (!thread_.joinable()) {
+        holdReading_ = hold;
+        return;
+    }
+    // In place on the server's thread before the call returns: what a client sends after it waits.
+    std::promise<void> taken;
+    Post([this, hold, &taken] {
+        holdReading_ = hold;
+        taken.set_value();
+    });
+    taken.get_future().wait();
 }
 
 void TestServer::DropDuringLoad(std::size_t messages) {

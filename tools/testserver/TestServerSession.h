@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,9 @@ struct TestServer::Session {
         fd = -1;
     }
     std::string in;
+    // Bytes of in already handled: they are dropped once all or a megabyte were, so that a pass
+    // that handles a few messages of a long read moves none of the rest.
+    std::size_t inTaken = 0;
     // The client closed the connection: its last messages, read with the end of the stream, are
     // handled before the session closes.
     bool ended = false;
@@ -33,6 +37,9 @@ struct TestServer::Session {
     // pauses until they are handled, so that one client's burst holds neither the others nor its
     // own answers.
     bool backlog = false;
+    // A historical answer that goes a part at a time, as the socket takes it: the session's later
+    // messages wait for its end, so that their answers follow it.
+    std::optional<HistoricalAnswer> answer;
     std::string out;
     std::size_t outSent = 0;  // bytes of out already sent; they are dropped once all or a megabyte went
     // Bytes that go before out: pieces of texts the session owns or of blocks the server shares
@@ -41,7 +48,7 @@ struct TestServer::Session {
     std::vector<std::pair<const char*, std::size_t>> pieces;
     std::size_t nextPiece = 0;
     std::size_t pieceSent = 0;
-    bool HasOutput() const { return !out.empty() || nextPiece < pieces.size() || streaming; }
+    bool HasOutput() const { return !out.empty() || nextPiece < pieces.size() || streaming || answer; }
     void AddPiece(std::string text) {
         pieceTexts.push_back(std::move(text));
         pieces.emplace_back(pieceTexts.back().data(), pieceTexts.back().size());

@@ -1,5 +1,6 @@
 // korvane-test-server (installed as korvane-demo-server) [--port N] [--heartbeat MS] [--accounts N]
-// [--lax]: serves the demo users on 127.0.0.1 until interrupted, and prints the port it listens on.
+// [--lax]: serves the demo users on 127.0.0.1 until interrupted, prints the port it listens on, and
+// once its data set is complete "ready: N accounts, M positions".
 // --accounts replaces the demo data set by a generated one of N accounts with one position each. A
 // connection that has not logged in is closed by any message but the user connection (TC); --lax
 // serves it as any other instead. --login-first, the default, is still taken.
@@ -8,10 +9,12 @@
 // With --servers HOST:PORT[,HOST:PORT...] it writes the settings for those servers and exits
 // without serving. --help prints the usage; a wrong command line prints what is wrong and a hint at
 // --help, and exits with 2 (ServerCommandLine).
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,7 +80,15 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (bool ready = false; !stopRequested; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+        if (ready) continue;
+        // Once the data set is complete (a generated one may take a while), it says so.
+        const std::optional<testserver::TestServer::DataSetSize> size = server.GetReadyDataSet();
+        if (!size) continue;
+        std::printf("ready: %zu accounts, %zu positions\n", size->accounts, size->positions);
+        std::fflush(stdout);
+        ready = true;
+    }
     server.Stop();
     return 0;
 }

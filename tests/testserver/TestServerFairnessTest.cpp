@@ -1,0 +1,378 @@
+// The test server with several users at once: each session is served in turn a part at a time,
+// the bulk links and master entries find their accounts by lookup, a large historical answer goes
+// a part at a time, and the data set says when it is ready. Told by the order of events (the
+// server's record of what it handled and of the heartbeat questions it queued), never by a time.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TestWaits.h"
+#include "testserver/ServerMessages.h"
+#include "testserver/TestServer.h"
+
+using namespace std::chrono_literals;
+using testserver::Arrival;
+using testserver::FrameMessage;
+using testserver::TestServer;
+
+namespace {
+
+std::string Raw(const char* text, std::size_t size) {
+    return std::string(text, size);
+}
+
+// A logged-in user's client on a raw socket.
+class FairClient {
+public:
+    explicit FairClient(uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~FairClient() { ::close(fd_); }
+    FairClient(const FairClient&) = delete;
+    FairClient& operator=(const FairClient&) = delete;
+    void Send(const std::string& bytes) {
+        ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+    }
+    // Reads count bytes, or fewer when the peer closed or the test's time for waits ran out.
+    std::string Read(std::size_t count) {
+        std::string bytes;
+        while (bytes.size() < count) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                TestWaitsEnd() - std::chrono::steady_clock::now());
+            pollfd p{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) break;
+            char buffer[65536];
+            const ssize_t got = ::recv(fd_, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
+            if (got <= 0) break;
+            bytes.append(buffer, std::size_t(got));
+        }
+        return bytes;
+    }
+    // The next message; empty when none came whole.
+    std::string ReadMessage() {
+        const std::string length = Read(4);
+        if (length.size() != 4) return {};
+        const std::size_t size = std::size_t(uint8_t(length[0])) | std::size_t(uint8_t(length[1])) << 8;
+        const std::string rest = Read(((size + 8) & ~std::size_t(3)) - 4);
+        return rest.size() < size ? std::string() : rest.substr(0, size);
+    }
+    // Waits until the server's end has taken (acknowledged) every byte sent: they wait there to be
+    // read. False when the test's time for waits ran out first.
+    bool WaitUntilTaken() {
+        for (const auto end = TestWaitsEnd(); std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(1ms)) {
+            int unacknowledged = 0;
+            if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0) return false;
+            if (unacknowledged == 0) return true;
+        }
+        return false;
+    }
+    // Logs "part" in ("secret" at 12:00:00); whether the connection acknowledgment came.
+    bool LogIn() {
+        if (!connected_) return false;
+        Send(Raw("\x50\x00\x00\x00", 4) + "TCL2" + "    part" + "MzCbMlAW" + "    " + "120000" + "     0" +
+             "99" + "20" + "KBKRKFKABIKLERBPJYIUJZTYQRKXPHOHRAPUKONF" + "\x03   ");
+        return Read(28) == Raw("\x14\x00\x00\x00", 4) + "TKTOK1000010000030NP" + "\x03   ";
+    }
+    // Asks for the initial load and reads it up to its end, the third heartbeat question; the
+    // messages read.
+    std::vector<std::string> Load() {
+        Send(Raw("\x68\x00\x00\x00", 4) + "TF" + std::string(14, ' ') + "00001001" + std::string(80, ' ') +
+             "\x03   ");
+        std::vector<std::string> messages;
+        for (int questions = 0; questions < 3;) {
+            messages.push_back(ReadMessage());
+            if (messages.back().empty()) break;
+            questions += messages.back().compare(0, 2, "TH") == 0;
+        }
+        return messages;
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+// A command's header: its type, 14 blanks, its sequence number.
+std::string CommandHeader(const char* type, const std::string& sequence) {
+    return type + std::string(14, ' ') + sequence;
+}
+
+// A bulk link of the accounts of those ids (16 characters each) to master, or their unlinking.
+std::string BulkLink(const std::string& sequence, const std::string& master, char action,
+                     const std::vector<std::string>& ids) {
+    std::string message = CommandHeader("AL", sequence) + testserver::Left(master, 16) + action +
+                          testserver::Digits(ids.size(), 4);
+    for (const std::string& id : ids) message += testserver::Left(id, 16);
+    return message;
+}
+
+// An account deletion of that account number.
+std::string Deletion(const std::string& sequence, const std::string& number) {
+    return CommandHeader("AD", sequence) + testserver::Left(number, 16) + std::string(16, ' ');
+}
+
+// An account entry: number (blank for a master account named by its owner id), type '1' (client)
+// or 'I' (master), owner id.
+std::string AccountEntry(const std::string& sequence, const std::string& number, char type,
+                         const std::string& owner) {
+    const std::string fields = " " + testserver::Left("Demo", 24) + testserver::Left(number, 16) + type +
+                               "A" + testserver::Left(owner, 24) + std::string(24, ' ') + "S" +
+                               testserver::Left("Entered", 25) +
+                               std::string(48 + 24 + 24 + 12 + 24 + 24 + 48, ' ') + "US" + "NWT1";
+    return CommandHeader("AN", sequence) + fields;
+}
+
+// A historical query of every firm over the whole history (blank dates).
+std::string HistoricalQuery(const char* type, const std::string& sequence) {
+    return CommandHeader(type, sequence) + std::string(25 + 8 + 8 + 4, ' ');
+}
+
+// Whether an arrival is a message of that type and sequence number.
+bool Is(const Arrival& arrival, const char* type, const std::string& sequence) {
+    return arrival.bytes.size() >= 24 && arrival.bytes.compare(0, 2, type) == 0 &&
+           arrival.bytes.compare(16, 8, sequence) == 0;
+}
+
+}  // namespace
+
+// One user's bulk links hold no other session: at a pass the server handles a part of a session's
+// messages, for a time (here none: one message), then serves the others. The other session's
+// command, read with the links, is answered after the first of them, and between any two links
+// the other session gets its heartbeat question.
+TEST(TestServerFairnessTest, AnotherSessionIsServedBetweenAnyTwoOfOneSessionsBulkLinks) {
+    TestServer::Options options;
+    options.passTime = 0us;
+    options.heartbeatInterval = 0ms;  // a heartbeat question at every pass of a loaded session
+    TestServer server(options);
+    server.AddDemoUsers();
+    ASSERT_TRUE(server.Start());
+    FairClient linking(server.GetPort());
+    ASSERT_TRUE(linking.LogIn());
+    FairClient other(server.GetPort());
+    ASSERT_TRUE(other.LogIn());
+    ASSERT_FALSE(other.Load().back().empty());
+
+    server.HoldReading(true);
+    constexpr std::size_t kLinks = 20;
+    std::vector<std::string> ids;
+    for (int id = 1001; ids.size() < 100; ++id) ids.push_back(std::to_string(id));
+    std::string links;
+    for (std::size_t i = 0; i < kLinks; ++i)
+        links += FrameMessage(BulkLink(testserver::Digits(100 + i, 8), "NW-M1", 'A', ids));
+    linking.Send(links);
+    other.Send(FrameMessage(Deletion("99999999", "OTHER")));
+    ASSERT_TRUE(linking.WaitUntilTaken());
+    ASSERT_TRUE(other.WaitUntilTaken());
+    server.HoldReading(false);
+
+    std::string answer;
+    while ((answer = other.ReadMessage()).compare(0, 2, "TH") == 0) {
+    }
+    EXPECT_EQ(answer, "KA      99999999        OTHER           " + std::string(16, ' '));
+    for (std::size_t i = 0; i < kLinks; ++i)
+        ASSERT_EQ(linking.ReadMessage().substr(0, 16), "KL      " + testserver::Digits(100 + i, 8)) << i;
+
+    std::vector<Arrival> handled;  // the links and the other's deletion, in the order handled
+    int otherSession = 0;
+    for (const Arrival& arrival : server.GetReceived()) {
+        if (arrival.bytes.compare(0, 2, "AL") == 0 || Is(arrival, "AD", "99999999"))
+            handled.push_back(arrival);
+        if (Is(arrival, "AD", "99999999")) otherSession = arrival.session;
+    }
+    ASSERT_EQ(handled.size(), kLinks + 1);
+    EXPECT_TRUE(Is(handled[0], "AL", "00000100"));
+    EXPECT_TRUE(Is(handled[1], "AD", "99999999")) << "the other session waited for more than one link";
+    handled.erase(handled.begin() + 1);
+    const std::vector<Arrival> questions = server.GetHeartbeatQuestions();
+    for (std::size_t i = 1; i < handled.size(); ++i) {
+        EXPECT_TRUE(std::any_of(questions.begin(), questions.end(),
+                                [&](const Arrival& question) {
+                                    return question.session == otherSession &&
+                                           handled[i - 1].at < question.at && question.at < handled[i].at;
+                                }))
+            << "no heartbeat question went to the other session between links " << i - 1 << " and " << i;
+    }
+}
+
+// A bulk link finds each account by its id, and a master account's entry without a number finds
+// the master account of its owner id: accounts entered, modified and deleted on the way included.
+TEST(TestServerFairnessTest, BulkLinksAndMasterEntriesFindTheAccountsOfTheirIds) {
+    TestServer::Options options;
+    options.heartbeatInterval = 3600s;
+    TestServer server(options);
+    server.AddDemoUsers();
+    ASSERT_TRUE(server.Start());
+    FairClient client(server.GetPort());
+    ASSERT_TRUE(client.LogIn());
+    const std::string b16(16, ' ');
+    // The demo accounts' ids: NW-100 1001, NW-101 1002, NW-M1 1003, HB-200 1004, HB-M1 1005.
+    const struct {
+        std::string message;
+        std::string answer;  // of a bulk link: whole; of an account entry: its number, id and kind
+    } steps[] = {
+        // 9999 is no account's id.
+        {BulkLink("00000001", "NW-M1", 'A', {"1001", "1004", "9999"}),
+         "KL      00000001        NW-M1           A0003" + testserver::Left("1001", 16) +
+             testserver::Left("1004", 16) + testserver::Left("9999", 16)},
+        {BulkLink("00000002", "NW-M1", 'D', {"1004"}),
+         "KL      00000002        NW-M1           D0001" + testserver::Left("1004", 16)},
+        // A deleted account's id finds nothing; a new account's is found.
+        {Deletion("00000003", "NW-101"), "KA      00000003        NW-101          " + b16},
+        {AccountEntry("00000004", "NW-300", '1', "OWN1"), "NW-300          1006            C"},
+        {BulkLink("00000005", "HB-M1", 'A', {"1002", "1006"}),
+         "KL      00000005        HB-M1           A0002" + testserver::Left("1002", 16) +
+             testserver::Left("1006", 16)},
+        // NW-M1's owner changes: its old owner id has no master account any more, and gets a new
+        // one (no number, the next id).
+        {AccountEntry("00000006", "NW-M1", 'I', "NW-MASTER-2"), "NW-M1           1003            M"},
+        {AccountEntry("00000007", "", 'I', "NW-MASTER-2"), "NW-M1           1003            M"},
+        {AccountEntry("00000008", "", 'I', "NW-MASTER-1"), "                1007            M"},
+        {AccountEntry("00000009", "", 'I', "NW-MASTER-1"), "                1007            M"},
+        // Two master accounts of one owner: the first of their numbers; once it is deleted, the other.
+        {AccountEntry("00000010", "AA-M9", 'I', "HB-MASTER-1"), "AA-M9           1008            M"},
+        {AccountEntry("00000011", "", 'I', "HB-MASTER-1"), "AA-M9           1008            M"},
+        {Deletion("00000012", "AA-M9"), "KA      00000012        AA-M9           " + b16},
+        {AccountEntry("00000013", "", 'I', "HB-MASTER-1"), "HB-M1           1005            M"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.message.substr(0, 24));
+        client.Send(FrameMessage(step.message));
+        const std::string answer = client.ReadMessage();
+        if (step.message.compare(0, 2, "AN") == 0) {
+            ASSERT_EQ(answer.size(), 417u);
+            EXPECT_EQ(answer.substr(0, 24), "KR      " + step.message.substr(16, 8) + "        ");
+            EXPECT_EQ(answer.substr(24 + 25, 16) + answer.substr(24 + 328, 17), step.answer);
+        } else {
+            EXPECT_EQ(answer, step.answer);
+        }
+    }
+
+    // A later load: each account with the master account it is linked to.
+    FairClient later(server.GetPort());
+    ASSERT_TRUE(later.LogIn());
+    std::vector<std::string> links;
+    for (const std::string& message : later.Load())
+        if (message.compare(0, 2, "KR") == 0)
+            links.push_back(message.substr(49, 16) + message.substr(369, 16));
+    EXPECT_EQ(links,
+              (std::vector<std::string>{"                " + b16, "HB-200          " + b16,
+                                        "HB-M1           " + b16, "NW-100          NW-M1           ",
+                                        "NW-300          HB-M1           ", "NW-M1           " + b16}));
+}
+
+// A historical answer of many rows goes a part at a time as its client reads: the server serves
+// the other sessions between its parts (the heartbeat questions of its own session fall among
+// its rows), and the session's next message is answered after its end.
+TEST(TestServerFairnessTest, ALargeHistoricalAnswerGoesInPartsWithTheOtherSessionsBetween) {
+    TestServer::Options options;
+    options.generatedAccounts = 3000;  // over the four days of the history: 12,000 rows, 5 MB
+    options.passTime = 0us;
+    options.heartbeatInterval = 0ms;
+    TestServer server(options);
+    server.AddDemoUsers();
+    ASSERT_TRUE(server.Start());
+    FairClient asking(server.GetPort());
+    ASSERT_TRUE(asking.LogIn());
+    ASSERT_FALSE(asking.Load().back().empty());
+    FairClient other(server.GetPort());
+    ASSERT_TRUE(other.LogIn());
+
+    server.HoldReading(true);
+    asking.Send(FrameMessage(HistoricalQuery("HV", "00000060")) +
+                FrameMessage(Deletion("00000061", "AFTER")));
+    other.Send(FrameMessage(Deletion("99999999", "OTHER")));
+    ASSERT_TRUE(asking.WaitUntilTaken());
+    ASSERT_TRUE(other.WaitUntilTaken());
+    server.HoldReading(false);
+    EXPECT_EQ(other.ReadMessage().substr(0, 16), "KA      99999999");
+
+    const std::string start = "IU      00000060           SH";
+    std::string message;
+    while (!(message = asking.ReadMessage()).empty() && message != start) {
+        ASSERT_EQ(message.compare(0, 2, "TH"), 0) << message.substr(0, 24);
+    }
+    ASSERT_EQ(message, start);
+    std::size_t rows = 0;
+    std::vector<std::string> questions;  // the heartbeat questions among the rows, by their numbers
+    while (!(message = asking.ReadMessage()).empty() && message != "IU      00000060           EH") {
+        if (message.compare(0, 2, "TH") == 0) {
+            questions.push_back(message.substr(2, 8));
+        } else {
+            ASSERT_EQ(message.substr(0, 24), "JZ      00000060        ") << rows;
+            ++rows;
+        }
+    }
+    EXPECT_EQ(message, "IU      00000060           EH");
+    EXPECT_EQ(rows, 12000u);
+    ASSERT_FALSE(questions.empty()) << "the answer went whole, the other sessions waiting for it";
+    while ((message = asking.ReadMessage()).compare(0, 2, "TH") == 0) {
+    }
+    EXPECT_EQ(message.substr(0, 16), "KA      00000061");
+
+    // The other session's deletion was handled before the answer's last heartbeat question.
+    const std::vector<Arrival> received = server.GetReceived();
+    const auto deletion = std::find_if(received.begin(), received.end(),
+                                       [](const Arrival& arrival) { return Is(arrival, "AD", "99999999"); });
+    ASSERT_NE(deletion, received.end());
+    const std::vector<Arrival> sent = server.GetHeartbeatQuestions();
+    const auto last = std::find_if(sent.begin(), sent.end(), [&](const Arrival& question) {
+        return question.bytes.compare(2, 8, questions.back()) == 0;
+    });
+    ASSERT_NE(last, sent.end());
+    EXPECT_LT(deletion->at, last->at);
+}
+
+// The data set's size is known once it is complete: at once for the demo data set and for one
+// generated with the server; for one generated while serving, not before its last part, which a
+// login's load waits for.
+TEST(TestServerFairnessTest, TheDataSetSaysItsSizeOnceItIsComplete) {
+    const std::optional<TestServer::DataSetSize> demo = TestServer().GetReadyDataSet();
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(demo->accounts, 5u);
+    EXPECT_EQ(demo->positions, 2u);
+
+    TestServer::Options options;
+    options.generatedAccounts = 40;
+    const std::optional<TestServer::DataSetSize> generated = TestServer(options).GetReadyDataSet();
+    ASSERT_TRUE(generated);
+    EXPECT_EQ(generated->accounts, 40u);
+    EXPECT_EQ(generated->positions, 40u);
+
+    options.generatedAccounts = 5000;
+    options.generateWhileServing = true;
+    options.passTime = 0us;  // a part of the data set at each pass
+    TestServer server(options);
+    server.AddDemoUsers();
+    EXPECT_FALSE(server.GetReadyDataSet());
+    ASSERT_TRUE(server.Start());
+    FairClient client(server.GetPort());
+    ASSERT_TRUE(client.LogIn());
+    const std::vector<std::string> load = client.Load();
+    ASSERT_FALSE(load.back().empty());
+    EXPECT_EQ(std::count_if(load.begin(), load.end(),
+                            [](const std::string& m) { return m.compare(0, 2, "KR") == 0; }),
+              5000);
+    const std::optional<TestServer::DataSetSize> served = server.GetReadyDataSet();
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->accounts, 5000u);
+    EXPECT_EQ(served->positions, 5000u);
+}
