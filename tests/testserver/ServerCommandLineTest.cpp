@@ -63,6 +63,7 @@ ServerProgramRun RunServerProgram(const std::vector<std::string>& arguments,
         return run;
     }
     const auto end = TestWaitsEnd();
+    bool exited = false;  // its output ended
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
@@ -70,7 +71,10 @@ ServerProgramRun RunServerProgram(const std::vector<std::string>& arguments,
         if (left.count() <= 0 || ::poll(&readable, 1, int(left.count())) <= 0) break;
         char buffer[4096];
         const ssize_t count = ::read(pipeEnds[0], buffer, sizeof buffer);
-        if (count <= 0) break;
+        if (count <= 0) {
+            exited = true;
+            break;
+        }
         run.output.append(buffer, std::size_t(count));
         if (run.output.find(servedText) != std::string::npos) {
             run.served = true;
@@ -78,7 +82,8 @@ ServerProgramRun RunServerProgram(const std::vector<std::string>& arguments,
         }
     }
     ::close(pipeEnds[0]);
-    if (run.served) ::kill(child, SIGTERM);
+    // A program that serves, or still runs when the wait ended without the text, is stopped.
+    if (!exited) ::kill(child, SIGTERM);
     int status = 0;
     if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     return run;
