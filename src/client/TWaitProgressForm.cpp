@@ -33,6 +33,7 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
     FirstErrorText = new WrappedText(this, "FirstErrorText", kTextCharacters);
     FirstErrorText->setFrameShape(QFrame::NoFrame);
     FirstErrorText->viewport()->setAutoFillBackground(false);
+    FirstErrorText->setAccessibleName(QStringLiteral("First error of the import"));
     LogFileLabel = new QLabel(QStringLiteral("See log file for more information."), this);
     LogFileLabel->setObjectName("LogFileLabel");
     ProgressBar = new QProgressBar(this);
@@ -40,6 +41,7 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
     ProgressBar->setRange(0, 0);  // a marquee
     ProgressBar->setTextVisible(false);
     ResultLogFileEdit = new WrappedText(this, "ResultLogFileEdit", kTextCharacters);
+    ResultLogFileEdit->setAccessibleName(QStringLiteral("Import log file"));
     mpOkButton = new QPushButton(QStringLiteral("O&K"), this);
     mpOkButton->setObjectName("mpOkButton");
     BindButton(mpOkButton, mrOk);
