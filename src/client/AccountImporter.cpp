@@ -149,7 +149,8 @@ bool AccountImporter::Run(const std::string& fileName, const std::string& logFil
         WriteAccountLog(log, "Start of loading data ...\n\n");
         std::string error;
         if (!data.LoadFile(fileName, error)) {
-            WriteAccountLog(log, error);
+            // The reader's reason on a line of its own, before the failure's.
+            WriteAccountLog(log, error + "\n");
             WriteAccountLog(log, "Failure of loading data ...\n\n");
             loaded = false;
             return false;

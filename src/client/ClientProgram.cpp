@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QSysInfo>
+#include <QTimer>
 #include <cstdio>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "net/SocketLibrary.h"
 #include "session/EventManager.h"
 #include "toolkit/QtText.h"
+#include "toolkit/TerminationSignals.h"
 
 ClientProgram::ClientProgram() : ClientProgram(GetLocalHostName(false)) {}
 
@@ -95,6 +97,16 @@ int ClientProgram::Run(const ProgramOptions& options) {
     // The desktop entry korvane.desktop: the task bar and Wayland's app id match it to the windows.
     QApplication::setDesktopFileName(QStringLiteral("korvane"));
     QApplication::setWindowIcon(Icon());
+    // From here on a SIGTERM or SIGHUP closes the main window as a close does, and the run ends as
+    // after it; one that comes before the window is made closes it once the loop runs.
+    TMainForm* window = nullptr;
+    std::string earlySignal;
+    const TerminationSignals termination([&window, &earlySignal](const std::string& name) {
+        if (window)
+            window->CloseForSignal(name);
+        else if (earlySignal.empty())
+            earlySignal = name;
+    });
     SetIniFileForRun(options.ConfigFile());
     EventManager::SetServerListsForRun(options.HostNameList(), options.PortList());
     std::string settingsFile;
@@ -102,10 +114,15 @@ int ClientProgram::Run(const ProgramOptions& options) {
     OpenLog(settingsFile);
     {
         TMainForm mainForm;
+        window = &mainForm;
         mainForm.show();
         if (!options.Servers().Empty())
             mainForm.StoreServerAddresses(options.HostNameList(), options.PortList());
+        if (!earlySignal.empty())
+            QTimer::singleShot(0, &mainForm,
+                               [&mainForm, &earlySignal] { mainForm.CloseForSignal(earlySignal); });
         QApplication::exec();
+        window = nullptr;
     }
     log_->WriteLine(Utf8FromWin1252(LogLine(ProgramOptions::VersionText() + " ended")));
     CloseLog();

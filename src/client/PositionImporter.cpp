@@ -98,7 +98,8 @@ bool PositionImporter::Load(TCommandCSVData<PositionImport>& data, const std::st
     WritePositionLog(log, "Start of loading data ...\n\n");
     std::string error;
     if (!data.LoadFile(fileName, error)) {
-        WritePositionLog(log, error);
+        // The reader's reason on a line of its own, before the failure's.
+        WritePositionLog(log, error + "\n");
         WritePositionLog(log, "Failure of loading data ...\n\n");
         return false;
     }

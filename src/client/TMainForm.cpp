@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -179,6 +180,12 @@ void TMainForm::WriteSettingsAtExit() {
     const std::string error = settingsFile_->FlushError();
     // Said once: the object's own destruction does not try again.
     settingsFile_->DiscardChanges();
+    if (!closeSignal_.empty()) {
+        MLOG(LOG_ERROR,
+             "Unable to write the settings file %s: %s; these values stored during this session are lost:%s",
+             PathTextOrNone(settingsFilePath_).c_str(), error.c_str(), keys.c_str());
+        return;
+    }
     Ui().MessageBox(isVisible() ? this : nullptr,
                     "Unable to write the settings file " + PathTextOrNone(settingsFilePath_) + ":\n" + error +
                         "\n\nThese values stored during this session are lost:" + keys,
@@ -321,6 +328,25 @@ void TMainForm::FormResize() {
     statusBar_->SetPanelWidth(0, statusBar_->width() / 2);
 }
 
+void TMainForm::CloseForSignal(const std::string& name) {
+    if (closing_ || !closeSignal_.empty()) return;
+    closeSignal_ = name;
+    MLOG(LOG_INFO, "%s received: the program closes", name.c_str());
+    CloseWhenNoModalRuns();
+}
+
+void TMainForm::CloseWhenNoModalRuns() {
+    if (closing_) return;
+    // Hidden, a box or dialog leaves its loop as its Cancel would (a form's close query is not
+    // asked); what its caller does next may show another, ended in turn.
+    if (QWidget* top = ModalStack::Top()) {
+        top->hide();
+        QTimer::singleShot(10, this, [this] { CloseWhenNoModalRuns(); });
+        return;
+    }
+    close();
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->ignore();
@@ -336,7 +362,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     const bool sessionEnded = session_.TakeSessionEndedForClose();
     const QPointer<TMainForm> self(this);
-    const bool mayClose = FormCloseQuery();
+    if (!closeSignal_.empty() && workspace_->IsModified())
+        MLOG(LOG_WARNING, "The changes of the workspace are not saved: the program ends for %s",
+             closeSignal_.c_str());
+    const bool mayClose = !closeSignal_.empty() || FormCloseQuery();
     if (!self) return;
     if (!mayClose) {
         // The session the close ended stays logged out; the next login reloads the windows.

@@ -96,6 +96,13 @@ public:
     void FormClose();
     // Each status panel takes half the bar's width.
     void FormResize();
+    // A SIGTERM or SIGHUP (TerminationSignals: the desktop's logout, a shutdown): the window closes
+    // as File, Exit closes it, asking nothing, for no one is there to answer. The boxes and
+    // dialogs up are ended first, innermost first, as their Cancel would; a close asked while the
+    // session's pump runs waits for it as a user's does; a modified workspace is left unsaved and a
+    // settings write that fails is logged rather than shown. A signal during the close changes
+    // nothing.
+    void CloseForSignal(const std::string& name);
 
     // Status panel 1's text for the four digits of days to expiry.
     static std::string PasswordExpiryText(const std::string& days);
@@ -274,8 +281,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The settings' write-back at the close; a failure is shown once, and its values forgotten.
+    // The settings' write-back at the close; a failure is shown once (logged after a signal), and
+    // its values forgotten.
     void WriteSettingsAtExit();
+    // The close of a signal: ends the innermost modal window and comes back a moment later, until
+    // none runs, then closes the window.
+    void CloseWhenNoModalRuns();
     // The place, size and maximised state kept in the settings (MainWindowPlace), where the window
     // opens; the default place stays when none is kept or it is off every screen.
     void RestorePlace();
@@ -332,6 +343,8 @@ private:
     char workspaceUserType_ = ' ';
     bool pumpNext_ = true;
     bool closing_ = false;
+    // A signal asked for the close (CloseForSignal).
+    std::string closeSignal_;
     // The window was shown: its place at the close is where the user left it.
     bool shown_ = false;
     // Status panel 0 shows a control's hint; else the login text it shows.

@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "client/ImportLogError.h"
 #include "core/MError.h"
 #include "core/PathText.h"
 #include "session/KVNEventManager.h"
-#include "toolkit/Edit.h"
 #include "toolkit/QtText.h"
 #include "toolkit/Timer.h"
+#include "toolkit/WrappedText.h"
 
 TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
     : Form(owner), session_(session) {
@@ -27,14 +28,20 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
 
     ItemLabel = new QLabel(QStringLiteral("Waiting for completion..."), this);
     ItemLabel->setObjectName("ItemLabel");
+    // About 60 characters a line: a long path takes a few lines, never the width of the screen.
+    constexpr int kTextCharacters = 60;
+    FirstErrorText = new WrappedText(this, "FirstErrorText", kTextCharacters);
+    FirstErrorText->setFrameShape(QFrame::NoFrame);
+    FirstErrorText->viewport()->setAutoFillBackground(false);
+    FirstErrorText->setAccessibleName(QStringLiteral("First error of the import"));
     LogFileLabel = new QLabel(QStringLiteral("See log file for more information."), this);
     LogFileLabel->setObjectName("LogFileLabel");
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName("ProgressBar");
     ProgressBar->setRange(0, 0);  // a marquee
     ProgressBar->setTextVisible(false);
-    ResultLogFileEdit = new Edit(this, "ResultLogFileEdit");
-    ResultLogFileEdit->setReadOnly(true);
+    ResultLogFileEdit = new WrappedText(this, "ResultLogFileEdit", kTextCharacters);
+    ResultLogFileEdit->setAccessibleName(QStringLiteral("Import log file"));
     mpOkButton = new QPushButton(QStringLiteral("O&K"), this);
     mpOkButton->setObjectName("mpOkButton");
     BindButton(mpOkButton, mrOk);
@@ -42,11 +49,12 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(ItemLabel, 0, 0, 1, 3);
-    layout->addWidget(LogFileLabel, 1, 0, 1, 3);
-    // The edit takes the bar's place once the result shows.
-    layout->addWidget(ProgressBar, 2, 0, 1, 3);
-    layout->addWidget(ResultLogFileEdit, 2, 0, 1, 3);
-    layout->addWidget(mpOkButton, 3, 1);
+    layout->addWidget(FirstErrorText, 1, 0, 1, 3);
+    layout->addWidget(LogFileLabel, 2, 0, 1, 3);
+    // The log's path takes the bar's place once the result shows.
+    layout->addWidget(ProgressBar, 3, 0, 1, 3);
+    layout->addWidget(ResultLogFileEdit, 3, 0, 1, 3);
+    layout->addWidget(mpOkButton, 4, 1);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(2, 1);
     setMinimumWidth(360);
@@ -58,6 +66,7 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
 
     onShow = [this] {
         mpOkButton->hide();
+        FirstErrorText->hide();
         LogFileLabel->hide();
         ResultLogFileEdit->hide();
     };
@@ -94,12 +103,13 @@ void TWaitProgressForm::ProcessWaitTimer() {
         session_->FailPendingCommands(lines);
         AppendToResultLog(lines);
         SetResult("Connection Failure.", "red");
+        ShowFirstError();
     }
     if (!session_->PendingCommands.empty()) return;
     Finish();
     if (!resultLogFileName_.empty()) {
         LogFileLabel->show();
-        ResultLogFileEdit->setText(PathToQt(resultLogFileName_));
+        ResultLogFileEdit->SetText(PathToQt(resultLogFileName_));
         ResultLogFileEdit->show();
     }
     QFont bold = ItemLabel->font();
@@ -111,9 +121,18 @@ void TWaitProgressForm::ProcessWaitTimer() {
         const std::vector<std::string> lines = session_->ErrorLines;
         AppendToResultLog(lines);
         SetResult("Failure.", "red");
+        ShowFirstError();
     } else {
         SetResult("Success.", "green");
     }
+}
+
+void TWaitProgressForm::ShowFirstError() {
+    if (resultLogFileName_.empty()) return;
+    const std::string error = ImportLogError::FindInFile(resultLogFileName_);
+    if (error.empty()) return;
+    FirstErrorText->SetText(ToQt(error));
+    FirstErrorText->show();
 }
 
 bool TWaitProgressForm::AppendToResultLog(const std::vector<std::string>& lines) {
@@ -124,7 +143,8 @@ bool TWaitProgressForm::AppendToResultLog(const std::vector<std::string>& lines)
         MLOG(LOG_ERROR, "log file does not exist: '%s'", PathText(resultLogFileName_).c_str());
         return false;
     }
-    std::string report = "\n" + std::string(79, '=') + "\nExecution Report data ...\n\n";
+    std::string report =
+        "\n" + std::string(79, '=') + "\n" + ImportLogError::kExecutionReportHeading + "\n\n";
     for (const std::string& line : lines) report += line + "\n";
     const bool written = std::fwrite(report.data(), 1, report.size(), file) == report.size();
     const bool closed = std::fclose(file) == 0;

@@ -4,18 +4,20 @@
 // execution report to the import's log file. When the connection drops while it waits, it fails
 // the remaining commands and reports "Connection Failure.". It offers no way to close it before a
 // result; closing it empties the session's failure lines. The session keeps pumping inside its
-// modal loop: each timer tick reads the session afresh and keeps nothing of it.
+// modal loop: each timer tick reads the session afresh and keeps nothing of it. A failed import
+// shows the first error of its log (ImportLogError) under the result, and the log's whole path,
+// both wrapped to the dialog's width, never cut.
 #include <string>
 #include <vector>
 
 #include "toolkit/Form.h"
 
-class Edit;
 class KVNEventManager;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class Timer;
+class WrappedText;
 
 class TWaitProgressForm : public Form {
 public:
@@ -34,15 +36,19 @@ public:
     bool AppendToResultLog(const std::vector<std::string>& lines);
 
     QLabel* ItemLabel = nullptr;
+    // The first error of the import's log, under the result of a failed import.
+    WrappedText* FirstErrorText = nullptr;
     QLabel* LogFileLabel = nullptr;
     QProgressBar* ProgressBar = nullptr;
-    Edit* ResultLogFileEdit = nullptr;
+    WrappedText* ResultLogFileEdit = nullptr;
     QPushButton* mpOkButton = nullptr;
     Timer* ProcessTimer = nullptr;
 
 private:
     void Finish();
     void SetResult(const char* text, const char* color);
+    // The log's first error under the result; nothing without one.
+    void ShowFirstError();
 
     KVNEventManager* session_;
     std::string resultLogFileName_;

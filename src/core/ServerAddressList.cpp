@@ -1,5 +1,8 @@
 #include "core/ServerAddressList.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -37,8 +40,8 @@ std::string JoinWithCommas(const std::vector<ServerAddressList::Address>& addres
 bool ServerAddressList::Parse(const std::string& text, std::string& error) {
     std::vector<Address> addresses;
     for (const std::string& item : SplitAtCommas(text)) {
-        const auto wrong = [&](const char* why) {
-            error = "'" + item + "' " + why;
+        const auto wrong = [&](const std::string& why) {
+            error = "'" + Shortened(item) + "' " + why;
             return false;
         };
         const bool bracketed = !item.empty() && item.front() == '[';
@@ -53,6 +56,10 @@ bool ServerAddressList::Parse(const std::string& text, std::string& error) {
             return wrong(bracketed ? "is no IPv6 address"
                                    : "has a host name with characters other than letters, digits, '-', '.' "
                                      "and '_'");
+        in6_addr ipv6{};
+        if (bracketed && ::inet_pton(AF_INET6, host.c_str(), &ipv6) != 1) return wrong("is no IPv6 address");
+        if (const char* tooLong = bracketed ? nullptr : HostNameTooLong(host))
+            return wrong(std::string("has ") + tooLong);
         int number = 0;
         const auto [end, failure] = std::from_chars(port.data(), port.data() + port.size(), number);
         if (port.empty() || failure != std::errc() || end != port.data() + port.size() || number < 1 ||
@@ -63,6 +70,21 @@ bool ServerAddressList::Parse(const std::string& text, std::string& error) {
     addresses_ = std::move(addresses);
     error.clear();
     return true;
+}
+
+const char* ServerAddressList::HostNameTooLong(const std::string& host) {
+    const std::size_t length = host.size() - (!host.empty() && host.back() == '.' ? 1 : 0);
+    if (length > kMostHostNameCharacters) return "a host name longer than 253 characters";
+    for (std::size_t start = 0; start < length;) {
+        const std::size_t dot = std::min(host.find('.', start), length);
+        if (dot - start > kMostLabelCharacters) return "a host name with a label longer than 63 characters";
+        start = dot + 1;
+    }
+    return nullptr;
+}
+
+std::string ServerAddressList::Shortened(const std::string& text) {
+    return text.size() <= 64 ? text : text.substr(0, 60) + "...";
 }
 
 ServerAddressList ServerAddressList::FromLists(const std::string& hostList, const std::string& portList) {

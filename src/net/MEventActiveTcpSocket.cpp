@@ -1,5 +1,6 @@
 #include "net/MEventActiveTcpSocket.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -160,7 +161,11 @@ bool MEventActiveTcpSocket::Disconnect() {
 
 void MEventActiveTcpSocket::SetActive(bool active) {
     if (active) {
-        if (addresses_) addresses_->Reset();
+        failures_.clear();
+        if (addresses_) {
+            addresses_->Reset();
+            addresses_->StartLookups();
+        }
         SetActivity(1);
         return;
     }
@@ -173,15 +178,19 @@ bool MEventActiveTcpSocket::Connect(bool block) {
         output_->ClearControlMessages();
         output_->ResetBuffer();
     }
-    if (!addresses_) return false;
+    if (!addresses_ || IsLookingUp()) return false;
     MSocketAddress& address = addresses_->GetCurrent();
     socket_->SetReport(address.GetReport());
     const bool connected =
         input_ ? input_->Connect(&address, nullptr) : (output_ ? output_->Connect(&address, nullptr) : false);
     if (!connected) {
         address.SetReport(false);
+        failures_.resize(addresses_->size());
+        const std::string& reason = socket_->GetConnectFailure();
+        failures_[addresses_->GetCurrentIndex()] = reason.empty() ? "no connection" : reason;
         return false;
     }
+    failures_.clear();
     addresses_->OnConnected();
     socket_->SetReport(true);
     SetConnected(1);
@@ -195,6 +204,15 @@ void MEventActiveTcpSocket::EnterSets() {
     if (inputSet_) inputSet_->AddSocket(socket_.get());
     if (output_ && outputSet_) outputSet_->AddSocket(socket_.get());
     inSets_ = 1;
+}
+
+bool MEventActiveTcpSocket::IsLookingUp() {
+    return addresses_ && addresses_->CollectLookups();
+}
+
+bool MEventActiveTcpSocket::HasEveryAddressFailed() const {
+    return addresses_ && !addresses_->empty() && failures_.size() == addresses_->size() &&
+           std::none_of(failures_.begin(), failures_.end(), [](const std::string& f) { return f.empty(); });
 }
 
 uint32_t MEventActiveTcpSocket::EnableReports() {

@@ -10,10 +10,14 @@
 //  57   5  port digits, right-aligned, '0'-filled
 //  62   3  protocol name, blank-padded
 //  65   4  connection number, four digits
+// The host names of a list built for later lookups are looked up off the GUI thread at each
+// activation (those without an address); no attempt is made while a lookup runs. The event keeps
+// why the last attempt on each address failed, from its activation or its last connection on.
 // Owns its input and output sides, its socket and its copy of the address list. GUI thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fields/MControlTrigger.h"
 #include "net/MEvent.h"
@@ -63,6 +67,13 @@ public:
     // One connection attempt.
     virtual bool Connect(bool block);
     virtual uint32_t EnableReports();
+    // Whether a lookup of the address list's host names runs (the answers that came are taken).
+    bool IsLookingUp();
+    // Why the last attempt on each address of the list failed, since the activation or the last
+    // connection: empty for an address not tried since.
+    const std::vector<std::string>& GetFailures() const { return failures_; }
+    // Every address of the list has failed since the activation or the last connection.
+    bool HasEveryAddressFailed() const;
 
     void AddControlMessage(const char* data, int length);
     const char* GetConnectionInfo(char* port, char* protocol, char* host) const;
@@ -92,4 +103,5 @@ private:
     uint8_t inSets_ = 0;
     char connectionNumber_[4] = {'0', '0', '0', '0'};
     uint8_t registeredForInput_ = 0;
+    std::vector<std::string> failures_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The TCP client event whose connection attempts are spaced by its time part: at most one per
-// period (2 seconds unless given), the first at once.
+// period (2 seconds unless given), the first at once, or once the host names' lookups have ended.
 #include "net/MEventActiveTcpSocket.h"
 #include "net/MEventTimePart.h"
 
@@ -14,8 +14,9 @@ public:
                                 registerInput),
           MEventTimePart(period, maySleep) {}
 
-    // The attempt runs only when the timer allows one.
+    // The attempt runs only when the timer allows one; a lookup that runs uses none of the period.
     bool Connect(bool block) override {
+        if (IsLookingUp()) return false;
         return WaitForTimer(block) ? MEventActiveTcpSocket::Connect(block) : false;
     }
 };

@@ -37,10 +37,6 @@ const MSocketAddress& DefaultLocalAddress() {
     return address;
 }
 
-const sockaddr* AsSockaddr(const sockaddr_in& address) {
-    return reinterpret_cast<const sockaddr*>(&address);
-}
-
 template <class Record>
 void SendRecord(Record& record) {
     MMsgWriter& writer = GetMonitorWriter();
@@ -110,6 +106,7 @@ bool MSocket::Create(int family, int type) {
         open_ = false;
         const int error = GetLastSocketError();
         MLOG(LOG_CRITICAL, "Cannot create socket: %d - %s", error, GetSocketErrorText(error));
+        connectFailure_ = GetSocketErrorText(error);
         return false;
     }
     handle_ = handle;
@@ -119,6 +116,15 @@ bool MSocket::Create(int family, int type) {
 }
 
 bool MSocket::Connect(MSocketAddress* remote, MSocketAddress* local) {
+    connectFailure_.clear();
+    if (remote && !remote->GetFailure().empty()) {
+        // Never a stand-in address: nothing is connected to.
+        remote_ = remote;
+        connectFailure_ = remote->GetFailure();
+        if (report_ || IsConnectionTraced())
+            MLOG(LOG_ERROR, "Cannot connect to %s: %s", DescribeAddresses().c_str(), connectFailure_.c_str());
+        return false;
+    }
     if (!remote && !local) {
         if (!open_ && !Create(AF_INET, SOCK_DGRAM)) return false;
         if (!SetBufferOptions(true)) return false;
@@ -159,14 +165,15 @@ bool MSocket::ConnectNonBlocking() {
     if (!SetConnectOptions()) return false;
     const bool verbose = report_ || IsConnectionTraced();
     const std::string text = DescribeAddresses();
-    if (::connect(handle_, AsSockaddr(remote_->GetSocketAddress()), sizeof(sockaddr_in)) == 0) {
+    if (::connect(handle_, remote_->GetSocketAddress(), remote_->GetSocketAddressLength()) == 0) {
         MLOG(LOG_INFO, "Connected to %s", text.c_str());
         ++stateCounter_;
         return true;
     }
     const int error = GetLastSocketError();
     if (error != kSocketWouldBlock) {
-        if (verbose) MLOG(LOG_ERROR, "Cannot connect to %s: %s", text.c_str(), GetSocketErrorText(error));
+        connectFailure_ = GetSocketErrorText(error);
+        if (verbose) MLOG(LOG_ERROR, "Cannot connect to %s: %s", text.c_str(), connectFailure_.c_str());
         Close();
         return false;
     }
@@ -177,6 +184,7 @@ bool MSocket::ConnectNonBlocking() {
         const int waitError = GetLastSocketError();
         TraceConnectionStep("ConnectionStop ");
         Close();
+        connectFailure_ = ready < 0 ? GetSocketErrorText(waitError) : "Connection Timeout";
         if (ready < 0) {
             MLOG(LOG_CRITICAL, "Cannot select with sockets %d - %s", waitError,
                  GetSocketErrorText(waitError));
@@ -191,6 +199,7 @@ bool MSocket::ConnectNonBlocking() {
         const int readError = GetLastSocketError();
         MLOG(LOG_ERROR, "Cannot read the connection state of %s: %d - %s", text.c_str(), readError,
              GetSocketErrorText(readError));
+        connectFailure_ = GetSocketErrorText(readError);
         Close();
         return false;
     }
@@ -202,6 +211,7 @@ bool MSocket::ConnectNonBlocking() {
     }
     TraceConnectionStep("ConnectionAbort ");
     const int pendingError = SocketErrorFromErrno(pending);
+    connectFailure_ = GetSocketErrorText(pendingError);
     if (verbose) {
         MLOG(LOG_ERROR, "Cannot connect to %s: %s", text.c_str(), GetSocketErrorText(pendingError));
     }
@@ -210,6 +220,7 @@ bool MSocket::ConnectNonBlocking() {
 }
 
 void MSocket::FailOption(const char* name, int error) {
+    connectFailure_ = GetSocketErrorText(error);
     MLOG(LOG_CRITICAL, "Cannot set option %s to socket %s : %d - %s [%d]", name, DescribeAddresses().c_str(),
          error, GetSocketErrorText(error), handle_);
     Close();
@@ -264,7 +275,7 @@ bool MSocket::Bind(MSocketAddress* local) {
     local_ = local;
     const int on = 1;
     if (!SetOption(SOL_SOCKET, SO_REUSEADDR, &on, sizeof on, "SO_REUSEADDR")) return false;
-    if (::bind(handle_, AsSockaddr(local->GetSocketAddress()), sizeof(sockaddr_in)) != 0) {
+    if (::bind(handle_, local->GetSocketAddress(), local->GetSocketAddressLength()) != 0) {
         const int error = GetLastSocketError();
         MLOG(LOG_CRITICAL, "Cannot bind socket to %s : %d - %s", local->ToText().c_str(), error,
              GetSocketErrorText(error));
@@ -281,7 +292,7 @@ bool MSocket::Bind(MSocketAddress* local) {
 bool MSocket::LocalBind() {
     const MSocketAddress& local = DefaultLocalAddress();
     if (local.IsEmpty()) return true;
-    if (::bind(handle_, AsSockaddr(local.GetSocketAddress()), sizeof(sockaddr_in)) != 0) {
+    if (::bind(handle_, local.GetSocketAddress(), local.GetSocketAddressLength()) != 0) {
         const int error = GetLastSocketError();
         MLOG(LOG_CRITICAL, "Cannot bind socket to %s : %d - %s", local.ToText().c_str(), error,
              GetSocketErrorText(error));
@@ -354,11 +365,11 @@ int32_t MSocket::Receive(char* buffer, int size, MSocketAddress* from) {
     if (!open_) return -1;  // the old handle may name another file by now
     ssize_t n;
     if (from) {
-        sockaddr_in sender{};
+        sockaddr_storage sender{};
         socklen_t length = sizeof sender;
         n = ::recvfrom(handle_, buffer, static_cast<std::size_t>(std::max(size, 0)), 0,
                        reinterpret_cast<sockaddr*>(&sender), &length);
-        if (n > 0) from->SetSocketAddress(sender);
+        if (n > 0) from->SetSocketAddress(reinterpret_cast<const sockaddr*>(&sender), length);
     } else {
         n = ::recv(handle_, buffer, static_cast<std::size_t>(std::max(size, 0)), 0);
     }
@@ -383,9 +394,9 @@ int32_t MSocket::Send(const char* data, int length, MSocketAddress* to) {
     if (!open_) return -1;
     if (GetTraceLevel() > 5) TraceData("SEND", data, length);
     const std::size_t size = static_cast<std::size_t>(std::max(length, 0));
-    const ssize_t n = to ? ::sendto(handle_, data, size, MSG_NOSIGNAL, AsSockaddr(to->GetSocketAddress()),
-                                    sizeof(sockaddr_in))
-                         : ::send(handle_, data, size, MSG_NOSIGNAL);
+    const ssize_t n =
+        to ? ::sendto(handle_, data, size, MSG_NOSIGNAL, to->GetSocketAddress(), to->GetSocketAddressLength())
+           : ::send(handle_, data, size, MSG_NOSIGNAL);
     if (n < 0) {
         const int error = GetLastSocketError();
         if (error == kSocketWouldBlock) return 0;
@@ -474,10 +485,12 @@ void MSocket::ReportToMonitor(bool force) {
                                       : EnumMonitorConnectionType::Client);
         record.Status.Set(open_ ? EnumMonitorConnectionState::Open : EnumMonitorConnectionState::Close);
         record.ClientHost.SetString(GetLocalHostName());
-        sockaddr_in own{};
+        sockaddr_storage own{};
         socklen_t size = sizeof own;
         if (open_ && ::getsockname(handle_, reinterpret_cast<sockaddr*>(&own), &size) == 0) {
-            record.ClientService.SetString(std::to_string(ntohs(own.sin_port)));
+            MSocketAddress local;
+            local.SetSocketAddress(reinterpret_cast<const sockaddr*>(&own), size);
+            record.ClientService.SetString(std::to_string(local.GetPort()));
         }
         record.ServerHost.SetString(remote_->GetHost().ToString());
         record.ServerService.SetString(remote_->GetService().ToString());

@@ -37,8 +37,13 @@ public:
     virtual int32_t Send(const char* data, int length, MSocketAddress* to);
 
     // The whole connection step. A stream socket answers true only when it is connected; a
-    // datagram socket when it is set up (and, for a multicast address, has joined the group).
+    // datagram socket when it is set up (and, for a multicast address, has joined the group). A
+    // remote address without an address of its host (GetFailure) fails at once, with no system
+    // call.
     bool Connect(MSocketAddress* remote, MSocketAddress* local);
+    // Why the last connection step failed (the system's reason, or the remote address's own);
+    // empty after a success.
+    const std::string& GetConnectFailure() const { return connectFailure_; }
     // The whole listening step; false when creating, binding or listening failed.
     bool Listen(MSocketAddress* local, int backlog, MSocketAddress* remote);
     // Logs the close (under the report flags), shuts both directions down and closes; nothing when
@@ -106,4 +111,5 @@ private:
     ConnectionStat stats_;
     MonitorTControl<MonitorMsgConnectionStat, ConnectionStat> statsControl_;
     bool bound_ = false;
+    std::string connectFailure_;
 };

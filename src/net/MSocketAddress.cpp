@@ -29,79 +29,121 @@ const MIpHost& AnyHost() {
     return host;
 }
 
-void ClearSocketAddress(sockaddr_in& address, uint32_t ip) {
-    std::memset(&address, 0, sizeof address);
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = ip;
-}
+const char kNotLookedUp[] = "not looked up yet";
 }  // namespace
 
 MSocketAddress::MSocketAddress() {
     StartSocketLibrary();
-    ClearSocketAddress(address_, kNoAddress);
+    SetIpv4(kNoAddress);
 }
 
-uint32_t MSocketAddress::Resolve(const char* host, bool* resolved) {
-    *resolved = true;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo* result = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &result) == 0) {
-        for (addrinfo* entry = result; entry; entry = entry->ai_next) {
-            if (entry->ai_family == AF_INET) {
-                const uint32_t ip = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
-                freeaddrinfo(result);
-                return ip;  // the limited broadcast address 255.255.255.255 included
-            }
-        }
-        freeaddrinfo(result);
-    }
-    const uint32_t ip = inet_addr(host);
-    if (ip == kNoAddress) {
-        *resolved = false;
+void MSocketAddress::SetIpv4(uint32_t ip) {
+    std::memset(&address_, 0, sizeof address_);
+    auto& ipv4 = reinterpret_cast<sockaddr_in&>(address_);
+    ipv4.sin_family = AF_INET;
+    ipv4.sin_port = port_;
+    ipv4.sin_addr.s_addr = ip;
+}
+
+void MSocketAddress::TakeAnswer(const HostLookup::Answer& answer, const char* host) {
+    needsLookup_ = false;
+    failure_ = answer.failure;
+    if (answer.length == 0) {
+        SetIpv4(kNoAddress);
         MLOG(LOG_CRITICAL, "Cannot get \"%s\" host entry\n", host);
+        return;
     }
-    return ip;
+    std::memcpy(&address_, &answer.address, answer.length);
+    if (address_.ss_family == AF_INET6)
+        reinterpret_cast<sockaddr_in6&>(address_).sin6_port = port_;
+    else
+        reinterpret_cast<sockaddr_in&>(address_).sin_port = port_;
 }
 
 void MSocketAddress::InitFromHost(const MIpHost& host) {
     StartSocketLibrary();
     hostService_ = MIpHostService(host, MIpService("0"));
     protocol_ = kTcp;
-    ClearSocketAddress(address_, 0);
-    bool resolved = false;
-    address_.sin_addr.s_addr = host.GetLength() == 0 ? kNoAddress : Resolve(host.CStr(), &resolved);
+    port_ = 0;
+    failure_.clear();
+    needsLookup_ = false;
+    SetIpv4(kNoAddress);
+    if (host.GetLength() != 0) TakeAnswer(HostLookup::Run(host.ToString()), host.CStr());
 }
 
-void MSocketAddress::InitFromHostService(const MIpService& service, uint8_t protocol, const MIpHost* host) {
+void MSocketAddress::InitFromHostService(const MIpService& service, uint8_t protocol, const MIpHost* host,
+                                         bool lookUp) {
     StartSocketLibrary();
     broadcast_ = 0;
     multicast_ = 0;
     report_ = 1;
-    ClearSocketAddress(address_, kNoAddress);
+    port_ = 0;
+    failure_.clear();
+    needsLookup_ = false;
+    SetIpv4(kNoAddress);
     hostService_.SetHost(host ? *host : AnyHost());
     hostService_.SetService(service);
     protocol_ = protocol;
 
     const int32_t number = LeadingNumber(service.CStr());
     if (number >= 1 && number <= 65535) {
-        address_.sin_port = htons(static_cast<uint16_t>(number));
+        port_ = htons(static_cast<uint16_t>(number));
     } else if (const servent* entry = getservbyname(service.CStr(), GetProtocolName())) {
-        address_.sin_port = static_cast<uint16_t>(entry->s_port);
+        port_ = static_cast<uint16_t>(entry->s_port);
     }
-    if (address_.sin_port == 0) return;
+    if (port_ == 0) {
+        if (host) failure_ = "'" + service.ToString() + "' is no port from 1 to 65535";
+        return;
+    }
 
-    if (host) {
-        bool resolved = false;
-        address_.sin_addr.s_addr = Resolve(host->CStr(), &resolved);
-        if (!resolved) return;
+    if (!host) {
+        SetIpv4(0);
+    } else if (lookUp || HostLookup::IsAddress(host->ToString())) {
+        TakeAnswer(HostLookup::Run(host->ToString()), host->CStr());
+        if (!failure_.empty()) return;
     } else {
-        address_.sin_addr.s_addr = 0;
+        needsLookup_ = true;
+        failure_ = kNotLookedUp;
+        SetIpv4(kNoAddress);
+        return;
     }
-    const uint32_t ip = ntohl(address_.sin_addr.s_addr);
+    SetFlags();
+}
+
+void MSocketAddress::SetLookupAnswer(const HostLookup::Answer& answer) {
+    TakeAnswer(answer, GetHost().CStr());
+    if (failure_.empty()) SetFlags();
+}
+
+void MSocketAddress::SetFlags() {
+    broadcast_ = 0;
+    multicast_ = 0;
+    if (address_.ss_family != AF_INET) return;
+    const uint32_t ip = ntohl(GetAddress());
     broadcast_ = (ip & 0x3FFu) == 0x3FFu ? 1 : 0;
     const uint32_t first = ip >> 24;
     multicast_ = !broadcast_ && first >= 224 && first <= 239 ? 1 : 0;
+}
+
+uint16_t MSocketAddress::GetPort() const {
+    if (address_.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address_).sin6_port);
+    return ntohs(reinterpret_cast<const sockaddr_in&>(address_).sin_port);
+}
+
+uint32_t MSocketAddress::GetAddress() const {
+    if (address_.ss_family != AF_INET) return kNoAddress;
+    return reinterpret_cast<const sockaddr_in&>(address_).sin_addr.s_addr;
+}
+
+socklen_t MSocketAddress::GetSocketAddressLength() const {
+    return address_.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+}
+
+void MSocketAddress::SetSocketAddress(const sockaddr* address, socklen_t length) {
+    if (length > sizeof address_) return;
+    std::memset(&address_, 0, sizeof address_);
+    std::memcpy(&address_, address, length);
 }
 
 std::string MSocketAddress::ToText() const {
@@ -111,8 +153,10 @@ std::string MSocketAddress::ToText() const {
 }
 
 bool MSocketAddress::IsEmpty() const {
-    return address_.sin_port == 0 &&
-           (address_.sin_addr.s_addr == kNoAddress || address_.sin_addr.s_addr == 0);
+    if (GetPort() != 0) return false;
+    if (address_.ss_family == AF_INET6)
+        return IN6_IS_ADDR_UNSPECIFIED(&reinterpret_cast<const sockaddr_in6&>(address_).sin6_addr);
+    return GetAddress() == kNoAddress || GetAddress() == 0;
 }
 
 int MSocketAddress::GetSocketType() const {

@@ -1,6 +1,7 @@
 #include "net/MSocketAddressList.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 #include "core/MError.h"
@@ -17,7 +18,7 @@ std::string CurrentTimeText() {
 }  // namespace
 
 MSocketAddressList::MSocketAddressList(const MIpHostList& hosts, const MIpServiceList& services,
-                                       const HostRetryCountList* counts) {
+                                       const HostRetryCountList* counts, bool lookUp) {
     if (hosts.size() != services.size()) {
         MLOG(2, "SocketAddressList number of host [%i] does not match number of service [%i].",
              static_cast<int>(hosts.size()), static_cast<int>(services.size()));
@@ -25,7 +26,7 @@ MSocketAddressList::MSocketAddressList(const MIpHostList& hosts, const MIpServic
     const std::size_t n = std::min(hosts.size(), services.size());
     for (std::size_t i = 0; i < n; ++i) {
         MSocketAddress address;
-        address.InitFromHostService(services[i], MSocketAddress::kTcp, &hosts[i]);
+        address.InitFromHostService(services[i], MSocketAddress::kTcp, &hosts[i], lookUp);
         uint32_t count = 1;
         if (counts && !counts->empty()) count = (*counts)[std::min(i, counts->size() - 1)].GetValue();
         Add(address, count);
@@ -91,4 +92,26 @@ void MSocketAddressList::Reset() {
     current_ = 0;
     alternate_ = 0;
     attempts_ = 0;
+}
+
+void MSocketAddressList::StartLookups() {
+    for (std::size_t i = 0; i < addresses_.size(); ++i) {
+        const MSocketAddress& address = addresses_[i];
+        // A host without an address, its port given.
+        const bool failed = !address.GetFailure().empty() && address.GetPort() != 0;
+        if (!address.NeedsLookup() && !failed) continue;
+        if (std::any_of(lookups_.begin(), lookups_.end(),
+                        [i](const auto& lookup) { return lookup.first == i; }))
+            continue;
+        lookups_.emplace_back(i, HostLookup(address.GetHost().ToString()));
+    }
+}
+
+bool MSocketAddressList::CollectLookups() {
+    std::erase_if(lookups_, [this](const std::pair<std::size_t, HostLookup>& lookup) {
+        const std::optional<HostLookup::Answer> answer = lookup.second.Poll();
+        if (answer) addresses_[lookup.first].SetLookupAnswer(*answer);
+        return answer.has_value();
+    });
+    return !lookups_.empty();
 }

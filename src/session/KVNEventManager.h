@@ -176,8 +176,19 @@ public:
     void SendUserConnection();
     // The server did not acknowledge the login in time: the client socket is made inactive,
     // nothing of the login is left to send, and the "Server Connection" box asks the user to log
-    // in again later.
+    // in again later (naming the addresses that failed meanwhile and why).
     void EndUnansweredLogin();
+    // Every server address failed for a login waiting for its connection (its connection refused,
+    // its host unknown or unreachable...), or none can be tried: the login ends at once, as
+    // EndUnansweredLogin does, its box naming each address and the system's reason.
+    void EndFailedLogin();
+    // One line per address that failed since the login's connection was started, "host:port:
+    // reason" ("host: reason" for a host without an address), or whose name lookup still runs, in
+    // the list's order.
+    std::vector<std::string> ConnectionFailures() const;
+    // Stops the socket and shows the "Server Connection" box of a login that reached no server,
+    // with the failures' lines.
+    void ShowUnreached(const std::vector<std::string>& failures);
     // Queues the user disconnection (TD) on the live connection the session logged in on, which
     // then ends within a bound (EndLogoutConnection): at the server's TL, at its close, or
     // LogoutTimeout after the logout, when the client closes it. Without a live connection, sends
@@ -227,7 +238,7 @@ public:
     // the user (ShowNotSent, or SendOrShowNotSent for both).
     template <class M>
     [[nodiscard]] bool SendCommand(M& message, CommandDescription description);
-    // A server as the log names it: host:port.
+    // A server as the log names it: host:port ([host]:port for an IPv6 address, a long host cut).
     static std::string ServerText(const MSocketAddress& address);
     // What the log calls a command: its message type, action and business item ("PN (Add
     // Position)"), none of its values.

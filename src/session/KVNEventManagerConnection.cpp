@@ -67,7 +67,8 @@ void KVNEventManager::MakeEvents(const MIpHostList& hosts, const MIpServiceList&
     eventsServerLists_ = ServerHostList() + "\n" + ServerPortList();
     WindowMessageEvent = std::make_unique<MEventProcessWinMsg>(kWindowMessageEventId, &GetMediator());
     GetMediator().AddInputEvent(WindowMessageEvent.get());
-    const MSocketAddressList addresses(hosts, services, nullptr);
+    // The host names are looked up off the GUI thread when a login starts the socket.
+    const MSocketAddressList addresses(hosts, services, nullptr, false);
     ClientSocketEvent =
         std::make_unique<ClientEvent>(kClientEventId, GetMediator(), new MSocketBufferIn(nullptr, 0x10000),
                                       new MSocketBufferOut(&MessageQueue, nullptr, 0, 0x10000), addresses);
@@ -164,6 +165,10 @@ void KVNEventManager::ProcessEvents() {
              LogoutTimeout);
         EndLogoutConnection();
     }
+    // A login whose every address failed has nothing more to wait for.
+    if (LoginDeadline != 0 && !IsClosing() && !IsLoggingOut() && ClientSocketEvent &&
+        ClientSocketEvent->HasEveryAddressFailed())
+        EndFailedLogin();
     if (LoginDeadline != 0 && GetEventClockTime() >= LoginDeadline && !IsClosing()) EndUnansweredLogin();
     GetMediator().EndPass();
     CollectErrors();

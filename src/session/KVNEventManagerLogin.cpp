@@ -13,6 +13,7 @@
 #include "core/MError.h"
 #include "core/PathText.h"
 #include "core/ProcessClock.h"
+#include "core/ServerAddressList.h"
 #include "core/TimeUnits.h"
 #include "core/VersionInfo.h"
 #include "fields/NumericTextParsing.h"
@@ -101,12 +102,38 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
             servers += (i ? ", " : "") + ServerText((*addresses)[i]);
     MLOG(LOG_INFO, "Login of user %s to %s", userName.c_str(), servers.c_str());
     SendUserConnection();
+    // A first address without a port leaves the socket out of the event loop: nothing would ever
+    // be tried.
+    if (!ClientSocketEvent->IsRegisteredForInput()) EndFailedLogin();
 }
 
 std::string KVNEventManager::ServerText(const MSocketAddress& address) {
     MIpService digits;
     digits.FromLeadingDigits(address.GetService().CStr());
-    return address.GetHost().ToString() + ":" + digits.ToString();
+    const std::string host = ServerAddressList::Shortened(address.GetHost().ToString());
+    const bool bare = host.find(':') != std::string::npos && host.front() != '[';
+    return (bare ? "[" + host + "]" : host) + ":" + digits.ToString();
+}
+
+std::vector<std::string> KVNEventManager::ConnectionFailures() const {
+    std::vector<std::string> lines;
+    const MSocketAddressList* addresses = ClientSocketEvent ? ClientSocketEvent->GetAddressList() : nullptr;
+    if (!addresses) return lines;
+    const std::vector<std::string>& failures = ClientSocketEvent->GetFailures();
+    for (std::size_t i = 0; i < addresses->size(); ++i) {
+        const MSocketAddress& address = (*addresses)[i];
+        const bool tried = i < failures.size() && !failures[i].empty();
+        // An address that cannot be tried is named by its host alone: no port was tried.
+        const std::string& own = address.GetFailure();
+        if (!own.empty() && (tried || !ClientSocketEvent->IsRegisteredForInput()))
+            lines.push_back(ServerAddressList::Shortened(address.GetHost().ToString()) + ": " + own);
+        else if (tried)
+            lines.push_back(ServerText(address) + ": " + failures[i]);
+        else if (address.NeedsLookup())
+            lines.push_back(ServerAddressList::Shortened(address.GetHost().ToString()) +
+                            ": the name lookup has not answered");
+    }
+    return lines;
 }
 
 void KVNEventManager::ShowNoServer() {
@@ -155,11 +182,31 @@ void KVNEventManager::QueueUserConnection() {
 void KVNEventManager::EndUnansweredLogin() {
     MLOG(LOG_ERROR, "The server did not answer the login within %u seconds: the login is given up",
          LoginTimeout);
+    ShowUnreached(ConnectionFailures());
+}
+
+void KVNEventManager::EndFailedLogin() {
+    const std::vector<std::string> failures = ConnectionFailures();
+    std::string reasons;
+    for (const std::string& failure : failures) reasons += (reasons.empty() ? "" : "; ") + failure;
+    MLOG(LOG_ERROR, "No server could be reached: the login is given up (%s)", reasons.c_str());
+    ShowUnreached(failures);
+}
+
+void KVNEventManager::ShowUnreached(const std::vector<std::string>& failures) {
     // Ended before the box, whose modal loop may pump: the socket stops connecting, and the login
     // is not sent to a server that comes up later; the next login connects anew.
     StopConnection();
-    Ui().MessageBox(MainWindow(), "The server could not be reached. Please log in again later.",
-                    "Server Connection", BoxIcon::Error, BoxButtons::Ok);
+    std::string text = "The server could not be reached.";
+    if (!failures.empty()) {
+        text += "\n";
+        for (const std::string& failure : failures) text += "\n" + failure;
+        text += "\n\n";
+    } else {
+        text += " ";
+    }
+    Ui().MessageBox(MainWindow(), text + "Please log in again later.", "Server Connection", BoxIcon::Error,
+                    BoxButtons::Ok);
 }
 
 void KVNEventManager::Logout() {

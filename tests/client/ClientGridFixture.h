@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "toolkit/Edit.h"
 #include "toolkit/MessageRouter.h"
 #include "toolkit/QtText.h"
+#include "toolkit/WrappedText.h"
 
 using HistoryView = TInterfaceView<CommandHistory>;
 
@@ -105,6 +108,11 @@ protected:
         bool titleBarClose = true;
         bool logShown = false;
         std::string logEdit;
+        // The first error of the log, when shown.
+        std::string firstError;
+        // Every line of the path and of the first error shown, nothing scrolled away.
+        bool wholeTexts = true;
+        int logLines = 0;
     };
     // Expects the window's pending-operations dialog: while it waits, runs between, then pumps the
     // session and ticks until the dialog has a result, and closes it with OK.
@@ -130,7 +138,14 @@ protected:
             EXPECT_TRUE(form.mpOkButton->isVisible());
             EXPECT_FALSE(form.ProgressBar->isVisible());
             shown.logShown = form.LogFileLabel->isVisible() && form.ResultLogFileEdit->isVisible();
-            shown.logEdit = PathFromQt(form.ResultLogFileEdit->text());
+            shown.logEdit = PathFromQt(form.ResultLogFileEdit->Text());
+            if (form.FirstErrorText->isVisible()) shown.firstError = FromQt(form.FirstErrorText->Text());
+            for (const WrappedText* text : {form.ResultLogFileEdit, form.FirstErrorText}) {
+                const QScrollBar* lines = text->verticalScrollBar();
+                shown.wholeTexts = shown.wholeTexts && lines->maximum() == 0 &&
+                                   text->document()->size().height() <= text->viewport()->height();
+            }
+            shown.logLines = form.ResultLogFileEdit->LineCount();
             form.mpOkButton->click();
         });
     }

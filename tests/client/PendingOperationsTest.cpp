@@ -84,6 +84,8 @@ TEST_F(PendingOperationsTest, AnErrorNoticeShowsFailureAndReportsTheCommandInThe
     EXPECT_NE(shown.style.find("red"), std::string::npos);
     EXPECT_TRUE(shown.logShown);
     EXPECT_EQ(shown.logEdit, log);
+    EXPECT_EQ(shown.firstError, "Command 1003: Unknown account");
+    EXPECT_TRUE(shown.wholeTexts);
     EXPECT_EQ(TestTempDir::Read(log), "Start of loading data ...\n\n" + kReportHeading +
                                           "1003;Unknown account;New position - 20210315 - AB - ACC-2;\n");
     EXPECT_TRUE(session->ErrorLines.empty());  // emptied at the close
@@ -101,6 +103,9 @@ TEST_F(PendingOperationsTest, AConnectionDropFailsThePendingCommandsIntoTheLog) 
     });
     EXPECT_EQ(shown.result, "Connection Failure.");
     EXPECT_NE(shown.style.find("red"), std::string::npos);
+    EXPECT_EQ(shown.firstError.rfind("Command ", 0), 0u) << shown.firstError;
+    EXPECT_NE(shown.firstError.find(": Failure with the connection to the server"), std::string::npos)
+        << shown.firstError;
     EXPECT_TRUE(session->PendingCommands.empty());
     const std::string text = TestTempDir::Read(log);
     ASSERT_NE(text.find(kReportHeading), std::string::npos) << text;

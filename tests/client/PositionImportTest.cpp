@@ -1,6 +1,7 @@
 // The position import against the session of a real login: the row checks and their log lines on
 // real files, the commands in order, and the log file the positions window writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -194,6 +195,48 @@ TEST_F(PositionImportTest, TheLogIsWholeWhileTheBoxesThatNameItAreUp) {
         const std::size_t at = seen->find(lines);
         ASSERT_NE(at, std::string::npos) << *seen;
         EXPECT_EQ(at + lines.size(), seen->size());
+    }
+}
+
+// An import that fails says why in its box: the first error of its log, with the line of the
+// file it names, or the reason the file could not be read at all (a named pipe), and the log's
+// whole path, which a deep working directory makes longer than a line: wrapped, never cut.
+TEST_F(PositionImportTest, AFailedImportsBoxSaysItsFirstErrorAndTheLogsWholePath) {
+    const std::string deep = dir.File(std::string(70, 'w') + "/" + std::string(70, 'v'));
+    std::filesystem::create_directories(deep);
+    WriteSettings(deep);
+    TPositionsGridForm& window = OpenPositions();
+    const std::string rows = dir.File("dates.csv");
+    TestTempDir::Write(rows,
+                       "header\n20261201;NW-100;;ABC;2026XX01;Call;110;1;0\n20261201;NW-100;NOPE;;;;;1;0\n");
+    const std::string pipe = dir.File("pipe.csv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {"a refused row", rows, "Line 2: Expiration Date contains an invalid date value"},
+        {"a named pipe", pipe,
+         "Unable to open the Data File: " + pipe + ": it is not a regular file but a named pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.ExpectOpenFile(c.file);
+        if (c.file == rows)
+            ui.ExpectBox(PositionImporter::kNoRowCaption, PositionImporter::kNoRowMessage, BoxIcon::Warning,
+                         BoxButtons::Ok, mrOk);
+        ClientGridFixture::Shown shown;
+        ExpectPendingOperations(shown, window);
+        window.ImportAction->trigger();
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_EQ(shown.result, "Failure.");
+        EXPECT_EQ(shown.firstError, c.error);
+        EXPECT_TRUE(shown.logShown);
+        EXPECT_EQ(shown.logEdit, window.ImportLogFileName());
+        EXPECT_EQ(shown.logEdit.rfind(deep, 0), 0u);
+        EXPECT_GT(shown.logLines, 1);
+        EXPECT_TRUE(shown.wholeTexts);
     }
 }
 

@@ -8,6 +8,8 @@
 namespace {
 
 TEST(ServerAddressList, ReadsHostsAndPortsAndWritesThemBack) {
+    const std::string label(63, 'a');
+    const std::string longest = label + "." + label + "." + label + "." + std::string(61, 'b');
     const struct {
         std::string text;
         std::string hosts;
@@ -18,6 +20,8 @@ TEST(ServerAddressList, ReadsHostsAndPortsAndWritesThemBack) {
         {"a.example:1,127.0.0.1:65535,[::1]:7002,b_c-d:0080", "a.example,127.0.0.1,::1,b_c-d",
          "1,65535,7002,80", "a.example:1,127.0.0.1:65535,[::1]:7002,b_c-d:80"},
         {"[fe80::1]:7001", "fe80::1", "7001", "[fe80::1]:7001"},
+        // The longest name the resolver takes, its longest labels, a last dot apart.
+        {longest + ".:7001", longest + ".", "7001", longest + ".:7001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -35,6 +39,10 @@ TEST(ServerAddressList, ReadsHostsAndPortsAndWritesThemBack) {
 TEST(ServerAddressList, TellsWhatIsWrongWithTheFirstWrongEntryAndKeepsWhatItHad) {
     const std::string notHostPort = "is not HOST:PORT (an IPv6 address goes in brackets: [::1]:7001)";
     const std::string noPort = "has no port from 1 to 65535";
+    const std::string longName = "has a host name longer than 253 characters";
+    const std::string longLabel = "has a host name with a label longer than 63 characters";
+    const std::string label(63, 'a');
+    const std::string tooLong = label + "." + label + "." + label + "." + std::string(62, 'b');
     const struct {
         std::string text;
         std::string error;
@@ -58,6 +66,11 @@ TEST(ServerAddressList, TellsWhatIsWrongWithTheFirstWrongEntryAndKeepsWhatItHad)
         {"h:7001 ", "'h:7001 ' " + noPort},
         {"h:99999999999999999999", "'h:99999999999999999999' " + noPort},
         {"good:1,bad", "'bad' " + notHostPort},
+        {"[1:2:3]:7001", "'[1:2:3]:7001' is no IPv6 address"},
+        {"[:::]:7001", "'[:::]:7001' is no IPv6 address"},
+        {label + "x.example:7001", "'" + (label + "x.example:7001").substr(0, 60) + "...' " + longLabel},
+        {tooLong + ":7001", "'" + tooLong.substr(0, 60) + "...' " + longName},
+        {std::string(10000, 'h') + ":7001", "'" + std::string(60, 'h') + "...' " + longName},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

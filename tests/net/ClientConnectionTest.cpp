@@ -245,12 +245,56 @@ TEST_F(ClientConnection, RefusedAttemptsComeAtMostEveryTwoSecondsOnTheChosenAddr
     EXPECT_TRUE(third.Accept());
 }
 
+// The event keeps why each address of its list failed, from its activation or its last connection
+// on; every address has failed once each one has. A host name of a list built for later lookups
+// is looked up at the activation, and one that has no address fails its attempt with the
+// resolver's reason. A new activation forgets the failures, and so does a connection.
+TEST_F(ClientConnection, EachAddressKeepsWhyItFailedUntilTheNextActivationOrConnection) {
+    MIpHostList hosts;
+    MIpServiceList services;
+    for (const char* host : {"127.0.0.1", "no-such-host.invalid"}) {
+        hosts.push_back(MIpHost(host));
+        services.push_back(MIpService(peer.GetService().c_str()));
+    }
+    peer.CloseListener();
+    Build(MSocketAddressList(hosts, services, nullptr, false));
+    EXPECT_TRUE((*event->GetAddressList())[1].NeedsLookup());
+    event->SetActive(true);
+    const auto failures = [this] { return event->GetFailures(); };
+    for (const auto end = TestWaitsEnd(); failures().empty() && std::chrono::steady_clock::now() < end;)
+        Pump();
+    EXPECT_EQ(failures(), (std::vector<std::string>{"Connection refused", ""}));
+    EXPECT_FALSE(event->HasEveryAddressFailed());
+    EXPECT_EQ((*event->GetAddressList())[1].GetFailure(), "Name or service not known");
+    MoveClock(3);
+    EXPECT_EQ(Pump().size(), 0u);
+    EXPECT_EQ(failures(), (std::vector<std::string>{"Connection refused", "Name or service not known"}));
+    EXPECT_TRUE(event->HasEveryAddressFailed());
+    event->SetActive(true);
+    EXPECT_TRUE(failures().empty());
+    EXPECT_FALSE(event->HasEveryAddressFailed());
+}
+
+// A failure is forgotten once a connection is made.
+TEST_F(ClientConnection, AConnectionForgetsTheFailures) {
+    LoopbackServer closed;
+    const std::string refused = closed.GetService();
+    closed.CloseListener();
+    Build(MakeList({refused, peer.GetService()}));
+    EXPECT_EQ(Pump(2).size(), 0u);
+    EXPECT_EQ(event->GetFailures(), (std::vector<std::string>{"Connection refused", ""}));
+    MoveClock(3);
+    ASSERT_EQ(Pump(2).size(), 1u);  // the 'C' record
+    EXPECT_TRUE(event->IsConnected());
+    EXPECT_TRUE(event->GetFailures().empty());
+}
+
 TEST_F(ClientConnection, AnUnansweredAddressIsGivenUpAfterHalfASecondAndTheNextOneTried) {
     LoopbackListener silent("127.0.0.1", 0);
     // One connection that is never accepted fills the queue; later requests go unanswered.
     const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in target = silent.MakeAddress().GetSocketAddress();
-    ASSERT_EQ(::connect(filler, reinterpret_cast<const sockaddr*>(&target), sizeof target), 0);
+    const MSocketAddress target = silent.MakeAddress();
+    ASSERT_EQ(::connect(filler, target.GetSocketAddress(), target.GetSocketAddressLength()), 0);
     Build(MakeList({silent.GetPortText(), peer.GetService()}));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Pump(2).size(), 0u);

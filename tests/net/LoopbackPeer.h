@@ -21,17 +21,22 @@ inline short WaitFor(int fd, short events, int timeoutMs = 2000) {
 
 class LoopbackListener {
 public:
+    // An IPv4 address, or an IPv6 one ("::1").
     explicit LoopbackListener(const char* ip = "127.0.0.1", int backlog = 8) : ip_(ip) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const bool ipv6 = ip_.find(':') != std::string::npos;
+        fd_ = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
+        sockaddr_in6 address6{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = inet_addr(ip);
-        address.sin_port = 0;
-        ok_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-              ::listen(fd_, backlog) == 0;
-        socklen_t size = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
+        address6.sin6_family = AF_INET6;
+        ::inet_pton(AF_INET6, ip, &address6.sin6_addr);
+        sockaddr* bound =
+            ipv6 ? reinterpret_cast<sockaddr*>(&address6) : reinterpret_cast<sockaddr*>(&address);
+        socklen_t size = ipv6 ? sizeof address6 : sizeof address;
+        ok_ = ::bind(fd_, bound, size) == 0 && ::listen(fd_, backlog) == 0;
+        ::getsockname(fd_, bound, &size);
+        port_ = ntohs(ipv6 ? address6.sin6_port : address.sin_port);
     }
     ~LoopbackListener() {
         CloseAccepted();

@@ -4,10 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
 
 #include "net/MSocketAddress.h"
 #include "net/SocketLibrary.h"
 #include "support/LogRecorder.h"
+#include "support/TestWaits.h"
 
 namespace {
 MSocketAddress Build(const char* service, uint8_t protocol, const char* host) {
@@ -87,6 +92,133 @@ TEST(MSocketAddressTest, AHostThatDoesNotResolveIsLoggedAndLeftWithoutAddress) {
     fromHost.InitFromHost(MIpHost("nosuchhost.invalid"));
     EXPECT_EQ(fromHost.GetAddress(), MSocketAddress::kNoAddress);
     EXPECT_EQ(log.messages.size(), 2u);
+}
+
+// A host without an address keeps the reason, and no stand-in address: a name under "invalid"
+// fails at once, without the resolver (RFC 6761), and so does a name too long for the resolver,
+// whatever its letters' case or a last dot. A host written as an address, IPv4 or IPv6 (in
+// brackets too), is taken as it stands.
+TEST(MSocketAddressTest, AHostWithoutAnAddressKeepsItsReasonAndAnAddressAsWrittenIsTaken) {
+    const std::string label(63, 'a');
+    const std::string longest = label + "." + label + "." + label + "." + std::string(53, 'b') + ".invalid";
+    ASSERT_EQ(longest.size(), 253u);
+    const struct {
+        std::string host;
+        std::string failure;
+    } failing[] = {
+        {"no-such-host.invalid", "Name or service not known"},
+        {"No-Such-Host.INVALID.", "Name or service not known"},
+        {"invalid", "Name or service not known"},
+        {longest, "Name or service not known"},
+        {longest + ".", "Name or service not known"},
+        {"x" + longest, "not looked up: a host name longer than 253 characters"},
+        {std::string(10000, 'h'), "not looked up: a host name longer than 253 characters"},
+        {std::string(64, 'c') + ".example",
+         "not looked up: a host name with a label longer than 63 characters"},
+    };
+    for (const auto& c : failing) {
+        SCOPED_TRACE(c.host.substr(0, 70));
+        const MSocketAddress address = Build("7001", MSocketAddress::kTcp, c.host.c_str());
+        EXPECT_EQ(address.GetFailure(), c.failure);
+        EXPECT_EQ(address.GetAddress(), MSocketAddress::kNoAddress);
+        EXPECT_EQ(address.GetFamily(), AF_INET);
+        EXPECT_EQ(address.GetPort(), 7001);
+    }
+
+    for (const char* host : {"::1", "[::1]"}) {
+        SCOPED_TRACE(host);
+        const MSocketAddress address = Build("7001", MSocketAddress::kTcp, host);
+        EXPECT_EQ(address.GetFailure(), "");
+        ASSERT_EQ(address.GetFamily(), AF_INET6);
+        ASSERT_EQ(address.GetSocketAddressLength(), sizeof(sockaddr_in6));
+        sockaddr_in6 ipv6{};
+        std::memcpy(&ipv6, address.GetSocketAddress(), sizeof ipv6);
+        EXPECT_TRUE(IN6_IS_ADDR_LOOPBACK(&ipv6.sin6_addr));
+        EXPECT_EQ(ntohs(ipv6.sin6_port), 7001);
+        EXPECT_EQ(address.GetPort(), 7001);
+        EXPECT_EQ(address.GetAddress(), MSocketAddress::kNoAddress);
+        EXPECT_FALSE(address.IsEmpty());
+        EXPECT_FALSE(address.IsBroadcast());
+        EXPECT_FALSE(address.IsMulticast());
+        EXPECT_EQ(address.ToText(), std::string(host) + "/7001/tcp");
+    }
+    const MSocketAddress noPort = Build("none", MSocketAddress::kTcp, "127.0.0.1");
+    EXPECT_EQ(noPort.GetFailure(), "'none' is no port from 1 to 65535");
+    EXPECT_TRUE(noPort.IsEmpty());
+}
+
+// Of a name's addresses the first IPv4 one is taken, else the first IPv6 one: a server reached
+// over IPv4 is reached so still, where the resolver may list ::1 first.
+TEST(MSocketAddressTest, ANameGivesItsFirstIpv4AddressElseItsFirstIpv6One) {
+    sockaddr_in6 first6{};
+    first6.sin6_family = AF_INET6;
+    first6.sin6_addr = in6addr_loopback;
+    sockaddr_in6 second6 = first6;
+    second6.sin6_addr.s6_addr[0] = 0xfd;
+    sockaddr_in first4{};
+    first4.sin_family = AF_INET;
+    first4.sin_addr.s_addr = inet_addr("127.0.0.2");
+    sockaddr_in second4 = first4;
+    second4.sin_addr.s_addr = inet_addr("127.0.0.3");
+    const auto entry = [](auto& address, addrinfo* next) {
+        addrinfo info{};
+        info.ai_family = reinterpret_cast<sockaddr*>(&address)->sa_family;
+        info.ai_addr = reinterpret_cast<sockaddr*>(&address);
+        info.ai_addrlen = sizeof address;
+        info.ai_next = next;
+        return info;
+    };
+    addrinfo last4 = entry(second4, nullptr);
+    addrinfo ipv4 = entry(first4, &last4);
+    addrinfo later6 = entry(second6, &ipv4);
+    addrinfo mixed = entry(first6, &later6);
+    HostLookup::Answer answer = HostLookup::Choose(&mixed);
+    ASSERT_EQ(answer.length, sizeof(sockaddr_in));
+    EXPECT_EQ(reinterpret_cast<const sockaddr_in&>(answer.address).sin_addr.s_addr, inet_addr("127.0.0.2"));
+    later6.ai_next = nullptr;
+    answer = HostLookup::Choose(&mixed);
+    ASSERT_EQ(answer.length, sizeof(sockaddr_in6));
+    EXPECT_TRUE(IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6&>(answer.address).sin6_addr));
+    answer = HostLookup::Choose(nullptr);
+    EXPECT_EQ(answer.length, 0u);
+    EXPECT_EQ(answer.failure, gai_strerror(EAI_NODATA));
+}
+
+// Built for a later lookup, a host name waits for its answer, which its owner gets on a thread of
+// its own; a host written as an address needs none.
+TEST(MSocketAddressTest, AnAddressBuiltForALaterLookupTakesItsAnswer) {
+    LogRecorder log;
+    const MIpHost name("localhost");
+    MSocketAddress address;
+    address.InitFromHostService(MIpService("7001"), MSocketAddress::kTcp, &name, false);
+    EXPECT_TRUE(address.NeedsLookup());
+    EXPECT_EQ(address.GetFailure(), "not looked up yet");
+    EXPECT_EQ(address.GetAddress(), MSocketAddress::kNoAddress);
+    const HostLookup lookup("localhost");
+    std::optional<HostLookup::Answer> answer;
+    for (const auto end = TestWaitsEnd(); !answer && std::chrono::steady_clock::now() < end;) {
+        answer = lookup.Poll();
+        if (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(answer);
+    address.SetLookupAnswer(*answer);
+    EXPECT_FALSE(address.NeedsLookup());
+    EXPECT_EQ(address.GetFailure(), "");
+    EXPECT_EQ(address.GetAddress(), inet_addr("127.0.0.1"));  // IPv4 first, where ::1 may come first
+    EXPECT_EQ(address.GetPort(), 7001);
+
+    address.SetLookupAnswer(HostLookup::Run("no-such-host.invalid"));
+    EXPECT_EQ(address.GetFailure(), "Name or service not known");
+    EXPECT_EQ(address.GetAddress(), MSocketAddress::kNoAddress);
+    EXPECT_TRUE(log.Has(2, "Cannot get \"localhost\" host entry"));
+
+    const MIpHost numeric("127.0.0.1");
+    address.InitFromHostService(MIpService("7001"), MSocketAddress::kTcp, &numeric, false);
+    EXPECT_FALSE(address.NeedsLookup());
+    EXPECT_EQ(address.GetAddress(), inet_addr("127.0.0.1"));
+    for (const char* host : {"127.0.0.1", "::1", "[::1]"}) EXPECT_TRUE(HostLookup::IsAddress(host)) << host;
+    for (const char* host : {"localhost", "no-such-host.invalid", "[localhost]"})
+        EXPECT_FALSE(HostLookup::IsAddress(host)) << host;
 }
 
 TEST(MSocketAddressTest, InitFromHostTakesTheHostWithServiceZero) {

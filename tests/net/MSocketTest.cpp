@@ -104,6 +104,7 @@ TEST(MSocketTest, ARefusedConnectionIsLoggedUnderTheReportFlagAndClosesTheSocket
         socket.SetReport(report);
         EXPECT_FALSE(socket.Connect(&remote, nullptr));
         EXPECT_FALSE(socket.IsOpen());
+        EXPECT_EQ(socket.GetConnectFailure(), "Connection refused");
         if (report) {
             const std::size_t refused = IndexOf(log, 3, "Cannot connect to " + text + ": Connection refused");
             const std::size_t closed = IndexOf(log, 6, "Close connection from " + text);
@@ -115,19 +116,60 @@ TEST(MSocketTest, ARefusedConnectionIsLoggedUnderTheReportFlagAndClosesTheSocket
     }
 }
 
+// A host without an address (its lookup failed) is never connected to: no socket is made, and the
+// failure is the resolver's reason, logged under the report flag.
+TEST(MSocketTest, AnAddressWithoutAHostAddressIsNeverConnectedTo) {
+    const MIpHost host("no-such-host.invalid");
+    MSocketAddress remote;
+    remote.InitFromHostService(MIpService("7001"), MSocketAddress::kTcp, &host);
+    for (bool report : {true, false}) {
+        SCOPED_TRACE(report);
+        LogRecorder log;
+        MSocket socket;
+        socket.SetReport(report);
+        EXPECT_FALSE(socket.Connect(&remote, nullptr));
+        EXPECT_EQ(socket.GetHandle(), MSocket::kNoHandle);
+        EXPECT_EQ(socket.GetConnectFailure(), "Name or service not known");
+        EXPECT_EQ(
+            log.Has(3, "Cannot connect to address: no-such-host.invalid/7001/tcp: Name or service not known"),
+            report);
+    }
+}
+
+// Over IPv6 as over IPv4: the connection, the bytes both ways and the connection's texts.
+TEST(MSocketTest, AnIpv6ConnectionMovesBytes) {
+    LoopbackListener peer("::1");
+    if (!peer.IsOk()) GTEST_SKIP() << "this machine has no IPv6 loopback address";
+    MSocketAddress remote = peer.MakeAddress();
+    ASSERT_EQ(remote.GetFamily(), AF_INET6);
+    MSocket socket;
+    ASSERT_TRUE(socket.Connect(&remote, nullptr)) << socket.GetConnectFailure();
+    EXPECT_EQ(socket.DescribeAddresses(), "address: ::1/" + peer.GetPortText() + "/tcp");
+    const int accepted = peer.Accept();
+    ASSERT_GE(accepted, 0);
+    EXPECT_EQ(socket.Send("hello", 5, nullptr), 5);
+    char buffer[16] = {};
+    ASSERT_TRUE(WaitFor(accepted, POLLIN) & POLLIN);
+    EXPECT_EQ(::recv(accepted, buffer, sizeof buffer, 0), 5);
+    ASSERT_EQ(::send(accepted, "abc", 3, 0), 3);
+    EXPECT_EQ(ReceiveSomething(socket, buffer, sizeof buffer), 3);
+    EXPECT_EQ(std::string(buffer, 3), "abc");
+}
+
 TEST(MSocketTest, APeerThatNeitherAcceptsNorRefusesTimesOutAfterHalfASecond) {
     LoopbackListener peer("127.0.0.1", 0);
     ASSERT_TRUE(peer.IsOk());
     // One connection that is never accepted fills the queue; later requests are dropped.
     const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in target = peer.MakeAddress().GetSocketAddress();
-    ASSERT_EQ(::connect(filler, reinterpret_cast<const sockaddr*>(&target), sizeof target), 0);
+    const MSocketAddress target = peer.MakeAddress();
+    ASSERT_EQ(::connect(filler, target.GetSocketAddress(), target.GetSocketAddressLength()), 0);
     LogRecorder log;
     MSocketAddress remote = peer.MakeAddress();
     MSocket socket;
     EXPECT_FALSE(socket.Connect(&remote, nullptr));
     EXPECT_FALSE(socket.IsOpen());
     EXPECT_TRUE(log.Has(3, "Cannot connect to address: " + remote.ToText() + ": Connection Timeout"));
+    EXPECT_EQ(socket.GetConnectFailure(), "Connection Timeout");
     ::close(filler);
 }
 
@@ -196,8 +238,7 @@ TEST(MSocketTest, ListensOnALoopbackAddressAndFailsWhenThePortIsTaken) {
     EXPECT_EQ(listener.GetBacklog(), 5);
     EXPECT_TRUE(log.Has(6, "Bind to address: " + local.ToText()));
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in target = local.GetSocketAddress();
-    EXPECT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&target), sizeof target), 0);
+    EXPECT_EQ(::connect(client, local.GetSocketAddress(), local.GetSocketAddressLength()), 0);
     EXPECT_TRUE(WaitFor(listener.GetHandle(), POLLIN) & POLLIN);
     ::close(client);
 

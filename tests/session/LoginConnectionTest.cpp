@@ -61,33 +61,23 @@ protected:
 
 }  // namespace
 
-// With no server on the port, or one that takes the connection and never answers the login, the
-// login ends after its time-out: the box, one line in the log, the socket inactive and nothing
-// left to send. A server that comes up on the port later receives nothing; the user's next login
-// reaches it.
+// With a server that takes the connection and never answers the login, the login ends after its
+// time-out: the box, one line in the log, the socket inactive and nothing left to send. A server
+// that comes up on the port later receives nothing; the user's next login reaches it.
 TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
     EXPECT_EQ(session->LoginTimeout, 15u);
     session->LoginTimeout = 1;
     StopServer();
-    for (const bool listening : {false, true}) {
-        SCOPED_TRACE(listening ? "a server that never answers" : "no server listening");
-        std::unique_ptr<SilentListener> listener;
-        if (listening) {
-            listener = std::make_unique<SilentListener>(port);
-            ASSERT_TRUE(listener->IsListening());
-        }
+    {
+        SilentListener listener(port);
+        ASSERT_TRUE(listener.IsListening());
         ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
-        const std::size_t lines =
-            CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds");
         const auto start = std::chrono::steady_clock::now();
         session->Login("part", "secret");
-        if (listening) {
-            EXPECT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
-        }
+        EXPECT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
         ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
         EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
-        EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds"),
-                  lines + 1);
+        EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds"), 1u);
         EXPECT_FALSE(session->IsConnected());
         EXPECT_TRUE(NothingUnsent());
         EXPECT_EQ(session->LoginDeadline, 0);
@@ -104,6 +94,84 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
     session->LoginTimeout = 15;
     ASSERT_TRUE(LogInNow());
     EXPECT_EQ(Received("TC").size(), 1u);
+}
+
+// A login whose every server address fails ends at once, not at its time-out: the box names each
+// address with the system's reason (its host alone for a host without an address, which is never
+// connected to), the log says so in one line, the socket stops and nothing is left to send. The
+// next login tries again.
+TEST_F(StrictServer, ALoginWhoseEveryAddressFailsEndsAtOnceWithTheReasons) {
+    StopServer();
+    const std::string closed = "127.0.0.1:" + std::to_string(port);
+    const std::string unknown = "no-such-host.invalid: Name or service not known";
+    const std::string longHost(300, 'h');
+    const struct {
+        const char* name;
+        std::string hosts;
+        std::string ports;
+        std::vector<std::string> reasons;
+    } cases[] = {
+        {"a closed port", "127.0.0.1", std::to_string(port), {closed + ": Connection refused"}},
+        {"an unknown host", "no-such-host.invalid", "7001", {unknown}},
+        {"both, in turn",
+         "127.0.0.1,no-such-host.invalid",
+         std::to_string(port) + ",7001",
+         {closed + ": Connection refused", unknown}},
+        {"a host name too long",
+         longHost,
+         "7001",
+         {std::string(60, 'h') + "...: not looked up: a host name longer than 253 characters"}},
+        {"a first address without a port",
+         "127.0.0.1",
+         "none",
+         {"127.0.0.1: 'none' is no port from 1 to 65535"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Write("[Config]\nHostNameList=" + c.hosts + "\nPortList=" + c.ports + "\n");
+        std::string text = "The server could not be reached.\n";
+        std::string line = "[ERROR]No server could be reached: the login is given up (";
+        for (std::size_t i = 0; i < c.reasons.size(); ++i) {
+            text += "\n" + c.reasons[i];
+            line += (i ? "; " : "") + c.reasons[i];
+        }
+        ui.ExpectBox("Server Connection", text + "\n\nPlease log in again later.", BoxIcon::Error,
+                     BoxButtons::Ok, mrOk);
+        const std::size_t lines = CountHolding(Log(), line + ")");
+        session->Login("part", "secret");
+        ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
+        session->CollectErrors();
+        EXPECT_EQ(CountHolding(Log(), line + ")"), lines + 1);
+        EXPECT_EQ(session->LoginDeadline, 0);
+        EXPECT_TRUE(NothingUnsent());
+        EXPECT_EQ(session->ClientSocketEvent->GetActivity(), 0);
+        EXPECT_TRUE(session->CanLogin());
+    }
+    EXPECT_EQ(CountHolding(Log(), "did not answer the login"), 0u);
+}
+
+// A server on the IPv6 loopback address, named as written in the settings, with or without the
+// brackets of the command line's form: the login goes through, and the log names the server as
+// the command line writes it.
+TEST_F(StrictServer, ALoginReachesAServerOnIpv6) {
+    testserver::TestServer::Options options;
+    options.ipv6 = true;
+    testserver::TestServer ipv6Server(options);
+    ipv6Server.AddDemoUsers();
+    if (!ipv6Server.Start()) GTEST_SKIP() << "this machine has no IPv6 loopback address";
+    const std::string port6 = std::to_string(ipv6Server.GetPort());
+    for (const char* host : {"::1", "[::1]"}) {
+        SCOPED_TRACE(host);
+        settings.Write("[Config]\nHostNameList=" + std::string(host) + "\nPortList=" + port6 + "\n");
+        session->Login("part", "secret");
+        ASSERT_TRUE(PumpUntil([&] { return session->LoggedIn && !session->Loading; }));
+        session->CollectErrors();
+        EXPECT_EQ(CountHolding(Log(), "User part logged in on [::1]:" + port6), 1u + (host[0] == '['))
+            << testing::PrintToString(Log());
+        session->Logout();
+        ASSERT_TRUE(PumpUntil([&] { return !session->IsLoggingOut(); }));
+    }
+    EXPECT_EQ(ipv6Server.GetConnectionCount(), 2);
 }
 
 // The server's answers to a login that refuse it end the wait for its acknowledgment: the user
@@ -200,21 +268,27 @@ TEST_F(StrictServer, TwoLoginsBeforeThePumpRunsGiveOneUserConnection) {
     EXPECT_FALSE(session->CanLogin());
 }
 
-// A login that waits for a server to come up keeps its credentials: a second login meanwhile is
-// refused, and the server receives the first, here mistyped and refused. Once it is answered,
-// Login is possible again and the next login goes out.
+// A login that waits for its server keeps its credentials: a second login meanwhile is refused,
+// and the server receives the first, here mistyped and refused. It waits on a connection that a
+// listener took and never answered, which then goes, and reaches the server that came up on the
+// port meanwhile. Once it is answered, Login is possible again and the next login goes out.
 TEST_F(StrictServer, ALoginWaitingForTheServerKeepsItsCredentials) {
     StopServer();
+    auto listener = std::make_unique<SilentListener>(port);
+    ASSERT_TRUE(listener->IsListening());
     session->Login("part", "mistyped");
-    PumpUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && NothingUnsent(); }));
     const std::string first = Queued().back();
+    const uint32_t queued = session->MessageQueue.GetCount();
     session->Login("part", "secret");
     EXPECT_EQ(session->Password, "mistyped");
-    EXPECT_EQ(session->MessageQueue.GetCount() - session->MessageQueue.GetNextToSend(), 1u);
-    EXPECT_EQ(Queued().back(), first);
+    EXPECT_EQ(session->MessageQueue.GetCount(), queued);
 
     ui.ExpectBox("Connection Status", "Login refused: unknown user or wrong password", BoxIcon::Error,
                  BoxButtons::Ok, mrOk);
+    // The server is up before the connection the listener took goes: the login's next attempt
+    // finds it.
+    listener.reset();
     StartServerAgain();
     ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0 && !session->IsConnected(); }));
     EXPECT_EQ(Received("TC"), std::vector<std::string>{first});

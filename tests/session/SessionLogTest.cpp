@@ -72,14 +72,23 @@ TEST_F(SessionLog, SaysWhoLoggedInWhereAndEachCommandWithItsOutcome) {
 }
 
 // A server that refuses the connection: the log says so in the system's words, without the number
-// of another platform.
+// of another platform, and so does the login's end.
 TEST_F(SessionLog, ARefusedConnectionIsSaidInTheSystemsWords) {
     server->RefuseConnections(true);
+    const std::string address = "127.0.0.1:" + std::to_string(server->GetPort());
+    ui.ExpectBox("Server Connection",
+                 "The server could not be reached.\n\n" + address +
+                     ": Connection refused\n\nPlease log in again later.",
+                 BoxIcon::Error, BoxButtons::Ok, mrOk);
     session->Login("part", "secret");
-    ASSERT_TRUE(PumpUntil([&] { return CountHolding(CollectedLog(), ": Connection refused") > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
     const std::vector<std::string> log = CollectedLog();
     EXPECT_EQ(CountHolding(log, "[ERROR]Cannot connect to address: 127.0.0.1/" +
                                     std::to_string(server->GetPort()) + "/tcp: Connection refused"),
-              CountHolding(log, ": Connection refused"));
+              1u);
+    EXPECT_EQ(CountHolding(log, "[ERROR]No server could be reached: the login is given up (" + address +
+                                    ": Connection refused)"),
+              1u);
+    EXPECT_EQ(CountHolding(log, ": Connection refused"), 2u);
     EXPECT_EQ(CountHolding(log, "10061"), 0u);
 }

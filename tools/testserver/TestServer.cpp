@@ -35,18 +35,29 @@ constexpr std::size_t kMessagesPerPass = 256;
 // Handled bytes of a session's input that are dropped at once.
 constexpr std::size_t kDroppedInput = std::size_t(1) << 20;
 
-// A non-blocking socket listening on the loopback port (0: a free one); -1 when it cannot be bound.
-int ListenOn(uint16_t port) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+// A non-blocking socket listening on the loopback port (0: a free one) of IPv4 or, with ipv6, of
+// IPv6 alone; -1 when it cannot be bound.
+int ListenOn(uint16_t port, bool ipv6) {
+    const int listener = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
     if (listener < 0) return -1;
     const int on = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 8) != 0) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof(sockaddr_in);
+    if (ipv6) {
+        ::setsockopt(listener, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+        auto& loopback = reinterpret_cast<sockaddr_in6&>(address);
+        loopback.sin6_family = AF_INET6;
+        loopback.sin6_addr = in6addr_loopback;
+        loopback.sin6_port = htons(port);
+        length = sizeof(sockaddr_in6);
+    } else {
+        auto& loopback = reinterpret_cast<sockaddr_in&>(address);
+        loopback.sin_family = AF_INET;
+        loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        loopback.sin_port = htons(port);
+    }
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener, 8) != 0) {
         ::close(listener);
         return -1;
     }
@@ -74,17 +85,18 @@ TestServer::~TestServer() {
 }
 
 bool TestServer::Start() {
-    listener_ = ListenOn(options_.port);
+    listener_ = ListenOn(options_.port, options_.ipv6);
     if (listener_ < 0 || ::pipe(wake_) != 0) {
         MLOG(LOG_ERROR, "Test server cannot listen on port %u", unsigned(options_.port));
         if (listener_ >= 0) ::close(listener_);
         listener_ = -1;
         return false;
     }
-    sockaddr_in address{};
+    sockaddr_storage address{};
     socklen_t size = sizeof address;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    port_ = ntohs(options_.ipv6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                : reinterpret_cast<const sockaddr_in&>(address).sin_port);
     thread_ = std::thread([this] { Run(); });
     return true;
 }
@@ -121,7 +133,7 @@ void TestServer::RefuseConnections(bool refuse) {
         closed.get_future().wait();
         return;
     }
-    const int listener = ListenOn(port_);
+    const int listener = ListenOn(port_, options_.ipv6);
     if (listener < 0) {
         MLOG(LOG_ERROR, "Test server cannot listen on port %u again", unsigned(port_));
         return;

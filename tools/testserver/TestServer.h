@@ -1,5 +1,5 @@
 #pragma once
-// A reporting server for loopback use: listens on 127.0.0.1, serves each connection as one
+// A reporting server for loopback use: listens on 127.0.0.1 (or ::1), serves each connection as one
 // session in Brae frames, and answers the client's exchanges byte for byte. It runs on a thread
 // of its own; the scenario controls below may be called from any thread. A control acts on the
 // server's thread a moment later, but always before the server handles a message that the client
@@ -40,6 +40,7 @@ class TestServer {
 public:
     struct Options {
         uint16_t port = 0;  // 0: a free port chosen by the system
+        bool ipv6 = false;  // listens on ::1 alone rather than on 127.0.0.1
         std::chrono::milliseconds heartbeatInterval{1000};
         std::string token = "TOK1";
         uint32_t sequenceSeed = 1000;
