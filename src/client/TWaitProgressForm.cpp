@@ -9,6 +9,7 @@
 #include "core/MError.h"
 #include "core/PathText.h"
 #include "session/KVNEventManager.h"
+#include "toolkit/AlertLabel.h"
 #include "toolkit/Edit.h"
 #include "toolkit/QtText.h"
 #include "toolkit/Timer.h"
@@ -25,8 +26,9 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
     setFont(font);
     SetCentreOnOwner(true);
 
-    ItemLabel = new QLabel(QStringLiteral("Waiting for completion..."), this);
-    ItemLabel->setObjectName("ItemLabel");
+    // The result is heard as it shows.
+    ItemLabel = new AlertLabel(this, "ItemLabel");
+    ItemLabel->setText(QStringLiteral("Waiting for completion..."));
     LogFileLabel = new QLabel(QStringLiteral("See log file for more information."), this);
     LogFileLabel->setObjectName("LogFileLabel");
     ProgressBar = new QProgressBar(this);
@@ -35,6 +37,7 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
     ProgressBar->setTextVisible(false);
     ResultLogFileEdit = new Edit(this, "ResultLogFileEdit");
     ResultLogFileEdit->setReadOnly(true);
+    ResultLogFileEdit->setAccessibleName(QStringLiteral("Log file"));
     mpOkButton = new QPushButton(QStringLiteral("O&K"), this);
     mpOkButton->setObjectName("mpOkButton");
     BindButton(mpOkButton, mrOk);
@@ -77,8 +80,8 @@ void TWaitProgressForm::Finish() {
 }
 
 void TWaitProgressForm::SetResult(const char* text, const char* color) {
-    ItemLabel->setText(QString::fromLatin1(text));
     ItemLabel->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
+    ItemLabel->SetText(QString::fromLatin1(text));
 }
 
 void TWaitProgressForm::ProcessWaitTimer() {

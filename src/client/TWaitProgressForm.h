@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/AlertLabel.h"
 #include "toolkit/Form.h"
 
 class Edit;
@@ -33,7 +34,7 @@ public:
     // with an error line, when the file cannot be opened or a write or its close failed.
     bool AppendToResultLog(const std::vector<std::string>& lines);
 
-    QLabel* ItemLabel = nullptr;
+    AlertLabel* ItemLabel = nullptr;
     QLabel* LogFileLabel = nullptr;
     QProgressBar* ProgressBar = nullptr;
     Edit* ResultLogFileEdit = nullptr;
