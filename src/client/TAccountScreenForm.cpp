@@ -20,6 +20,7 @@
 #include "session/KVNEventManager.h"
 #include "store/KR_Account.h"
 #include "toolkit/Action.h"
+#include "toolkit/AlertLabel.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
@@ -45,7 +46,7 @@ struct TAccountScreenForm::Controls {
 
     CheckBox* reportable = nullptr;
     CheckBox* monitoring = nullptr;
-    QLabel* errorLabel = nullptr;
+    AlertLabel* errorLabel = nullptr;
     QPushButton* unlinkButton = nullptr;
 };
 
@@ -212,8 +213,8 @@ void TAccountScreenForm::BuildControls() {
 
     auto* errorPanel = new QWidget(this);
     errorPanel->setObjectName("mpErrorPanel");
-    c.errorLabel = new QLabel(errorPanel);
-    c.errorLabel->setObjectName("mErrorMessageLabel");
+    // A screen reader hears a refusal as it shows.
+    c.errorLabel = new AlertLabel(errorPanel, "mErrorMessageLabel");
     c.errorLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     c.errorLabel->setWordWrap(true);
     (new QVBoxLayout(errorPanel))->addWidget(c.errorLabel);
@@ -360,12 +361,12 @@ void TAccountScreenForm::ReadParticipantsAgain() {
 
 void TAccountScreenForm::OKActionExecute() {
     mayClose_ = false;
-    c_->errorLabel->clear();
+    c_->errorLabel->Clear();
     // What the screen shows from the session's store is read again: a login since it opened
     // brought a new load.
     if (session_.IsReady()) ReadParticipantsAgain();
     if (!ReadFields()) {
-        c_->errorLabel->setText(ToQt(errorText_));
+        c_->errorLabel->SetText(errorText_);
         return;
     }
     const CommandDescription description = AccountScreenCommands::Describe(mode_, action_, entry_);

@@ -213,6 +213,8 @@ public:
     QAction* SaveWorkspacePlace = nullptr;  // File: the three workspace saves
     QAction* BusinessItemPlace = nullptr;   // Business Item: Accounts, Positions, Historical
     QAction* NoPositionsItem = nullptr;     // "No Position to report..."
+    QAction* CommStatusItem = nullptr;      // Window: "Communication &Status..."
+    QAction* CommandHistoryItem = nullptr;  // Window: "Command H&istory"
     QMenu* HistoricalMenu = nullptr;        // Business Item: Historical
 
     Action* LoginAction = nullptr;

@@ -96,9 +96,11 @@ constexpr MainAction kMainActions[] = {
     {&TMainForm::HistoricalCommandAction, "HistoricalCommandAction", "&Commands History", "", false,
      "Display all data of business item: Historical Commands"},
     {&TMainForm::mpNoPositionsAction, "mpNoPositionsAction", "No Position to report", "", false, ""},
+    // Their keys are their Window menu items' (F7, F8).
     {&TMainForm::CommandHistoryAction, "CommandHistoryAction", "CommandHistoryAction", "", false,
      "Command History|Show the status of recently executed commands"},
-    {&TMainForm::CommStatusAction, "CommStatusAction", "CommStatusAction", "", false, ""},
+    {&TMainForm::CommStatusAction, "CommStatusAction", "CommStatusAction", "", false,
+     "Communication Status|Show the log of the communication with the server"},
     {&TMainForm::SortAction, "SortAction", "Sor&t Criteria...", "Ctrl+Alt+S", true,
      "Define sorting criteria: by columns and sorting types (ascending or descending)"},
     {&TMainForm::FilterAction, "FilterAction", "&Filter Selection...", "Ctrl+Alt+F", true,
@@ -456,6 +458,29 @@ void TMainForm::CreateMenus() {
     WindowMenu->addAction(WindowTileVerticalAction);
     WindowMenu->addAction(WindowMinimizeAllAction);
     WindowMenu->addAction(WindowArrangeAllAction);
+    WindowMenu->addSeparator();
+    // The windows of the tool bar's last buttons: items with captions of their own that follow
+    // their actions, and hold their keys, free in the main window and in every data window (a
+    // key of the window's own, in a menu or not, where another item only showing it would make it
+    // ambiguous while the menu bar has the keyboard).
+    const auto following = [this](Action* action, const char* caption, const char* name, const char* key) {
+        auto* item = new QAction(QString::fromLatin1(caption), WindowMenu);
+        item->setObjectName(name);
+        item->setShortcut(QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText));
+        item->setToolTip(action->toolTip());
+        item->setStatusTip(action->statusTip());
+        const auto follow = [item, action] {
+            item->setEnabled(action->isEnabled());
+            item->setVisible(action->isVisible());
+        };
+        follow();
+        connect(action, &QAction::changed, item, follow);
+        connect(item, &QAction::triggered, action, [action] { action->Execute(); });
+        WindowMenu->addAction(item);
+        return item;
+    };
+    CommStatusItem = following(CommStatusAction, "Communication &Status...", "CommStatusItem", "F8");
+    CommandHistoryItem = following(CommandHistoryAction, "Command H&istory", "CommandHistoryItem", "F7");
     connect(WindowMenu, &QMenu::aboutToShow, this, [this] { ListDataWindows(); });
 
     HelpMenu = menu("&Help", "Help topics");
@@ -522,6 +547,10 @@ void TMainForm::CreateToolBar() {
     // bar has no room for is named too.
     CommStatusAction->setIconText(QStringLiteral("Communication Status"));
     CommandHistoryAction->setIconText(QStringLiteral("Command History"));
+    // A button's tool tip is its name again: its description is what it shows.
+    for (Action* action : {CommStatusAction, CommandHistoryAction})
+        if (QWidget* shown = ToolBar->widgetForAction(action))
+            shown->setAccessibleDescription(action->statusTip());
     if (auto* more = ToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(QStringLiteral("More Tools"));
 }

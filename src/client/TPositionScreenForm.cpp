@@ -15,6 +15,7 @@
 #include "grid/TFilteredListForm.h"
 #include "session/KVNEventManager.h"
 #include "toolkit/Action.h"
+#include "toolkit/AlertLabel.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/Edit.h"
@@ -93,8 +94,8 @@ TPositionScreenForm::TPositionScreenForm(QWidget* owner, KVNEventManager* sessio
     mpShortQuantityLabel = MakeLabel(quantities, "&Short", "mpShortQuantityLabel", mpShortQuantityEdit);
     mpLongQuantityEdit = new Edit(quantities, "mpLongQuantityEdit");
     mpLongQuantityLabel = MakeLabel(quantities, "&Long", "mpLongQuantityLabel", mpLongQuantityEdit);
-    mpErrorMessageLabel = new QLabel(this);
-    mpErrorMessageLabel->setObjectName("mpErrorMessageLabel");
+    // A screen reader hears a refusal as it shows.
+    mpErrorMessageLabel = new AlertLabel(this, "mpErrorMessageLabel");
     mpErrorMessageLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     mpOkButton = new QPushButton(QStringLiteral("O&K"), this);
     mpOkButton->setObjectName("mpOkButton");
@@ -312,13 +313,13 @@ bool TPositionScreenForm::ValidateForm() {
 }
 
 void TPositionScreenForm::OKActionExecute() {
-    mpErrorMessageLabel->clear();
+    mpErrorMessageLabel->Clear();
     mayClose_ = false;
     // The instrument of a new position is looked up again in the session's store: a login since
     // the symbol was typed brought a new load.
     if (mCreateMode && mEventManager->IsReady()) OnExternalSymbolChanged();
     if (!ValidateForm()) {
-        mpErrorMessageLabel->setText(ToQt(mErrorText));
+        mpErrorMessageLabel->SetText(mErrorText);
         return;
     }
     const std::string caption = FromQt(windowTitle());

@@ -17,6 +17,7 @@
 #include "store/BaseKey.h"
 #include "store/KB_PositionLong.h"
 #include "toolkit/ActionList.h"
+#include "toolkit/AlertLabel.h"
 #include "toolkit/Form.h"
 
 class Action;
@@ -74,7 +75,7 @@ public:
     QLabel* mpShortQuantityLabel = nullptr;
     Edit* mpLongQuantityEdit = nullptr;
     QLabel* mpLongQuantityLabel = nullptr;
-    QLabel* mpErrorMessageLabel = nullptr;
+    AlertLabel* mpErrorMessageLabel = nullptr;
     QPushButton* mpOkButton = nullptr;
     QPushButton* mpCancelButton = nullptr;
     Action* OKAction = nullptr;

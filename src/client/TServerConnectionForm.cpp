@@ -21,6 +21,8 @@ TServerConnectionForm::TServerConnectionForm(QWidget* owner, const ServerAddress
     auto* hint = new QLabel(
         QStringLiteral("HOST:PORT[,HOST:PORT...], an IPv6 address in brackets ([::1]:7001)"), this);
     hint->setObjectName("ServersHintLabel");
+    // The format is what a screen reader says of the field after its name.
+    edit_->setAccessibleDescription(hint->text());
     auto* ok = new QPushButton(QStringLiteral("O&K"), this);
     ok->setObjectName("OkButton");
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);

@@ -10,6 +10,7 @@
 #include "core/MError.h"
 #include "core/PathText.h"
 #include "session/KVNEventManager.h"
+#include "toolkit/AlertLabel.h"
 #include "toolkit/QtText.h"
 #include "toolkit/Timer.h"
 #include "toolkit/WrappedText.h"
@@ -26,8 +27,9 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
     setFont(font);
     SetCentreOnOwner(true);
 
-    ItemLabel = new QLabel(QStringLiteral("Waiting for completion..."), this);
-    ItemLabel->setObjectName("ItemLabel");
+    // The result is heard as it shows.
+    ItemLabel = new AlertLabel(this, "ItemLabel");
+    ItemLabel->setText(QStringLiteral("Waiting for completion..."));
     // About 60 characters a line: a long path takes a few lines, never the width of the screen.
     constexpr int kTextCharacters = 60;
     FirstErrorText = new WrappedText(this, "FirstErrorText", kTextCharacters);
@@ -41,7 +43,7 @@ TWaitProgressForm::TWaitProgressForm(QWidget* owner, KVNEventManager* session)
     ProgressBar->setRange(0, 0);  // a marquee
     ProgressBar->setTextVisible(false);
     ResultLogFileEdit = new WrappedText(this, "ResultLogFileEdit", kTextCharacters);
-    ResultLogFileEdit->setAccessibleName(QStringLiteral("Import log file"));
+    ResultLogFileEdit->setAccessibleName(QStringLiteral("Log file"));
     mpOkButton = new QPushButton(QStringLiteral("O&K"), this);
     mpOkButton->setObjectName("mpOkButton");
     BindButton(mpOkButton, mrOk);
@@ -86,8 +88,8 @@ void TWaitProgressForm::Finish() {
 }
 
 void TWaitProgressForm::SetResult(const char* text, const char* color) {
-    ItemLabel->setText(QString::fromLatin1(text));
     ItemLabel->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
+    ItemLabel->SetText(QString::fromLatin1(text));
 }
 
 void TWaitProgressForm::ProcessWaitTimer() {

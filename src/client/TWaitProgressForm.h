@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/AlertLabel.h"
 #include "toolkit/Form.h"
 
 class KVNEventManager;
@@ -35,7 +36,7 @@ public:
     // with an error line, when the file cannot be opened or a write or its close failed.
     bool AppendToResultLog(const std::vector<std::string>& lines);
 
-    QLabel* ItemLabel = nullptr;
+    AlertLabel* ItemLabel = nullptr;
     // The first error of the import's log, under the result of a failed import.
     WrappedText* FirstErrorText = nullptr;
     QLabel* LogFileLabel = nullptr;

@@ -115,6 +115,7 @@ TBaseGridOptionForm::TBaseGridOptionForm(QWidget* owner, const std::string& sect
     sampleDrawGrid_->onDrawCell = [this](int col, int row, const CanvasRect& rect, Canvas& canvas) {
         SampleDrawGridDrawCell(col, row, rect, canvas);
     };
+    sampleDrawGrid_->onCellText = [](int col, int row) { return SampleCellText(col, row); };
     auto* displayLayout = new QHBoxLayout(displayPage);
     displayLayout->addLayout(values);
     displayLayout->addWidget(sampleDrawGrid_, 1);
@@ -235,11 +236,15 @@ void TBaseGridOptionForm::SampleDrawGridDrawCell(int col, int row, const CanvasR
     canvas.SetFont(font);
     canvas.SetBrushColor(fixed ? clBtnFace : clWindow);
     canvas.FillRect(rect);
+    canvas.TextRect(rect, rect.left + options_.GetCellLeftOffset(), rect.top + options_.GetCellTopOffset(),
+                    SampleCellText(col, row));
+}
+
+std::string TBaseGridOptionForm::SampleCellText(int col, int row) {
     std::string text;
     if (row > 0) text = "Row" + std::to_string(row);
     if (col > 0) text += "Col" + std::to_string(col);
-    canvas.TextRect(rect, rect.left + options_.GetCellLeftOffset(), rect.top + options_.GetCellTopOffset(),
-                    text);
+    return text;
 }
 
 void TBaseGridOptionForm::ChangeFontsButtonClick() {

@@ -47,6 +47,8 @@ private:
     void GridDisplayTabSheetShow();
     void ShowFontInfo();
     void RefreshSample();
+    // What a cell of the sample grid shows ("Row2Col3").
+    static std::string SampleCellText(int col, int row);
     void SampleDrawGridDrawCell(int col, int row, const CanvasRect& rect, Canvas& canvas) const;
     void ChangeFontsButtonClick();
     void DefaultFontButtonClick();

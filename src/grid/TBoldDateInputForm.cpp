@@ -7,6 +7,7 @@
 
 #include "grid/ControlTools.h"
 #include "toolkit/Action.h"
+#include "toolkit/AlertLabel.h"
 #include "toolkit/MonthCalendar.h"
 #include "toolkit/QtText.h"
 
@@ -20,8 +21,8 @@ TBoldDateInputForm::TBoldDateInputForm(QWidget* owner, const std::string& captio
     titleLabel_->setObjectName("TitleLabel");
     calendar_ = new MonthCalendar(this, "BoldMonthCalendar");
     titleLabel_->setBuddy(calendar_);
-    selectedDateLabel_ = new QLabel(this);
-    selectedDateLabel_->setObjectName("SelectedDateLabel");
+    // Whether the chosen date is valid is heard as it shows.
+    selectedDateLabel_ = new AlertLabel(this, "SelectedDateLabel");
     auto* ok = new QPushButton(QStringLiteral("O&K"), this);
     ok->setObjectName("OKButton");
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -85,7 +86,7 @@ void TBoldDateInputForm::Recheck() {
 
 void TBoldDateInputForm::RefreshLabel() {
     const QString date = QLocale().toString(calendar_->Date(), QLocale::ShortFormat);
-    selectedDateLabel_->setText(
+    selectedDateLabel_->SetText(
         (valid_ ? QStringLiteral("Selected Date: ") : QStringLiteral("Invalid Date: ")) + date);
     QPalette palette = selectedDateLabel_->palette();
     palette.setColor(QPalette::WindowText,

@@ -1,6 +1,7 @@
 #pragma once
 // Picks one date in a month calendar among the allowed dates, which the calendar shows in bold.
-// OK is enabled only after a click on a bold date; any other date reads "Invalid Date: " in red.
+// OK is enabled only after a click on a bold date, or the arrow keys' date chosen with Space or
+// Return (MonthCalendar); any other date reads "Invalid Date: " in red.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "toolkit/Form.h"
 
 class Action;
+class AlertLabel;
 class MonthCalendar;
 class QLabel;
 
@@ -34,7 +36,7 @@ private:
     std::vector<FormDateTime> boldDates_;
     QLabel* titleLabel_;
     MonthCalendar* calendar_;
-    QLabel* selectedDateLabel_;
+    AlertLabel* selectedDateLabel_;
     ActionList actions_;
     Action* okAction_;
 };

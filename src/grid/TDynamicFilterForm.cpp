@@ -61,6 +61,7 @@ TDynamicFilterForm::TDynamicFilterForm(QWidget* owner, TitleManager* titles, Int
     entryGrid_->onDrawCell = [this](int col, int row, const CanvasRect& rect, Canvas& canvas) {
         OnDrawFilterEntryCell(col, row, rect, canvas);
     };
+    entryGrid_->onCellText = [this](int col, int row) { return FilterEntryCellText(col, row); };
     QPushButton* addButton =
         MakeActionButton(actions_, this, "&Add", "AddEntryAction", "AddFilterButton", &addEntry_);
     QPushButton* deleteButton =
@@ -213,18 +214,18 @@ void TDynamicFilterForm::RefreshEntryGrid() {
     actions_.UpdateActions();
 }
 
+std::string TDynamicFilterForm::FilterEntryCellText(int col, int row) const {
+    if (col < 0 || col >= 3) return {};
+    if (row == 0) return kHeadings[col];
+    if (row >= 1 && row - 1 < static_cast<int>(entries_.size())) return EntryText(entries_[row - 1], col);
+    return {};
+}
+
 void TDynamicFilterForm::OnDrawFilterEntryCell(int col, int row, const CanvasRect& rect, Canvas& canvas) {
     canvas.SetBrushColor(row == 0 ? kHeadingBrush : clWindow);
     canvas.FillRect(rect);
     canvas.SetFontColor(clWindowText);
-    std::string text;
-    if (col >= 0 && col < 3) {
-        if (row == 0)
-            text = kHeadings[col];
-        else if (row - 1 < static_cast<int>(entries_.size()))
-            text = EntryText(entries_[row - 1], col);
-    }
-    canvas.TextRect(rect, rect.left + kTextOffset, rect.top + kTextOffset, text);
+    canvas.TextRect(rect, rect.left + kTextOffset, rect.top + kTextOffset, FilterEntryCellText(col, row));
 }
 
 void TDynamicFilterForm::SetModified() {

@@ -41,6 +41,8 @@ public:
 
     // The entry grid's cell drawing: the heading in row 0, the first three texts of entry n - 1
     // in row n.
+    // What a cell of the entry grid shows.
+    std::string FilterEntryCellText(int col, int row) const;
     void OnDrawFilterEntryCell(int col, int row, const CanvasRect& rect, Canvas& canvas);
 
 private:

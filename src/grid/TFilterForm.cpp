@@ -128,12 +128,15 @@ TFilterForm::TFilterForm(QWidget* owner, bool alertsSupported, const TitleManage
     auto* layout = new QGridLayout(this);
     layout->addWidget(columnsLabel, 0, 0);
     layout->addWidget(ColumnCheckListBox, 1, 0, 5, 1);
-    layout->addWidget(BoolOperatorsRadioGroup, 1, 1);
-    auto* boxes = new QVBoxLayout;
-    boxes->addWidget(NegationCheckBox);
-    boxes->addWidget(CompareWithColumnValueCheckBox);
-    boxes->addWidget(DeltaNowMinusTimeValueCheckBox);
-    layout->addLayout(boxes, 2, 1);
+    // The condition and how it compares, in one column between the columns and the values: read
+    // (and reached by Tab) whole before the values.
+    auto* condition = new QVBoxLayout;
+    condition->addWidget(BoolOperatorsRadioGroup);
+    condition->addWidget(NegationCheckBox);
+    condition->addWidget(CompareWithColumnValueCheckBox);
+    condition->addWidget(DeltaNowMinusTimeValueCheckBox);
+    condition->addStretch();
+    layout->addLayout(condition, 1, 1, 5, 1);
     layout->addWidget(FilterValuesPanel, 1, 2, 5, 1);
     layout->addWidget(FilterNegationCheckBox, 6, 0, 1, 3);
     layout->addWidget(AlertsGroupBox, 7, 0, 1, 3);

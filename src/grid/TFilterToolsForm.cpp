@@ -9,6 +9,7 @@
 #include "grid/FilterEditor.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/CheckListBox.h"
+#include "toolkit/DialogFocus.h"
 #include "toolkit/Edit.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/MessageRouter.h"
@@ -143,6 +144,8 @@ void TFilterToolsForm::Place(QWidget* panel, QWidget* host) {
         layout->setContentsMargins(0, 0, 0, 0);
     }
     host->layout()->addWidget(panel);
+    // Tab reaches the editor where its host stands, not after every other control of the dialog.
+    DialogFocus::PlaceInTabOrder(host, panel);
     panel->show();
 }
 

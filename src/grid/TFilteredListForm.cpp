@@ -37,6 +37,8 @@ TFilteredListForm::TFilteredListForm(QWidget* owner) : Form(owner) {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid_->setShowGrid(false);
+    // Tab leaves the list for the text box; the arrow keys move within it.
+    grid_->setTabKeyNavigation(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -101,7 +103,12 @@ bool TFilteredListForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;  // picks nothing
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The keyboard's double click: the list's current line is picked, from the list, or
+            // from the text box once a line of the list is current.
+            if (watched == grid_ || grid_->currentIndex().isValid()) Pick();
+            return true;
+        }
     }
     return Form::eventFilter(watched, event);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A text box above a one-column list of the caller's texts that begin with what stands in the box
-// (case-sensitive); a double click on a line hands it back and closes with 1, Esc or the frame's
-// close box close with 2. The texts are copied; the rows are shown through a model over the range
-// of the byte-ordered texts that begin with the filter.
+// (case-sensitive); a double click on a line, or Return on the list's current line, hands it back
+// and closes with 1, Esc or the frame's close box close with 2. Tab goes between the text box and
+// the list, the arrow keys move within the list. The texts are copied; the rows are shown through a model
+// over the range of the byte-ordered texts that begin with the filter.
 #include <set>
 #include <string>
 #include <vector>

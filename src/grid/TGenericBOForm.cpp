@@ -23,7 +23,10 @@ TGenericBOForm::TGenericBOForm(QWidget* owner, bool sort, const std::string& tex
     summaryMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     summaryMemo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     summaryMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    summaryMemo_->setFocusPolicy(Qt::ClickFocus);
+    // Read by keys as well: Tab reaches it, the arrow keys move through its lines (a screen reader
+    // reads the line the caret is on), and Tab leaves it again.
+    summaryMemo_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    summaryMemo_->setTabChangesFocus(true);
     QFont font(QStringLiteral("Lucida Console"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);

@@ -1,6 +1,7 @@
 #pragma once
 // "Generic Business Object Summary": a multi-line text shown read-only in a fixed-pitch memo, one
-// line per line of the text, optionally sorted by byte value, closed with one button.
+// line per line of the text, optionally sorted by byte value, closed with one button. The memo has
+// the focus when the form opens and is read with the arrow keys; Tab goes to the button.
 #include <string>
 #include <string_view>
 #include <vector>

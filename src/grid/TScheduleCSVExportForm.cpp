@@ -1,6 +1,7 @@
 #include "grid/TScheduleCSVExportForm.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
@@ -10,6 +11,7 @@
 #include "toolkit/CheckBox.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/DateTimePicker.h"
+#include "toolkit/DialogFocus.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
@@ -49,7 +51,13 @@ TScheduleCSVExportForm::TScheduleCSVExportForm(QWidget* owner, const std::string
     setObjectName("ScheduleCSVExportForm");
     setWindowTitle(QStringLiteral("Schedule CSV Export Form"));
     SetCentreOnOwner(true);
-    auto* layout = new QGridLayout(this);
+    // The single and multiple schedules on the left, the list of schedules on the right: each
+    // side read whole, Tab going through the left one first.
+    auto* layout = new QGridLayout;
+    auto* listSide = new QGridLayout;
+    auto* sides = new QHBoxLayout(this);
+    sides->addLayout(layout);
+    sides->addLayout(listSide);
     const auto label = [this](const char* caption, const char* name, QWidget* buddy) {
         auto* l = new QLabel(QString::fromLatin1(caption), this);
         l->setObjectName(name);
@@ -94,13 +102,19 @@ TScheduleCSVExportForm::TScheduleCSVExportForm(QWidget* owner, const std::string
         button(addMultiple_, "AddMultipleSchedulesAction", "A&dd", "AddMultipleSchedulesButton");
     addMultiple->setAccessibleName(QStringLiteral("Add multiple schedules"));
     layout->addWidget(addMultiple, 6, 2);
-    layout->addWidget(label("&Schedules", "ScheduleLabel", list_), 0, 3);
-    layout->addWidget(list_, 1, 3, 6, 2);
-    layout->addWidget(button(remove_, "RemoveScheduleAction", "&Remove", "RemoveScheduleButton"), 7, 3);
-    layout->addWidget(
-        button(removeAll_, "RemoveAllSchedulesAction", "Re&move All", "RemoveAllSchedulesButton"), 7, 4);
-    layout->addWidget(buttons_.OkButton(), 8, 3);
-    layout->addWidget(buttons_.CancelButton(), 8, 4);
+    layout->setRowStretch(7, 1);
+    listSide->addWidget(label("&Schedules", "ScheduleLabel", list_), 0, 0);
+    listSide->addWidget(list_, 1, 0, 1, 2);
+    QPushButton* removeOne = button(remove_, "RemoveScheduleAction", "&Remove", "RemoveScheduleButton");
+    QPushButton* removeAll =
+        button(removeAll_, "RemoveAllSchedulesAction", "Re&move All", "RemoveAllSchedulesButton");
+    listSide->addWidget(removeOne, 2, 0);
+    listSide->addWidget(removeAll, 2, 1);
+    listSide->addWidget(buttons_.OkButton(), 3, 0);
+    listSide->addWidget(buttons_.CancelButton(), 3, 1);
+    DialogFocus::SetTabOrder({singleTime_, addSingle, startTime_, startIncluded_, endTime_, endIncluded_,
+                              frequency_, unit_, addMultiple, list_, removeOne, removeAll,
+                              buttons_.OkButton(), buttons_.CancelButton()});
     frequency_->SetText("0");
 
     unit_->onChange = [this] { UpdateFrequencyRange(); };

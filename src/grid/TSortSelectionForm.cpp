@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "toolkit/Action.h"
 #include "toolkit/CheckListBox.h"
+#include "toolkit/DialogFocus.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/QtText.h"
 
@@ -37,6 +39,8 @@ TSortSelectionForm::TSortSelectionForm(QWidget* owner, std::vector<SortSelection
     bold.setBold(true);
     note->setFont(bold);
 
+    // The controls in reading order, for Tab.
+    std::vector<QWidget*> order{srcList_};
     auto* buttonColumn = new QVBoxLayout;
     const auto button = [&](const char* name, const char* actionName, const char* caption,
                             const char* purpose, auto run, std::function<bool()> enabled) {
@@ -51,6 +55,7 @@ TSortSelectionForm::TSortSelectionForm(QWidget* owner, std::vector<SortSelection
         b->setAccessibleName(QString::fromLatin1(purpose));
         action->BindButton(b);
         buttonColumn->addWidget(b);
+        order.push_back(b);
     };
     button(
         "IncludeBtn", "IncludeBtnAction", ">", "Sort by the field", [this] { IncludeBtnClick(); },
@@ -66,6 +71,7 @@ TSortSelectionForm::TSortSelectionForm(QWidget* owner, std::vector<SortSelection
         [this] { return dstList_->Count() > 0; });
     buttonColumn->addStretch();
 
+    order.push_back(dstList_);
     auto* moveColumn = new QVBoxLayout;
     const auto moveButton = [&](const char* name, const char* actionName, const char* caption, int delta) {
         auto* action = new Action(this, caption);
@@ -81,6 +87,7 @@ TSortSelectionForm::TSortSelectionForm(QWidget* owner, std::vector<SortSelection
         b->setObjectName(name);
         action->BindButton(b);
         moveColumn->addWidget(b);
+        order.push_back(b);
     };
     moveButton("UpButton", "UpButtonAction", "&Up", -1);
     moveButton("DownButton", "DownButtonAction", "&Down", +1);
@@ -99,6 +106,9 @@ TSortSelectionForm::TSortSelectionForm(QWidget* owner, std::vector<SortSelection
     okCancel->addWidget(buttons_.OkButton());
     okCancel->addWidget(buttons_.CancelButton());
     layout->addLayout(okCancel, 3, 0, 1, 4);
+    order.push_back(buttons_.OkButton());
+    order.push_back(buttons_.CancelButton());
+    DialogFocus::SetTabOrder(order);
 
     dstList_->onClickCheck = [this](int index) {
         if (index >= 0 && index < static_cast<int>(lists_.SortBy().size()))

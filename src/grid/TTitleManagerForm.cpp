@@ -95,6 +95,12 @@ TTitleManagerForm::TTitleManagerForm(QWidget* owner, TitleManager& titles)
         canvas.SetFontColor(ColorValue(entry->second.ForegroundColor));
         canvas.TextRect(rect, rect.left + 3, rect.top + 3, entry->second.Title);
     };
+    // What the cells show, as a screen reader hears them: a column's name, then its title.
+    grid_->onCellText = [this](int col, int row) {
+        const TitleMap::value_type* entry = Entry(col);
+        if (!entry) return std::string();
+        return row == 0 ? entry->first : entry->second.Title;
+    };
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int, int col, int, int) {
         titleEdited_ = false;
         ShowColumn(col);

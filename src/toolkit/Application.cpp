@@ -4,7 +4,9 @@
 #include <clocale>
 
 #include "toolkit/AccessibleApplication.h"
+#include "toolkit/AccessibleCalendarDays.h"
 #include "toolkit/AccessibleComboBox.h"
+#include "toolkit/AlertLabel.h"
 #include "toolkit/CommandKeys.h"
 
 void Application::Init() {
@@ -12,6 +14,8 @@ void Application::Init() {
     CommandKeys::Install();
     AccessibleApplication::Install();
     AccessibleComboBox::Install();
+    AccessibleCalendarDays::Install();
+    AlertLabel::Install();
 }
 
 bool Application::IsShowing(const QWidget* control) {

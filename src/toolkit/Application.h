@@ -7,8 +7,9 @@ public:
     // After the QApplication is made: '.' as the decimal separator of the C library's number
     // formatting (Qt sets the user's locale), whatever the user's locale; an Alt key that no
     // mnemonic or shortcut took types nothing, Shift+F10 opens a context menu (CommandKeys); a
-    // screen reader finds the open popups and hears combo boxes by their names (AccessibleApplication,
-    // AccessibleComboBox).
+    // screen reader finds the open popups, hears combo boxes by their names, a calendar's days by
+    // their dates and weekdays, and a form's errors as alerts (AccessibleApplication,
+    // AccessibleComboBox, AccessibleCalendarDays, AlertLabel).
     static void Init();
 
     // Visibility and focus judged within the control's own window, so that they hold for a window

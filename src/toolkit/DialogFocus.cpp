@@ -36,3 +36,20 @@ void DialogFocus::Confirm(QWidget* window, const std::vector<QWidget*>& last) {
         return;
     Open(window, nullptr, last);
 }
+
+void DialogFocus::SetTabOrder(const std::vector<QWidget*>& controls) {
+    for (size_t i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+void DialogFocus::PlaceInTabOrder(QWidget* host, QWidget* panel) {
+    const auto control = [](const QWidget* w) { return w->focusPolicy() != Qt::NoFocus && !w->focusProxy(); };
+    // The control before the host, outside it.
+    QWidget* before = host->previousInFocusChain();
+    while (before != host && (!control(before) || host->isAncestorOf(before)))
+        before = before->previousInFocusChain();
+    if (before == host) return;
+    std::vector<QWidget*> order{before};
+    for (QWidget* w = panel; w == panel || panel->isAncestorOf(w); w = w->nextInFocusChain())
+        if (control(w)) order.push_back(w);
+    SetTabOrder(order);
+}

@@ -24,4 +24,10 @@ public:
     // After the window's own show handling: keeps the focus where it went when that control can
     // still take it, else gives it to the first control.
     static void Confirm(QWidget* window, const std::vector<QWidget*>& last = {});
+    // Makes Tab go through the controls in the order given (the dialog's reading order), whatever
+    // the order they were made in; the controls not named keep their places after them.
+    static void SetTabOrder(const std::vector<QWidget*>& controls);
+    // Puts the controls of a panel just placed into host where host stands in the tab order (a
+    // widget given a new parent otherwise comes after every control of its new window).
+    static void PlaceInTabOrder(QWidget* host, QWidget* panel);
 };

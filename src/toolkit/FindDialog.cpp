@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "toolkit/DialogFocus.h"
 #include "toolkit/DialogInput.h"
@@ -38,14 +39,22 @@ FindDialog::FindDialog(QWidget* owner) : QDialog(owner) {
     cancel->setObjectName(QStringLiteral("CancelButton"));
     cancel->setAutoDefault(false);
 
-    auto* grid = new QGridLayout(this);
+    // What to find and how on the left, the buttons in a column on the right; Tab goes through
+    // them in that order.
+    auto* grid = new QGridLayout;
     grid->addWidget(label, 0, 0);
     grid->addWidget(edit_, 0, 1);
-    grid->addWidget(find_, 0, 2);
     grid->addWidget(wholeWord_, 1, 0, 1, 2);
-    grid->addWidget(cancel, 1, 2);
     grid->addWidget(matchCase_, 2, 0);
     grid->addWidget(direction, 2, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(find_);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    DialogFocus::SetTabOrder({edit_, wholeWord_, matchCase_, up_, down_, find_, cancel});
 
     auto enableFind = [this] { find_->setEnabled(!edit_->text().isEmpty()); };
     enableFind();

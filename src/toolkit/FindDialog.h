@@ -2,7 +2,8 @@
 // The modeless find dialog: a find text, the direction (down or up), match case and whole word.
 // Events when it shows, when it closes and when the user asks to find. Controls: "FindEdit",
 // "DownRadio", "UpRadio", "MatchCaseCheck", "WholeWordCheck", "FindButton", "CancelButton".
-// It opens with the focus in its edit and takes the keyboard when it is brought forward; the keys
+// Tab goes from the edit through the options (whole word, case, direction) to the buttons. It
+// opens with the focus in its edit and takes the keyboard when it is brought forward; the keys
 // typed until the window system makes it active reach it too (DialogInput), unless the window
 // system activates another window first.
 #include <QDialog>

@@ -1,8 +1,11 @@
 #pragma once
 // Month calendar that asks a callback for the bold days of every month it shows (the shown month
 // and the neighbouring months whose days fill its grid), each time it shows another month, and
-// marks no "today". The click event fires when the user clicks a date. Return and Enter are not
-// the calendar's: they go on to the dialog around it, whose default button answers them.
+// marks no "today". The click event fires when the user clicks a date, and when the user chooses
+// the date the arrow keys moved to with Space, Return or Enter, as the keyboard's click. Return
+// and Enter then go on to the dialog around it, whose default button answers them. Its parts are
+// named for a screen reader: the month arrows, the month and year buttons, and the grid of days
+// (AccessibleCalendarDays).
 #include <QCalendarWidget>
 #include <functional>
 #include <vector>
@@ -25,5 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The month and year buttons are described by what they show.
+    void DescribeShownMonth();
+
     QWidget* view_ = nullptr;  // the grid of days, which has the focus
 };

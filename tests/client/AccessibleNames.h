@@ -2,7 +2,10 @@
 // A window's controls as a screen reader finds them through the accessibility interfaces, and
 // what it would say wrongly about them: a control that takes input or acts whose name is empty,
 // its value, punctuation alone, or another control's of the same window.
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QColor>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -82,7 +85,10 @@ inline void CollectControls(QAccessibleInterface* node, std::vector<Control>& fo
                              (object ? object->objectName().toStdString() : std::string("(item)")),
                          node->text(QAccessible::Name).trimmed(), node->text(QAccessible::Value).trimmed()});
     }
-    if (depth > 0 && HoldsContents(node->role())) return;
+    // A calendar is a table of its own parts (its arrows, its month and year, its grid of days).
+    const bool composite =
+        node->role() == QAccessible::Table && !qobject_cast<QAbstractItemView*>(node->object());
+    if (depth > 0 && HoldsContents(node->role()) && !composite) return;
     for (int i = 0; i < node->childCount(); ++i) CollectControls(node->child(i), found, depth + 1);
 }
 
@@ -108,6 +114,26 @@ inline std::vector<std::string> NameProblems(QWidget* window) {
     return problems;
 }
 
+// The labels in which the window shows errors, in red (with words, or empty until an error shows;
+// a red mark such as a required field's star is not one), that a screen reader would not hear as
+// alerts: nothing would tell it when an error shows.
+inline std::vector<std::string> AlertProblems(QWidget* window) {
+    std::vector<std::string> problems;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window)) continue;
+        label->ensurePolished();
+        const QColor colour = label->palette().color(label->foregroundRole());
+        const bool red = colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+        if (!red || (!label->text().isEmpty() && !HasLetterOrDigit(label->text()))) continue;
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(label);
+        if (!heard || heard->role() != QAccessible::AlertMessage)
+            problems.push_back(label->objectName().toStdString() + " \"" + label->text().toStdString() +
+                               "\": an error not heard as an alert");
+    }
+    return problems;
+}
+
 }  // namespace accessible_names
 
+using accessible_names::AlertProblems;
 using accessible_names::NameProblems;

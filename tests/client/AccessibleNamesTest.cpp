@@ -1,8 +1,10 @@
 // Every control of every dialog and screen of the program, as a screen reader finds it through the
 // accessibility interfaces: a control that takes input or acts is named, by what it is for and not
-// by its value or by punctuation, and no two controls of one window share a name. The dialogs are
-// walked as each of their modes shows them, the filter dialog with each of its value editors.
+// by its value or by punctuation, and no two controls of one window share a name; an error a form
+// shows in red is heard as an alert, announced when it shows. The dialogs are walked as each of
+// their modes shows them, the filter dialog with each of its value editors.
 #include <QAccessible>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -17,8 +19,13 @@
 #include "ProgramDialogs.h"
 #include "client/TAccountScreenForm.h"
 #include "client/TPositionScreenForm.h"
+#include "client/TServerConnectionForm.h"
+#include "client/TWaitProgressForm.h"
+#include "core/ServerAddressList.h"
 #include "grid/TFilterForm.h"
 #include "grid/TFilterToolsForm.h"
+#include "guisupport/Announcements.h"
+#include "toolkit/AlertLabel.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/RadioGroup.h"
@@ -35,6 +42,8 @@ protected:
         QApplication::processEvents();
         if (setUp) setUp(form);
         Problems problems = NameProblems(&form);
+        const Problems alerts = AlertProblems(&form);
+        problems.insert(problems.end(), alerts.begin(), alerts.end());
         form.hide();
         return problems;
     }
@@ -56,14 +65,23 @@ TEST_F(AccessibleNamesTest, TheCheckRefusesEmptyValueLikePunctuationAndSharedNam
     byValue->setAccessibleName(QStringLiteral("Call"));
     auto* first = new CheckBox(&form, "First", "&Alerts");
     auto* second = new CheckBox(&form, "Second", "Alerts");
-    for (QWidget* w : std::vector<QWidget*>{browse, unnamed, byValue, first, second}) layout->addWidget(w);
+    // Errors in red: in a plain label, and in an alert; a red mark is no error.
+    auto* plainError = new QLabel(QStringLiteral("Wrong"), &form);
+    plainError->setObjectName("PlainError");
+    auto* alert = new AlertLabel(&form, "Alert");
+    auto* mark = new QLabel(QStringLiteral(" * "), &form);
+    for (QLabel* red : {plainError, static_cast<QLabel*>(alert), mark})
+        red->setStyleSheet(QStringLiteral("color: red"));
+    for (QWidget* w : std::vector<QWidget*>{browse, unnamed, byValue, first, second, plainError, alert, mark})
+        layout->addWidget(w);
     const std::string edit = std::to_string(int(QAccessible::EditableText));
     const std::string combo = std::to_string(int(QAccessible::ComboBox));
     const std::string button = std::to_string(int(QAccessible::PushButton));
     const std::string check = std::to_string(int(QAccessible::CheckBox));
     EXPECT_EQ(Walk(form), (Problems{button + "  \"...\": punctuation", edit + " Unnamed \"\": no name",
                                     combo + " ByValue \"Call\": named by its value",
-                                    check + " Second \"Alerts\": also " + check + " First"}));
+                                    check + " Second \"Alerts\": also " + check + " First",
+                                    "PlainError \"Wrong\": an error not heard as an alert"}));
 }
 
 TEST_F(AccessibleNamesTest, EveryDialogNamesItsControlsByTheirPurpose) {
@@ -129,6 +147,28 @@ TEST_F(AccessibleNamesTest, ARequiredFieldsMarkIsHeardAsRequired) {
     EXPECT_EQ(said(position.SymbolsButton, QAccessible::Name), "Choose instrument");
     EXPECT_EQ(said(position.mpCallPutCodeComboBox, QAccessible::Name), "Call Put Code");
     position.hide();
+}
+
+// A field says its format after its name; the pending-operations dialog names the field of its log
+// once its result shows, and tells its result as it shows.
+TEST_F(AccessibleNamesTest, TheServersFieldSaysItsFormatAndTheResultNamesItsLogField) {
+    TServerConnectionForm servers(&area, ServerAddressList());
+    servers.ShowModeless();
+    QAccessibleInterface* field =
+        QAccessible::queryAccessibleInterface(servers.Control<QWidget>("ServersEdit"));
+    EXPECT_EQ(field->text(QAccessible::Name).toStdString(), "Servers");
+    EXPECT_EQ(field->text(QAccessible::Description), servers.Control<QLabel>("ServersHintLabel")->text());
+    servers.hide();
+
+    TWaitProgressForm wait(&area, session.get());
+    wait.SetResultLogFileName(dir.File("import.log"));
+    Announcements announcements;
+    EXPECT_EQ(Walk(wait, [](Form& f) { static_cast<TWaitProgressForm&>(f).ProcessWaitTimer(); }), Problems{});
+    EXPECT_TRUE(wait.IsFinished());
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(wait.ResultLogFileEdit)->text(QAccessible::Name).toStdString(),
+        "Log file");
+    EXPECT_EQ(announcements.Count(wait.ItemLabel, QAccessible::Alert), 1);
 }
 
 // The filter dialog with its alerts, and with each editor of a column's condition in its place.

@@ -186,7 +186,8 @@ TEST_F(MainFormActions, TheActionsAreThoseOfTheTable) {
             "mpNoPositionsAction|No Position to report||No Position to report|",
             "CommandHistoryAction|CommandHistoryAction||Command History|Show the status of recently executed "
             "commands",
-            "CommStatusAction|CommStatusAction||CommStatusAction|",
+            "CommStatusAction|CommStatusAction||Communication Status|Show the log of the communication with "
+            "the server",
             "SortAction|Sor&t Criteria...|Ctrl+Alt+S|Define sorting criteria: by columns and sorting types "
             "(ascending or descending)|Define sorting criteria: by columns and sorting types (ascending or "
             "descending)",
@@ -284,7 +285,15 @@ TEST_F(MainFormActions, TheMenusAndTheToolBarAreInTheirOrder) {
     EXPECT_EQ(FromQt(form->ToolsMenu->actions()[1]->statusTip()), "Filter related commands");
     EXPECT_EQ(FromQt(form->ToolsMenu->actions()[2]->statusTip()), "Hiding column related commands");
     EXPECT_EQ(MenuTexts(form->WindowMenu),
-              (Texts{"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All", "&Arrange All"}));
+              (Texts{"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All", "&Arrange All",
+                     "-", "Communication &Status...\tF8", "Command H&istory\tF7"}));
+    // The items of the tool bar's last buttons say what their buttons say.
+    for (const QAction* item : {form->CommStatusItem, form->CommandHistoryItem}) {
+        const QAction* action =
+            item == form->CommStatusItem ? form->CommStatusAction : form->CommandHistoryAction;
+        EXPECT_EQ(item->statusTip(), action->statusTip());
+        EXPECT_EQ(item->shortcutContext(), Qt::WindowShortcut);  // the item takes the key
+    }
     EXPECT_EQ(MenuTexts(form->HelpMenu),
               (Texts{"&Position import format", "A&ccount import format", "-", "&About..."}));
     EXPECT_EQ(FromQt(form->HelpMenu->actions()[0]->statusTip()),
@@ -550,6 +559,11 @@ TEST_F(MainFormActions, AScreenReaderHearsCaptionsAndTheGridsTitle) {
                      "Set Quick Filter", "Remove Column Filter", "Hide Columns", "Hide One Column", "Print",
                      "Search", "Cascade", "Tile Horizontally", "Tile Vertically", "Communication Status",
                      "Command History"}));
+    // The last two buttons are described by what they show, not by their actions' names.
+    EXPECT_EQ(said(form->ToolBar->widgetForAction(form->CommStatusAction), QAccessible::Description),
+              "Show the log of the communication with the server");
+    EXPECT_EQ(said(form->ToolBar->widgetForAction(form->CommandHistoryAction), QAccessible::Description),
+              "Show the status of recently executed commands");
     // The button that shows the buttons the bar has no room for (a check box to a screen reader).
     EXPECT_EQ(said(form->ToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))),
               "More Tools");
@@ -830,10 +844,10 @@ TEST_F(MainFormActions, WindowActionsArrangeTheDataWindows) {
 
     emit form->WindowMenu->aboutToShow();
     const Texts items = MenuTexts(form->WindowMenu);
-    ASSERT_EQ(items.size(), 9u);
-    EXPECT_EQ(items[5], "-");
-    EXPECT_EQ(items[6], "&1 " + FromQt(children[0]->windowTitle()));
-    form->WindowMenu->actions()[7]->trigger();
+    ASSERT_EQ(items.size(), 12u);
+    EXPECT_EQ(items[8], "-");
+    EXPECT_EQ(items[9], "&1 " + FromQt(children[0]->windowTitle()));
+    form->WindowMenu->actions()[10]->trigger();
     EXPECT_EQ(form->MdiArea()->currentSubWindow(), children[1]);
 }
 

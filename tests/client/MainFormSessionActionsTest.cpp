@@ -9,15 +9,22 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "ClientTestSupport.h"
 #include "MainFormFixture.h"
+#include "client/TCommandHistoryGridForm.h"
 #include "client/TEncryptionKeyForm.h"
 #include "client/TKVNGrid.h"
 #include "client/TMainForm.h"
+#include "grid/TBaseGridForm.h"
 #include "grid/TBoldDateInputForm.h"
+#include "grid/TCommStatusForm.h"
 #include "grid/TLoginForm.h"
 #include "grid/TModifyPasswordForm.h"
 #include "grid/TitleManager.h"
@@ -672,6 +679,72 @@ TEST_F(SessionActions, GridToolsFollowAndRunTheActiveWindowsActions) {
 // them: as the menu opens, each is enabled as the active window's own (none without a window, none
 // in a window whose kind keeps no records of the user's), and chosen by its mnemonic it runs the
 // active window's command.
+// Communication Status and Command History by keys alone: their keys, F8 and F7, from the main
+// window and from inside a data window, and their items in the Window menu by its mnemonic and
+// theirs. No other action of the main window or of a data window of any kind takes either key.
+TEST_F(SessionActions, CommunicationStatusAndCommandHistoryOpenByTheirKeysAndTheirMenuItems) {
+    Start("");
+    ASSERT_TRUE(LogInAndWait());
+    QWindow* window = ShowActive();
+    form->Actions().UpdateActions();
+    const auto histories = [&] {
+        int count = 0;
+        for (QMdiSubWindow* child : form->MdiArea()->subWindowList())
+            count += dynamic_cast<TCommandHistoryGridForm*>(child->widget()) != nullptr;
+        return count;
+    };
+    // The Window menu opened by Alt+W, then an item by its letter.
+    const auto fromTheMenu = [&](Qt::Key key, const QString& letter) {
+        QApplication::setActiveWindow(form.get());
+        PlatformKey(window, Qt::Key_W, Qt::AltModifier, "w");
+        ASSERT_TRUE(RunUntil([&] { return form->WindowMenu->isVisible(); }));
+        PlatformKey(form->WindowMenu->windowHandle(), key, Qt::NoModifier, letter);
+        EXPECT_TRUE(RunUntil([&] { return !form->WindowMenu->isVisible(); }));
+    };
+    ScriptedUi ui;
+    const auto expectStatus = [&ui] {
+        ui.ExpectModal<TCommStatusForm>(
+            [](TCommStatusForm& f) { PlatformKey(f.windowHandle(), Qt::Key_Escape); });
+    };
+    expectStatus();
+    PlatformKey(window, Qt::Key_F8);
+    EXPECT_EQ(ui.Pending(), 0u);
+    expectStatus();
+    fromTheMenu(Qt::Key_S, "s");  // "Communication &Status..."
+    EXPECT_EQ(ui.Pending(), 0u);
+
+    const int before = histories();  // those of the default workspace
+    QApplication::setActiveWindow(form.get());
+    PlatformKey(window, Qt::Key_F7);
+    ASSERT_EQ(histories(), before + 1);
+    fromTheMenu(Qt::Key_I, "i");  // "Command H&istory"
+    ASSERT_EQ(histories(), before + 2);
+    // From inside a data window, its grid having the keys.
+    QApplication::setActiveWindow(form.get());
+    ASSERT_NE(form->ActiveDataWindow(), nullptr);
+    form->ActiveDataWindow()->Grid()->setFocus();
+    expectStatus();
+    PlatformKey(window, Qt::Key_F8);
+    EXPECT_EQ(ui.Pending(), 0u);
+    PlatformKey(window, Qt::Key_F7);
+    EXPECT_EQ(histories(), before + 3);
+
+    // Every key of the main window and of a data window of each kind open in it: F7 and F8 are
+    // taken by their own items alone (a disabled action's stand-in and a menu item that only shows
+    // a key take nothing of their own).
+    Run(form->mAccountsAction);
+    Run(form->mPositionsAction);
+    std::map<std::string, std::set<std::string>> takers;
+    for (const QAction* action : form->findChildren<QAction*>()) {
+        if (action->shortcut().isEmpty() || action->shortcutContext() == Qt::WidgetShortcut) continue;
+        if (dynamic_cast<const Action*>(action->parent())) continue;  // a stand-in
+        takers[FromQt(action->shortcut().toString(QKeySequence::PortableText))].insert(
+            FromQt(action->objectName()));
+    }
+    EXPECT_EQ(takers["F7"], std::set<std::string>{"CommandHistoryItem"});
+    EXPECT_EQ(takers["F8"], std::set<std::string>{"CommStatusItem"});
+}
+
 TEST_F(SessionActions, TheBusinessItemMenuRunsTheActiveWindowsRecordCommands) {
     Start("");
     ASSERT_TRUE(LogInAndWait());

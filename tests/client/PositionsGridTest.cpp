@@ -2,11 +2,13 @@
 // its actions by user type, deletes, imports and the position screen end to end.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -21,12 +23,15 @@
 #include "grid/TConfirmationForm.h"
 #include "grid/TFilteredListForm.h"
 #include "guisupport/ActiveWindow.h"
+#include "guisupport/Announcements.h"
+#include "guisupport/CalendarKeys.h"
 #include "guisupport/HookedUi.h"
 #include "guisupport/Keyboard.h"
 #include "store/KB_Position.h"
 #include "support/TestTempDir.h"
 #include "testserver/ServerMessages.h"
 #include "toolkit/Action.h"
+#include "toolkit/AlertLabel.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/Edit.h"
@@ -302,6 +307,91 @@ TEST_F(PositionsGridTest, APositionCreatedOnTheScreenArrivesAndShowsAfterTheAnsw
     EXPECT_EQ(entries[0].substr(55, 16), "0000000700000000");
     Refresh();
     EXPECT_EQ(Rows(window), 3);
+}
+
+// A new position entered by keys alone, as a keyboard user enters it: Insert on the grid; OK at
+// once is refused, and the refusal is told to a screen reader as it shows; the account typed; the
+// symbol chosen in its chooser (Space on "...", what is typed narrows the list, Tab to the list,
+// Return); the report date in the calendar (Space on "...", the arrow keys, Space, Return); the
+// long quantity by its label's key; OK by Tab and Space; the box answered OK.
+TEST_F(PositionsGridTest, ANewPositionIsEnteredByKeysAlone) {
+    ASSERT_TRUE(LogInNow("part"));
+    TPositionsGridForm& window = OpenPositions();
+    ASSERT_EQ(Rows(window), 2);
+    ASSERT_FALSE(session->ReportableDates.empty());
+    const std::string reportDate = session->ReportableDates.back().ToString();
+    const QDate day = QDate::fromString(QString::fromStdString(reportDate), QStringLiteral("yyyyMMdd"));
+    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+        QWindow* keys = form.windowHandle();
+        // The screen has the keyboard, as the window system gives it back when a dialog over it
+        // closes (the offscreen platform leaves the closed dialog the active window).
+        const auto active = [&] { Activate(&form); };
+        active();
+        ASSERT_EQ(form.focusWidget(), form.mpAccountNumberEdit);
+        {
+            Announcements announcements;
+            PlatformKey(keys, Qt::Key_L, Qt::AltModifier, "l");  // "&Long"
+            ASSERT_EQ(form.focusWidget(), form.mpLongQuantityEdit);
+            PlatformKey(keys, Qt::Key_Tab);
+            ASSERT_EQ(form.focusWidget(), form.mpOkButton);
+            PlatformKey(keys, Qt::Key_Space);
+            EXPECT_EQ(FromQt(form.mpErrorMessageLabel->text()),
+                      "No value specified for field Account Number");
+            EXPECT_EQ(announcements.Of(form.mpErrorMessageLabel),
+                      (std::vector<QAccessible::Event>{QAccessible::NameChanged, QAccessible::Alert}));
+        }
+        ASSERT_EQ(form.focusWidget(), form.mpAccountNumberEdit);
+        PlatformType(keys, "NW-101");
+        PlatformKey(keys, Qt::Key_Tab);
+        PlatformKey(keys, Qt::Key_Tab);
+        ASSERT_EQ(form.focusWidget(), form.SymbolsButton);
+        PlatformKey(keys, Qt::Key_Space);
+        EXPECT_EQ(form.mpExternalSymbolEdit->Text(), "ABC 20301220 P 110.00");
+        EXPECT_EQ(form.mpCallPutCodeComboBox->Text(), "Put");
+        PlatformKey(keys, Qt::Key_Tab);
+        PlatformKey(keys, Qt::Key_Tab);
+        ASSERT_EQ(form.focusWidget(), form.SelectReportDateButton);
+        PlatformKey(keys, Qt::Key_Space);
+        EXPECT_EQ(form.mEntry.ReportDate.ToString(), reportDate);
+        EXPECT_EQ(form.ReportDateEdit->Text(), FromQt(QLocale().toString(day, QLocale::LongFormat)));
+        active();
+        PlatformKey(keys, Qt::Key_L, Qt::AltModifier, "l");
+        PlatformType(keys, "7");
+        PlatformKey(keys, Qt::Key_Tab);
+        PlatformKey(keys, Qt::Key_Space);
+        EXPECT_FALSE(form.isVisible());
+    });
+    ui.ExpectModal<TFilteredListForm>([](TFilteredListForm& list) {
+        QWindow* keys = list.windowHandle();
+        PlatformType(keys, "ABC 20301220 P");
+        EXPECT_EQ(list.ShownCount(), 1u);
+        PlatformKey(keys, Qt::Key_Tab);
+        PlatformKey(keys, Qt::Key_Return);
+        EXPECT_FALSE(list.isVisible());
+    });
+    ui.ExpectModal<TBoldDateInputForm>([&](TBoldDateInputForm& chooser) {
+        auto* calendar = chooser.Control<MonthCalendar>("BoldMonthCalendar");
+        ASSERT_TRUE(ArrowTo(calendar, day));
+        PlatformKey(chooser.windowHandle(), Qt::Key_Space);
+        EXPECT_TRUE(chooser.Control<QPushButton>("OKButton")->isEnabled());
+        PlatformKey(chooser.windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(chooser.isVisible());
+    });
+    ui.ExpectBox("Create a position",
+                 "You are about to : Create a position\n\nPress OK button to proceed with this action ",
+                 BoxIcon::Information, BoxButtons::OkCancel, mrOk);
+    ClientGridFixture::Shown shown;
+    ExpectPendingOperations(shown, window);
+    Activate(&area);
+    window.Grid()->setFocus();
+    PlatformKey(area.windowHandle(), Qt::Key_Insert);  // New...
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(shown.result, "Success.");
+    const std::vector<std::string> entries = Received("PN");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].substr(24, 8), reportDate);
+    EXPECT_EQ(entries[0].substr(49, 6), "OPABP1");
+    EXPECT_EQ(entries[0].substr(55, 16), "0000000700000000");
 }
 
 // The texts that OK checks refuse a character out of ASCII, '=' or ';' as it is typed, with the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QWindow>
 
 #include "DialogControls.h"
 #include "grid/ControlTools.h"
@@ -17,6 +19,8 @@
 #include "grid/TFilteredListForm.h"
 #include "grid/TGenericBOForm.h"
 #include "grid/TStringInputForm.h"
+#include "guisupport/Announcements.h"
+#include "guisupport/CalendarKeys.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
 #include "toolkit/ComboBox.h"
@@ -294,15 +298,15 @@ TEST(BoldDateInputForm, AMonthWithoutBoldDatesNeverEnablesOk) {
     EXPECT_EQ(form.ShowModal(), mrCancel);
 }
 
-// Return in the focused calendar answers as the default button would: OK once a bold date is
-// clicked, nothing before a click or after a click on another date.
+// Return in the focused calendar chooses its date as a click does, then answers as the default
+// button would: OK on a bold date, nothing on another date, whatever was clicked before.
 TEST(BoldDateInputForm, ReturnInTheCalendarPressesOkOnlyWhenItIsEnabled) {
     const struct {
         const char* name;
         QDate clicked;  // none when null
         bool closes;
     } cases[] = {
-        {"no click", QDate(), false},
+        {"no click, on a bold date", QDate(), true},
         {"a date that is not bold", QDate(2026, 3, 3), false},
         {"a bold date", QDate(2026, 3, 4), true},
     };
@@ -321,7 +325,7 @@ TEST(BoldDateInputForm, ReturnInTheCalendarPressesOkOnlyWhenItIsEnabled) {
             QWidget* focused = f.focusWidget();
             ASSERT_NE(focused, nullptr);
             ASSERT_TRUE(calendar->isAncestorOf(focused));
-            EXPECT_EQ(f.Control<QPushButton>("OKButton")->isEnabled(), c.closes);
+            EXPECT_EQ(f.Control<QPushButton>("OKButton")->isEnabled(), c.clicked.isValid() && c.closes);
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
                 QTest::keyClick(focused, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
                 EXPECT_EQ(f.isVisible(), !c.closes);
@@ -331,8 +335,51 @@ TEST(BoldDateInputForm, ReturnInTheCalendarPressesOkOnlyWhenItIsEnabled) {
         });
         EXPECT_EQ(form.ShowModal(), c.closes ? mrOk : mrCancel);
         if (c.closes) {
-            EXPECT_EQ(form.GetDate(), FormDateTime::Date(2026, 3, 4));
+            EXPECT_EQ(ToQDate(form.GetDate()), c.clicked.isValid() ? c.clicked : QDate(2026, 3, 2));
         }
+    }
+}
+
+// The keyboard's click in the calendar: the arrow keys move, Space or Return choose the date as a
+// click does (the label, OK), and Return then answers as OK does; the label is heard as it shows.
+TEST(BoldDateInputForm, TheArrowKeysAndSpaceOrReturnChooseADateAsAClickDoes) {
+    const struct {
+        const char* name;
+        int key;
+        bool closes;
+    } cases[] = {{"space", Qt::Key_Space, false}, {"return", Qt::Key_Return, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        TBoldDateInputForm form(nullptr, "Report Date", "Choose the report date");
+        form.AddBoldDate(FormDateTime::Date(2026, 3, 2));
+        form.AddBoldDate(FormDateTime::Date(2026, 3, 4));
+        form.SetDateRange(FormDateTime::Date(2026, 3, 1), FormDateTime::Date(2026, 3, 31));
+        ui.ExpectModal<TBoldDateInputForm>([&c](TBoldDateInputForm& f) {
+            auto* calendar = f.Control<MonthCalendar>("BoldMonthCalendar");
+            auto* label = f.Control<QLabel>("SelectedDateLabel");
+            auto* ok = f.Control<QPushButton>("OKButton");
+            // The dialog opens with the days under the keys.
+            ASSERT_TRUE(calendar->isAncestorOf(f.focusWidget()));
+            Announcements announcements;
+            ASSERT_TRUE(ArrowTo(calendar, QDate(2026, 3, 3)));
+            EXPECT_FALSE(ok->isEnabled());
+            EXPECT_TRUE(announcements.Of(label).empty());  // the arrows only move
+            PlatformKey(f.windowHandle(), Qt::Key_Space);
+            EXPECT_TRUE(FromQt(label->text()).starts_with("Invalid Date: "));
+            EXPECT_EQ(announcements.Of(label),
+                      (std::vector<QAccessible::Event>{QAccessible::NameChanged, QAccessible::Alert}));
+            EXPECT_FALSE(ok->isEnabled());
+            ASSERT_TRUE(ArrowTo(calendar, QDate(2026, 3, 4)));
+            PlatformKey(f.windowHandle(), c.key);
+            EXPECT_EQ(f.isVisible(), !c.closes);
+            if (c.closes) return;
+            EXPECT_TRUE(FromQt(label->text()).starts_with("Selected Date: "));
+            EXPECT_TRUE(ok->isEnabled());
+            PlatformKey(f.windowHandle(), Qt::Key_Return);
+        });
+        EXPECT_EQ(form.ShowModal(), mrOk);
+        EXPECT_EQ(form.GetDate(), FormDateTime::Date(2026, 3, 4));
     }
 }
 
@@ -405,8 +452,6 @@ TEST(FilteredListForm, ADoubleClickPicksTheLineAndEscOrTheCloseBoxCancel) {
          [](TFilteredListForm& f) {
              auto* grid = f.Control<QTableView>("ItemStringGrid");
              grid->setCurrentIndex(grid->model()->index(1, 0));
-             QTest::keyClick(grid, Qt::Key_Enter);
-             EXPECT_TRUE(f.isVisible());
              QTest::keyClick(grid, Qt::Key_Escape);
          },
          mrCancel, ""},
@@ -423,6 +468,69 @@ TEST(FilteredListForm, ADoubleClickPicksTheLineAndEscOrTheCloseBoxCancel) {
         EXPECT_EQ(text, c.text);
         items.erase("ABA");
     }
+}
+
+// The chooser by keys alone: what is typed narrows the list, Tab goes to the list and back (it
+// never stays in the list), the arrow keys choose a line and Return picks it, as a double click
+// does; Return in the text box picks once a line of the list is current.
+TEST(FilteredListForm, ByKeysTabGoesBetweenTheBoxAndTheListAndReturnPicks) {
+    ScriptedUi ui;
+    const struct {
+        const char* name;
+        bool fromTheBox;
+        std::string picked;
+    } cases[] = {{"return in the list", false, "ABD"}, {"return in the box", true, "ABD"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        TFilteredListForm form(nullptr);
+        form.Prepare("External Symbol", &text, kSymbols);
+        ui.ExpectModal<TFilteredListForm>([&c](TFilteredListForm& f) {
+            auto* edit = f.Control<Edit>("ItemFilterEdit");
+            auto* grid = f.Control<QTableView>("ItemStringGrid");
+            QWindow* window = f.windowHandle();
+            ASSERT_EQ(f.focusWidget(), edit);
+            PlatformType(window, "AB");
+            EXPECT_EQ(Shown(f), (Lines{"AB", "ABC", "ABD"}));
+            PlatformKey(window, Qt::Key_Return);  // no line is current yet
+            EXPECT_TRUE(f.isVisible());
+            PlatformKey(window, Qt::Key_Tab);
+            EXPECT_EQ(f.focusWidget(), grid);
+            for (int i = 0; i < 3; ++i) PlatformKey(window, Qt::Key_Down);  // down to the last line
+            EXPECT_EQ(grid->currentIndex().row(), 2);
+            PlatformKey(window, Qt::Key_Tab);
+            EXPECT_EQ(f.focusWidget(), edit);
+            if (!c.fromTheBox) {
+                PlatformKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+                EXPECT_EQ(f.focusWidget(), grid);
+                EXPECT_EQ(grid->currentIndex().row(), 2);
+            }
+            PlatformKey(window, Qt::Key_Return);
+        });
+        EXPECT_EQ(form.ShowModal(), mrOk);
+        EXPECT_EQ(text, c.picked);
+    }
+}
+
+// The summary is read by keys: it has the focus when the form opens, the arrow keys move through
+// its lines, Tab goes to Exit and back, and Return closes the form.
+TEST(GenericBOForm, TheTextIsReachedAndReadByKeys) {
+    ScriptedUi ui;
+    TGenericBOForm form(nullptr, false, "AccountNumber\nReportDate\nLongQuantity");
+    ui.ExpectModal<TGenericBOForm>([](TGenericBOForm& f) {
+        auto* memo = f.Control<Memo>("SummaryMemo");
+        QWindow* window = f.windowHandle();
+        ASSERT_EQ(f.focusWidget(), memo);
+        PlatformKey(window, Qt::Key_Down);
+        EXPECT_EQ(memo->textCursor().block().text().toStdString(), "ReportDate");
+        PlatformKey(window, Qt::Key_Tab);
+        EXPECT_EQ(f.focusWidget(), f.Control<QPushButton>("ExitButton"));
+        PlatformKey(window, Qt::Key_Tab);
+        EXPECT_EQ(f.focusWidget(), memo);
+        EXPECT_EQ(memo->Text(), "AccountNumber\nReportDate\nLongQuantity");  // nothing typed into it
+        PlatformKey(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
 }
 
 }  // namespace

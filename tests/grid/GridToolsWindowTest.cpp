@@ -2,6 +2,7 @@
 // dialogs answered by the scripted user interface, and the window's close and resize steps.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -374,6 +376,48 @@ TEST_F(GridTools, TheTitleDialogEditsACopyInKeyOrderAndValidatesOnOk) {
     window->EditColumnPropertiesAction->Execute();
     EXPECT_EQ(titles.GetUserTitle("Name"), "Name");
     EXPECT_EQ(titles.GetBackgroundColor("Name", clWindow), ColorValue(0x0000FF));
+}
+
+// The title dialog by keys alone: the arrow keys move along the grid of titles, whose cells a
+// screen reader hears by their column and row; Tab leaves the grid for the title, Shift+Tab comes
+// back, and Return answers OK.
+TEST_F(GridTools, TheTitleDialogIsWorkedByKeysAndTabLeavesItsGrid) {
+    ScriptedUi ui;
+    Open(2);
+    ui.ExpectModal<TTitleManagerForm>([&](TTitleManagerForm& f) {
+        Activate(&f);
+        DrawGrid* grid = f.Grid();
+        QWindow* window = f.windowHandle();
+        const auto heard = [grid](int col, int row, QAccessible::Text text) {
+            QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+            return table->cellAt(row, col)->text(text).toStdString();
+        };
+        ASSERT_EQ(f.focusWidget(), grid);
+        EXPECT_EQ(FromQt(f.CurrentColumnLabel()->text()), "Current Column: Amount");
+        PlatformKey(window, Qt::Key_Right);
+        EXPECT_EQ(FromQt(f.CurrentColumnLabel()->text()), "Current Column: Id");
+        EXPECT_EQ(heard(grid->Col(), grid->Row(), QAccessible::Name), "Id, row 1");
+        PlatformKey(window, Qt::Key_Tab);
+        ASSERT_EQ(f.focusWidget(), f.TitleEdit());
+        PlatformType(window, "Ident");
+        PlatformKey(window, Qt::Key_Tab);
+        ASSERT_EQ(f.focusWidget(), f.Control<QPushButton>("SetUserTitleButton"));
+        PlatformKey(window, Qt::Key_Space);
+        EXPECT_EQ(f.WorkingMap().at("Id").Title, "Ident");
+        PlatformKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        PlatformKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(f.focusWidget(), grid);
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_EQ(heard(2, 0, QAccessible::Name), "Id, headings");
+        EXPECT_EQ(heard(2, 0, QAccessible::Description), "Id");
+        EXPECT_EQ(heard(2, 3, QAccessible::Name), "Id, row 3");
+        EXPECT_EQ(heard(2, 3, QAccessible::Description), "Ident");
+        PlatformKey(window, Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+    });
+    window->EditColumnPropertiesAction->Execute();
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(titles.GetUserTitle("Id"), "Ident");
 }
 
 TEST_F(GridTools, AnEmptyTitleFromAWorkspaceIsRefusedOnItsColumn) {

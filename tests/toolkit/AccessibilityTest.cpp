@@ -1,5 +1,7 @@
 // What a screen reader finds through the accessibility interfaces: a combo box named by what it is
-// for and valued by its choice, and a popup menu in the tree under the application while it is open.
+// for and valued by its choice, a popup menu in the tree under the application while it is open, an
+// error label as an alert told as it shows, a calendar's parts by their purpose and its days by
+// their dates under the names of the weekdays, and a dialog's grid's cells by column and row.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -7,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -14,8 +17,12 @@
 #include <vector>
 
 #include "guisupport/ActiveWindow.h"
+#include "guisupport/Announcements.h"
 #include "guisupport/Keyboard.h"
+#include "toolkit/AlertLabel.h"
 #include "toolkit/ComboBox.h"
+#include "toolkit/DrawGrid.h"
+#include "toolkit/MonthCalendar.h"
 
 namespace {
 
@@ -116,6 +123,125 @@ TEST(Accessibility, AnOpenPopupMenuIsInTheTreeWithItsItems) {
     PlatformKey(menu.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(Application(), before);
+}
+
+// An error label is an alert named by the error it shows; each error shown is told as it shows (a
+// new name and an alert), the same one again too; a label emptied raises no alert.
+TEST(Accessibility, AnErrorLabelIsAnAlertToldAsItShows) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new AlertLabel(&window, "ErrorLabel");
+    layout->addWidget(label);
+    Activate(&window);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(label);
+    EXPECT_EQ(heard->role(), QAccessible::AlertMessage);
+    Announcements announcements;
+    label->SetText("The account does not exist");
+    EXPECT_EQ(Said(heard), "The account does not exist");
+    EXPECT_EQ(announcements.Of(label),
+              (std::vector<QAccessible::Event>{QAccessible::NameChanged, QAccessible::Alert}));
+    announcements.Clear();
+    label->Clear();
+    EXPECT_EQ(Said(heard), "");
+    EXPECT_EQ(announcements.Count(label, QAccessible::Alert), 0);
+    label->SetText(std::string("The account does not exist"));
+    EXPECT_EQ(announcements.Count(label, QAccessible::Alert), 1);
+    ASSERT_FALSE(announcements.Of(label).empty());
+    EXPECT_EQ(announcements.Of(label).back(), QAccessible::Alert);
+}
+
+// A calendar's arrows and buttons say what they are for, the month and year buttons what they
+// show as their description; its days are a table headed by the names of the weekdays, each day
+// named by its date (those of the months before and after included), and the day the arrow keys
+// move to is the one a screen reader is told has the focus.
+TEST(Accessibility, ACalendarNamesItsPartsAndItsDaysByTheirDatesUnderTheirWeekdays) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* calendar = new MonthCalendar(&window, "Calendar");
+    layout->addWidget(calendar);
+    calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    calendar->SetDate(QDate(2024, 6, 14));
+    Activate(&window);
+    const auto part = [&](const char* name, QAccessible::Text text = QAccessible::Name) {
+        return Said(calendar->findChild<QWidget*>(QString::fromLatin1(name)), text);
+    };
+    EXPECT_EQ(part("qt_calendar_prevmonth"), "Previous month");
+    EXPECT_EQ(part("qt_calendar_nextmonth"), "Next month");
+    EXPECT_EQ(part("qt_calendar_monthbutton"), "Month");
+    EXPECT_EQ(part("qt_calendar_monthbutton", QAccessible::Description), "June");
+    EXPECT_EQ(part("qt_calendar_yearbutton"), "Year");
+    EXPECT_EQ(part("qt_calendar_yearbutton", QAccessible::Description), "2024");
+
+    auto* view = calendar->findChild<QAbstractItemView*>();
+    ASSERT_NE(view, nullptr);
+    QAccessibleInterface* days = QAccessible::queryAccessibleInterface(view);
+    EXPECT_EQ(days->role(), QAccessible::Table);
+    EXPECT_EQ(Said(days), "Days");
+    EXPECT_EQ(Said(days, QAccessible::Description), "June 2024");
+    QAccessibleTableInterface* table = days->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->columnCount(), 7);
+    std::vector<std::string> headers;
+    for (int column = 0; column < 7; ++column) {
+        QAccessibleInterface* header = days->child(column + 1);
+        EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+        headers.push_back(Said(header));
+    }
+    EXPECT_EQ(headers, (std::vector<std::string>{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
+                                                 "Saturday", "Sunday"}));
+    EXPECT_EQ(table->columnDescription(4).toStdString(), "Friday");
+    // The first row shows the names of the days; then six weeks, from the end of May to July.
+    EXPECT_EQ(Said(table->cellAt(0, 2)), "Wednesday");
+    EXPECT_EQ(Said(table->cellAt(1, 0)), "Monday, 27 May 2024");
+    EXPECT_EQ(Said(table->cellAt(2, 5)), "Saturday, 8 June 2024");
+    EXPECT_EQ(Said(table->cellAt(6, 6)), "Sunday, 7 July 2024");
+
+    view->setFocus();
+    PlatformKey(window.windowHandle(), Qt::Key_Right);
+    QAccessibleInterface* focused = days->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(Said(focused), "Saturday, 15 June 2024");
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_TRUE(focused->state().selected);
+    QAccessibleTableCellInterface* cell = focused->tableCellInterface();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->columnHeaderCells().size(), 1);
+    EXPECT_EQ(Said(cell->columnHeaderCells().front()), "Saturday");
+    // The focus news of the grid name the day by the index the table gives it.
+    const QModelIndex current = view->currentIndex();
+    EXPECT_EQ(days->indexOfChild(focused), (current.row() + 1) * 8 + current.column() + 1);
+    EXPECT_EQ(days->child(days->indexOfChild(focused)), focused);
+}
+
+// The cells of a dialog's grid are named by their column (what the fixed row shows, else its
+// number) and their row (what the fixed column shows, else its number), and described by what they
+// show; its hidden headers are named the same way.
+TEST(Accessibility, ADialogsGridNamesItsCellsByColumnAndRow) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new DrawGrid(&window, "Grid");
+    layout->addWidget(grid);
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->onCellText = [](int col, int row) {
+        if (row == 0) return col == 0 ? std::string() : "Price " + std::to_string(col);
+        return col == 0 ? std::string() : std::to_string(row * 10 + col);
+    };
+    Activate(&window);
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Said(table->cellAt(2, 1)), "Price 1, row 2");
+    EXPECT_EQ(Said(table->cellAt(2, 1), QAccessible::Description), "21");
+    EXPECT_EQ(Said(table->cellAt(0, 2)), "Price 2, headings");
+    EXPECT_EQ(Said(table->cellAt(1, 0)), "row headings, row 1");
+    EXPECT_EQ(table->columnDescription(2).toStdString(), "Price 2");
+    EXPECT_EQ(table->rowDescription(1).toStdString(), "row 1");
+    // Without fixed cells, by their numbers.
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    EXPECT_EQ(Said(table->cellAt(0, 2)), "column 3, row 1");
 }
 
 }  // namespace

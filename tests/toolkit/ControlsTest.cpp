@@ -4,19 +4,25 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <vector>
 
 #include "guisupport/Keyboard.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/CheckListBox.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/DateTimePicker.h"
+#include "toolkit/DrawGrid.h"
 #include "toolkit/Edit.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/Memo.h"
@@ -476,6 +482,79 @@ TEST(MonthCalendar, ClickFiresForTheUsersClickOnly) {
     EXPECT_EQ(clicks, 0);
     emit calendar.clicked(QDate(2024, 3, 16));
     EXPECT_EQ(clicks, 1);
+}
+
+// The keyboard's click: Space, Return and Enter choose the date the arrow keys moved to, as a click
+// chooses it; Return and Enter then go on to the dialog, whose default button answers them.
+TEST(MonthCalendar, SpaceReturnAndEnterChooseTheDateTheArrowKeysMovedTo) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* calendar = new MonthCalendar(&dialog, "Calendar");
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(calendar);
+    layout->addWidget(ok);
+    int answered = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++answered; });
+    std::vector<QDate> chosen;
+    calendar->onClick = [&] { chosen.push_back(calendar->Date()); };
+    calendar->SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    calendar->SetDate(QDate(2024, 3, 15));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    calendar->setFocus();
+    QWindow* window = dialog.windowHandle();
+    PlatformKey(window, Qt::Key_Right);
+    EXPECT_EQ(chosen, std::vector<QDate>{});  // the arrows only move
+    PlatformKey(window, Qt::Key_Space);
+    EXPECT_EQ(chosen, std::vector<QDate>{QDate(2024, 3, 16)});
+    EXPECT_EQ(answered, 0);
+    PlatformKey(window, Qt::Key_Down);
+    PlatformKey(window, Qt::Key_Return);
+    EXPECT_EQ(chosen, (std::vector<QDate>{QDate(2024, 3, 16), QDate(2024, 3, 23)}));
+    EXPECT_EQ(answered, 1);
+    PlatformKey(window, Qt::Key_Left);
+    PlatformKey(window, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(chosen.size(), 3u);
+    EXPECT_EQ(chosen.back(), QDate(2024, 3, 22));
+    EXPECT_EQ(answered, 2);
+    EXPECT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
+}
+
+// A dialog's grid keeps the arrow keys and gives up Tab: Tab and Ctrl+Tab leave it forward,
+// Shift+Tab and Ctrl+Shift+Tab back.
+TEST(DrawGrid, TabAndCtrlTabLeaveTheGridTheArrowKeysMoveWithinIt) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new Edit(&window, "Before");
+    auto* grid = new DrawGrid(&window, "Grid");
+    auto* after = new Edit(&window, "After");
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    grid->SetColCount(4);
+    grid->SetRowCount(3);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setCurrentCell(1, 1);
+    grid->setFocus();
+    const auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        PlatformKey(window.windowHandle(), k, modifiers);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(key(Qt::Key_Right), grid);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(key(Qt::Key_Down), grid);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(key(Qt::Key_Tab), after);
+    EXPECT_EQ(key(Qt::Key_Backtab, Qt::ShiftModifier), grid);
+    EXPECT_EQ(key(Qt::Key_Backtab, Qt::ShiftModifier), before);
+    EXPECT_EQ(key(Qt::Key_Tab), grid);
+    EXPECT_EQ(key(Qt::Key_Tab, Qt::ControlModifier), after);
+    grid->setFocus();
+    EXPECT_EQ(key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), before);
+    EXPECT_EQ(grid->Col(), 2);  // the cell stayed where the arrows left it
+    EXPECT_EQ(grid->Row(), 2);
 }
 
 TEST(UpDownEdit, FreeTextWithAPositionBetweenMinimumAndMaximum) {
