@@ -108,9 +108,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     session_.AskForServer = [this] {
         QWidget* top = ModalStack::Top();
         QWidget* over = top && top->isVisible() ? top : this;
-        const QPointer<TMainForm> self(this);
-        if (SayUnreadableAdministratorsFile(over)) return false;
-        return self && !closing_ && ServerConnectionActionExecute(over);
+        // An administrator's file that cannot be read is said in the dialog's place.
+        return !SayUnreadableAdministratorsFile(over) && ServerConnectionActionExecute(over);
     };
     // The automation channel: requests go to the grid windows by their titles.
     automation_ = std::make_unique<AutomationChannel>(

@@ -55,8 +55,9 @@ TServerConnectionForm::TServerConnectionForm(QWidget* owner, const ServerAddress
         hint->hide();
         edit_->setReadOnly(true);
         edit_->setAccessibleDescription(fixedText);
-        ok->hide();
-        cancel->setText(QStringLiteral("&Close"));
+        // Through their actions, which the buttons follow.
+        okAction_->SetVisible(false);
+        cancelAction->SetCaption("&Close");
         SetDefaultButton(cancel);
     }
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));

@@ -137,7 +137,10 @@ TEST(AdministratorValues, FixedServersAreShownRefusedAndLoggedInTo) {
         EXPECT_FALSE(f.Control<QPushButton>("OkButton")->isVisible());
         EXPECT_EQ(f.Control<QPushButton>("CancelButton")->text(), QStringLiteral("&Close"));
         PlatformType(f.windowHandle(), "127.0.0.1:1");
+        ActionList::UpdateAll();
         EXPECT_EQ(edit->Text(), "127.0.0.1:" + deskPort);
+        EXPECT_FALSE(f.Control<QPushButton>("OkButton")->isVisible());
+        EXPECT_EQ(f.Control<QPushButton>("CancelButton")->text(), QStringLiteral("&Close"));
         PlatformKey(f.windowHandle(), Qt::Key_Return);
     });
     OpenServerConnection(*form);
