@@ -2,7 +2,8 @@
 // file that a BaseIniFile opens. Checks that every key a load of the text keeps is read back under
 // the names that load gives, with its value, through the reads the program makes (strings,
 // sections, integers and counts, lists of entries as the window configurations hold them), also
-// from beneath an empty file as an administrator's defaults; that the text a store writes loads as
+// from beneath an empty file as an administrator's defaults (where a text without the marks of fixed
+// values reads the same, and one with them fixes only what it names); that the text a store writes loads as
 // the same store; and that a write-back of changes to about every key (deleted, rewritten, and keys
 // and sections named by values) leaves a file that loads as the same changes applied to the loaded
 // store, with every line that holds no key of a section kept.
@@ -78,6 +79,13 @@ void CheckReads(const BaseIniFile& ini, const std::string& section, const std::s
     for (const Key2ValueData& entry : twos) Check(entry.Value.find(',') == std::string::npos);
 }
 
+// The name without a final mark of an administrator's fixed values.
+std::string Unmarked(const std::string& name, std::string_view mark) {
+    return name.size() >= mark.size() && name.compare(name.size() - mark.size(), mark.size(), mark) == 0
+               ? name.substr(0, name.size() - mark.size())
+               : name;
+}
+
 // The lines of a text without their ends, and whether each holds a key of a section (the lines a
 // write-back may change or drop).
 struct Line {
@@ -137,11 +145,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same file as the defaults beneath an empty one, as an administrator's settings stand
     // beneath a user's.
     const BaseIniFile beneath("", {file.Path()});
+    // The marks of fixed values change what the defaults read: such a text is only checked for
+    // what it fixes.
+    const bool marked = text.find("[$i") != std::string_view::npos;
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& [section, key, value] = entries[i];
         CheckReads(ini, section, key, value);
-        Check(!beneath.HasOwnKey(section, key) && beneath.ReadString(section, key, "\x01") == value);
-        if (i > 0 && std::get<0>(entries[i - 1]) == section) continue;
+        Check(!beneath.HasOwnKey(section, key));
+        // A key that carries a mark, or stands in a section that does, is fixed under its names
+        // without the marks; another reads as it is, unless a marked one of the same names fixes it.
+        const std::string fixedSection = Unmarked(section, "][$i"), fixedKey = Unmarked(key, "[$i]");
+        if (fixedSection != section || fixedKey != key) {
+            Check(beneath.FixedBy(fixedSection, fixedKey) == file.Path());
+        } else {
+            const std::string& fixedBy = beneath.FixedBy(section, key);
+            Check(fixedBy.empty() ? beneath.ReadString(section, key, "\x01") == value
+                                  : fixedBy == file.Path() && marked);
+        }
+        if (marked || (i > 0 && std::get<0>(entries[i - 1]) == section)) continue;
         // The section's keys and lines in file order.
         std::vector<std::string> keys, lines, expectedKeys, expectedLines;
         for (size_t j = i; j < entries.size() && std::get<0>(entries[j]) == section; ++j) {

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/BaseIniFile.h"
 #include "core/CommandLine.h"
 #include "core/IniFileLocation.h"
 #include "core/VersionInfo.h"
@@ -123,6 +124,10 @@ int ProgramOptions::Handle(int argc, const char* const* argv, std::ostream& out,
         case Outcome::Run:
             break;
     }
+    if (const std::string fixedBy = servers_.Empty() ? std::string() : ServersFixedBy(); !fixedBy.empty()) {
+        err << "korvane: the servers are set by the administrator in " << fixedBy << '\n';
+        return kUsageExitCode;
+    }
     if (!platformGiven_ && !HasDisplay()) {
         err << "korvane: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
                "Korvane opens its windows in a desktop session; start it there (or name Qt's platform\n"
@@ -130,6 +135,12 @@ int ProgramOptions::Handle(int argc, const char* const* argv, std::ostream& out,
         return kNoDisplayExitCode;
     }
     return -1;
+}
+
+std::string ProgramOptions::ServersFixedBy() {
+    const std::vector<std::string> files = LocateDefaultIniFiles(kSettingsFileName);
+    const std::string hosts = BaseIniFile::FixedBy(files, "Config", "HostNameList");
+    return hosts.empty() ? BaseIniFile::FixedBy(files, "Config", "PortList") : hosts;
 }
 
 std::string ProgramOptions::VersionText() {

@@ -26,8 +26,9 @@ public:
     Outcome Parse(const std::vector<std::string>& arguments);
     // Parse of main's arguments, then what the outcome asks for: the usage or the version on out
     // (exit code 0), or the mistake and "Try 'korvane --help' for more information." on err
-    // (kUsageExitCode); a run with no display says so on err (kNoDisplayExitCode). -1 when the
-    // program runs.
+    // (kUsageExitCode); --server where an administrator's file fixes the servers is refused in one
+    // line naming that file (kUsageExitCode); a run with no display says so on err
+    // (kNoDisplayExitCode). -1 when the program runs.
     int Handle(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
     Outcome Result() const { return outcome_; }
@@ -47,6 +48,9 @@ public:
     const std::vector<std::string>& QtArguments() const { return qtArguments_; }
 
     static std::string Usage();
+    // The administrator's file that fixes the servers now ([Config] HostNameList or PortList),
+    // empty when none does.
+    static std::string ServersFixedBy();
     // "Korvane 1.0.0.0" (say): the product name and file version the about box shows.
     static std::string VersionText();
 

@@ -82,6 +82,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     workspace_->SetSettingsFile(settingsFile_.get());
     fileDialogPlace_ = std::make_unique<FileDialogPlace>(WorkingDirectory());
     SetEncryptionKey(settingsFile_->ReadString("Config", "EncryptionKey", ""));
+    keyFixedBy_ = settingsFile_->FixedBy("Config", "EncryptionKey");
+    session_.SupportContact = settingsFile_->ReadString("Config", "SupportContact", "");
     session_.OpenHistoricalWindows.fill(0);
     // The session is declared lost after five times the inactivity interval without a heartbeat
     // question.
@@ -106,7 +108,9 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     // A login without a server asks for one over the window the login came from.
     session_.AskForServer = [this] {
         QWidget* top = ModalStack::Top();
-        return ServerConnectionActionExecute(top && top->isVisible() ? top : this);
+        QWidget* over = top && top->isVisible() ? top : this;
+        // An administrator's file that cannot be read is said in the dialog's place.
+        return !SayUnreadableAdministratorsFile(over) && ServerConnectionActionExecute(over);
     };
     // The automation channel: requests go to the grid windows by their titles.
     automation_ = std::make_unique<AutomationChannel>(
@@ -190,6 +194,20 @@ void TMainForm::WriteSettingsAtExit() {
                     "Unable to write the settings file " + PathTextOrNone(settingsFilePath_) + ":\n" + error +
                         "\n\nThese values stored during this session are lost:" + keys,
                     "Error - Saving Settings", BoxIcon::Error, BoxButtons::Ok);
+}
+
+bool TMainForm::SayUnreadableAdministratorsFile(QWidget* owner) {
+    std::string file;
+    std::string reason;
+    if (unreadableAdministratorsFileSaid_ || !FindUnreadableDefaultIniFile(kSettingsFileName, file, reason))
+        return false;
+    unreadableAdministratorsFileSaid_ = true;
+    Ui().MessageBox(owner,
+                    "The administrator's settings file\n" + PathText(file) + "\ncannot be read: " + reason +
+                        ".\n\nThe login needs what it gives this desk (the servers, the encryption key): "
+                        "ask your firm's administrator.",
+                    "Administrator's Settings", BoxIcon::Error, BoxButtons::Ok);
+    return true;
 }
 
 std::string TMainForm::LoginHint() const {

@@ -15,7 +15,10 @@
 // The settings file is the one LocateIniFile finds (the user's own folder is made, 0700, when it
 // is that one). A value stored in it is written at once; a write that fails is shown in a box that
 // names the file and the reason, the value is used for the session, and the window's write-back
-// at its close tries again, showing a box with the values lost when that fails too.
+// at its close tries again, showing a box with the values lost when that fails too. The values that
+// an administrator's file fixes (the servers, the key) are shown, never asked for nor stored; an
+// administrator's file that cannot be read is said in a box, once, at the first login that needs
+// what it would give, and that login ends there.
 //
 // The menus, the tool bar and the keys run the window's actions: the session actions, the help
 // and window actions, and the grid tools and record commands, which run the active data window's
@@ -163,14 +166,18 @@ public:
     // The Server Connection dialog over owner (the main window when null), showing the addresses
     // in force; OK stores those typed (StoreServerAddresses). Whether the user chose OK. A login
     // without a server runs it over the window the login was asked from (the session's
-    // AskForServer), and goes on with the addresses given.
+    // AskForServer), and goes on with the addresses given. With the servers fixed by an
+    // administrator's file the dialog shows them read-only, naming that file, and stores nothing.
     bool ServerConnectionActionExecute(QWidget* owner = nullptr);
+    // The administrator's file that fixed the encryption key when the window opened (no key box,
+    // and Save Encryption Key disabled), empty when none did.
+    const std::string& KeyFixedBy() const { return keyFixedBy_; }
     void LogoutActionExecute();
     void ResetPasswordActionExecute();
     void StoreEncryptionKeyActionExecute() { StoreEncryptionKey(); }
     // The key dialog over the current key (over owner, the main window when null); on OK the key
     // becomes the window's and the session's and is written to [Config] EncryptionKey of the
-    // settings file at once. Whether the user chose OK.
+    // settings file at once. Whether the user chose OK (never with the key fixed: no dialog).
     bool StoreEncryptionKey(QWidget* owner = nullptr);
     void LogClientActivityActionExecute();
     void NoPositionsActionExecute();
@@ -294,6 +301,10 @@ private:
     void RestorePlace();
     // Keeps them at the close, in a write of their own (a failure is only logged).
     void SavePlace();
+    // An administrator's file that exists but cannot be read, said in a box over owner the first
+    // time in the run that a login needs what it would give: whether it was said now, the login
+    // then ending.
+    bool SayUnreadableAdministratorsFile(QWidget* owner);
     // Status panel 0's text while no control's hint is shown.
     std::string LoginHint() const;
     void UpdateLoginHint();
@@ -338,6 +349,8 @@ private:
     std::string baseTitle_ = "Korvane";
     std::string settingsFilePath_;
     std::string encryptionKey_;
+    std::string keyFixedBy_;
+    bool unreadableAdministratorsFileSaid_ = false;
     int32_t windowCounter_ = 0;
     bool reloadWorkspace_ = true;
     // The user type of the session the workspace was last started for (TKVNGrid::UserTypeOf):

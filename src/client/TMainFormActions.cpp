@@ -11,11 +11,13 @@
 #include <type_traits>
 
 #include "brae/Brae_PU_PositionDelimiter.h"
+#include "client/ProgramOptions.h"
 #include "client/TEncryptionKeyForm.h"
 #include "client/TMainForm.h"
 #include "client/TServerConnectionForm.h"
 #include "core/BaseIniFile.h"
 #include "core/PathText.h"
+#include "core/SupportContactText.h"
 #include "fields/WindowTools.h"
 #include "grid/TAboutBox.h"
 #include "grid/TBaseGridForm.h"
@@ -124,16 +126,19 @@ void TMainForm::LoginActionExecute(QWidget* owner) {
     });
     session_.ProcessTimer = &processTimer_;
     const QPointer<TMainForm> self(this);
-    if (encryptionKey_.empty()) {
+    // A key that the administrator fixes is the login's, as it is.
+    if (encryptionKey_.empty() && keyFixedBy_.empty()) {
+        if (SayUnreadableAdministratorsFile(over) || !self || closing_) return;
         Ui().MessageBox(over,
-                        "Contact QZK to get your\xA0"
-                        "encryption key.",
+                        SupportContactText::Apply("Contact QZK to get your\xA0"
+                                                  "encryption key.",
+                                                  session_.SupportContact),
                         "Missing Encryption Key", BoxIcon::Error, BoxButtons::Ok);
         if (!self || closing_) return;
         StoreEncryptionKey(owner);
         if (!self || closing_) return;
+        if (encryptionKey_.empty()) return;
     }
-    if (encryptionKey_.empty()) return;
     std::string password;
     std::string userName;
     bool ok = false;
@@ -148,8 +153,9 @@ bool TMainForm::ServerConnectionActionExecute(QWidget* owner) {
     ServerAddressList servers;
     {
         const QPointer<TMainForm> self(this);
-        TServerConnectionForm form(owner ? owner : this, session_.ServerAddressesInForce());
-        if (form.ShowModal() != mrOk || !self || closing_) return false;
+        const std::string fixedBy = ProgramOptions::ServersFixedBy();
+        TServerConnectionForm form(owner ? owner : this, session_.ServerAddressesInForce(), fixedBy);
+        if (form.ShowModal() != mrOk || !self || closing_ || !fixedBy.empty()) return false;
         servers = form.Servers();
     }
     StoreServerAddresses(servers.HostNameList(), servers.PortList());
@@ -200,6 +206,7 @@ void TMainForm::ResetPasswordActionExecute() {
 }
 
 bool TMainForm::StoreEncryptionKey(QWidget* owner) {
+    if (!keyFixedBy_.empty()) return false;
     std::string key;
     {
         TEncryptionKeyForm form(owner ? owner : this, encryptionKey_);

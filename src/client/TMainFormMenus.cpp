@@ -219,7 +219,8 @@ void TMainForm::CreateActions() {
         ResetPasswordAction, [this] { ResetPasswordActionExecute(); },
         [this] { return session_.IsReady() || session_.PasswordChangeRequired; });
     on(
-        StoreEncryptionKeyAction, [this] { StoreEncryptionKeyActionExecute(); }, always);
+        StoreEncryptionKeyAction, [this] { StoreEncryptionKeyActionExecute(); },
+        [this] { return keyFixedBy_.empty(); });
     on(
         ExitAction, [this] { ExitActionExecute(); }, always);
     // The workspace's flows.

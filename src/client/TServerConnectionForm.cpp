@@ -5,11 +5,14 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "core/PathText.h"
 #include "toolkit/Action.h"
 #include "toolkit/Edit.h"
+#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
-TServerConnectionForm::TServerConnectionForm(QWidget* owner, const ServerAddressList& servers)
+TServerConnectionForm::TServerConnectionForm(QWidget* owner, const ServerAddressList& servers,
+                                             const std::string& fixedBy)
     : Form(owner), servers_(servers) {
     setObjectName("ServerConnectionForm");
     setWindowTitle(QStringLiteral("Server Connection"));
@@ -45,6 +48,20 @@ TServerConnectionForm::TServerConnectionForm(QWidget* owner, const ServerAddress
     layout->setColumnStretch(0, 1);
     layout->addWidget(ok, 3, 1);
     layout->addWidget(cancel, 3, 2);
+    if (!fixedBy.empty()) {
+        // Shown, not changed: the field can be read and copied, and Close (Return, Escape) leaves.
+        const QString fixedText = ToQt("Set by your administrator (" + PathText(fixedBy) + ")");
+        auto* fixed = new QLabel(fixedText, this);
+        fixed->setObjectName("FixedByLabel");
+        layout->addWidget(fixed, 2, 0, 1, 3);
+        hint->hide();
+        edit_->setReadOnly(true);
+        edit_->setAccessibleDescription(fixedText);
+        // Through their actions, which the buttons follow.
+        okAction_->SetVisible(false);
+        cancelAction->SetCaption("&Close");
+        SetDefaultButton(cancel);
+    }
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
     edit_->onChange = [this] { okAction_->Update(); };
     onShow = [this] {

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "core/IniFileLocation.h"
 #include "core/MDigitText.h"
 #include "core/MError.h"
 #include "core/PathText.h"
@@ -189,6 +191,29 @@ size_t After(const std::string& text, size_t position, const std::string& separa
     return std::min(text.size(), position + separator.size());
 }
 
+// The marks of an administrator's fixed values, as a load keeps them in the names: a key
+// "Key[$i]", and a header "[Section][$i]", whose name reads "Section][$i".
+constexpr std::string_view kKeyMark = "[$i]";
+constexpr std::string_view kSectionMark = "][$i";
+
+// The name without its mark, or nothing when it has none.
+std::optional<std::string> WithoutMark(std::string_view name, std::string_view mark) {
+    if (name.size() < mark.size() || name.substr(name.size() - mark.size()) != mark) return std::nullopt;
+    return std::string(name.substr(0, name.size() - mark.size()));
+}
+
+// Says in the log that a file (a kind of file: "file", "administrator's settings file") cannot be
+// read, once for as long as it stays so for one reason: many objects open the settings files.
+void SayReadFailure(const char* kind, const std::string& file, bool read, const std::string& error) {
+    static std::map<std::string, std::string> saidFailures;
+    if (read) {
+        saidFailures.erase(file);
+    } else if (std::string& said = saidFailures[file]; said != error) {
+        said = error;
+        MLOG(LOG_ERROR, "Unable to read the %s %s: %s", kind, PathText(file).c_str(), error.c_str());
+    }
+}
+
 // The text between the end of the opener at o and the closer at c; empty when the closer comes
 // first.
 std::string_view Inner(const std::string& text, size_t o, const std::string& opener, size_t c) {
@@ -200,26 +225,49 @@ std::string_view Inner(const std::string& text, size_t o, const std::string& ope
 
 BaseIniFile::BaseIniFile(const std::string& fileName) : fileName_(fileName) {
     if (fileName_.empty()) return;
-    // Many objects open the settings file: a file that stays unreadable for one reason is said once.
-    static std::map<std::string, std::string> saidFailures;
-    if (store_.LoadFromFile(fileName_, readError_)) {
-        saidFailures.erase(fileName_);
-    } else if (std::string& said = saidFailures[fileName_]; said != readError_) {
-        said = readError_;
-        MLOG(LOG_ERROR, "Unable to read the file %s: %s", PathText(fileName_).c_str(), readError_.c_str());
-    }
+    SayReadFailure("file", fileName_, store_.LoadFromFile(fileName_, readError_), readError_);
 }
 
 BaseIniFile::BaseIniFile(const std::string& fileName, const std::vector<std::string>& defaultsFiles)
     : BaseIniFile(fileName) {
+    // A file of defaults that is this file too (a link to an administrator's file, say) is read as
+    // such all the same: its fixed values hold, and no write-back reaches it.
     for (const std::string& name : defaultsFiles) {
-        std::error_code same;
-        if (name.empty() || name == fileName_ || std::filesystem::equivalent(name, fileName_, same)) continue;
+        if (name.empty()) continue;
         std::string error;
-        MIniStore& defaults = defaults_.emplace_back();
-        if (!defaults.LoadFromFile(name, error))
-            MLOG(LOG_ERROR, "Unable to read the file %s: %s", PathText(name).c_str(), error.c_str());
+        const bool read = defaults_.emplace_back().Load(name, error);
+        SayReadFailure("administrator's settings file", name, read, error);
     }
+}
+
+bool BaseIniFile::Defaults::Load(const std::string& path, std::string& error) {
+    file = path;
+    const bool read = values.LoadFromFile(path, error);
+    // The marks out of the names: a fixed key goes from the values to the fixed ones, under its
+    // name without the mark. The values keep their sections, empty ones included.
+    std::vector<std::pair<std::string, std::string>> marked;
+    values.ForEachSection([&](const std::string& section) {
+        if (const auto name = WithoutMark(section, kSectionMark)) fixedSections.WriteSection(*name);
+    });
+    values.ForEach([&](const std::string& section, const std::string& key, const std::string& value) {
+        const auto sectionName = WithoutMark(section, kSectionMark);
+        const auto keyName = WithoutMark(key, kKeyMark);
+        // The keys of a fixed section are fixed wherever the file gives them.
+        if (!sectionName && !keyName && !fixedSections.SectionExists(section)) return;
+        marked.emplace_back(section, key);
+        const std::string& fixedSection = sectionName ? *sectionName : section;
+        const std::string& fixedKey = keyName ? *keyName : key;
+        // Of two equal keys the first counts, as in a load.
+        if (!fixed.Find(fixedSection, fixedKey)) fixed.Write(fixedSection, fixedKey, value);
+    });
+    for (const auto& [section, key] : marked) values.Delete(section, key);
+    return read;
+}
+
+bool BaseIniFile::Defaults::Fixes(const std::string& section, const std::string& key,
+                                  const std::string*& value) const {
+    value = fixed.Find(section, key);
+    return value || fixedSections.SectionExists(section);
 }
 
 BaseIniFile::~BaseIniFile() {
@@ -272,6 +320,16 @@ void BaseIniFile::DiscardChanges() {
 bool BaseIniFile::WriteBack() {
     const std::string target = MIniStore::FollowLinks(fileName_);
     std::string& error = flushError_;
+    // Whatever the permissions would let the user do, an administrator's file is read-only.
+    std::vector<std::string> protectedFiles;
+    for (const Defaults& defaults : defaults_) protectedFiles.push_back(defaults.file);
+    std::string protectedFile = SameFileAmong(target, protectedFiles);
+    if (protectedFile.empty()) protectedFile = AdministratorsFileAt(target);
+    if (!protectedFile.empty()) {
+        error = "the file is read-only: it is the administrator's settings file " + PathText(protectedFile);
+        MLOG(LOG_ERROR, "Unable to write the file %s: %s", PathText(fileName_).c_str(), error.c_str());
+        return false;
+    }
     FileLock lock;
     switch (lock.Acquire(target, LockTimeout(), error)) {
         case FileLock::LOCKED:
@@ -316,29 +374,69 @@ std::chrono::milliseconds BaseIniFile::SetLockTimeout(std::chrono::milliseconds 
 }
 
 const std::string* BaseIniFile::Find(const std::string& section, const std::string& key) const {
-    const std::string* value = store_.Find(section, key);
+    const std::string* value = nullptr;
+    for (const Defaults& defaults : defaults_)
+        if (defaults.Fixes(section, key, value)) return value;
+    value = store_.Find(section, key);
     for (auto defaults = defaults_.begin(); !value && defaults != defaults_.end(); ++defaults)
-        value = defaults->Find(section, key);
+        value = defaults->values.Find(section, key);
     return value;
 }
 
+const std::string& BaseIniFile::FixedBy(const std::string& section, const std::string& key) const {
+    static const std::string none;
+    const std::string* value = nullptr;
+    for (const Defaults& defaults : defaults_)
+        if (defaults.Fixes(section, key, value)) return defaults.file;
+    return none;
+}
+
+std::string BaseIniFile::FixedBy(const std::vector<std::string>& defaultsFiles, const std::string& section,
+                                 const std::string& key) {
+    const std::string* value = nullptr;
+    for (const std::string& file : defaultsFiles) {
+        Defaults defaults;
+        std::string error;
+        if (defaults.Load(file, error) && defaults.Fixes(section, key, value)) return file;
+    }
+    return std::string();
+}
+
+bool BaseIniFile::Refused(const std::string& section, const std::string& key) const {
+    const std::string& file = FixedBy(section, key);
+    if (file.empty()) return false;
+    MLOG(LOG_INFO, "The value %s/%s is set by the administrator in %s: it is not stored", section.c_str(),
+         key.c_str(), PathText(file).c_str());
+    return true;
+}
+
 bool BaseIniFile::HasOwnKey(const std::string& section, const std::string& key) const {
-    return store_.Find(section, key) != nullptr;
+    return store_.Find(section, key) != nullptr && FixedBy(section, key).empty();
 }
 
 bool BaseIniFile::SectionExists(const std::string& section) const {
     return store_.SectionExists(section) ||
-           std::any_of(defaults_.begin(), defaults_.end(),
-                       [&](const MIniStore& defaults) { return defaults.SectionExists(section); });
+           std::any_of(defaults_.begin(), defaults_.end(), [&](const Defaults& defaults) {
+               return defaults.values.SectionExists(section) || defaults.fixed.SectionExists(section) ||
+                      defaults.fixedSections.SectionExists(section);
+           });
 }
 
 void BaseIniFile::ReadSection(const std::string& section, std::vector<std::string>& keys) const {
     keys = store_.ReadSection(section);
-    for (const MIniStore& defaults : defaults_)
-        for (std::string& key : defaults.ReadSection(section))
+    if (defaults_.empty()) return;
+    const auto add = [&keys](std::vector<std::string> more) {
+        for (std::string& key : more)
             if (std::none_of(keys.begin(), keys.end(),
                              [&](const std::string& known) { return MIniStore::SameName(known, key); }))
                 keys.push_back(std::move(key));
+    };
+    for (const Defaults& defaults : defaults_) {
+        add(defaults.fixed.ReadSection(section));
+        add(defaults.values.ReadSection(section));
+    }
+    // Of a section that a default fixes, only the keys it gives.
+    std::erase_if(keys, [&](const std::string& key) { return Find(section, key) == nullptr; });
 }
 
 void BaseIniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& lines) const {
@@ -358,11 +456,13 @@ std::string BaseIniFile::ReadString(const std::string& section, const std::strin
     return value ? *value : defaultValue;
 }
 
-void BaseIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+bool BaseIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    if (Refused(section, key)) return false;
     store_.Write(section, key, value);
     written_.Write(section, key, value);
     deleted_.Delete(section, key);
     modified_ = true;
+    return true;
 }
 
 int32_t BaseIniFile::ReadInteger(const std::string& section, const std::string& key,
@@ -372,10 +472,10 @@ int32_t BaseIniFile::ReadInteger(const std::string& section, const std::string& 
     return text && ParseInteger(*text, value) ? value : defaultValue;
 }
 
-void BaseIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+bool BaseIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
     int length = 0;
     const char* text = FormatInt(value, length);
-    WriteString(section, key, std::string(text, length));
+    return WriteString(section, key, std::string(text, length));
 }
 
 bool BaseIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const {
@@ -384,15 +484,17 @@ bool BaseIniFile::ReadBool(const std::string& section, const std::string& key, b
     return text && ParseInteger(*text, value) ? value != 0 : defaultValue;
 }
 
-void BaseIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
+bool BaseIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    return WriteString(section, key, value ? "1" : "0");
 }
 
-void BaseIniFile::DeleteKey(const std::string& section, const std::string& key) {
+bool BaseIniFile::DeleteKey(const std::string& section, const std::string& key) {
+    if (Refused(section, key)) return false;
     store_.Delete(section, key);
     written_.Delete(section, key);
     deleted_.Write(section, key, "");
     modified_ = true;
+    return true;
 }
 
 int32_t BaseIniFile::ReadCount(const std::string& section, const std::string& key) const {

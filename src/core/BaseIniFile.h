@@ -19,6 +19,17 @@
 // a value, key or section this file lacks is read from them, the first that has it winning, as they
 // were when the object was made. They are never written: every write and delete is this file's, so
 // a key deleted here reads as the defaults have it.
+//
+// A file of defaults may fix values, as the desktop's system-wide configuration does: "Key[$i]=value"
+// fixes that key of its section, and a header "[Section][$i]" every key of that section (one it does
+// not give is then absent, whatever this file holds). A fixed value is read from the first file of
+// defaults that fixes it, whatever this file and the other defaults hold, and a write or delete of it
+// is refused: nothing is stored (logged). In this file itself the marks mean nothing ("Key[$i]" is a
+// key of that name).
+//
+// No write-back reaches one of the files of defaults, nor an administrator's settings file
+// (AdministratorsFileAt), through a link or otherwise: it fails as a write of a read-only file does,
+// and the object keeps its changes.
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -34,8 +45,7 @@
 class BaseIniFile {
 public:
     explicit BaseIniFile(const std::string& fileName);
-    // With files of defaults beneath it, most important first; a missing one counts as empty, and
-    // one that is the file itself is left out.
+    // With files of defaults beneath it, most important first; a missing one counts as empty.
     BaseIniFile(const std::string& fileName, const std::vector<std::string>& defaultsFiles);
     ~BaseIniFile();
     BaseIniFile(const BaseIniFile&) = delete;
@@ -47,21 +57,29 @@ public:
     void ReadSection(const std::string& section, std::vector<std::string>& keys) const;
     void ReadSectionValues(const std::string& section, std::vector<std::string>& lines) const;
 
-    // The value; the default when the key is absent.
+    // The value; the default when the key is absent. The writes and the delete store nothing and
+    // return false for a key that the defaults fix (FixedBy).
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
     // Decimal (or "0x" hexadecimal) integer; the default when absent or not a 32-bit integer.
     int32_t ReadInteger(const std::string& section, const std::string& key, int32_t defaultValue) const;
-    void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+    bool WriteInteger(const std::string& section, const std::string& key, int32_t value);
     // Written as "1" or "0"; read as an integer, true when not 0; the default when absent or not
     // an integer.
     bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
-    void WriteBool(const std::string& section, const std::string& key, bool value);
+    bool WriteBool(const std::string& section, const std::string& key, bool value);
     // Removes the key; marks the file modified even when the key was absent.
-    void DeleteKey(const std::string& section, const std::string& key);
-    // Whether this file itself holds the key (not only its defaults).
+    bool DeleteKey(const std::string& section, const std::string& key);
+    // Whether the value read is this file's own: the file holds the key, and no default fixes it.
     bool HasOwnKey(const std::string& section, const std::string& key) const;
+    // The file of defaults that fixes the key, by its own mark or its section's; empty when none
+    // does.
+    const std::string& FixedBy(const std::string& section, const std::string& key) const;
+    // The same over the files as they are now, most important first (a file that cannot be read
+    // fixes nothing; nothing is logged).
+    static std::string FixedBy(const std::vector<std::string>& defaultsFiles, const std::string& section,
+                               const std::string& key);
 
     // The value as an integer; 20 when it is absent, empty or not a number.
     int32_t ReadCount(const std::string& section, const std::string& key) const;
@@ -118,14 +136,29 @@ public:
     void SetWriteCheck(std::function<bool(std::string& reason)> check);
 
 private:
+    // A file of defaults, its marks taken out of its names.
+    struct Defaults {
+        std::string file;
+        MIniStore values;  // what it does not fix
+        MIniStore fixed;   // the keys it fixes, its fixed sections' included
+        MIniStore fixedSections;
+        // Loads the file (false with the reason when it cannot be read) and sorts its keys.
+        bool Load(const std::string& path, std::string& error);
+        // Whether it fixes the key, and its value there (null for a key of a fixed section that it
+        // does not give).
+        bool Fixes(const std::string& section, const std::string& key, const std::string*& value) const;
+    };
+
     bool WriteBack();
-    // The key's value in this file, else in the first of the defaults that holds it; null when
-    // none does.
+    // The key's value fixed by the defaults, else in this file, else in the first of the defaults
+    // that holds it; null when none does.
     const std::string* Find(const std::string& section, const std::string& key) const;
+    // Whether a write or delete of the key is refused (logged).
+    bool Refused(const std::string& section, const std::string& key) const;
 
     std::string fileName_;
     MIniStore store_;
-    std::vector<MIniStore> defaults_;
+    std::vector<Defaults> defaults_;
     MIniStore written_;  // the keys this object wrote, with their last values
     MIniStore deleted_;  // the keys this object deleted since it last wrote them
     std::vector<std::string> madeSectionNames_;

@@ -1,13 +1,17 @@
 #include "core/IniFileLocation.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "core/MIniStore.h"
 #include "core/RegistryReader.h"
+#include "core/RegularFile.h"
 #include "core/UserFolders.h"
 
 namespace {
@@ -89,10 +93,20 @@ bool IsWritableIniFile(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0 && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }
 
+namespace {
+
+// Whether something is at the path, or may be (the user may not look).
+bool SomethingAt(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+}  // namespace
+
 std::vector<std::string> LocateDefaultIniFiles(const std::string& fileName) {
     std::vector<std::string> files;
     const auto add = [&files](const std::string& path) {
-        if (FileExists(path) && std::find(files.begin(), files.end(), path) == files.end())
+        if (SomethingAt(path) && std::find(files.begin(), files.end(), path) == files.end())
             files.push_back(path);
     };
     if (const std::string beside = GetExecutableDirectory() + fileName;
@@ -109,4 +123,37 @@ std::vector<std::string> LocateDefaultIniFiles(const std::string& fileName) {
         add(folder + "korvane/" + fileName);
     }
     return files;
+}
+
+bool FindUnreadableDefaultIniFile(const std::string& fileName, std::string& path, std::string& reason) {
+    for (const std::string& file : LocateDefaultIniFiles(fileName)) {
+        // Opened as a read of the settings opens it, and closed at once.
+        const int fd = RegularFile::Open(MIniStore::FollowLinks(file), RegularFile::kSettingsBound,
+                                         RegularFile::Links::Refuse, reason);
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        if (errno == ENOENT || errno == ENOTDIR) continue;
+        path = file;
+        return true;
+    }
+    reason.clear();
+    return false;
+}
+
+std::string SameFileAmong(const std::string& path, const std::vector<std::string>& files) {
+    struct stat target {};
+    if (path.empty() || ::stat(path.c_str(), &target) != 0) return std::string();
+    for (const std::string& file : files) {
+        struct stat other {};
+        if (!file.empty() && ::stat(file.c_str(), &other) == 0 && other.st_dev == target.st_dev &&
+            other.st_ino == target.st_ino)
+            return file;
+    }
+    return std::string();
+}
+
+std::string AdministratorsFileAt(const std::string& path) {
+    return SameFileAmong(path, LocateDefaultIniFiles(kSettingsFileName));
 }

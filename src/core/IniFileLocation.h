@@ -21,8 +21,25 @@ bool LocateIniFile(const std::string& applicationName, const std::string& fileNa
 // from them where that one lacks it; never written), most important first: fileName beside the
 // executable when it exists and the user cannot write it, then "korvane/" + fileName in each folder
 // of $XDG_CONFIG_DIRS (a colon-separated list, first wins; unset or empty: /etc/xdg; folders that
-// are not absolute paths are skipped), each one where a file exists.
+// are not absolute paths are skipped), each one where a regular file exists, or where something is
+// that cannot be read as one (another kind of file, or one the user may not look at), so that it is
+// said.
 std::vector<std::string> LocateDefaultIniFiles(const std::string& fileName);
+
+// The name of the program's settings file.
+inline constexpr char kSettingsFileName[] = "Korvane.ini";
+
+// The first of the administrator's settings files (LocateDefaultIniFiles) that exists but cannot be
+// read as settings (no permission, not a regular file, larger than RegularFile::kSettingsBound), and
+// the reason; false when every one can be read.
+bool FindUnreadableDefaultIniFile(const std::string& fileName, std::string& path, std::string& reason);
+
+// The one of files that path is, the links of both followed, compared by device and inode; empty
+// when none is, or when path names nothing.
+std::string SameFileAmong(const std::string& path, const std::vector<std::string>& files);
+// The administrator's settings file of the program (LocateDefaultIniFiles(kSettingsFileName)) that
+// path is (SameFileAmong): a file that no write of the program may reach, through a link or otherwise.
+std::string AdministratorsFileAt(const std::string& path);
 
 // Whether an existing settings file may be written by the user: the file and its folder are
 // writable, and the file's permissions let someone write it (a file with no write permission at

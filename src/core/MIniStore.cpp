@@ -383,6 +383,11 @@ void MIniStore::Write(std::string_view section, std::string_view key, std::strin
         target.entries[place->second].value = OneLine(value);
 }
 
+void MIniStore::WriteSection(std::string_view section) {
+    const std::string name = SectionName(section);
+    if (!FindSection(name)) AddSection(name);
+}
+
 void MIniStore::Delete(std::string_view section, std::string_view key) {
     const Section* found = FindSection(section);
     if (!found) return;
@@ -408,6 +413,10 @@ std::vector<std::string> MIniStore::ReadSectionValues(std::string_view section) 
     if (const Section* found = FindSection(section))
         for (const Entry& entry : found->entries) lines.push_back(entry.key + "=" + entry.value);
     return lines;
+}
+
+void MIniStore::ForEachSection(const std::function<void(const std::string&)>& visit) const {
+    for (const Section& section : sections_) visit(section.name);
 }
 
 void MIniStore::ForEach(

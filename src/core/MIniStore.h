@@ -68,11 +68,15 @@ public:
     // a comment or another key. Line breaks in the value are stored as blanks, so that a value can
     // never add lines to the file. Loads, lookups and deletes take names the same way.
     void Write(std::string_view section, std::string_view key, std::string_view value);
+    // Adds the section, with no key, when absent (its name taken as Write takes it).
+    void WriteSection(std::string_view section);
     // Removes the key when present; the section stays, even when it becomes empty.
     void Delete(std::string_view section, std::string_view key);
     // The section's keys, or its lines as key=value texts, in file order; empty when absent.
     std::vector<std::string> ReadSection(std::string_view section) const;
     std::vector<std::string> ReadSectionValues(std::string_view section) const;
+    // Calls visit(section) for every section, in file order.
+    void ForEachSection(const std::function<void(const std::string&)>& visit) const;
     // Calls visit(section, key, value) for every key in file order.
     void ForEach(
         const std::function<void(const std::string&, const std::string&, const std::string&)>& visit) const;

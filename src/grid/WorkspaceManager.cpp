@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/BaseIniFile.h"
+#include "core/IniFileLocation.h"
 #include "core/MError.h"
 #include "core/MIniStore.h"
 #include "core/PathText.h"
@@ -178,6 +179,12 @@ bool WorkspaceManager::SaveWindowAsFile() {
 bool WorkspaceManager::WriteReplacing(const std::string& fileName,
                                       const std::function<void(BaseIniFile&)>& write) {
     const std::string target = MIniStore::FollowLinks(fileName);
+    if (const std::string admin = AdministratorsFileAt(target); !admin.empty()) {
+        MLOG(LOG_ERROR,
+             "Unable to write the file %s: the file is read-only: it is the administrator's settings file %s",
+             PathText(fileName).c_str(), PathText(admin).c_str());
+        return false;
+    }
     std::string temporary;
     const int fd = TemporaryFile::Create(target, ".new-", 0600, temporary);
     if (fd < 0) {

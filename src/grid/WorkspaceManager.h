@@ -101,7 +101,8 @@ protected:
 
 private:
     // Writes a fresh file through write and puts it in fileName's place; false when either
-    // failed, with the old file kept and no temporary left.
+    // failed, with the old file kept and no temporary left. An administrator's settings file is
+    // never replaced (AdministratorsFileAt).
     static bool WriteReplacing(const std::string& fileName, const std::function<void(BaseIniFile&)>& write);
 
     QMdiArea* area_;

@@ -1,6 +1,8 @@
 #include "session/EventManager.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/BaseIniFile.h"
 #include "core/CalendarConversion.h"
@@ -100,11 +102,15 @@ bool EventManager::ReadServerAddresses(MIpServiceList& services, MIpHostList& ho
     KeyDataVector hostList;
     KeyDataVector portList;
     {
-        // The session's lists are read as the file's would be, from settings held in memory only.
-        const bool forRun = !sessionHostList_.empty() || !sessionPortList_.empty();
-        // The settings files are read afresh: the user's over the administrator's.
+        // The settings files are read afresh: the user's over the administrator's. The session's lists
+        // stand for them, unless the administrator fixes the servers; they are read as the file's
+        // would be, from settings held in memory only.
+        const std::vector<std::string> defaults = LocateDefaultIniFiles(settingsFileName);
+        const bool forRun = (!sessionHostList_.empty() || !sessionPortList_.empty()) &&
+                            BaseIniFile::FixedBy(defaults, section, hostKey).empty() &&
+                            BaseIniFile::FixedBy(defaults, section, portKey).empty();
         BaseIniFile settings(forRun ? std::string() : serverSettingsFile_,
-                             forRun ? std::vector<std::string>() : LocateDefaultIniFiles(settingsFileName));
+                             forRun ? std::vector<std::string>() : defaults);
         if (forRun) {
             settings.WriteString(section, hostKey, sessionHostList_);
             settings.WriteString(section, portKey, sessionPortList_);

@@ -51,7 +51,8 @@ public:
     bool FindWindowByTitle(const std::string& title, uint32_t& window) const;
 
     // Reads the comma-separated lists hostKey and portKey of section in force now: those stored
-    // for the session (SetServerLists), else those of the settings file that LocateIniFile finds
+    // for the session (SetServerLists) unless an administrator's file fixes either key (then the
+    // files' alone), else those of the settings file that LocateIniFile finds
     // (whose path ServerSettingsFile then gives) over the administrator's files beneath it, read
     // afresh at each call; true when both are non-empty and of one length. The texts read are
     // kept (ServerHostList, ServerPortList).

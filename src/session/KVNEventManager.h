@@ -379,6 +379,9 @@ public:
     std::string DaysToPasswordExpiry = "0000";
     uint32_t PasswordResetSequence = 0;
     std::string EncryptionKey = std::string(16, ' ');
+    // The firm's support contact ([Config] SupportContact), for the texts that send the user to
+    // support (SupportContactText); empty: the texts as they are. Filled by the main window.
+    std::string SupportContact;
     uint32_t HeartbeatTimeout = 0;  // seconds
     // The initial load ends, as a lost connection does, when it has not ended this many seconds
     // after the connection acknowledgment; 0: no limit. Filled by the main window.

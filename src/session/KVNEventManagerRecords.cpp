@@ -5,6 +5,7 @@
 #include "brae/Brae_KB_PositionAcknowledgment.h"
 #include "brae/ReadBulkElements.h"
 #include "brae/ReceivedMessage.h"
+#include "core/SupportContactText.h"
 #include "fields/MRPString.h"
 #include "fields/NumericTextParsing.h"
 #include "session/KVNEventManager.h"
@@ -241,8 +242,11 @@ bool KVNEventManager::HasPositionForAccount(AccountText accountNumber,
 
 bool KVNEventManager::CheckReportableDates() const {
     if (!ReportableDates.empty()) return true;
-    Ui().MessageBox(nullptr, "  No reportable dates were configured\nContact QZK to get this issue resolved.",
-                    "Configuration Error", BoxIcon::Error, BoxButtons::Ok);
+    Ui().MessageBox(
+        nullptr,
+        SupportContactText::Apply(
+            "  No reportable dates were configured\nContact QZK to get this issue resolved.", SupportContact),
+        "Configuration Error", BoxIcon::Error, BoxButtons::Ok);
     return false;
 }
 

@@ -36,6 +36,7 @@
 #include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
 #include "support/ProcessStateGuard.h"
+#include "toolkit/Action.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Edit.h"
 #include "toolkit/StatusPanels.h"

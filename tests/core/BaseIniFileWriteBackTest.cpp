@@ -317,6 +317,57 @@ TEST_F(BaseIniFileWriteBack, ANameLoadedIsFoundChangedAndDeletedUnderTheNameARea
     }
 }
 
+// A section whose name holds a control byte, a carriage return, '=' or ']' is found under the name
+// the file spells, with either line end, after each way its file is written again: a write-back of
+// another section (its lines byte for byte), one of a key of its own (added with a line feed), and
+// the text of a store saved whole (the name as a read gives it).
+TEST_F(BaseIniFileWriteBack, ASectionOfAnyBytesIsFoundAfterEveryWriteBack) {
+    const struct {
+        std::string file;
+        std::string section;  // as the file spells it
+        std::string saved;    // the store's text after a key of its own was written
+    } cases[] = {
+        {"[\x01]\nK=1\n", "\x01", "[\x01]\nK=1\nN=2\n\n[Other]\nO=3\n\n"},
+        {"[\x01]\r\nK=1\r\n", "\x01", "[\x01]\nK=1\nN=2\n\n[Other]\nO=3\n\n"},
+        {"[\x01]", "\x01", "[\x01]\nN=2\n\n[Other]\nO=3\n\n"},
+        {"[\r]\nK=1\n", "\r", "[]\nK=1\nN=2\n\n[Other]\nO=3\n\n"},
+        {"[\r]\r\nK=1\r\n", "\r", "[]\nK=1\nN=2\n\n[Other]\nO=3\n\n"},
+        {"[a\rb]\r\n", "a\rb", "[a b]\nN=2\n\n[Other]\nO=3\n\n"},
+        {"[a=b]c]\nK=1\n", "a=b]c", "[a=b]c]\nK=1\nN=2\n\n[Other]\nO=3\n\n"},
+        {"[=]]\r\nK=1\r\n", "=]", "[=]]\nK=1\nN=2\n\n[Other]\nO=3\n\n"},
+        {" [ \x01\x7f ] \r\n", "\x01\x7f", "[\x01\x7f]\nN=2\n\n[Other]\nO=3\n\n"},
+    };
+    const auto found = [&](const std::string& section) {
+        const BaseIniFile ini(path);
+        return ini.SectionExists(section);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.file));
+        TestTempDir::Write(path, c.file);
+        EXPECT_TRUE(found(c.section));
+
+        // Another section's key: the file's own bytes stay, the new section after them.
+        WriteKey("Other", "O", "3");
+        const std::string withOther = c.file + (c.file.back() == '\n' ? "" : "\n") + "\n[Other]\nO=3\n\n";
+        EXPECT_EQ(TestTempDir::Read(path), withOther);
+        EXPECT_TRUE(found(c.section));
+
+        // A key of its own, added after its last key.
+        WriteKey(c.section, "N", "2");
+        EXPECT_TRUE(found(c.section));
+        EXPECT_EQ(BaseIniFile(path).ReadString(c.section, "N", "(none)"), "2");
+
+        // The store's whole text.
+        MIniStore store;
+        std::string error;
+        ASSERT_TRUE(store.LoadFromFile(path, error)) << error;
+        ASSERT_TRUE(store.SaveToFile(path, error)) << error;
+        EXPECT_EQ(TestTempDir::Read(path), c.saved);
+        EXPECT_TRUE(found(c.section));
+        EXPECT_EQ(BaseIniFile(path).ReadString(c.section, "N", "(none)"), "2");
+    }
+}
+
 // Names may hold any byte, a zero byte too (a damaged or hand-made file). Each key line is told
 // apart by its section and its key, so a write changes the line of that very key: it reads back
 // with the new value, and the other keys keep theirs.

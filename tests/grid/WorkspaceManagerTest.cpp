@@ -13,6 +13,7 @@
 #include "core/MIniStore.h"
 #include "grid/WorkspaceManager.h"
 #include "guisupport/ScriptedUi.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestTempDir.h"
 #include "toolkit/MdiForm.h"
 
@@ -340,6 +341,35 @@ TEST_F(WorkspaceManagerTest, AFailedSaveKeepsTheOldFileTheNameAndTheModifiedFlag
         EXPECT_EQ(TestTempDir::Read(dir.File("directory.") + extension + "/inside"), "x");
     EXPECT_EQ(TestTempDir::Read(a), kNoWindows);
     EXPECT_EQ(Listing(), before);
+}
+
+// An administrator's settings file is never replaced by a workspace or a window configuration
+// saved over a link to it, though its folder would let the user.
+TEST_F(WorkspaceManagerTest, NoSaveReplacesAnAdministratorsSettingsFile) {
+    ScopedEnvironment environment;
+    std::filesystem::create_directories(dir.File("xdg/korvane"));
+    const std::string admin = dir.File("xdg/korvane/Korvane.ini");
+    const std::string text = "[Config]\nHostNameList=admin.example.net\n";
+    TestTempDir::Write(admin, text);
+    environment.Set("XDG_CONFIG_DIRS", dir.File("xdg").c_str());
+    for (const char* link : {"link.wrk", "link.cfg"}) std::filesystem::create_symlink(admin, dir.File(link));
+    workspace.LoadWorkspace(b);
+    AddWindow("Accounts");
+    ScriptedUi ui;
+    ui.ExpectSaveFile(dir.File("link.wrk"))
+        .ExpectBox("Error - Saving Workspace", "Unable to overwrite the workspace file!\n", BoxIcon::Error,
+                   BoxButtons::Ok, mrOk);
+    EXPECT_FALSE(workspace.SaveAs());
+    ui.ExpectSaveFile(dir.File("link.cfg"))
+        .ExpectBox("Error - Saving Window As",
+                   "Unable to overwrite the existing configuration file!\nFile could be open by another "
+                   "application.",
+                   BoxIcon::Error, BoxButtons::Ok, mrOk);
+    EXPECT_FALSE(workspace.SaveWindowAsFile());
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(TestTempDir::Read(admin), text);
+    for (const char* link : {"link.wrk", "link.cfg"})
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File(link)));
 }
 
 // Names as long as the system allows: a workspace saved as a new file and saved again over it, and

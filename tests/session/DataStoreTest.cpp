@@ -350,6 +350,14 @@ TEST_F(DataStore, ReportableDatesAreReplacedAndTheirAbsenceIsReported) {
                  "  No reportable dates were configured\nContact QZK to get this issue resolved.",
                  BoxIcon::Error, BoxButtons::Ok, mrOk);
     EXPECT_FALSE(session.CheckReportableDates());
+    // The firm's support contact where the settings name one.
+    session.SupportContact = "the IT desk, extension 4242";
+    ui.ExpectBox(
+        "Configuration Error",
+        "  No reportable dates were configured\nContact the IT desk, extension 4242, to get this issue "
+        "resolved.",
+        BoxIcon::Error, BoxButtons::Ok, mrOk);
+    EXPECT_FALSE(session.CheckReportableDates());
 }
 
 TEST_F(DataStore, CountsAreClampedToTheElementsTheMessageHolds) {
