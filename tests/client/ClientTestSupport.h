@@ -42,13 +42,14 @@ inline std::string DataFile(const std::string& name) {
 }
 
 // Runs the event loop (timers included) until done answers true or the wait ended; whether it did.
-// Without a wait, until the test's time for waits is out (TestWaits.h).
+// Without a wait, until the test's time for waits is out (TestWaits.h); a stop of the test's waits
+// ends it too.
 inline bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = TestWaitsLeft()) {
     const auto end = std::chrono::steady_clock::now() + wait;
     QTimer wake;
     wake.start(5);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (std::chrono::steady_clock::now() > end || TestWaitsStopped()) return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
