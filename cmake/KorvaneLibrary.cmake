@@ -29,13 +29,14 @@ function(korvane_library name)
 endfunction()
 
 # korvane_tests(NAME DEPS...): one test executable from every *Test.cpp of the
-# calling folder, its cases registered with ctest.
+# calling folder, its cases registered with ctest; its main (tests/support/TestMain.cpp) runs them
+# in folders of the program's own.
 function(korvane_tests name)
-  korvane_test_binary(${name} GTest::gtest_main ${ARGN})
+  korvane_test_binary(${name} korvane_test_main ${ARGN})
 endfunction()
 
-# korvane_gui_tests(NAME DEPS...): as korvane_tests, with the GUI test main (offscreen platform,
-# one QApplication) and the scripted user interface.
+# korvane_gui_tests(NAME DEPS...): as korvane_tests, with the GUI test main (folders of its own as
+# TestMain's, offscreen platform, one QApplication) and the scripted user interface.
 function(korvane_gui_tests name)
   korvane_test_binary(${name} korvane_gui_test_support ${ARGN})
 endfunction()

@@ -1,7 +1,7 @@
 #pragma once
 // Client test helpers: an environment in which the client finds only the settings a test gives
-// it (an empty executable directory and a registry stand-in of its own), and running the real
-// event loop until something holds.
+// it (folders of the test's own, as PrivateFolders, and an empty executable directory), and
+// running the real event loop until something holds.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -11,50 +11,22 @@
 #include <string>
 
 #include "core/IniFileLocation.h"
-#include "support/ScopedEnvironment.h"
+#include "support/PrivateFolders.h"
 #include "support/TestTempDir.h"
 #include "support/TestWaits.h"
 
-class ClientEnvironment {
+class ClientEnvironment : public PrivateFolders {
 public:
     ClientEnvironment() {
-        std::filesystem::create_directories(temp_.File("bin"));
-        SetExecutableDirectory(temp_.File("bin") + "/");
-        environment_.Set("XDG_CONFIG_HOME", temp_.File("config").c_str());
-        // The administrator's folder is the test's own, empty until a test writes its file.
-        environment_.Set("XDG_CONFIG_DIRS", temp_.File("xdg").c_str());
-        environment_.Set("XDG_DATA_HOME", temp_.File("data").c_str());
-        environment_.Set("XDG_STATE_HOME", temp_.File("state").c_str());
-        // The main window's automation socket, apart from every other test's and run's.
-        std::filesystem::create_directories(temp_.File("run"));
-        std::filesystem::permissions(temp_.File("run"), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        environment_.Set("XDG_RUNTIME_DIR", temp_.File("run").c_str());
+        std::filesystem::create_directories(File("bin"));
+        SetExecutableDirectory(File("bin") + "/");
     }
     ~ClientEnvironment() { SetExecutableDirectory(""); }
 
     // Korvane.ini beside the executable.
-    std::string SettingsPath() const { return temp_.File("bin/Korvane.ini"); }
+    std::string SettingsPath() const { return File("bin/Korvane.ini"); }
     void WriteSettings(const std::string& text) const { TestTempDir::Write(SettingsPath(), text); }
     std::string ReadSettings() const { return TestTempDir::Read(SettingsPath()); }
-    std::string File(const std::string& name) const { return temp_.File(name); }
-    std::string ConfigHome() const { return temp_.File("config"); }
-    std::string DataHome() const { return temp_.File("data"); }
-    std::string StateHome() const { return temp_.File("state"); }
-    // The settings file of the user's configuration folder, where the settings are when neither
-    // the executable's directory nor the registry stand-in names one.
-    std::string UserSettingsPath() const { return temp_.File("config/korvane/Korvane.ini"); }
-    // The administrator's settings file, beneath the user's.
-    std::string AdminSettingsPath() const { return temp_.File("xdg/korvane/Korvane.ini"); }
-    void WriteAdminSettings(const std::string& text) const {
-        std::filesystem::create_directories(temp_.File("xdg/korvane"));
-        TestTempDir::Write(AdminSettingsPath(), text);
-    }
-    std::string RuntimeDir() const { return temp_.File("run"); }
-
-private:
-    TestTempDir temp_;
-    ScopedEnvironment environment_;
 };
 
 // A fixed-width field as sent: text padded with blanks (or cut) to width characters.
@@ -70,13 +42,14 @@ inline std::string DataFile(const std::string& name) {
 }
 
 // Runs the event loop (timers included) until done answers true or the wait ended; whether it did.
-// Without a wait, until the test's time for waits is out (TestWaits.h).
+// Without a wait, until the test's time for waits is out (TestWaits.h); a stop of the test's waits
+// ends it too.
 inline bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = TestWaitsLeft()) {
     const auto end = std::chrono::steady_clock::now() + wait;
     QTimer wake;
     wake.start(5);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (std::chrono::steady_clock::now() > end || TestWaitsStopped()) return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;

@@ -1,11 +1,14 @@
 #pragma once
 // A user at the keyboard, for tests that run the real modal loops of a main window: a script of
 // steps, each pressing its keys once its window is up, and the keys as the keyboard gives them.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTimer>
 #include <chrono>
 #include <deque>
@@ -22,7 +25,12 @@
 
 // What the user does next, step by step: each step waits until its window is up (its check
 // answers true), then presses its keys. The keys go out from a posted call, so that a modal loop
-// they open runs while the steps go on.
+// they open runs while the steps go on. A step left waiting past its bound fails the test at once
+// (below); so does a box or dialog that shows when no step is left to take it, once it is still up
+// kUnexpectedLooks looks later (the user has nothing more to type: the test, held beneath its loop,
+// cannot go on). Either closes the windows still up and ends every wait of the test
+// (StopTestWaits), naming the step, or the box's caption and text. Only the newest script alive
+// judges what it does not expect.
 class KeyScript {
 public:
     struct Step {
@@ -39,10 +47,17 @@ public:
     // step named.
     static constexpr std::chrono::seconds kClosing{10};
     static constexpr int kUnbounded = -1;
-    KeyScript() : end_(TestWaitsEnd() - kClosing) {
+    // The looks a box or dialog that no step takes may stay up: those the test's own code takes to
+    // add the steps for it after its wait (a pass or two), counted in looks, not time, so that a
+    // starved machine only slows them; far fewer than this.
+    static constexpr int kUnexpectedLooks = 300;
+    KeyScript() : end_(TestWaitsEnd() - kClosing), older_(std::exchange(Newest(), this)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start(10);
     }
+    ~KeyScript() { Newest() = older_; }
+    KeyScript(const KeyScript&) = delete;
+    KeyScript& operator=(const KeyScript&) = delete;
     void Add(std::string name, std::function<bool()> ready, std::function<void()> keys,
              int passes = kUnbounded) {
         steps_.push_back({std::move(name), std::move(ready), std::move(keys), passes});
@@ -58,17 +73,46 @@ public:
     const std::string& Failed() const { return failed_; }
 
 private:
+    static KeyScript*& Newest() {
+        static KeyScript* newest = nullptr;
+        return newest;
+    }
+    // The box or dialog up that waits for the user, or null: a progress window waits for the work.
+    static QWidget* WaitingForTheUser() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !qobject_cast<QProgressDialog*>(modal)) return modal;
+        return DialogInput::ModalDialog();
+    }
+    // What a window up is, for the failure: a box's caption and text, a form's caption and type.
+    static std::string Describe(QWidget* window) {
+        std::string text = "caption \"" + FromQt(window->windowTitle()) + "\"";
+        if (auto* box = qobject_cast<QMessageBox*>(window))
+            return text + " text \"" + FromQt(box->text()) + "\"";
+        return text + " type " + typeid(*window).name();
+    }
+    void Fail(std::string what) {
+        failed_ = std::move(what);
+        steps_.clear();
+        ADD_FAILURE() << "key script: " << failed_;
+        StopTestWaits();
+    }
     void Poll() {
         const bool outOfPasses = !steps_.empty() && steps_.front().passes != kUnbounded &&
                                  ++waited_ > steps_.front().passes && !Ready();
         if (!steps_.empty() && (outOfPasses || std::chrono::steady_clock::now() > end_)) {
-            failed_ = steps_.front().name;
+            std::string what = "the step \"" + steps_.front().name + "\" waited out its bound";
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                failed_ += ", a box up: " + FromQt(box->text());
+                what += ", a box up: " + FromQt(box->text());
             else if (QWidget* form = DialogInput::ModalDialog())
-                failed_ += std::string(", a form up: ") + typeid(*form).name();
-            steps_.clear();
+                what += std::string(", a form up: ") + typeid(*form).name();
+            Fail(what);
         }
+        QWidget* unexpected =
+            failed_.empty() && steps_.empty() && Newest() == this ? WaitingForTheUser() : nullptr;
+        if (!unexpected)
+            strayLooks_ = 0;
+        else if (++strayLooks_ > kUnexpectedLooks)
+            Fail("a box or dialog that no step takes is up: " + Describe(unexpected));
         if (!failed_.empty()) {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
@@ -94,9 +138,11 @@ private:
     }
     std::deque<Step> steps_;
     std::chrono::steady_clock::time_point end_;
+    KeyScript* older_;
     std::string failed_;
     bool pressing_ = false;
-    int waited_ = 0;  // looks since the step in front became the next one
+    int waited_ = 0;      // looks since the step in front became the next one
+    int strayLooks_ = 0;  // looks with a window up and no step left
     QTimer timer_;
 };
 

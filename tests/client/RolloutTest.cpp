@@ -58,10 +58,17 @@ void TypeTheLogin(ScriptedUi& ui) {
     });
 }
 
-// F9 at the main window, then the wait until the session is logged in and loaded.
-bool PressF9AndWaitReady(TMainForm& form) {
+// F9 at the main window and the dialogs of its script answered; the login then goes at once, on
+// its way when the last of them closes (a login not sent fails here, not at the end of the wait);
+// then the wait until the session is logged in and loaded.
+bool PressF9AndWaitReady(TMainForm& form, const ScriptedUi& ui) {
     ActionList::UpdateAll();
     PlatformKey(form.windowHandle(), Qt::Key_F9);
+    if (!RunUntil([&] { return ui.Pending() == 0; })) return false;
+    if (form.Session().CanLogin()) {
+        ADD_FAILURE() << "the login is not on its way once its dialogs are answered";
+        return false;
+    }
     return RunUntil([&] { return form.Session().IsReady(); });
 }
 
@@ -83,7 +90,7 @@ TEST(Rollout, AnAdministratorsFileLogsInWithTheNameAndPasswordAlone) {
     EXPECT_EQ(form->EncryptionKey(), kDemoKey);
     ScriptedUi ui;  // the login dialog, and no box
     TypeTheLogin(ui);
-    EXPECT_TRUE(PressF9AndWaitReady(*form));
+    EXPECT_TRUE(PressF9AndWaitReady(*form, ui));
     EXPECT_EQ(ui.Pending(), 0u);
     EXPECT_EQ(CountArrived(*server, "TC"), 1u);
     EXPECT_EQ(TestTempDir::Read(environment.AdminSettingsPath()), admin);
@@ -129,7 +136,7 @@ TEST(Rollout, TheServerTypedIntoTheDialogLogsInAtOnceAndIsKept) {
         .ExpectBox("Server Connection",
                    "'127.0.0.1' is not HOST:PORT (an IPv6 address goes in brackets: [::1]:7001)",
                    BoxIcon::Error, BoxButtons::Ok, mrOk);
-    EXPECT_TRUE(PressF9AndWaitReady(*form));
+    EXPECT_TRUE(PressF9AndWaitReady(*form, ui));
     EXPECT_EQ(ui.Pending(), 0u);
     EXPECT_EQ(CountArrived(*server, "TC"), 1u);
     const std::string user = environment.UserSettingsPath();

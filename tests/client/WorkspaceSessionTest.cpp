@@ -365,7 +365,9 @@ TEST_F(CancelledDialogs, EscapeAtEachDialogLeavesTheWorkspaceUnmodified) {
         ASSERT_TRUE(script.Failed().empty()) << script.Failed();
         ASSERT_TRUE(RunUntil([&] { return AtTheMainWindow(); }, 10s));
         EXPECT_EQ(shown.rfind(c.caption, 0), 0u) << shown;
-        EXPECT_FALSE(form->Workspace().IsModified());
+        // A workspace left modified stays so: the rows after could tell nothing, and the logout
+        // would ask to save it.
+        ASSERT_FALSE(form->Workspace().IsModified());
         EXPECT_EQ(accounts->WindowTitle(), "Firm accounts");
         // The keys reach the accounts window again.
         ASSERT_EQ(form->MdiArea()->activeSubWindow(), accounts->SubWindow());

@@ -21,13 +21,17 @@ struct RegularFileCase {
     std::string path;
     Links links;
     std::string reason;  // empty: read
+    std::string text{};  // what is read
 };
+
+const std::string kPlain = "[S]\nK=v\n";
+const std::string kFull(100, 'x');
 
 class RegularFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestTempDir::Write(dir.File("plain.ini"), "[S]\nK=v\n");
-        TestTempDir::Write(dir.File("full.ini"), std::string(100, 'x'));
+        TestTempDir::Write(dir.File("plain.ini"), kPlain);
+        TestTempDir::Write(dir.File("full.ini"), kFull);
         TestTempDir::Write(dir.File("over.ini"), std::string(101, 'x'));
         ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
         std::filesystem::create_directory(dir.File("folder"));
@@ -41,12 +45,13 @@ protected:
 // Each kind of file that is no regular file, a file past its bound, and a link where links are
 // refused: refused with the reason, at once (a pipe without a writer would hang an ordinary open,
 // a device would be read without end); a regular file at its bound, or through a link where links
-// are followed, is read.
+// are followed, is read. What is read is compared with the bytes written, never read again here
+// (the test's own read of a pipe would wait for a writer when the check lets one through).
 TEST_F(RegularFileTest, ReadsOnlyARegularFileWithinItsBound) {
     const RegularFileCase cases[] = {
-        {"a regular file", dir.File("plain.ini"), Links::Refuse, ""},
-        {"a file at its bound", dir.File("full.ini"), Links::Refuse, ""},
-        {"a link to a regular file, followed", dir.File("plain-link"), Links::Follow, ""},
+        {"a regular file", dir.File("plain.ini"), Links::Refuse, "", kPlain},
+        {"a file at its bound", dir.File("full.ini"), Links::Refuse, "", kFull},
+        {"a link to a regular file, followed", dir.File("plain-link"), Links::Follow, "", kPlain},
         {"a file past its bound", dir.File("over.ini"), Links::Refuse, "it is larger than 100 bytes"},
         {"a named pipe", dir.File("pipe"), Links::Follow, "it is not a regular file but a named pipe"},
         {"a directory", dir.File("folder"), Links::Follow, "it is not a regular file but a directory"},
@@ -67,7 +72,7 @@ TEST_F(RegularFileTest, ReadsOnlyARegularFileWithinItsBound) {
         EXPECT_EQ(read, c.reason.empty());
         EXPECT_EQ(error, c.reason);
         EXPECT_FALSE(missing);
-        EXPECT_EQ(text, read ? TestTempDir::Read(c.path) : std::string());
+        EXPECT_EQ(text, read ? c.text : std::string());
         const int fd = RegularFile::Open(c.path, 100, c.links, error);
         EXPECT_EQ(fd >= 0, c.reason.empty());
         EXPECT_EQ(error, c.reason);

@@ -1,20 +1,24 @@
-// Main of every GUI test binary: the offscreen platform unless another is asked for, one
-// QApplication for all tests, and Qt's own settings (the file dialog's history) kept in a folder
-// of the run's own, removed at its end, and not in whichever configuration folder a test named.
+// Main of every GUI test binary: folders of the program's own in place of the machine's and the
+// user's (PrivateFolders, as TestMain.cpp), the offscreen platform unless another is asked for,
+// one QApplication for all tests, and Qt's own settings (the file dialog's history) kept in a
+// folder of the run's own, and not in whichever configuration folder a test named.
 #include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QSettings>
+#include <optional>
 
-#include "support/TestTempDir.h"
+#include "support/PrivateFolders.h"
 #include "toolkit/Application.h"
 
 int main(int argc, char** argv) {
+    std::optional<PrivateFolders> folders;
+    if (!PrivateFolders::IsDeathTestChild(argc, argv)) folders.emplace();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const TestTempDir qtSettings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString(qtSettings.Path()));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(qtSettings.Path()));
+    // In the program's home, named now: a test that names another home later changes nothing here.
+    const QString qtSettings = qEnvironmentVariable("HOME") + "/qt-settings";
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings);
     QApplication app(argc, argv);
     Application::Init();
     testing::InitGoogleMock(&argc, argv);

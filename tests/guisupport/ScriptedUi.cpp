@@ -26,13 +26,14 @@ const char* KindName(int kind) {
 
 // The event loop until done (when given) answers true, or for milliseconds, ended by a timer of
 // its own: the timers due before its end run before it, however late the process gets to run them.
+// A stop of the test's waits (TestWaits.h) ends a wait for done.
 void Pump(const std::function<bool()>& done, int milliseconds) {
     if (done && done()) return;
     QEventLoop loop;
     QTimer check;
     if (done) {
         QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (done()) loop.quit();
+            if (done() || TestWaitsStopped()) loop.quit();
         });
         check.start(5);
     }
@@ -51,6 +52,11 @@ std::string Demangled(const char* name) {
 }  // namespace
 
 ScriptedUi::ScriptedUi() : previous_(SetUi(this)) {}
+
+void ScriptedUi::Unexpected(const std::string& what) {
+    ADD_FAILURE() << what;
+    StopTestWaits();
+}
 
 ScriptedUi::~ScriptedUi() {
     for (const Step& s : script_)
@@ -149,10 +155,10 @@ ScriptedUi& ScriptedUi::WhileUp(std::function<void()> look) {
 
 std::optional<ScriptedUi::Step> ScriptedUi::Take(Kind kind, const std::string& call) {
     if (script_.empty() || script_.front().kind != kind) {
-        ADD_FAILURE() << "unexpected " << KindName(int(kind)) << ": " << call
-                      << (script_.empty()
-                              ? std::string(" (script is empty)")
-                              : std::string(" (expected ") + KindName(int(script_.front().kind)) + ")");
+        Unexpected(std::string("unexpected ") + KindName(int(kind)) + ": " + call +
+                   (script_.empty()
+                        ? std::string(" (script is empty)")
+                        : std::string(" (expected ") + KindName(int(script_.front().kind)) + ")"));
         return std::nullopt;
     }
     Step s = std::move(script_.front());
@@ -169,8 +175,9 @@ int ScriptedUi::MessageBox(QWidget*, const std::string& text, const std::string&
                            BoxButtons buttons) {
     auto s = Take(Kind::Box, "caption \"" + caption + "\" text \"" + text + "\"");
     if (!s) return mrCancel;
-    EXPECT_EQ(caption, s->caption);
-    EXPECT_EQ(text, s->text);
+    if (caption != s->caption || text != s->text)
+        Unexpected("unexpected message box: caption \"" + caption + "\" text \"" + text +
+                   "\" (expected caption \"" + s->caption + "\" text \"" + s->text + "\")");
     EXPECT_EQ(int(icon), int(s->icon)) << "icon of box \"" << caption << "\"";
     EXPECT_EQ(int(buttons), int(s->buttons)) << "buttons of box \"" << caption << "\"";
     return s->answer;
@@ -182,12 +189,12 @@ int ScriptedUi::RunModal(Form& form) {
     if (!s) return mrCancel;
     form.ShowModeless();
     if (!s->drive(form)) {
-        ADD_FAILURE() << "modal form \"" << title << "\" is not a " << Demangled(s->caption.c_str());
+        Unexpected("unexpected modal form: \"" + title + "\" is not a " + Demangled(s->caption.c_str()));
         form.hide();
         return mrCancel;
     }
     if (form.isVisible()) {
-        ADD_FAILURE() << "modal form \"" << title << "\" still open after its script";
+        Unexpected("modal form \"" + title + "\" still open after its script");
         form.hide();
         return mrCancel;
     }

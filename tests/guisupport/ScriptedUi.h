@@ -3,9 +3,12 @@
 // would wait for the user takes the next expectation: a box is checked (caption, text, icon,
 // buttons) and answered; a modal form of the expected type is shown (its show hook runs), driven
 // by the callback, and must be closed when the callback returns; boxes raised while a form is
-// driven take the following expectations. A call that the script does not expect fails the test,
-// naming its caption and text, and is answered Cancel; expectations still unused when the
-// ScriptedUi is destroyed fail the test. Installs itself for its lifetime.
+// driven take the following expectations. A call that the script does not expect (another kind,
+// a box of another caption or text, a form of another type or one left open by its script) fails
+// the test at once, naming its caption and text: it is answered Cancel (a box of the right kind,
+// as scripted) and every wait of the test ends (StopTestWaits), since what the test waits for
+// cannot come after it. Expectations still unused when the ScriptedUi is destroyed fail the test.
+// Installs itself for its lifetime.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -140,6 +143,8 @@ private:
     };
     ScriptedUi& ExpectForm(const char* type, std::function<bool(Form&)> drive);
     ScriptedUi& Add(Step step);
+    // Fails the test with what, and stops its waits.
+    static void Unexpected(const std::string& what);
     // The next step when it is of that kind (pumped as asked); null after reporting the failure.
     std::optional<Step> Take(Kind kind, const std::string& call);
     bool FileAnswer(Kind kind, const FileDialogSpec& spec, std::string& path);

@@ -65,11 +65,12 @@ protected:
     }
 
     // Pumps, as the process timer would, until done answers true or the wait ended; whether it did.
-    // Without a wait, until the test's time for waits is out (TestWaits.h).
+    // Without a wait, until the test's time for waits is out (TestWaits.h); a stop of the test's
+    // waits ends it too.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds wait = TestWaitsLeft()) {
         const auto end = std::chrono::steady_clock::now() + wait;
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+            if (std::chrono::steady_clock::now() > end || TestWaitsStopped()) return false;
             processTimer.SetEnabled(false);
             session->ProcessEvents();
         }

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/IniFileLocation.h"
-#include "support/ScopedEnvironment.h"
+#include "support/PrivateFolders.h"
+#include "support/TestTempDir.h"
 #include "toolkit/MessageRouter.h"
 
 struct ReceivedWindowMessage {
@@ -37,26 +38,11 @@ private:
     uint32_t handle_ = 0;
 };
 
-// A temporary directory taken as the executable's, holding Korvane.ini; the user's folders
-// (configuration, data, state) lie in it too, so that nothing of the home is read or written.
-class SettingsDirectory {
+// Folders of the test's own (PrivateFolders), whose temporary directory is taken as the
+// executable's and holds Korvane.ini, so that nothing of the home or the machine is read or written.
+class SettingsDirectory : public PrivateFolders {
 public:
-    SettingsDirectory() {
-        char pattern[] = "/tmp/korvane-session-XXXXXX";
-        directory_ = ::mkdtemp(pattern);
-        SetExecutableDirectory(directory_ + "/");
-        environment_.Set("XDG_CONFIG_HOME", (directory_ + "/config").c_str());
-        environment_.Set("XDG_DATA_HOME", (directory_ + "/data").c_str());
-        environment_.Set("XDG_STATE_HOME", (directory_ + "/state").c_str());
-    }
-    ~SettingsDirectory() {
-        SetExecutableDirectory("");
-        std::filesystem::remove_all(directory_);
-    }
-    void Write(const std::string& text) { std::ofstream(directory_ + "/Korvane.ini") << text; }
-    std::string File(const std::string& name) const { return directory_ + "/" + name; }
-
-private:
-    std::string directory_;
-    ScopedEnvironment environment_;
+    SettingsDirectory() { SetExecutableDirectory(Path() + "/"); }
+    ~SettingsDirectory() { SetExecutableDirectory(""); }
+    void Write(const std::string& text) const { TestTempDir::Write(File("Korvane.ini"), text); }
 };

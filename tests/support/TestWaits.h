@@ -6,11 +6,15 @@
 // that only a hang reaches it, however many steps the test waits for. A watchdog (Watchdog.h)
 // ends the process kWatchdogEnd after the test started, when a wait never came back to the test;
 // both come before ctest ends a test at 300 seconds (scripts/test), with time to spare for the
-// program's start.
+// program's start. A fault after which what a test waits for cannot come (StopTestWaits) ends
+// every wait of that test at once, so that the test ends within moments of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <utility>
 
 inline constexpr std::chrono::seconds kTestWaits{200};
 inline constexpr std::chrono::seconds kWatchdogEnd{240};
@@ -26,9 +30,46 @@ inline std::chrono::milliseconds TestRunTime() {
         std::chrono::milliseconds(0));
 }
 
-// What is left of the running test's time for waits (at least a moment, for a last look); outside
-// a test, the whole of it. The default bound of every wait for an event.
+// The running test's run: the test and its start (a test repeated is another run); none outside
+// a test.
+inline std::pair<const ::testing::TestInfo*, std::int64_t> RunningTestRun() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return {test, test ? std::int64_t(test->result()->start_timestamp()) : 0};
+}
+
+// The run whose waits were stopped, under its lock (waits may run on other threads).
+struct StoppedTestWaits {
+    std::mutex mutex;
+    std::pair<const ::testing::TestInfo*, std::int64_t> run{nullptr, 0};
+};
+inline StoppedTestWaits& TheStoppedTestWaits() {
+    static StoppedTestWaits stopped;
+    return stopped;
+}
+
+// Ends every wait of the running test at once: for a fault after which what the test waits for
+// cannot come, such as a box or dialog that its script does not expect, or a step of its script
+// that waited out its own bound (guisupport/ScriptedUi.h, ModalResponder.h, client/KeyScript.h).
+// The fault is reported where it is found; the test goes on through its steps without waiting.
+inline void StopTestWaits() {
+    StoppedTestWaits& stopped = TheStoppedTestWaits();
+    const std::lock_guard lock(stopped.mutex);
+    stopped.run = RunningTestRun();
+}
+
+// Whether the running test's waits were stopped.
+inline bool TestWaitsStopped() {
+    const auto run = RunningTestRun();
+    StoppedTestWaits& stopped = TheStoppedTestWaits();
+    const std::lock_guard lock(stopped.mutex);
+    return run.first && stopped.run == run;
+}
+
+// What is left of the running test's time for waits (at least a moment, for a last look; only
+// that once its waits were stopped); outside a test, the whole of it. The default bound of every
+// wait for an event.
 inline std::chrono::milliseconds TestWaitsLeft() {
+    if (TestWaitsStopped()) return std::chrono::milliseconds(1);
     return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(kTestWaits) - TestRunTime(),
                     std::chrono::milliseconds(1));
 }

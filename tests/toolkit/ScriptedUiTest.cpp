@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <chrono>
+#include <functional>
 
+#include "guisupport/ModalResponder.h"
 #include "guisupport/ScriptedUi.h"
+#include "guisupport/WindowSystem.h"
+#include "support/TestWaits.h"
 #include "toolkit/BusyCursor.h"
+#include "toolkit/QtUiHost.h"
 #include "toolkit/Timer.h"
 
 namespace {
@@ -41,23 +47,48 @@ TEST(ScriptedUi, ABoxRaisedInsideAScriptedModalFormIsAnswered) {
     EXPECT_EQ(ui.Pending(), 0u);
 }
 
+// What the test waits for cannot come after a box its script does not expect: the box fails the
+// test at once, naming it, and every wait of the test ends.
 TEST(ScriptedUi, AnUnexpectedBoxFailsWithItsCaptionAndTextAndIsAnsweredCancel) {
     ScriptedUi ui;
     int answer = 0;
+    EXPECT_FALSE(TestWaitsStopped());
     EXPECT_NONFATAL_FAILURE(
         answer = Ui().MessageBox(nullptr, "Disk is full", "Export", BoxIcon::Error, BoxButtons::OkCancel),
         "unexpected message box: caption \"Export\" text \"Disk is full\"");
     EXPECT_EQ(answer, mrCancel);
+    EXPECT_TRUE(TestWaitsStopped());
+    EXPECT_EQ(TestWaitsLeft(), std::chrono::milliseconds(1));
 }
 
 TEST(ScriptedUi, AMismatchedBoxOrFormTypeFails) {
-    ScriptedUi ui;
-    ui.ExpectBox("Export", "Done", BoxIcon::Information, BoxButtons::Ok, mrOk);
-    EXPECT_NONFATAL_FAILURE(
-        Ui().MessageBox(nullptr, "Failed", "Export", BoxIcon::Information, BoxButtons::Ok), "Done");
-    Confirm form;
-    ui.ExpectModal<Other>([](Other&) {});
-    EXPECT_NONFATAL_FAILURE(form.ShowModal(), "is not a");
+    const struct {
+        const char* name;
+        std::function<void(ScriptedUi&)> run;
+        const char* failure;
+    } cases[] = {
+        {"a box of another text",
+         [](ScriptedUi& ui) {
+             ui.ExpectBox("Export", "Done", BoxIcon::Information, BoxButtons::Ok, mrOk);
+             EXPECT_EQ(Ui().MessageBox(nullptr, "Failed", "Export", BoxIcon::Information, BoxButtons::Ok),
+                       mrOk);
+         },
+         "unexpected message box: caption \"Export\" text \"Failed\" (expected caption \"Export\" text "
+         "\"Done\")"},
+        {"a form of another type",
+         [](ScriptedUi& ui) {
+             Confirm form;
+             ui.ExpectModal<Other>([](Other&) {});
+             form.ShowModal();
+         },
+         "is not a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        EXPECT_NONFATAL_FAILURE(c.run(ui), c.failure);
+        EXPECT_TRUE(TestWaitsStopped());
+    }
 }
 
 TEST(ScriptedUi, AModalFormLeftOpenFails) {
@@ -68,6 +99,32 @@ TEST(ScriptedUi, AModalFormLeftOpenFails) {
     EXPECT_NONFATAL_FAILURE(result = form.ShowModal(), "still open");
     EXPECT_EQ(result, mrCancel);
     EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(TestWaitsStopped());
+}
+
+// A real box that the answer leaves up (here: an answer that does nothing) fails the test, naming
+// it, once it is still up a bound of looks later; it is closed and the test's waits end, instead
+// of the test waiting beneath the box's loop.
+TEST(ModalResponder, ABoxTheAnswerLeavesUpFailsNamingItAndIsClosed) {
+    QtUiHost host;
+    ModalResponder responder([](QWidget*) {});
+    int answer = -1;
+    EXPECT_NONFATAL_FAILURE(
+        answer = host.MessageBox(nullptr, "Disk is full", "Export", BoxIcon::Error, BoxButtons::OkCancel),
+        "caption \"Export\" text \"Disk is full\", still up 300 looks after its answer");
+    EXPECT_EQ(answer, mrCancel);
+    EXPECT_EQ(responder.Answered(), 1);
+    EXPECT_TRUE(TestWaitsStopped());
+}
+
+// A box that its answer closes in a few looks passes.
+TEST(ModalResponder, ABoxItsAnswerClosesPasses) {
+    QtUiHost host;
+    ModalResponder responder([](QWidget* modal) { QueueKey(modal->windowHandle(), Qt::Key_Escape); });
+    EXPECT_EQ(host.MessageBox(nullptr, "Go on?", "Question", BoxIcon::Question, BoxButtons::OkCancel),
+              mrCancel);
+    EXPECT_EQ(responder.Answered(), 1);
+    EXPECT_FALSE(TestWaitsStopped());
 }
 
 TEST(ScriptedUi, AnUnusedExpectationFailsAtTeardown) {

@@ -1,0 +1,9 @@
+// The test programs without a GUI run in folders of their own (TestMain.cpp), whatever the
+// machine's administrator's file, the user's settings or runtime folder.
+#include <gtest/gtest.h>
+
+#include "support/PrivateFoldersCheck.h"
+
+TEST(PrivateFolders, TheProgramRunsInFoldersOfItsOwn) {
+    ExpectPrivateFoldersInForce();
+}
