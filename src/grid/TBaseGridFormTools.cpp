@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPrinter>
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <map>
@@ -117,13 +118,12 @@ void TBaseGridForm::ExportActionExecute() {
             ReusedMemory::KeepText(std::move(text));
             return;
         }
+        // The progress stays up until the clipboard holds the text; a Cancel meanwhile leaves the
+        // clipboard as it was too.
+        if (!failure) Ui().HandToClipboard(text, [&](std::size_t) { return step.GoOn(rows); });
     }
-    if (failure) {
-        Ui().MessageBox(this, failure->first, failure->second, BoxIcon::None, BoxButtons::Ok);
-        return;
-    }
-    Ui().SetClipboardText(text);
     ReusedMemory::KeepText(std::move(text));  // its memory, for the next copy
+    if (failure) Ui().MessageBox(this, failure->first, failure->second, BoxIcon::None, BoxButtons::Ok);
 }
 
 void TBaseGridForm::CopyCellActionExecute() {
@@ -137,13 +137,14 @@ void TBaseGridForm::CopyRowActionExecute() {
 void TBaseGridForm::CopyColumnValuesActionExecute() {
     BusyCursor busy;
     std::string values;
+    const int rows = grid_->RowCount();
     {
-        GridStep step(*this, "Copying", "rows", grid_->RowCount());
+        GridStep step(*this, "Copying", "rows", rows);
         values = GridTextCopy::DistinctValues(grid_->Col(), grid_->RowCount(), RowTexts(),
                                               [&step](int done) { return step.GoOn(done); });
         if (step.Stopped()) return;
+        Ui().HandToClipboard(values, [&step, rows](std::size_t) { return step.GoOn(rows); });
     }
-    Ui().SetClipboardText(std::move(values));
 }
 
 int TBaseGridForm::PrintGrid(QPrinter& printer) {

@@ -4,6 +4,7 @@
 // dialog is shown over its owner, or over the running form when that owner is a window the form
 // blocks (DialogInput::BoxOwner); when it closes, the window it was shown over is active again.
 // The progress window is a QProgressDialog modal the platform's way, in the modal stack while up.
+#include <QByteArray>
 #include <QPointer>
 #include <memory>
 #include <string_view>
@@ -13,6 +14,7 @@
 class ModalStack;
 class QMimeData;
 class QProgressDialog;
+class XcbClipboardTransfer;
 
 class QtUiHost : public UiHost {
 public:
@@ -31,6 +33,7 @@ public:
                     std::string& text) override;
     std::string ClipboardText() override;
     void SetClipboardText(std::string_view text) override;
+    bool HandToClipboard(std::string_view text, const std::function<bool(std::size_t done)>& goOn) override;
     void BeginBusy() override;
     void EndBusy() override;
     void ProcessMessages() override;
@@ -51,6 +54,9 @@ private:
     QPointer<QProgressDialog> progress_;
     QPointer<QWidget> progressOver_;
     std::unique_ptr<ModalStack> progressStack_;
-    // The clipboard's data as this host set it last, while the clipboard holds it.
+    // The clipboard's data as this host set it last, while the clipboard holds it, and on the xcb
+    // platform, the transfer of its text to the display's other programs.
     QPointer<QMimeData> clipboardData_;
+    QByteArray spareClipboardBytes_;  // the bytes of the data before, the next text's memory
+    std::unique_ptr<XcbClipboardTransfer> clipboardTransfer_;
 };

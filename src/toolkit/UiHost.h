@@ -3,7 +3,9 @@
 // modal forms, the standard dialogs, the progress window of long work, the clipboard, the busy
 // cursor, the alert sound and the beep. The program runs on QtUiHost; tests install a scripted host
 // that answers from a script.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +57,14 @@ public:
     // The text is read, not kept: a caller that builds a large one (a whole grid's) keeps its
     // memory for the next time (ReusedMemory).
     virtual void SetClipboardText(std::string_view text) = 0;
+    // A large text handed to the clipboard a part at a time: goOn (the caller's progress, the
+    // windows painted meanwhile) is asked between two parts with the text's bytes done, and stops
+    // the hand-over with false, the clipboard then as it was; true once the clipboard holds the
+    // text. A host without the platform's clipboard takes it whole.
+    virtual bool HandToClipboard(std::string_view text, const std::function<bool(std::size_t done)>& goOn) {
+        SetClipboardText(text);
+        return true;
+    }
 
     // Busy cursor, nested: EndBusy restores the cursor that BeginBusy found. Use BusyCursor.
     virtual void BeginBusy() = 0;

@@ -13,12 +13,16 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -396,8 +400,9 @@ TEST(QtUiHost, TheBusyCursorRestoresTheCursorItFound) {
     SetUi(before);
 }
 
-// The byte text reaches the clipboard as its Windows-1252 characters and comes back unchanged,
-// a large one as well as the empty one.
+// The byte text reaches the clipboard as its UTF-8 bytes, the plain text other programs are
+// answered with, reads back as its Windows-1252 characters and comes back unchanged, a large one
+// as well as the empty one.
 TEST(QtUiHost, TheClipboardTakesTheBytesAsTheirCharacters) {
     QtUiHost host;
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -405,6 +410,8 @@ TEST(QtUiHost, TheClipboardTakesTheBytesAsTheirCharacters) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += char(b);
     host.SetClipboardText("caf\xE9 \x80 \x93quoted\x94");
+    EXPECT_EQ(clipboard->mimeData()->data("text/plain").toStdString(),
+              "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cquoted\xE2\x80\x9D");
     EXPECT_EQ(clipboard->text(), QString::fromUtf8("caf\u00E9 \u20AC \u201Cquoted\u201D"));
     std::string large;
     for (int i = 0; i < 20000; ++i) large += all;
@@ -415,20 +422,53 @@ TEST(QtUiHost, TheClipboardTakesTheBytesAsTheirCharacters) {
     clipboard->setText(before);
 }
 
-// A large text copied again is written into the memory of the clipboard's text from the last copy
-// while the clipboard holds it; once something else has taken the clipboard, the copy is made
-// anew. Each time the clipboard holds the text copied.
-TEST(QtUiHost, ACopyMadeAgainWritesTheMemoryOfTheClipboardsLastText) {
+// A large text is handed to the clipboard in parts, the caller asked between two whether to go
+// on (its progress shown meanwhile); a stop leaves the clipboard with the text it had.
+TEST(QtUiHost, ALargeTextGoesToTheClipboardInPartsAndAStopLeavesTheTextBefore) {
     QtUiHost host;
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QString before = clipboard->text();
+    host.SetClipboardText("the text before");
+    const std::string large = std::string(20u << 20, 'r') + "\xE9";
+    std::vector<std::size_t> asked;
+    EXPECT_FALSE(host.HandToClipboard(large, [&](std::size_t done) {
+        asked.push_back(done);
+        return asked.size() < 2;
+    }));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{8u << 20, 16u << 20}));
+    EXPECT_EQ(host.ClipboardText(), "the text before");
+
+    asked.clear();
+    EXPECT_TRUE(host.HandToClipboard(large, [&](std::size_t done) {
+        asked.push_back(done);
+        return true;
+    }));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(host.ClipboardText(), large);
+    clipboard->setText(before);
+}
+
+// A large text copied again is written into the memory of the clipboard's bytes before the last
+// ones, which it let go when the last came: a copy made again and again writes memory in use.
+// What another program's data replaced is not the host's to keep; the copy is then made anew.
+// Each time the clipboard holds the text copied.
+TEST(QtUiHost, ACopyMadeAgainWritesTheMemoryTheClipboardLetGo) {
+    QtUiHost host;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString before = clipboard->text();
+    const auto memory = [clipboard] { return clipboard->mimeData()->data("text/plain").constData(); };
     const std::string first(300000, 'a');
     const std::string second = std::string(299999, 'b') + "\x93";
     host.SetClipboardText(first);
-    const QChar* memory = clipboard->text().constData();
+    const char* firstMemory = memory();
+    host.SetClipboardText(second);
+    EXPECT_EQ(host.ClipboardText(), second);
+    const char* secondMemory = memory();
+    host.SetClipboardText(first);
+    EXPECT_EQ(memory(), firstMemory);
     EXPECT_EQ(host.ClipboardText(), first);
     host.SetClipboardText(second);
-    EXPECT_EQ(clipboard->text().constData(), memory);
+    EXPECT_EQ(memory(), secondMemory);
     EXPECT_EQ(host.ClipboardText(), second);
 
     clipboard->setText(QStringLiteral("another program's text"));
