@@ -1,6 +1,10 @@
 #include <cxxabi.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <algorithm>
 #include <cstddef>
@@ -18,6 +22,7 @@
 #include "grid/GridStep.h"
 #include "grid/GridTextCopy.h"
 #include "grid/PrintGridReport.h"
+#include "grid/PrintSheetCount.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TBaseGridOptionForm.h"
 #include "grid/TColumnsToHideForm.h"
@@ -28,6 +33,7 @@
 #include "store/InterfaceView.h"
 #include "toolkit/Action.h"
 #include "toolkit/BusyCursor.h"
+#include "toolkit/QtCanvas.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
@@ -155,8 +161,29 @@ int TBaseGridForm::PrintGrid(QPrinter& printer) {
 void TBaseGridForm::PrintActionExecute() {
     // The report's measures are the printer's pixels: the printer's own resolution, not the screen's.
     // Nothing of the rows is read before the dialog: each sheet reads its own as it is printed.
+    // While the dialog is up, the report's sheets are counted for the printer as it came, in
+    // landscape as the report prints, on a canvas of its resolution.
     QPrinter printer(QPrinter::HighResolution);
-    if (Ui().PrintSetup(this, &printer)) PrintGrid(printer);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const int dpi = printer.resolution();
+    QImage measuring(1, 1, QImage::Format_RGB32);
+    measuring.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    measuring.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+    QPainter painter(&measuring);
+    QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
+    const GridRowTexts rows = RowTexts();
+    const QPointer<TBaseGridForm> self(this);
+    PrintSheetCount sheets(rows, canvas, printer.width(), printer.height(), dpi,
+                           [self]() -> std::optional<PrintSheetCount::Shape> {
+                               if (!self) return std::nullopt;
+                               const InterfaceView* view = self->View();
+                               return PrintSheetCount::Shape{self->Grid()->ColCount(),
+                                                             self->HasData() ? self->Grid()->RowCount() : 1,
+                                                             view ? view->GetDisplayedRowCount() : 0};
+                           });
+    const bool accepted = Ui().SetUpPrint(this, printer, sheets);
+    painter.end();
+    if (accepted && self) PrintGrid(printer);
 }
 
 void TBaseGridForm::HideColumnsActionExecute() {

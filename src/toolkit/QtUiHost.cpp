@@ -1,12 +1,14 @@
 #include "toolkit/QtUiHost.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -14,7 +16,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
+#include <limits>
 
 #include "core/MError.h"
 #include "core/PathText.h"
@@ -22,6 +27,7 @@
 #include "toolkit/DialogInput.h"
 #include "toolkit/Form.h"
 #include "toolkit/ModalStack.h"
+#include "toolkit/PrintSheets.h"
 #include "toolkit/QtPaint.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UserInputHold.h"
@@ -167,6 +173,33 @@ bool QtUiHost::PrintSetup(QWidget* owner, QPrinter* printer) {
     const ShownOver over(owner);
     QPrinter fallback;
     QPrintDialog dialog(printer ? printer : &fallback, over.Owner());
+    const ModalStack running(&dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtUiHost::SetUpPrint(QWidget* owner, QPrinter& printer, PrintSheets& sheets) {
+    const ShownOver over(owner);
+    QPrintDialog dialog(&printer, over.Owner());
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection);
+    // The last page is not known yet: any may be asked for, a page past the end prints the last.
+    dialog.setMinMax(1, std::numeric_limits<int>::max() - 1);
+    auto* count = new QLabel(&dialog);
+    count->setObjectName("PrintSheetsLabel");
+    if (auto* layout = qobject_cast<QBoxLayout*>(dialog.layout()))
+        layout->insertWidget(layout->count() - 1, count);
+    QTimer counting;
+    QObject::connect(&counting, &QTimer::timeout, &dialog, [&] {
+        const bool more = sheets.CountMore();
+        count->setText(ToQt(sheets.Text()));
+        if (more) return;
+        counting.stop();
+        if (!sheets.Counted()) return;
+        // The range's boxes (named so by Qt's dialog) go no further than the last page.
+        for (auto* box : dialog.findChildren<QSpinBox*>())
+            if (box->objectName() == "from" || box->objectName() == "to") box->setMaximum(sheets.Sheets());
+    });
+    counting.start(0);
     const ModalStack running(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }

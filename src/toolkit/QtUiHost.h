@@ -29,6 +29,9 @@ public:
     bool ChooseFont(QWidget* owner, FontSpec& font) override;
     bool ChooseColor(QWidget* owner, ColorValue& color) override;
     bool PrintSetup(QWidget* owner, QPrinter* printer) override;
+    // The count shows in a line of the dialog's own above its buttons; the range's last page is
+    // open while the count is made, then the count's.
+    bool SetUpPrint(QWidget* owner, QPrinter& printer, PrintSheets& sheets) override;
     bool InputQuery(QWidget* owner, const std::string& caption, const std::string& prompt,
                     std::string& text) override;
     std::string ClipboardText() override;

@@ -20,6 +20,7 @@ class QWidget;
 class QPageLayout;
 class QPrinter;
 class Form;
+class PrintSheets;
 
 enum class BoxIcon { None, Error, Warning, Information, Question };
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -43,6 +44,12 @@ public:
     virtual bool ChooseFont(QWidget* owner, FontSpec& font) = 0;
     virtual bool ChooseColor(QWidget* owner, ColorValue& color) = 0;
     virtual bool PrintSetup(QWidget* owner, QPrinter* printer) = 0;
+    // The print dialog of a job whose sheets `sheets` counts while the dialog is up: it shows the
+    // count, and offers the job's page range (from, to), its current page and its selection as
+    // the printer's print range. A host without the dialog sets the printer up as PrintSetup does.
+    virtual bool SetUpPrint(QWidget* owner, QPrinter& printer, PrintSheets& sheets) {
+        return PrintSetup(owner, &printer);
+    }
     // The printer's queue that the print set-up chose, none when it chose a file
     // (PrinterQueue::Of); and the hand-over of a complete job's document to it, false with the
     // queue's error (PrinterQueue::Submit). Their jobs are spooled first (PrintSpool).

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -17,7 +18,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,8 +35,10 @@
 #include "guisupport/WindowSystem.h"
 #include "support/LogRecorder.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/Form.h"
+#include "toolkit/PrintSheets.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QtUiHost.h"
 #include "toolkit/Timer.h"
@@ -477,6 +482,59 @@ TEST(QtUiHost, ACopyMadeAgainWritesTheMemoryTheClipboardLetGo) {
     host.SetClipboardText("short");
     EXPECT_EQ(clipboard->text(), QStringLiteral("short"));
     clipboard->setText(before);
+}
+
+// A job of three sheets, counted in three askings.
+class ThreeSheets : public PrintSheets {
+public:
+    bool CountMore() override { return ++asked < 3; }
+    bool Counted() const override { return asked >= 3; }
+    int Sheets() const override { return asked >= 3 ? 3 : 2; }
+    std::string Text() const override { return asked >= 3 ? "3 pages" : "about 2 pages"; }
+    int asked = 0;
+};
+
+// The print dialog shows the job's count in a line of its own while it is made, and offers the
+// page range, the current page and the selection, the range's boxes going no further than the
+// last page once it is counted. What the user chose there is the printer's range at its OK.
+TEST(QtUiHost, ThePrintDialogShowsTheSheetsAsTheyAreCountedAndTheirRange) {
+    QtUiHost host;
+    TestTempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.File("range.pdf")));
+    ThreeSheets sheets;
+    std::vector<QString> shown;
+    ModalResponder responder([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* count = dialog->findChild<QLabel*>("PrintSheetsLabel");
+        ASSERT_NE(count, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (shown.empty() || shown.back() != count->text()) shown.push_back(count->text());
+                return sheets.Counted() && count->text() == "3 pages";
+            },
+            int(TestWaitsLeft().count())));
+        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+        auto* from = dialog->findChild<QSpinBox*>("from");
+        auto* to = dialog->findChild<QSpinBox*>("to");
+        auto* range = dialog->findChild<QRadioButton*>("printRange");
+        ASSERT_TRUE(from && to && range);
+        EXPECT_EQ(to->maximum(), 3);
+        range->setChecked(true);
+        from->setValue(2);
+        to->setValue(3);
+        QueueKey(modal->windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(host.SetUpPrint(nullptr, printer, sheets));
+    EXPECT_EQ(responder.Answered(), 1);
+    EXPECT_EQ(shown.back(), "3 pages");
+    EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+    EXPECT_EQ(printer.fromPage(), 2);
+    EXPECT_EQ(printer.toPage(), 3);
 }
 
 TEST(QtUiHost, TheAlertSoundLogsTheFileName) {
