@@ -73,7 +73,11 @@ void ToQtInto(std::string_view text, QString& out) {
 std::size_t Utf8Size(std::string_view text) {
     const unsigned char* src = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
-    // A byte at or above 0x80 takes two UTF-8 bytes, or three for a letter above U+07FF.
+    // ASCII is its own UTF-8, as a first pass finds (faster than counting); a byte at or above 0x80
+    // takes two UTF-8 bytes, or three for a letter above U+07FF.
+    unsigned char high = 0;
+    for (size_t i = 0; i < n; ++i) high |= src[i];
+    if (high < 0x80) return n;
     size_t size = n;
     for (size_t i = 0; i < n; ++i) size += src[i] >> 7;
     if (size > n) {
@@ -86,10 +90,15 @@ std::size_t Utf8Size(std::string_view text) {
 char* Utf8Write(std::string_view text, char* out) {
     const unsigned char* src = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
-    unsigned char high = 0;
-    for (size_t i = 0; i < n; ++i) high |= src[i];
-    if (high < 0x80) return std::copy(text.begin(), text.end(), out);
+    // ASCII is its own UTF-8: copied as its high bits are looked for, in one pass; a text with a
+    // letter above is written again, letter by letter (the room for its bytes is the caller's).
     unsigned char* dst = reinterpret_cast<unsigned char*>(out);
+    unsigned char high = 0;
+    for (size_t i = 0; i < n; ++i) {
+        dst[i] = src[i];
+        high |= src[i];
+    }
+    if (high < 0x80) return out + n;
     const auto& table = T().toUnicode;
     for (size_t i = 0; i < n; ++i) {
         const char16_t c = table[src[i]];
