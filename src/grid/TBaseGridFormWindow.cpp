@@ -1,5 +1,5 @@
-#include "grid/TBaseGridForm.h"
 #include "grid/BusinessObjectGrid.h"
+#include "grid/TBaseGridForm.h"
 #include "store/FilterData.h"
 #include "store/InterfaceView.h"
 #include "toolkit/FindDialog.h"
