@@ -184,22 +184,28 @@ FirstSheet FirstSheetOf(TBaseGridForm& window, const GridRowTexts& rows, QPrinte
 }
 
 // The floor of the first page: every data row's texts walked once through the view's walk, each
-// text's width summed from the advances and the widest kept for its column, then the first sheet's
-// rows (the title row and its data rows) formatted, each cell's text into a table of the page kept
+// row's cells written into one line used again (tabs between them) and each text's width summed
+// from the advances as its bytes pass, the widest kept for its column; then the first sheet's rows
+// (the title row and its data rows) formatted, each cell's text into a table of the page kept
 // from one run to the next.
 int64_t MeasureRowsThenFormatFirstSheet(const GridRowTexts& rows, int cols, int rowCount,
                                         const FirstSheet& first,
                                         std::vector<std::vector<std::string>>& page) {
     std::vector<int64_t> widest(static_cast<std::size_t>(cols - 1));
-    std::string cell;
+    std::string line;
     rows.ForEach(1, rowCount - 1, cols, [&](const GridRowTexts::Row& row) {
-        for (int col = 1; col < cols; ++col) {
-            cell.clear();
-            row.Append(col, cell);
-            int64_t width = 0;
-            for (const char letter : cell) width += first.advances[static_cast<unsigned char>(letter)];
-            int64_t& column = widest[static_cast<std::size_t>(col - 1)];
-            column = std::max(column, width);
+        line.clear();
+        row.AppendCells(cols, '\t', true, line);
+        std::size_t column = 0;
+        int64_t width = 0;
+        for (const char letter : line) {
+            if (letter != '\t') {
+                width += first.advances[static_cast<unsigned char>(letter)];
+                continue;
+            }
+            if (column < widest.size()) widest[column] = std::max(widest[column], width);
+            ++column;
+            width = 0;
         }
     });
     page.resize(static_cast<std::size_t>(first.rows) + 1);
