@@ -17,8 +17,15 @@
 #include <time.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +45,9 @@
 #include "grid/TitleManager.h"
 #include "store/KB_Position.h"
 #include "store/TInterfaceView.h"
+#include "toolkit/Action.h"
+#include "toolkit/PaintTimes.h"
+#include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -319,5 +329,115 @@ void BM_CopyAllFirstInProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CopyAllFirstInProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A screen that keeps asking for paints, as one does while the user moves a window over the
+// program's: a small window repainted every 16 ms whenever the program's event loop runs.
+class PaintAsking : public QWidget {
+public:
+    PaintAsking() {
+        setAutoFillBackground(true);
+        resize(64, 64);
+        show();
+        connect(&timer_, &QTimer::timeout, this, [this] { update(); });
+        timer_.start(16);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// Another program reading the clipboard's text (xclip, as a paste or a clipboard manager reads
+// it) into a file, the program's event loop serving its requests meanwhile; the bytes it got,
+// -1 when it failed or did not end within two minutes.
+qint64 ReadByAnotherProgram(const QString& file) {
+    QProcess reader;
+    reader.setStandardOutputFile(file);
+    QEventLoop loop;
+    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&reader, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    reader.start("xclip", {"-o", "-selection", "clipboard", "-t", "UTF8_STRING"});
+    loop.exec();
+    if (reader.state() != QProcess::NotRunning || reader.exitStatus() != QProcess::NormalExit ||
+        reader.exitCode() != 0) {
+        reader.kill();
+        reader.waitForFinished();
+        return -1;
+    }
+    return static_cast<qint64>(std::filesystem::file_size(file.toStdString()));
+}
+
+// Copy all of the positions window at a display (the platform's clipboard is X's selection, as
+// at the users' screens; the offscreen platform's keeps the data in the process, which no other
+// program reads, so this runs only on xcb: scripts/bench runs it under Xvfb), from the action
+// to another program holding the whole text ("copy"), beside the same text handed to the same
+// clipboard by a plain program, until the same reader holds it: as a QString's text
+// ("plain_text", QClipboard::setText, the common way) and as its UTF-8 bytes already in hand
+// ("plain_bytes", the least a program can do). Goal: copy at most 1.5 times plain_text. Thread
+// CPU of the program's thread (the reader and the X server are other processes), the wall time
+// beside it; and the longest stretch without a painted frame from the action to the reader's
+// end, the screen asking for paints throughout (PaintTimes). Goal: at most 500 ms.
+void BM_CopyAllUntilAnotherProgramHoldsIt(benchmark::State& state) {
+    if (QGuiApplication::platformName() != "xcb") {
+        state.SkipWithError("needs the xcb platform at a display (run under Xvfb)");
+        return;
+    }
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) {
+        state.SkipWithError("needs xclip, the other program that reads the clipboard");
+        return;
+    }
+    TBaseGridForm& window = CopyBenchWindow();
+    const QString file = QString::fromStdString(CopyBenchDirectory() + "/read.txt");
+    PaintAsking screen;
+    QApplication::processEvents();
+    // The text as the clipboard gives it, made once.
+    std::string expected;
+    {
+        BenchUiHost keeping;
+        UiHost* platform = SetUi(&keeping);
+        window.ExportActionExecute();
+        SetUi(platform);
+        QByteArray utf8;
+        Utf8Into(keeping.text, utf8);
+        expected = utf8.toStdString();
+    }
+    state.counters["bytes"] = static_cast<double>(expected.size());
+    PaintTimes paints;
+    std::vector<double> longest[3];
+    const auto read = [&](int step, const std::function<void()>& handOver) {
+        return [&, step, handOver] {
+            paints.Clear();
+            const auto start = PaintTimes::Clock::now();
+            handOver();
+            const qint64 got = ReadByAnotherProgram(file);
+            longest[step].push_back(std::chrono::duration<double, std::milli>(
+                                        paints.LongestStretch(start, PaintTimes::Clock::now()))
+                                        .count());
+            if (got != static_cast<qint64>(expected.size()))
+                state.SkipWithError("the reader did not get the text");
+        };
+    };
+    RunCopyBenchSteps(state, CLOCK_THREAD_CPUTIME_ID,
+                      {{"copy", nullptr, read(0, [&] { window.ExportAction->Execute(); })},
+                       {"plain_text", nullptr,
+                        read(1,
+                             [&] {
+                                 QGuiApplication::clipboard()->setText(QString::fromUtf8(
+                                     expected.data(), static_cast<qsizetype>(expected.size())));
+                             })},
+                       {"plain_bytes", nullptr, read(2, [&] {
+                            auto* data = new QMimeData;
+                            data->setData("text/plain", QByteArray(expected.data(),
+                                                                   static_cast<qsizetype>(expected.size())));
+                            QGuiApplication::clipboard()->setMimeData(data);
+                        })}});
+    const char* names[] = {"copy", "plain_text", "plain_bytes"};
+    for (int i = 0; i < 3; ++i)
+        state.counters[std::string(names[i]) + "_longest_unpainted_ms"] = CopyBenchMedian(longest[i]);
+    state.counters["goal_ratio"] = 1.5;
+    state.counters["goal_unpainted_ms"] = 500;
+    std::filesystem::remove(file.toStdString());
+}
+BENCHMARK(BM_CopyAllUntilAnotherProgramHoldsIt)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

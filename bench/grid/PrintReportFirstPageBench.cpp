@@ -1,17 +1,22 @@
-// A report's first page over a million positions-like rows, beside its floor, the first page's
-// rows formatted through the row walk; and, for one turn more, beside the anchor of earlier runs,
-// every row's text built once from the window's cell texts.
+// A report's first page over a million positions-like rows, beside its floor: every row's texts
+// walked once, each text's width summed from the font's advances (what sizing the columns takes),
+// then the first sheet's rows formatted. Beside it, a print of sheets 1 to 2 alone, and the count
+// of the report's sheets that its print dialog makes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +29,7 @@
 #include "grid/BusinessObjectGrid.h"
 #include "grid/GridRowTexts.h"
 #include "grid/PrintReportPlan.h"
+#include "grid/PrintSheetCount.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TitleManager.h"
 #include "store/TInterfaceView.h"
@@ -155,109 +161,160 @@ TBaseGridForm* OpenReportedPositions(int rows) {
     return window;
 }
 
-// The anchor of earlier runs: every row's text built once from the window's cell texts, one cell
-// at a time, each row's line into one buffer used again.
-std::size_t BuildRowTexts(TBaseGridForm& window) {
-    const int cols = window.Grid()->ColCount();
-    const int rows = window.Grid()->RowCount();
-    std::size_t bytes = 0;
-    std::string line;
-    for (int row = 0; row < rows; ++row) {
-        line.clear();
-        for (int col = 1; col < cols; ++col) {
-            line += window.GetCellText(col, row);
-            line += '\t';
-        }
-        bytes += line.size();
-    }
-    return bytes;
-}
+// The data rows of a report's first sheet (the plan's first row page on the printer, as the report
+// lays out its sheets: the row pages follow from the number of rows alone) and the advances of its
+// cells' font.
+struct FirstSheet {
+    int rows = 0;
+    std::array<int32_t, 256> advances{};
+};
 
-// The data rows of a report's first sheet: the plan's first row page on the printer, as the
-// report lays out its sheets (the row pages follow from the number of rows alone).
-int FirstSheetRows(TBaseGridForm& window, const GridRowTexts& rows, QPrinter& printer) {
+FirstSheet FirstSheetOf(TBaseGridForm& window, const GridRowTexts& rows, QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter(&printer);
     QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
     const PrintReportPlan plan(rows, window.Grid()->ColCount(), window.Grid()->RowCount(), canvas,
                                printer.width(), printer.height(), printer.resolution());
+    FirstSheet first;
+    first.rows = plan.RowPageEnd(0) - plan.RowPageStart(0);
+    canvas.SetFont(plan.Font(8, false));
+    first.advances = canvas.Advances();
     painter.end();
-    return plan.RowPageEnd(0) - plan.RowPageStart(0);
+    return first;
 }
 
-// The floor of the first page: its rows (the title row and the first sheet's rows) formatted
-// through the row walk, each cell's text into a table of the page kept from one run to the next.
-std::size_t FormatFirstPageRows(const GridRowTexts& rows, int cols, int sheetRows,
-                                std::vector<std::vector<std::string>>& page) {
-    page.resize(static_cast<std::size_t>(sheetRows) + 1);
-    std::size_t bytes = 0;
-    rows.ForEach(0, sheetRows, cols, [&](const GridRowTexts::Row& row) {
+// The floor of the first page: every data row's texts walked once through the view's walk, each
+// row's cells written into one line used again (tabs between them) and each text's width summed
+// from the advances as its bytes pass, the widest kept for its column; then the first sheet's rows
+// (the title row and its data rows) formatted, each cell's text into a table of the page kept
+// from one run to the next.
+int64_t MeasureRowsThenFormatFirstSheet(const GridRowTexts& rows, int cols, int rowCount,
+                                        const FirstSheet& first,
+                                        std::vector<std::vector<std::string>>& page) {
+    std::vector<int64_t> widest(static_cast<std::size_t>(cols - 1));
+    std::string line;
+    rows.ForEach(1, rowCount - 1, cols, [&](const GridRowTexts::Row& row) {
+        line.clear();
+        row.AppendCells(cols, '\t', true, line);
+        std::size_t column = 0;
+        int64_t width = 0;
+        for (const char letter : line) {
+            if (letter != '\t') {
+                width += first.advances[static_cast<unsigned char>(letter)];
+                continue;
+            }
+            if (column < widest.size()) widest[column] = std::max(widest[column], width);
+            ++column;
+            width = 0;
+        }
+    });
+    page.resize(static_cast<std::size_t>(first.rows) + 1);
+    int64_t bytes = 0;
+    rows.ForEach(0, first.rows, cols, [&](const GridRowTexts::Row& row) {
         std::vector<std::string>& cells = page[static_cast<std::size_t>(row.Number())];
         cells.resize(static_cast<std::size_t>(cols - 1));
         for (int col = 1; col < cols; ++col) {
-            std::string& cell = cells[static_cast<std::size_t>(col - 1)];
-            cell.clear();
-            row.Append(col, cell);
-            bytes += cell.size();
+            std::string& text = cells[static_cast<std::size_t>(col - 1)];
+            text.clear();
+            row.Append(col, text);
+            bytes += static_cast<int64_t>(text.size());
         }
     });
+    for (const int64_t width : widest) bytes += width;
     return bytes;
+}
+
+// An A4 PDF printer at its own resolution writing file.
+void SetUpPdf(QPrinter& printer, const std::string& file) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file));
+    printer.setPageSize(QPageSize(QPageSize::A4));
 }
 
 // A report's first page of a window of 1,000,000 positions-like rows of 19 columns, on an A4 PDF
 // printer at its own resolution, from the print (the rows measured through the view's walk) to
-// the first sheet done (the job's first new page), beside its floor, the first sheet's rows
-// formatted through the row walk (goal: at most 1.5 times), interleaved, on thread CPU time; the
-// anchor of earlier runs ("floor", every row's text built once from the cell texts) is given
-// beside it.
+// the first sheet done (the job's first new page), beside its floor (MeasureRowsThenFormatFirstSheet,
+// goal: at most 1.5 times), interleaved, on thread CPU time. Beside them, a print of sheets 1 to 2
+// alone (the print dialog's page range), from the print to its file closed (goal: at most 5 times
+// the first page), and the count of the report's sheets that the print dialog makes while it is
+// up, on a canvas of an image at the printer's resolution (it must count the sheets printed).
 void BM_ReportFirstPage(benchmark::State& state) {
     TBaseGridForm* window = OpenReportedPositions(1000000);
     const std::string pdf =
         (std::filesystem::temp_directory_path() / "korvane-report-first-page.pdf").string();
     const int cols = window->Grid()->ColCount();
+    const int rowCount = window->Grid()->RowCount();
     const GridRowTexts rows([window](int col, int row) { return window->GetCellText(col, row); },
                             *window->View());
-    int sheetRows = 0;
+    FirstSheet first;
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf));
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        sheetRows = FirstSheetRows(*window, rows, printer);
+        SetUpPdf(printer, pdf);
+        first = FirstSheetOf(*window, rows, printer);
     }
     std::vector<std::vector<std::string>> page;
     FirstPageHost host;
     UiHost* previous = SetUi(&host);
-    std::vector<double> floors, walkFloors, reports, ratios, walkRatios;
+    std::vector<double> floors, reports, ratios, ranges, counts;
+    int rangeSheets = 0, counted = 0;
     for (auto _ : state) {
-        const double walkStart = ReportThreadMs();
-        benchmark::DoNotOptimize(FormatFirstPageRows(rows, cols, sheetRows, page));
         const double start = ReportThreadMs();
-        benchmark::DoNotOptimize(BuildRowTexts(*window));
-        const double built = ReportThreadMs();
+        benchmark::DoNotOptimize(MeasureRowsThenFormatFirstSheet(rows, cols, rowCount, first, page));
+        const double measured = ReportThreadMs();
         FirstSheetPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf));
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        SetUpPdf(printer, pdf);
         const int printed = window->PrintGrid(printer);
         const double end = printer.firstSheetMs;
         if (printed < 2 || host.firstShown < 1 || end == 0) state.SkipWithError("no first page");
-        walkFloors.push_back(start - walkStart);
-        floors.push_back(built - start);
-        reports.push_back(end - built);
+        floors.push_back(measured - start);
+        reports.push_back(end - measured);
         ratios.push_back(reports.back() / floors.back());
-        walkRatios.push_back(walkFloors.back() > 0 ? reports.back() / walkFloors.back() : 0);
-        state.SetIterationTime((end - built) / 1e3);
+        state.SetIterationTime((end - measured) / 1e3);
+
+        // Sheets 1 to 2, the file closed.
+        {
+            QPrinter two(QPrinter::HighResolution);
+            SetUpPdf(two, pdf);
+            two.setPrintRange(QPrinter::PageRange);
+            two.setFromTo(1, 2);
+            const double rangeStart = ReportThreadMs();
+            rangeSheets = window->PrintGrid(two);
+            ranges.push_back(ReportThreadMs() - rangeStart);
+        }
+        // The dialog's count.
+        {
+            QPrinter dialogs(QPrinter::HighResolution);
+            SetUpPdf(dialogs, pdf);
+            dialogs.setPageOrientation(QPageLayout::Landscape);
+            const int dpi = dialogs.resolution();
+            QImage image(1, 1, QImage::Format_RGB32);
+            image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+            image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+            QPainter painter(&image);
+            QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
+            const PrintSheetCount::Shape shape{cols, rowCount, rowCount - 1};
+            PrintSheetCount count(rows, canvas, dialogs.width(), dialogs.height(), dpi,
+                                  [shape] { return std::optional(shape); });
+            const double countStart = ReportThreadMs();
+            while (count.CountMore()) {
+            }
+            counts.push_back(ReportThreadMs() - countStart);
+            counted = count.Sheets();
+        }
     }
     SetUi(previous);
-    state.counters["floor_walk_ms"] = ReportMedian(walkFloors);
+    if (rangeSheets != 2) state.SkipWithError("the print of sheets 1 to 2 did not print two");
+    if (counted != host.sheets) state.SkipWithError("the dialog's count is not the report's sheets");
     state.counters["floor_ms"] = ReportMedian(floors);
     state.counters["first_page_ms"] = ReportMedian(reports);
-    state.counters["ratio_walk"] = ReportMedian(walkRatios);
     state.counters["ratio"] = ReportMedian(ratios);
-    state.counters["sheet_rows"] = sheetRows;
-    state.counters["sheets"] = host.sheets;
     state.counters["goal_ratio"] = 1.5;
+    state.counters["sheets_1_to_2_ms"] = ReportMedian(ranges);
+    state.counters["sheets_1_to_2_per_first_page"] = ReportMedian(ranges) / ReportMedian(reports);
+    state.counters["sheets_1_to_2_goal_ratio"] = 5;
+    state.counters["dialog_count_ms"] = ReportMedian(counts);
+    state.counters["sheet_rows"] = first.rows;
+    state.counters["sheets"] = host.sheets;
     delete window->SubWindow();
     std::filesystem::remove(pdf);
 }

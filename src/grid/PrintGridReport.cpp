@@ -3,15 +3,20 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/DateTimeText.h"
 #include "core/MError.h"
+#include "grid/BusinessObjectGrid.h"
 #include "grid/CSVExportManager.h"
 #include "grid/GridStep.h"
 #include "grid/PrintReportPlan.h"
+#include "grid/PrintSheetCount.h"
 #include "grid/TBaseGridForm.h"
 #include "toolkit/PrintSpool.h"
 #include "toolkit/QtCanvas.h"
@@ -27,12 +32,32 @@ std::string ReportTime() {
            now.substr(10, 2) + ":" + now.substr(12, 2);
 }
 
-// A count with its thousands set apart: "5,406".
-std::string Thousands(int count) {
-    std::string digits = std::to_string(count);
-    for (int at = static_cast<int>(digits.size()) - 3; at > (count < 0 ? 1 : 0); at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
+// The sheets (from 0) of a report of `sheets` sheets that the printer's print range asks for, in
+// order: all of them, those of its page ranges (from 1; those past the end are the last one's),
+// the sheet of the window's current cell, or those of its current row (the grid's selection).
+std::vector<int> ChosenSheets(const QPrinter& printer, const PrintReportPlan& plan, int row, int col) {
+    const int sheets = plan.Sheets();
+    std::vector<int> chosen;
+    const auto add = [&](int from, int to) {
+        for (int sheet = from; sheet <= to; ++sheet)
+            if (chosen.empty() || sheet > chosen.back()) chosen.push_back(sheet);
+    };
+    switch (printer.printRange()) {
+        case QPrinter::PageRange:
+            for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+                add(std::clamp(range.from, 1, sheets) - 1, std::clamp(range.to, 1, sheets) - 1);
+            break;
+        case QPrinter::CurrentPage:
+            add(plan.SheetOf(row, col), plan.SheetOf(row, col));
+            break;
+        case QPrinter::Selection:
+            add(plan.RowPageSheet(row), plan.RowPageSheet(row) + plan.ColumnPages() - 1);
+            break;
+        case QPrinter::AllPages:
+            break;
+    }
+    if (chosen.empty()) add(0, sheets - 1);
+    return chosen;
 }
 
 // Ends a job that is not to be printed: the printer is aborted; a printer that cannot abort ends
@@ -52,6 +77,8 @@ int PrintGridReport(TBaseGridForm& window, const GridRowTexts& rows, int colCoun
     const std::string application = FromQt(QCoreApplication::applicationName());
     const std::string heading = application + " - " + window.Caption();
     const std::string generated = window.ReportAuthor() + " on " + ReportTime();
+    const int currentRow = window.Grid()->Row();
+    const int currentCol = window.Grid()->Col();
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(ToQt(application));
     PrintSpool spool(printer);
@@ -74,25 +101,29 @@ int PrintGridReport(TBaseGridForm& window, const GridRowTexts& rows, int colCoun
                          printer.resolution());
 
     // The progress shows at once: a print is long work. Its bar runs over the rows measured, then
-    // over the sheets.
+    // over the sheets chosen, its text naming the sheet being made of the report's.
     GridStep step(window, "Printing", "rows", plan.DataRows(), ProgressBarManager::Clock::duration::zero());
     int page = 1;
     bool planned = false;
     step.Progress().SetText([&](int) {
-        return "Page " + Thousands(page) + " of " +
-               (planned ? Thousands(plan.Sheets()) : "about " + Thousands(plan.EstimatedSheets()));
+        return "Page " + PrintSheetCount::Thousands(page) + " of " +
+               (planned ? PrintSheetCount::Thousands(plan.Sheets())
+                        : "about " + PrintSheetCount::Thousands(plan.EstimatedSheets()));
     });
     int printed = 0;
     bool complete = plan.Measure([&](int measured) { return step.GoOn(measured); });
     if (complete) {
         planned = true;
-        step.Progress().SetTotal(plan.Sheets());
-        while (printed < plan.Sheets()) {
+        const std::vector<int> sheets = ChosenSheets(printer, plan, currentRow, currentCol);
+        const int count = static_cast<int>(sheets.size());
+        page = sheets.front() + 1;
+        step.Progress().SetTotal(count);
+        while (printed < count) {
             if (printed > 0) printer.newPage();
-            plan.DrawSheet(canvas, printed, heading, generated);
+            plan.DrawSheet(canvas, sheets[static_cast<std::size_t>(printed)], heading, generated);
             ++printed;
-            page = printed + 1;
-            if (printed < plan.Sheets() && !step.GoOn(printed)) {
+            if (printed < count) page = sheets[static_cast<std::size_t>(printed)] + 1;
+            if (printed < count && !step.GoOn(printed)) {
                 complete = false;
                 break;
             }

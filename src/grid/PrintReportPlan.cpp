@@ -57,10 +57,21 @@ PrintReportPlan::PrintReportPlan(const GridRowTexts& rows, int colCount, int row
 }
 
 bool PrintReportPlan::Measure(const GoOn& goOn) {
+    const bool complete =
+        columns_ == 0 || RowSteps::Run(
+                             1, rowCount_ - 1, [&](int first, int last) { MeasureRows(first, last); }, goOn);
+    Measured();
+    return complete;
+}
+
+void PrintReportPlan::MeasureRows(int first, int last) {
     const std::size_t columns = static_cast<std::size_t>(columns_);
-    std::string line;
-    std::string text;
-    std::vector<int64_t> rowWidths(columns);
+    if (columns == 0 || first > last) return;
+    // The line and the widths stay from part to part: their memory is used again.
+    std::string& line = measureLine_;
+    std::string& text = measureText_;
+    std::vector<int64_t>& rowWidths = measureWidths_;
+    rowWidths.resize(columns);
     // A row's line is written whole and its texts' widths summed in one pass over its bytes; a
     // line that does not part into the columns' texts (a text holding the separator) is measured
     // text by text.
@@ -89,14 +100,12 @@ bool PrintReportPlan::Measure(const GoOn& goOn) {
             MeasureText(c, text.data(), text.size());
         }
     };
-    const bool complete =
-        columns == 0 ||
-        RowSteps::Run(
-            1, rowCount_ - 1, [&](int first, int last) { rows_.ForEach(first, last, colCount_, measureRow); },
-            goOn);
+    rows_.ForEach(first, last, colCount_, measureRow);
+}
+
+void PrintReportPlan::Measured() {
     widths_ = Widths();
     columnStarts_ = SplitColumns(widths_);
-    return complete;
 }
 
 int PrintReportPlan::EstimatedSheets() const {
@@ -125,6 +134,17 @@ std::vector<int> PrintReportPlan::SplitColumns(const std::vector<int>& widths) c
 
 int PrintReportPlan::RowPageEnd(int page) const {
     return page + 1 < rowPages_ ? RowPageStart(page + 1) : rowCount_;
+}
+
+int PrintReportPlan::RowPageSheet(int row) const {
+    const int page = std::clamp((row - 1) / rowsPerPage_, 0, rowPages_ - 1);
+    return page * ColumnPages();
+}
+
+int PrintReportPlan::SheetOf(int row, int col) const {
+    const auto after = std::upper_bound(columnStarts_.begin(), columnStarts_.end(), col - 1);
+    const int columnPage = std::max(static_cast<int>(after - columnStarts_.begin()) - 1, 0);
+    return RowPageSheet(row) + columnPage;
 }
 
 FontSpec PrintReportPlan::Font(int points, bool bold) const {

@@ -1,8 +1,13 @@
 #include <cxxabi.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <map>
@@ -17,6 +22,7 @@
 #include "grid/GridStep.h"
 #include "grid/GridTextCopy.h"
 #include "grid/PrintGridReport.h"
+#include "grid/PrintSheetCount.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TBaseGridOptionForm.h"
 #include "grid/TColumnsToHideForm.h"
@@ -27,6 +33,7 @@
 #include "store/InterfaceView.h"
 #include "toolkit/Action.h"
 #include "toolkit/BusyCursor.h"
+#include "toolkit/QtCanvas.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UiHost.h"
 
@@ -117,13 +124,12 @@ void TBaseGridForm::ExportActionExecute() {
             ReusedMemory::KeepText(std::move(text));
             return;
         }
+        // The progress stays up until the clipboard holds the text; a Cancel meanwhile leaves the
+        // clipboard as it was too.
+        if (!failure) Ui().HandToClipboard(text, [&](std::size_t) { return step.GoOn(rows); });
     }
-    if (failure) {
-        Ui().MessageBox(this, failure->first, failure->second, BoxIcon::None, BoxButtons::Ok);
-        return;
-    }
-    Ui().SetClipboardText(text);
     ReusedMemory::KeepText(std::move(text));  // its memory, for the next copy
+    if (failure) Ui().MessageBox(this, failure->first, failure->second, BoxIcon::None, BoxButtons::Ok);
 }
 
 void TBaseGridForm::CopyCellActionExecute() {
@@ -137,13 +143,14 @@ void TBaseGridForm::CopyRowActionExecute() {
 void TBaseGridForm::CopyColumnValuesActionExecute() {
     BusyCursor busy;
     std::string values;
+    const int rows = grid_->RowCount();
     {
-        GridStep step(*this, "Copying", "rows", grid_->RowCount());
+        GridStep step(*this, "Copying", "rows", rows);
         values = GridTextCopy::DistinctValues(grid_->Col(), grid_->RowCount(), RowTexts(),
                                               [&step](int done) { return step.GoOn(done); });
         if (step.Stopped()) return;
+        Ui().HandToClipboard(values, [&step, rows](std::size_t) { return step.GoOn(rows); });
     }
-    Ui().SetClipboardText(std::move(values));
 }
 
 int TBaseGridForm::PrintGrid(QPrinter& printer) {
@@ -154,8 +161,29 @@ int TBaseGridForm::PrintGrid(QPrinter& printer) {
 void TBaseGridForm::PrintActionExecute() {
     // The report's measures are the printer's pixels: the printer's own resolution, not the screen's.
     // Nothing of the rows is read before the dialog: each sheet reads its own as it is printed.
+    // While the dialog is up, the report's sheets are counted for the printer as it came, in
+    // landscape as the report prints, on a canvas of its resolution.
     QPrinter printer(QPrinter::HighResolution);
-    if (Ui().PrintSetup(this, &printer)) PrintGrid(printer);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const int dpi = printer.resolution();
+    QImage measuring(1, 1, QImage::Format_RGB32);
+    measuring.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    measuring.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+    QPainter painter(&measuring);
+    QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
+    const GridRowTexts rows = RowTexts();
+    const QPointer<TBaseGridForm> self(this);
+    PrintSheetCount sheets(rows, canvas, printer.width(), printer.height(), dpi,
+                           [self]() -> std::optional<PrintSheetCount::Shape> {
+                               if (!self) return std::nullopt;
+                               const InterfaceView* view = self->View();
+                               return PrintSheetCount::Shape{self->Grid()->ColCount(),
+                                                             self->HasData() ? self->Grid()->RowCount() : 1,
+                                                             view ? view->GetDisplayedRowCount() : 0};
+                           });
+    const bool accepted = Ui().SetUpPrint(this, printer, sheets);
+    painter.end();
+    if (accepted && self) PrintGrid(printer);
 }
 
 void TBaseGridForm::HideColumnsActionExecute() {

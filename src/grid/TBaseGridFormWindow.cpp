@@ -1,3 +1,4 @@
+#include "grid/BusinessObjectGrid.h"
 #include "grid/TBaseGridForm.h"
 #include "store/FilterData.h"
 #include "store/InterfaceView.h"

@@ -42,11 +42,21 @@ std::optional<PrinterQueue> PrinterQueue::Of(const QPrinter& printer) {
     queue.collate = printer.collateCopies();
     queue.sides = SidesOf(printer.duplex());
     if (QPrintEngine* engine = printer.printEngine()) {
-        const QStringList options = engine->property(kDialogOptionsKey).toStringList();
-        for (qsizetype i = 0; i + 1 < options.size(); i += 2)
-            queue.dialogOptions.emplace_back(FromQt(options[i]), FromQt(options[i + 1]));
+        std::vector<std::string> options;
+        for (const QString& option : engine->property(kDialogOptionsKey).toStringList())
+            options.push_back(FromQt(option));
+        queue.dialogOptions = DialogOptions(options);
     }
     return queue;
+}
+
+PrinterQueue::Options PrinterQueue::DialogOptions(const std::vector<std::string>& namesAndValues) {
+    Options options;
+    // The pages the dialog chose are the ones drawn into the job: the queue prints them all.
+    for (std::size_t i = 0; i + 1 < namesAndValues.size(); i += 2)
+        if (namesAndValues[i] != "page-ranges")
+            options.emplace_back(namesAndValues[i], namesAndValues[i + 1]);
+    return options;
 }
 
 PrinterQueue::Options PrinterQueue::JobOptions(const QPageLayout& layout) const {

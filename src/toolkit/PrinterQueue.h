@@ -22,8 +22,12 @@ struct PrinterQueue {
     Options dialogOptions;
 
     // The queue of a printer that the print dialog set up to print on a printer; none for one
-    // that writes a file of the user's (a PDF).
+    // that writes a file of the user's (a PDF). The dialog's page ranges are not the queue's: the
+    // job holds the pages chosen alone.
     static std::optional<PrinterQueue> Of(const QPrinter& printer);
+    // The options of the dialog's printer properties, given as name, value, name, value..., that
+    // the queue is to carry out.
+    static Options DialogOptions(const std::vector<std::string>& namesAndValues);
 
     // The job's options for a document of that page layout: its paper, the copies (and their
     // collation when more than one), the sides (automatic: along the long edge in portrait, the

@@ -70,6 +70,66 @@ void ToQtInto(std::string_view text, QString& out) {
     }
 }
 
+std::size_t Utf8Size(std::string_view text) {
+    const unsigned char* src = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    // ASCII is its own UTF-8, as a first pass finds (faster than counting); a byte at or above 0x80
+    // takes two UTF-8 bytes, or three for a letter above U+07FF.
+    unsigned char high = 0;
+    for (size_t i = 0; i < n; ++i) high |= src[i];
+    if (high < 0x80) return n;
+    size_t size = n;
+    for (size_t i = 0; i < n; ++i) size += src[i] >> 7;
+    if (size > n) {
+        const auto& table = T().toUnicode;
+        for (size_t i = 0; i < n; ++i) size += table[src[i]] > 0x7FF;
+    }
+    return size;
+}
+
+char* Utf8Write(std::string_view text, char* out) {
+    const unsigned char* src = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    // ASCII is its own UTF-8: copied as its high bits are looked for, in one pass; a text with a
+    // letter above is written again, letter by letter (the room for its bytes is the caller's).
+    unsigned char* dst = reinterpret_cast<unsigned char*>(out);
+    unsigned char high = 0;
+    for (size_t i = 0; i < n; ++i) {
+        dst[i] = src[i];
+        high |= src[i];
+    }
+    if (high < 0x80) return out + n;
+    const auto& table = T().toUnicode;
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = table[src[i]];
+        if (c < 0x80) {
+            *dst++ = static_cast<unsigned char>(c);
+        } else if (c < 0x800) {
+            *dst++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *dst++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else {
+            *dst++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *dst++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *dst++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        }
+    }
+    return reinterpret_cast<char*>(dst);
+}
+
+void ResizeReused(QByteArray& out, std::size_t size) {
+    const auto bytes = static_cast<qsizetype>(size);
+    if (out.isDetached() && out.capacity() >= bytes && out.capacity() / 2 <= bytes) {
+        out.resize(bytes);
+    } else {
+        out = QByteArray(bytes, Qt::Uninitialized);
+    }
+}
+
+void Utf8Into(std::string_view text, QByteArray& out) {
+    ResizeReused(out, Utf8Size(text));
+    Utf8Write(text, out.data());
+}
+
 std::string FromQt(const QString& text) {
     const size_t n = static_cast<size_t>(text.size());
     const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());

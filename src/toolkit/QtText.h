@@ -9,6 +9,7 @@
 // to the open call, in the settings and in workspace files. It crosses to Qt through PathToQt and
 // PathFromQt, and where a message shows it, PathText (core/PathText.h) makes it a text of the
 // message by the same rule.
+#include <QByteArray>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@ QString ToQt(std::string_view text);
 // text without being more than twice its size; otherwise out is made anew.
 void ToQtInto(std::string_view text, QString& out);
 std::string FromQt(const QString& text);
+// The UTF-8 bytes of a text (as Utf8FromWin1252 makes them) into `out`, whose memory is written
+// again on the same terms as ToQtInto's: what the platform's clipboard hands to other programs.
+void Utf8Into(std::string_view text, QByteArray& out);
+// The same in parts: the size of a text's UTF-8 bytes, and the bytes of a part of it written at
+// `out`, which returns where the next part's go.
+std::size_t Utf8Size(std::string_view text);
+char* Utf8Write(std::string_view text, char* out);
+// Makes `out` `size` bytes long, its memory written again on ToQtInto's terms.
+void ResizeReused(QByteArray& out, std::size_t size);
 
 // True when Windows-1252 holds the character (the five undefined bytes' stand-ins excluded).
 bool IsWin1252Char(char16_t c);

@@ -1,12 +1,14 @@
 #include "toolkit/QtUiHost.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -14,7 +16,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
+#include <limits>
 
 #include "core/MError.h"
 #include "core/PathText.h"
@@ -22,12 +27,18 @@
 #include "toolkit/DialogInput.h"
 #include "toolkit/Form.h"
 #include "toolkit/ModalStack.h"
+#include "toolkit/PrintSheets.h"
 #include "toolkit/QtPaint.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UserInputHold.h"
 #include "toolkit/Win1252Input.h"
+#include "toolkit/XcbClipboardTransfer.h"
 
 namespace {
+
+const QString kPlainText = QStringLiteral("text/plain");
+// The bytes of a text handed to the clipboard between two askings whether to go on.
+constexpr std::size_t kClipboardPart = std::size_t(8) << 20;
 
 // The window a box or standard dialog is shown over: the owner the caller names, or the running
 // form when that owner is a window the form blocks (DialogInput::BoxOwner). When the box has closed
@@ -166,6 +177,33 @@ bool QtUiHost::PrintSetup(QWidget* owner, QPrinter* printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool QtUiHost::SetUpPrint(QWidget* owner, QPrinter& printer, PrintSheets& sheets) {
+    const ShownOver over(owner);
+    QPrintDialog dialog(&printer, over.Owner());
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection);
+    // The last page is not known yet: any may be asked for, a page past the end prints the last.
+    dialog.setMinMax(1, std::numeric_limits<int>::max() - 1);
+    auto* count = new QLabel(&dialog);
+    count->setObjectName("PrintSheetsLabel");
+    if (auto* layout = qobject_cast<QBoxLayout*>(dialog.layout()))
+        layout->insertWidget(layout->count() - 1, count);
+    QTimer counting;
+    QObject::connect(&counting, &QTimer::timeout, &dialog, [&] {
+        const bool more = sheets.CountMore();
+        count->setText(ToQt(sheets.Text()));
+        if (more) return;
+        counting.stop();
+        if (!sheets.Counted()) return;
+        // The range's boxes (named so by Qt's dialog) go no further than the last page.
+        for (auto* box : dialog.findChildren<QSpinBox*>())
+            if (box->objectName() == "from" || box->objectName() == "to") box->setMaximum(sheets.Sheets());
+    });
+    counting.start(0);
+    const ModalStack running(&dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 bool QtUiHost::InputQuery(QWidget* owner, const std::string& caption, const std::string& prompt,
                           std::string& text) {
     // The dialog's own exec result, not its text, tells Cancel from an empty answer.
@@ -187,21 +225,38 @@ std::string QtUiHost::ClipboardText() {
 }
 
 void QtUiHost::SetClipboardText(std::string_view text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    // The text this host gave the clipboard last, while the clipboard still holds it: once the
-    // clipboard lets it go, its memory takes the new text (ToQtInto), so that a large copy made
-    // again writes memory in use rather than fresh pages.
-    QString converted;
-    if (clipboardData_) {
-        converted = clipboardData_->text();
-        clipboard->clear();
+    HandToClipboard(text, {});
+}
+
+bool QtUiHost::HandToClipboard(std::string_view text, const std::function<bool(std::size_t done)>& goOn) {
+    // The clipboard holds the text's UTF-8 bytes as its plain text: what another program asks of
+    // it is answered with them as they are, with no conversion at the request (a QString's would
+    // be converted for every program that asks, a hundred megabytes of it for a million rows).
+    // They are written into the memory of the bytes the clipboard held before the last ones, kept
+    // once it let them go, so that a large copy made again writes memory in use rather than fresh
+    // pages; the clipboard keeps its text until the new one is whole.
+    QByteArray bytes = std::move(spareClipboardBytes_);
+    ResizeReused(bytes, Utf8Size(text));
+    char* out = bytes.data();
+    for (std::size_t at = 0; at < text.size(); at += kClipboardPart) {
+        if (at > 0 && goOn && !goOn(at)) {
+            spareClipboardBytes_ = std::move(bytes);
+            return false;
+        }
+        out = Utf8Write(text.substr(at, kClipboardPart), out);
     }
-    ToQtInto(text, converted);
+    QByteArray previous = clipboardData_ ? clipboardData_->data(kPlainText) : QByteArray();
     auto* data = new QMimeData;
-    data->setText(converted);
-    converted = QString();
-    clipboard->setMimeData(data);
+    data->setData(kPlainText, bytes);
+    bytes = QByteArray();
+    QGuiApplication::clipboard()->setMimeData(data);
     clipboardData_ = data;
+    // The clipboard let the previous data go; a transfer to another program may still read its bytes.
+    if (previous.isDetached()) spareClipboardBytes_ = std::move(previous);
+    if (!clipboardTransfer_ && XcbClipboardTransfer::Installable())
+        clipboardTransfer_ = std::make_unique<XcbClipboardTransfer>();
+    if (clipboardTransfer_) clipboardTransfer_->Claim(data);
+    return true;
 }
 
 void QtUiHost::BeginBusy() {

@@ -3,7 +3,9 @@
 // modal forms, the standard dialogs, the progress window of long work, the clipboard, the busy
 // cursor, the alert sound and the beep. The program runs on QtUiHost; tests install a scripted host
 // that answers from a script.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@ class QWidget;
 class QPageLayout;
 class QPrinter;
 class Form;
+class PrintSheets;
 
 enum class BoxIcon { None, Error, Warning, Information, Question };
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -41,6 +44,12 @@ public:
     virtual bool ChooseFont(QWidget* owner, FontSpec& font) = 0;
     virtual bool ChooseColor(QWidget* owner, ColorValue& color) = 0;
     virtual bool PrintSetup(QWidget* owner, QPrinter* printer) = 0;
+    // The print dialog of a job whose sheets `sheets` counts while the dialog is up: it shows the
+    // count, and offers the job's page range (from, to), its current page and its selection as
+    // the printer's print range. A host without the dialog sets the printer up as PrintSetup does.
+    virtual bool SetUpPrint(QWidget* owner, QPrinter& printer, PrintSheets& sheets) {
+        return PrintSetup(owner, &printer);
+    }
     // The printer's queue that the print set-up chose, none when it chose a file
     // (PrinterQueue::Of); and the hand-over of a complete job's document to it, false with the
     // queue's error (PrinterQueue::Submit). Their jobs are spooled first (PrintSpool).
@@ -55,6 +64,14 @@ public:
     // The text is read, not kept: a caller that builds a large one (a whole grid's) keeps its
     // memory for the next time (ReusedMemory).
     virtual void SetClipboardText(std::string_view text) = 0;
+    // A large text handed to the clipboard a part at a time: goOn (the caller's progress, the
+    // windows painted meanwhile) is asked between two parts with the text's bytes done, and stops
+    // the hand-over with false, the clipboard then as it was; true once the clipboard holds the
+    // text. A host without the platform's clipboard takes it whole.
+    virtual bool HandToClipboard(std::string_view text, const std::function<bool(std::size_t done)>& goOn) {
+        SetClipboardText(text);
+        return true;
+    }
 
     // Busy cursor, nested: EndBusy restores the cursor that BeginBusy found. Use BusyCursor.
     virtual void BeginBusy() = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "grid/GridRowTexts.h"
 #include "grid/GridTextCopy.h"
 #include "grid/PrintReportPlan.h"
+#include "grid/PrintSheetCount.h"
 #include "grid/RowSteps.h"
 #include "grid/TExportDataToCSV.h"
 #include "grid/TitleValidation.h"
@@ -623,4 +626,133 @@ TEST(PrintReportPlan, PlannedAsItsSheetsAreDrawnItIsThePlanOfEverySheetMadeFirst
             x += whole.widths[static_cast<std::size_t>(c)] + PrintReportPlan::kInset;
         }
     }
+}
+
+// The sheet that prints a cell: its row's row page, its column's column page; the title row
+// prints on the first row page, a column past the last on the last column page.
+TEST(PrintReportPlan, NamesTheSheetOfACellAndTheFirstSheetOfARow) {
+    // Two column pages ({Alpha, Beta}, {Gamma}) and two row pages (rows 1-7, 8-10).
+    const ReportTable table = PrintTable(10);
+    RecordingCanvas canvas;
+    TableReport report(table, canvas, 100 + 86 + 65 + 58, 100 + 216 + 7 * 44, 600);
+    const PrintReportPlan& plan = report.plan;
+    ASSERT_EQ(plan.Sheets(), 4);
+    const struct {
+        int row, col, sheet, rowSheet;
+    } cases[] = {{1, 1, 0, 0},  {7, 2, 0, 0}, {1, 3, 1, 0}, {8, 1, 2, 2},
+                 {10, 3, 3, 2}, {0, 2, 0, 0}, {9, 99, 3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+        EXPECT_EQ(plan.SheetOf(c.row, c.col), c.sheet);
+        EXPECT_EQ(plan.RowPageSheet(c.row), c.rowSheet);
+    }
+}
+
+namespace {
+
+// The shape of a table's window: its columns and rows, as PrintGridReport takes them.
+PrintSheetCount::Shape TableShape(const ReportTable& table, int rows) {
+    return {static_cast<int>(table.front().size()) + 1, rows + 1, rows};
+}
+
+}  // namespace
+
+// The count of a report's sheets, a part of the rows at each asking: "about" the estimate of the
+// rows measured until the count is whole, then the sheets the report measured at once has. A
+// change of the window's rows meanwhile starts it over; the window's going ends it uncounted.
+TEST(PrintSheetCount, CountsAPartAtATimeTheSheetsOfTheReportMeasuredAtOnce) {
+    const int rows = 2 * RowSteps::kRows + 10;
+    ReportTable table = PrintTable(rows + 5);
+    // The widest texts lie in the third part: three column pages where the titles need one.
+    table[static_cast<std::size_t>(rows)] = {std::string(20, 'x'), std::string(28, 'z'), "y"};
+    RecordingCanvas canvas;
+    const GridRowTexts texts([&table](int col, int row) {
+        return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(col - 1)];
+    });
+    const int width = 100 + 86 + 65 + 58 + 65;
+    PrintReportPlan whole(texts, 4, rows + 1, canvas, width, 2000, 600);
+    ASSERT_TRUE(whole.Measure());
+    const int down = whole.RowPages();
+    ASSERT_EQ(whole.Sheets(), 3 * down);
+
+    std::optional<PrintSheetCount::Shape> shape = TableShape(table, rows);
+    PrintSheetCount count(texts, canvas, width, 2000, 600, [&] { return shape; }, {});
+    EXPECT_EQ(count.Text(), "");
+    std::vector<std::string> said;
+    while (count.CountMore()) said.push_back(count.Text());
+    EXPECT_EQ(said, (std::vector<std::string>{"about " + std::to_string(down) + " pages",
+                                              "about " + std::to_string(down) + " pages"}));
+    EXPECT_TRUE(count.Counted());
+    EXPECT_EQ(count.Sheets(), whole.Sheets());
+    EXPECT_EQ(count.Text(), std::to_string(3 * down) + " pages");
+
+    // The rows changed after the first part: counted again, without the wide row now.
+    PrintSheetCount again(texts, canvas, width, 2000, 600, [&] { return shape; }, {});
+    shape = TableShape(table, rows);
+    EXPECT_TRUE(again.CountMore());
+    shape = TableShape(table, rows - 1);
+    while (again.CountMore()) {
+    }
+    EXPECT_TRUE(again.Counted());
+    EXPECT_EQ(again.Sheets(), (rows - 1 + 37) / 38);
+
+    // The window went: no more is read, and there is no count.
+    PrintSheetCount gone(texts, canvas, width, 2000, 600, [&] { return shape; }, {});
+    EXPECT_TRUE(gone.CountMore());
+    shape.reset();
+    EXPECT_FALSE(gone.CountMore());
+    EXPECT_FALSE(gone.Counted());
+    EXPECT_FALSE(gone.CountMore());
+
+    EXPECT_EQ(PrintSheetCount::Thousands(54056), "54,056");
+    EXPECT_EQ(PrintSheetCount::Thousands(1234567), "1,234,567");
+    EXPECT_EQ(PrintSheetCount::Thousands(999), "999");
+    EXPECT_EQ(PrintSheetCount::Thousands(-1000), "-1,000");
+}
+
+// Counted on a canvas over an image at the printer's resolution (the print dialog has no painter
+// on the printer), the report has the sheets it has drawn on the printer: the fonts' advances are
+// the same at the same resolution.
+TEST(PrintSheetCount, OnAnImageAtThePrintersResolutionItCountsThePrintersSheets) {
+    const std::string letters = "WMmi1l.0 Ag\xE9\x80-";
+    ReportTable table{{"Account", "Id", "Name", "Symbol", "W", "Quantity", "Price", "Note", "Date", "Firm"}};
+    std::mt19937 random(5);
+    for (int r = 1; r <= 400; ++r) {
+        std::vector<std::string>& cells = table.emplace_back();
+        for (std::size_t c = 0; c < table.front().size(); ++c) {
+            std::string text(1 + random() % (4 + 9 * (c % 5)), ' ');
+            for (char& letter : text) letter = letters[random() % letters.size()];
+            cells.push_back(text);
+        }
+    }
+    TestTempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.File("count.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const int dpi = printer.resolution();
+    int printed = 0;
+    {
+        QPainter painter(&printer);
+        QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
+        TableReport report(table, canvas, printer.width(), printer.height(), dpi);
+        printed = report.plan.Sheets();
+        painter.end();
+    }
+    ASSERT_GT(printed, 2);
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+    QPainter painter(&image);
+    QtCanvas canvas(painter, QtCanvas::TextLayout::ByAdvances);
+    const GridRowTexts texts([&table](int col, int row) {
+        return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(col - 1)];
+    });
+    const int rows = static_cast<int>(table.size()) - 1;
+    PrintSheetCount count(texts, canvas, printer.width(), printer.height(), dpi,
+                          [&] { return std::optional(TableShape(table, rows)); });
+    while (count.CountMore()) {
+    }
+    EXPECT_EQ(count.Sheets(), printed);
 }

@@ -26,6 +26,7 @@
 #include <ostream>
 #include <regex>
 #include <stdexcept>
+#include <string_view>
 
 #include "DialogControls.h"
 #include "core/BaseIniFile.h"
@@ -58,6 +59,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/MessageRouter.h"
+#include "toolkit/PrintSheets.h"
 #include "toolkit/PrinterQueue.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UpDownEdit.h"
@@ -93,8 +95,37 @@ public:
         resolution = printer->resolution();
         return ScriptedUi::PrintSetup(owner, printer);
     }
+    // Notes whether a progress window was up when the clipboard took its text.
+    void SetClipboardText(std::string_view text) override {
+        progressUpAtClipboard = progressUp;
+        ScriptedUi::SetClipboardText(text);
+    }
     std::string pdf;
     int resolution = 0;
+    bool progressUpAtClipboard = false;
+};
+
+// A print dialog as the user answers it: the report's sheets counted while it is up, as the
+// program's dialog counts them, then a PDF file as the printer and the range the user chose.
+class RangePrintUi : public ScriptedUi {
+public:
+    bool SetUpPrint(QWidget* owner, QPrinter& printer, PrintSheets& sheets) override {
+        while (sheets.CountMore()) {
+        }
+        counted = sheets.Counted() ? sheets.Sheets() : -1;
+        said = sheets.Text();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPrintRange(range);
+        if (range == QPrinter::PageRange) printer.setFromTo(from, to);
+        return PrintSetup(owner, &printer);
+    }
+    std::string pdf;
+    QPrinter::PrintRange range = QPrinter::AllPages;
+    int from = 0;
+    int to = 0;
+    int counted = 0;
+    std::string said;
 };
 
 // The PDF pages of a file.
@@ -617,6 +648,41 @@ TEST_F(GridTools, PrintingWritesAsManyPdfPagesAsThePlanHasSheets) {
     EXPECT_FALSE(std::filesystem::exists(ui.pdf));
 }
 
+// The print dialog is told the report's sheets, and the range chosen in it is printed: pages 2 to
+// 3 as two sheets (the progress naming the second, sheet 3 of the report's), a range past the end
+// as the last sheet, the current page as the current cell's sheet, the selection as the sheets of
+// the current row (one across here).
+TEST_F(GridTools, ThePrintDialogIsToldTheSheetsAndTheRangeChosenInItIsPrinted) {
+    ScopedEnvironment environment;
+    environment.Set("CUPS_SERVER", dir.File("no-print-server").c_str());  // the printer a PDF as it comes
+    RangePrintUi ui;
+    Open(1000);
+    const auto print = [&](QPrinter::PrintRange range, int from, int to, const char* file) {
+        ui.pdf = dir.File(file);
+        ui.range = range;
+        ui.from = from;
+        ui.to = to;
+        ui.progress.clear();
+        ui.ExpectPrintSetup(true);
+        window->PrintAction->Execute();
+        return PdfPages(TestTempDir::Read(ui.pdf));
+    };
+    const std::ptrdiff_t all = print(QPrinter::AllPages, 0, 0, "all.pdf");
+    ASSERT_GT(all, 4);
+    EXPECT_EQ(ui.counted, all);
+    EXPECT_EQ(ui.said, std::to_string(all) + " pages");
+
+    EXPECT_EQ(print(QPrinter::PageRange, 2, 3, "range.pdf"), 2);
+    ASSERT_FALSE(ui.progress.empty());
+    EXPECT_EQ(ui.progress.back().text, "Page 3 of " + std::to_string(all));
+    EXPECT_EQ(ui.progress.back().total, 2);
+    EXPECT_EQ(print(QPrinter::PageRange, int(all), int(all) + 5, "end.pdf"), 1);
+    Grid().SelectCell(2, 999);
+    EXPECT_EQ(print(QPrinter::CurrentPage, 0, 0, "current.pdf"), 1);
+    EXPECT_EQ(print(QPrinter::Selection, 0, 0, "selection.pdf"), 1);
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
 // The report's measures are printer pixels: printed at a PDF printer's own resolution (1200 dpi),
 // an A4 landscape sheet holds several dozen rows; at the screen's 96 dpi it held 9, and 150 rows
 // took 17 sheets.
@@ -1015,13 +1081,15 @@ TEST_F(GridLongSteps, EachShowsItsProgressKeepsTheWindowPaintedAndTakesCancelByI
         EXPECT_EQ(ui.busyDepth, 0);
         EXPECT_EQ(ui.Pending(), 0u);
     }
-    // Left to run, each does its work.
+    // Left to run, each does its work; a copy's progress stays up until the clipboard holds the text.
     ui.cancelProgress = nullptr;
     for (const LongStep& step : steps) {
         SCOPED_TRACE(step.name);
         Grid().SelectCell(2, 1);
+        ui.progressUpAtClipboard = false;
         step.start();
         EXPECT_TRUE(step.done());
+        EXPECT_EQ(ui.progressUpAtClipboard, step.caption == "Copying");
         EXPECT_FALSE(ui.progressUp);
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Grid(); },
                                     int(TestWaitsLeft().count())));

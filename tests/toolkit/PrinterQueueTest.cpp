@@ -57,6 +57,15 @@ TEST(PrinterQueue, AJobsOptionsGiveThePaperCopiesSidesAndTheDialogsOwn) {
     }
 }
 
+// The dialog's own options go to the queue as the dialog gave them, but for its page ranges: the
+// job holds the pages chosen alone, and the queue prints every one of them.
+TEST(PrinterQueue, TheDialogsOptionsGoToTheQueueButItsPageRanges) {
+    EXPECT_EQ(PrinterQueue::DialogOptions(
+                  {"job-priority", "80", "page-ranges", "3-4,7", "page-set", "odd", "number-up"}),
+              (PrinterQueue::Options{{"job-priority", "80"}, {"page-set", "odd"}}));
+    EXPECT_TRUE(PrinterQueue::DialogOptions({}).empty());
+}
+
 // A printer that writes a file is no queue.
 TEST(PrinterQueue, APdfPrinterHasNoQueue) {
     QPrinter printer(QPrinter::HighResolution);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QLineEdit>
 #include <QTest>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "core/PathText.h"
 #include "guisupport/Keyboard.h"
@@ -55,6 +59,45 @@ TEST(QtText, AConversionIntoAStringWritesItsMemoryOnlyWhenItsOwnAndOfTheRightSiz
     QString empty;
     ToQtInto("", empty);
     EXPECT_TRUE(empty.isEmpty());
+}
+
+// The UTF-8 bytes of a text are its own for ASCII, two bytes for a letter up to U+07FF and three
+// above (the euro sign, the quotes), the undefined bytes' stand-ins two; written in parts they are
+// the same bytes, and into memory in hand on ToQtInto's terms.
+TEST(QtText, TheUtf8BytesOfATextWholeOrInParts) {
+    const struct {
+        std::string text;
+        std::string utf8;
+    } cases[] = {{"", ""},
+                 {"plain\ttext\n", "plain\ttext\n"},
+                 {"caf\xE9", "caf\xC3\xA9"},
+                 {"\x80", "\xE2\x82\xAC"},
+                 {"\x93q\x94", "\xE2\x80\x9Cq\xE2\x80\x9D"},
+                 {"\x81\xA0\xFF", "\xC2\x81\xC2\xA0\xC3\xBF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QByteArray whole;
+        Utf8Into(c.text, whole);
+        EXPECT_EQ(whole.toStdString(), c.utf8);
+        EXPECT_EQ(Utf8Size(c.text), c.utf8.size());
+        std::string parts(c.utf8.size(), '\0');
+        const std::size_t half = c.text.size() / 2;
+        char* next = Utf8Write(std::string_view(c.text).substr(0, half), parts.data());
+        EXPECT_EQ(Utf8Write(std::string_view(c.text).substr(half), next), parts.data() + parts.size());
+        EXPECT_EQ(parts, c.utf8);
+    }
+
+    QByteArray out;
+    Utf8Into(std::string(100000, 'x'), out);
+    const char* memory = out.constData();
+    Utf8Into(std::string(60000, 'y') + "\xE9", out);
+    EXPECT_EQ(out.constData(), memory);
+    EXPECT_EQ(out.toStdString(), std::string(60000, 'y') + "\xC3\xA9");
+    const QByteArray shared = out;
+    Utf8Into(std::string(100000, 'x'), out);
+    EXPECT_NE(out.constData(), memory);
+    EXPECT_EQ(shared.size(), 60002);  // the other holder's bytes are untouched
+    EXPECT_EQ(shared.back(), '\xA9');
 }
 
 TEST(QtText, CharactersOutsideTheCodePageBecomeQuestionMarks) {

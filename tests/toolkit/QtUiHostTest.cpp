@@ -10,15 +10,22 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,8 +35,10 @@
 #include "guisupport/WindowSystem.h"
 #include "support/LogRecorder.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/Form.h"
+#include "toolkit/PrintSheets.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QtUiHost.h"
 #include "toolkit/Timer.h"
@@ -396,8 +405,9 @@ TEST(QtUiHost, TheBusyCursorRestoresTheCursorItFound) {
     SetUi(before);
 }
 
-// The byte text reaches the clipboard as its Windows-1252 characters and comes back unchanged,
-// a large one as well as the empty one.
+// The byte text reaches the clipboard as its UTF-8 bytes, the plain text other programs are
+// answered with, reads back as its Windows-1252 characters and comes back unchanged, a large one
+// as well as the empty one.
 TEST(QtUiHost, TheClipboardTakesTheBytesAsTheirCharacters) {
     QtUiHost host;
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -405,6 +415,8 @@ TEST(QtUiHost, TheClipboardTakesTheBytesAsTheirCharacters) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += char(b);
     host.SetClipboardText("caf\xE9 \x80 \x93quoted\x94");
+    EXPECT_EQ(clipboard->mimeData()->data("text/plain").toStdString(),
+              "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cquoted\xE2\x80\x9D");
     EXPECT_EQ(clipboard->text(), QString::fromUtf8("caf\u00E9 \u20AC \u201Cquoted\u201D"));
     std::string large;
     for (int i = 0; i < 20000; ++i) large += all;
@@ -415,20 +427,53 @@ TEST(QtUiHost, TheClipboardTakesTheBytesAsTheirCharacters) {
     clipboard->setText(before);
 }
 
-// A large text copied again is written into the memory of the clipboard's text from the last copy
-// while the clipboard holds it; once something else has taken the clipboard, the copy is made
-// anew. Each time the clipboard holds the text copied.
-TEST(QtUiHost, ACopyMadeAgainWritesTheMemoryOfTheClipboardsLastText) {
+// A large text is handed to the clipboard in parts, the caller asked between two whether to go
+// on (its progress shown meanwhile); a stop leaves the clipboard with the text it had.
+TEST(QtUiHost, ALargeTextGoesToTheClipboardInPartsAndAStopLeavesTheTextBefore) {
     QtUiHost host;
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QString before = clipboard->text();
+    host.SetClipboardText("the text before");
+    const std::string large = std::string(20u << 20, 'r') + "\xE9";
+    std::vector<std::size_t> asked;
+    EXPECT_FALSE(host.HandToClipboard(large, [&](std::size_t done) {
+        asked.push_back(done);
+        return asked.size() < 2;
+    }));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{8u << 20, 16u << 20}));
+    EXPECT_EQ(host.ClipboardText(), "the text before");
+
+    asked.clear();
+    EXPECT_TRUE(host.HandToClipboard(large, [&](std::size_t done) {
+        asked.push_back(done);
+        return true;
+    }));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(host.ClipboardText(), large);
+    clipboard->setText(before);
+}
+
+// A large text copied again is written into the memory of the clipboard's bytes before the last
+// ones, which it let go when the last came: a copy made again and again writes memory in use.
+// What another program's data replaced is not the host's to keep; the copy is then made anew.
+// Each time the clipboard holds the text copied.
+TEST(QtUiHost, ACopyMadeAgainWritesTheMemoryTheClipboardLetGo) {
+    QtUiHost host;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString before = clipboard->text();
+    const auto memory = [clipboard] { return clipboard->mimeData()->data("text/plain").constData(); };
     const std::string first(300000, 'a');
     const std::string second = std::string(299999, 'b') + "\x93";
     host.SetClipboardText(first);
-    const QChar* memory = clipboard->text().constData();
+    const char* firstMemory = memory();
+    host.SetClipboardText(second);
+    EXPECT_EQ(host.ClipboardText(), second);
+    const char* secondMemory = memory();
+    host.SetClipboardText(first);
+    EXPECT_EQ(memory(), firstMemory);
     EXPECT_EQ(host.ClipboardText(), first);
     host.SetClipboardText(second);
-    EXPECT_EQ(clipboard->text().constData(), memory);
+    EXPECT_EQ(memory(), secondMemory);
     EXPECT_EQ(host.ClipboardText(), second);
 
     clipboard->setText(QStringLiteral("another program's text"));
@@ -437,6 +482,59 @@ TEST(QtUiHost, ACopyMadeAgainWritesTheMemoryOfTheClipboardsLastText) {
     host.SetClipboardText("short");
     EXPECT_EQ(clipboard->text(), QStringLiteral("short"));
     clipboard->setText(before);
+}
+
+// A job of three sheets, counted in three askings.
+class ThreeSheets : public PrintSheets {
+public:
+    bool CountMore() override { return ++asked < 3; }
+    bool Counted() const override { return asked >= 3; }
+    int Sheets() const override { return asked >= 3 ? 3 : 2; }
+    std::string Text() const override { return asked >= 3 ? "3 pages" : "about 2 pages"; }
+    int asked = 0;
+};
+
+// The print dialog shows the job's count in a line of its own while it is made, and offers the
+// page range, the current page and the selection, the range's boxes going no further than the
+// last page once it is counted. What the user chose there is the printer's range at its OK.
+TEST(QtUiHost, ThePrintDialogShowsTheSheetsAsTheyAreCountedAndTheirRange) {
+    QtUiHost host;
+    TestTempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.File("range.pdf")));
+    ThreeSheets sheets;
+    std::vector<QString> shown;
+    ModalResponder responder([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* count = dialog->findChild<QLabel*>("PrintSheetsLabel");
+        ASSERT_NE(count, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (shown.empty() || shown.back() != count->text()) shown.push_back(count->text());
+                return sheets.Counted() && count->text() == "3 pages";
+            },
+            int(TestWaitsLeft().count())));
+        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+        auto* from = dialog->findChild<QSpinBox*>("from");
+        auto* to = dialog->findChild<QSpinBox*>("to");
+        auto* range = dialog->findChild<QRadioButton*>("printRange");
+        ASSERT_TRUE(from && to && range);
+        EXPECT_EQ(to->maximum(), 3);
+        range->setChecked(true);
+        from->setValue(2);
+        to->setValue(3);
+        QueueKey(modal->windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(host.SetUpPrint(nullptr, printer, sheets));
+    EXPECT_EQ(responder.Answered(), 1);
+    EXPECT_EQ(shown.back(), "3 pages");
+    EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+    EXPECT_EQ(printer.fromPage(), 2);
+    EXPECT_EQ(printer.toPage(), 3);
 }
 
 TEST(QtUiHost, TheAlertSoundLogsTheFileName) {
