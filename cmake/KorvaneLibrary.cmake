@@ -18,7 +18,9 @@ function(korvane_library name)
     add_library(${name} STATIC ${sources})
     # Compiled a few sources to a unit: the headers they share are parsed once a unit. Names at
     # file scope (anonymous namespaces too) are unique within a library.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(KORVANE_UNITY)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     target_include_directories(${name} PUBLIC ${korvane_root})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()  # headers only, so far
@@ -50,7 +52,9 @@ function(korvane_test_binary name main)
   # Compiled a few sources to a unit, as the libraries are: file-scope names are unique within a
   # test program. A test's fixture in an anonymous namespace is then a base from another file's
   # point of view, which is no fault here.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+  if(KORVANE_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+  endif()
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} korvane_test_support GTest::gmock ${main})
