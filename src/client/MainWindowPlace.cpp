@@ -1,6 +1,5 @@
 #include "client/MainWindowPlace.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -31,18 +30,4 @@ void MainWindowPlace::Write(BaseIniFile& settings) const {
     settings.WriteInteger(kSection, "Width", place_.Width);
     settings.WriteInteger(kSection, "Height", place_.Height);
     settings.WriteBool(kSection, "Maximized", maximized_);
-}
-
-bool MainWindowPlace::IsOnScreen(const std::vector<Rect>& screens) const {
-    if (!kept_) return false;
-    const int needed = std::min(place_.Width, kShownWidth);
-    return std::any_of(screens.begin(), screens.end(), [&](const Rect& screen) {
-        const int64_t left = std::max<int64_t>(place_.Left, screen.Left);
-        const int64_t right =
-            std::min<int64_t>(int64_t(place_.Left) + place_.Width, int64_t(screen.Left) + screen.Width);
-        const int64_t top = std::max<int64_t>(place_.Top, screen.Top);
-        const int64_t bottom =
-            std::min<int64_t>(int64_t(place_.Top) + kTitleStrip, int64_t(screen.Top) + screen.Height);
-        return right - left >= needed && bottom > top;
-    });
 }

@@ -2,11 +2,8 @@
 // Where and as the main window reopens: the place of its frame's top-left corner and the size of
 // its area as the user left them (those it has when not maximised), and whether it was maximised,
 // kept in the user's settings, section [MainWindow], keys Left, Top, Width, Height and Maximized.
-// A place is taken only while enough of its title strip shows on one of the screens to take the
-// window by it; otherwise, and when a value is missing or out of its sane range, the window opens
-// at its default place and size. A plain value, Qt-free.
-#include <vector>
-
+// The window opens at it fitted into the screens (ScreenFit); when a value is missing or out of
+// its sane range, at its default place and size. A plain value, Qt-free.
 class BaseIniFile;
 
 class MainWindowPlace {
@@ -22,10 +19,6 @@ public:
     static constexpr int kMinimumWidth = 200;
     static constexpr int kMinimumHeight = 100;
     static constexpr int kMaximumExtent = 32767;
-    // How much of the title strip (the frame's top kTitleStrip pixels) must show on one screen:
-    // kShownWidth pixels of it, or its whole width when narrower.
-    static constexpr int kTitleStrip = 24;
-    static constexpr int kShownWidth = 64;
 
     // The place kept in the settings; Kept() false when there is none, or a value is missing or
     // out of range.
@@ -39,8 +32,6 @@ public:
     const Rect& Place() const { return place_; }
     bool Maximized() const { return maximized_; }
     bool operator==(const MainWindowPlace&) const = default;
-    // Whether the place shows on one of the screens' available areas, as the class says.
-    bool IsOnScreen(const std::vector<Rect>& screens) const;
 
 private:
     Rect place_;

@@ -6,10 +6,14 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <algorithm>
@@ -17,11 +21,13 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "client/MainWindowPlace.h"
+#include "client/ScreenFit.h"
 #include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
@@ -289,27 +295,54 @@ void TMainForm::FormClose() {
 void TMainForm::RestorePlace() {
     const MainWindowPlace place = MainWindowPlace::Read(*settingsFile_);
     if (!place.Kept()) return;
-    std::vector<MainWindowPlace::Rect> screens;
+    const MainWindowPlace::Rect& rect = place.Place();
+    PlaceWithinScreens({rect.Left, rect.Top}, {rect.Width, rect.Height});
+    if (place.Maximized()) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMainForm::PlaceWithinScreens(const QPoint& corner, const QSize& size) {
+    std::vector<ScreenFit::Rect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
-        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+        areas.push_back({area.x(), area.y(), area.width(), area.height()});
     }
-    if (place.IsOnScreen(screens)) {
-        const MainWindowPlace::Rect& rect = place.Place();
-        resize(rect.Width, rect.Height);
-        move(rect.Left, rect.Top);
-    }
-    if (place.Maximized()) setWindowState(windowState() | Qt::WindowMaximized);
+    const QMargins frame = FrameMargins();
+    const int across = frame.left() + frame.right();
+    const int down = frame.top() + frame.bottom();
+    const ScreenFit::Rect fitted =
+        ScreenFit::Fitted({corner.x(), corner.y(), size.width() + across, size.height() + down}, areas);
+    // A window's place is its frame's corner.
+    resize(fitted.Width - across, fitted.Height - down);
+    move(fitted.Left, fitted.Top);
+    normalPlace_ = QRect(QPoint(fitted.Left, fitted.Top), QSize(fitted.Width - across, fitted.Height - down));
+    fittedFrame_ = frame;
+}
+
+void TMainForm::FitAgainWhenFramed(bool activated) {
+    if (!fittedFrame_) return;
+    const QMargins frame = FrameMargins();
+    if (frame != *fittedFrame_ && InNormalState()) PlaceWithinScreens(frameGeometry().topLeft(), size());
+    if (activated) fittedFrame_.reset();
+}
+
+bool TMainForm::InNormalState() const {
+    return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+QMargins TMainForm::FrameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect area = geometry();
+    return {area.left() - frame.left(), area.top() - frame.top(), frame.right() - area.right(),
+            frame.bottom() - area.bottom()};
 }
 
 void TMainForm::SavePlace() {
     // A window never shown was left nowhere.
     if (!shown_) return;
-    // The place as the window has it when not maximised: its frame's corner and its size.
+    // The place the window has when not maximised: its frame's corner and its size.
     const bool maximized = isMaximized();
-    const QRect normal = maximized ? normalGeometry() : geometry();
-    const QPoint corner = maximized ? normal.topLeft() : frameGeometry().topLeft();
-    const MainWindowPlace place({corner.x(), corner.y(), normal.width(), normal.height()}, maximized);
+    const QRect normal = normalPlace_.isValid() ? normalPlace_ : QRect(frameGeometry().topLeft(), size());
+    const MainWindowPlace place({normal.x(), normal.y(), normal.width(), normal.height()}, maximized);
     // Its own write, only when the place changed: one that cannot be kept is logged, and is worth
     // no box.
     BaseIniFile settings(settingsFilePath_);
@@ -399,7 +432,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainForm::event(QEvent* event) {
-    if (event->type() == QEvent::Show) shown_ = true;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show) shown_ = true;
+    if (type == QEvent::Show || type == QEvent::WindowActivate)
+        FitAgainWhenFramed(type == QEvent::WindowActivate);
+    // Where the window returns to from a maximise, and is kept at the close.
+    if (shown_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && InNormalState())
+        normalPlace_ = QRect(frameGeometry().topLeft(), size());
     if (event->type() == QEvent::StatusTip) {
         // Without a control's hint the panel says how to log in while no session is logged in.
         const std::string tip = FromQt(static_cast<QStatusTipEvent*>(event)->tip());

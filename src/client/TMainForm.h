@@ -38,8 +38,13 @@
 // the automation channel, which opens with the window and is removed when it closes. GUI thread
 // only.
 #include <QMainWindow>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -297,8 +302,19 @@ private:
     // none runs, then closes the window.
     void CloseWhenNoModalRuns();
     // The place, size and maximised state kept in the settings (MainWindowPlace), where the window
-    // opens; the default place stays when none is kept or it is off every screen.
+    // opens, fitted into the screens; the default place stays when none is kept.
     void RestorePlace();
+    // Puts the frame's corner at `corner` and makes the window's area `size`, the whole frame, as
+    // far as the window system has told it, fitted into the screens (ScreenFit).
+    void PlaceWithinScreens(const QPoint& corner, const QSize& size);
+    // The place fitted again once the window system tells a frame other than the one it was
+    // fitted with: at the show, or when it first activates the window (a window manager frames a
+    // window after it maps it). Nothing after the first activation.
+    void FitAgainWhenFramed(bool activated);
+    // The frame around the window's area, as far as the window system has told it.
+    QMargins FrameMargins() const;
+    // Neither maximised, minimised nor full screen.
+    bool InNormalState() const;
     // Keeps them at the close, in a write of their own (a failure is only logged).
     void SavePlace();
     // An administrator's file that exists but cannot be read, said in a box over owner the first
@@ -362,6 +378,11 @@ private:
     std::string closeSignal_;
     // The window was shown: its place at the close is where the user left it.
     bool shown_ = false;
+    // The frame the kept place was fitted with, until the window is first activated.
+    std::optional<QMargins> fittedFrame_;
+    // The frame's corner and the area's size the window last had while neither maximised,
+    // minimised nor full screen: where it returns to, kept at the close.
+    QRect normalPlace_;
     // Status panel 0 shows a control's hint; else the login text it shows.
     bool hintShown_ = false;
     std::string loginHint_;

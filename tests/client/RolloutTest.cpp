@@ -5,10 +5,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +26,7 @@
 #include "core/BaseIniFile.h"
 #include "grid/TLoginForm.h"
 #include "guisupport/Keyboard.h"
+#include "guisupport/OffscreenScreens.h"
 #include "guisupport/ScriptedUi.h"
 #include "testserver/TestServer.h"
 #include "toolkit/Action.h"
@@ -70,6 +75,15 @@ bool PressF9AndWaitReady(TMainForm& form, const ScriptedUi& ui) {
         return false;
     }
     return RunUntil([&] { return form.Session().IsReady(); });
+}
+
+// The main window's place as the user's settings keep it: its frame's corner and its area's size.
+void KeepPlace(const ClientEnvironment& environment, int left, int top, int width, int height) {
+    const std::string path = environment.UserSettingsPath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    TestTempDir::Write(path, "[MainWindow]\nLeft=" + std::to_string(left) + "\nTop=" + std::to_string(top) +
+                                 "\nWidth=" + std::to_string(width) + "\nHeight=" + std::to_string(height) +
+                                 "\nMaximized=0\n");
 }
 
 std::string Setting(const std::string& file, const std::string& key) {
@@ -205,14 +219,12 @@ TEST(Rollout, ALoginUsesTheAddressesInForceAtThatMoment) {
     second->Stop();
 }
 
-// The main window opens again where and as the user left it; a place off every screen gives way to
-// the default one.
+// The main window opens again where and as the user left it; a place off every screen is brought
+// onto the primary one.
 TEST(Rollout, TheMainWindowReopensWhereAndAsItWasLeft) {
     ClientEnvironment environment;
-    QSize defaultSize;
     {
         auto form = ShownForm();
-        defaultSize = form->size();
         form->resize(640, 480);
         form->move(40, 30);
         EXPECT_TRUE(form->close());
@@ -237,34 +249,64 @@ TEST(Rollout, TheMainWindowReopensWhereAndAsItWasLeft) {
     settings.WriteBool("MainWindow", "Maximized", false);
     ASSERT_TRUE(settings.Flush());
     auto form = ShownForm();
-    EXPECT_EQ(form->size(), defaultSize);
+    EXPECT_EQ(form->size(), QSize(640, 480));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(form->frameGeometry().center()));
+    EXPECT_TRUE(screen.contains(form->frameGeometry()));
+    EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(screen.left(), 30));
 }
 
-TEST(MainWindowPlace, IsTakenOnlyWhileItsTitleStripShowsOnAScreen) {
-    const std::vector<MainWindowPlace::Rect> screens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
-    const struct {
-        const char* name;
-        MainWindowPlace::Rect place;
-        bool taken;
-    } cases[] = {
-        {"on the first screen", {100, 100, 800, 600}, true},
-        {"on the second", {2000, 500, 800, 600}, true},
-        {"across both", {1500, 10, 800, 600}, true},
-        {"its strip 64 pixels in from the left", {-736, 0, 800, 600}, true},
-        {"63 pixels in", {-737, 0, 800, 600}, false},
-        {"right of every screen", {3200, 0, 800, 600}, false},
-        {"below every screen", {100, 1080, 800, 600}, false},
-        {"its title strip above the top", {100, -24, 800, 600}, false},
-        {"the strip's last row showing", {100, -23, 800, 600}, true},
-        {"a gap between screens", {3200, 1030, 200, 100}, false},
+// A place kept from a larger monitor (1800x1100 at 1000,400, left on a 1920x1200 one) opens on a
+// 1600x1000 screen within it, its whole frame inside.
+TEST(Rollout, AMainWindowKeptLargerThanTheScreenOpensWithinIt) {
+    ClientEnvironment environment;
+    const OffscreenScreens screens({QRect(0, 0, 1600, 1000)});
+    ASSERT_TRUE(screens.Set());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area, QRect(0, 0, 1600, 1000));
+    KeepPlace(environment, 1000, 400, 1800, 1100);
+    auto form = ShownForm();
+    EXPECT_EQ(form->frameGeometry(), area);
+    EXPECT_FALSE(form->isMaximized());
+}
+
+// A maximise and a restore bring the main window back to the same place, within the run and
+// across a close while maximised.
+TEST(Rollout, AMaximiseCycleReturnsTheMainWindowToItsPlace) {
+    ClientEnvironment environment;
+    const OffscreenScreens screens({QRect(0, 0, 1600, 1000)});
+    ASSERT_TRUE(screens.Set());
+    // The window system's news of a state's geometry taken, as the next pass of the loop takes it.
+    const auto show = [](TMainForm& form, bool maximized) {
+        if (maximized)
+            form.showMaximized();
+        else
+            form.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.isMaximized(), maximized);
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(MainWindowPlace(c.place, false).IsOnScreen(screens), c.taken);
+    // Off to the right: moved in, at its size.
+    KeepPlace(environment, 1400, 300, 640, 480);
+    QRect placed;
+    {
+        auto form = ShownForm();
+        placed = form->frameGeometry();
+        EXPECT_EQ(form->size(), QSize(640, 480));
+        EXPECT_EQ(placed.right(), 1599);
+        EXPECT_EQ(placed.top(), 300);
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            SCOPED_TRACE(cycle);
+            show(*form, true);
+            EXPECT_EQ(form->frameGeometry(), QRect(0, 0, 1600, 1000));
+            show(*form, false);
+            EXPECT_EQ(form->frameGeometry(), placed);
+        }
+        show(*form, true);
+        EXPECT_TRUE(form->close());
     }
-    EXPECT_FALSE(MainWindowPlace().IsOnScreen(screens));
+    auto form = ShownForm();
+    EXPECT_TRUE(form->isMaximized());
+    show(*form, false);
+    EXPECT_EQ(form->frameGeometry(), placed);
 }
 
 // A place is read only whole and within its bounds.
