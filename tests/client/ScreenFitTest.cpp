@@ -36,6 +36,8 @@ TEST(ScreenFit, PutsTheWholeFrameWithinTheScreenHoldingMostOfIt) {
         {"across both, most on the first", desk, {1500, 10, 800, 600}, {1120, 10, 800, 600}},
         {"across both, most on the second", desk, {1800, 10, 800, 600}, {1920, 10, 800, 600}},
         {"as much on both: the first", desk, {1820, 0, 200, 100}, {1720, 0, 200, 100}},
+        {"its title bar above the top", desk, {100, -24, 800, 600}, {100, 0, 800, 600}},
+        {"mostly left of the first screen", desk, {-737, 0, 800, 600}, {0, 0, 800, 600}},
         {"larger than every screen", desk, {-100, -100, 4000, 3000}, {0, 0, 1920, 1080}},
         {"right of every screen: the primary", desk, {3200, 0, 800, 600}, {1120, 0, 800, 600}},
         {"below every screen: the primary", desk, {100, 1080, 800, 600}, {100, 480, 800, 600}},
