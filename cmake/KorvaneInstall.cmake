@@ -1,6 +1,7 @@
 # The install rules: the program, the demo server, and what the desktop reads (share/linux): the
 # desktop entry, the AppStream metainfo, the icon as SVG and as PNGs of the usual sizes (rendered
-# from the SVG at build time by rsvg-convert, of librsvg2-bin), and the manual pages. The manual
+# from the SVG at build time by rsvg-convert, of librsvg2-bin), and the manual pages; and the example
+# of an administrator's settings file, for the firm's IT to copy to /etc/xdg/korvane/. The manual
 # pages and the metainfo are made from their .in files with the version and the release date of
 # debian/changelog's first entry.
 include(GNUInstallDirs)
@@ -45,6 +46,7 @@ install(FILES ${korvane_desktop_dir}/korvane.desktop DESTINATION ${CMAKE_INSTALL
 install(FILES ${korvane_made_dir}/com.kelptools.korvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${korvane_made_dir}/korvane.1 ${korvane_made_dir}/korvane-demo-server.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${korvane_desktop_dir}/examples/Korvane.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvane/examples)
 
 set(korvane_icon ${korvane_desktop_dir}/korvane.svg)
 install(FILES ${korvane_icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

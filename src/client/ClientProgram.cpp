@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QSysInfo>
 #include <QTimer>
+#include <QtGlobal>
 #include <cstdio>
 #include <utility>
 
 #include "client/ProgramOptions.h"
 #include "client/TMainForm.h"
+#include "client/VersionReport.h"
 #include "core/IniFileLocation.h"
 #include "core/LogHeader.h"
 #include "core/MError.h"
@@ -17,11 +18,11 @@
 #include "core/RotatingLogFile.h"
 #include "core/UserFolders.h"
 #include "core/Utf8.h"
+#include "core/VersionInfo.h"
 #include "fields/MGUIPublishError.h"
 #include "fields/MTTimePoint.h"
 #include "net/SocketLibrary.h"
 #include "session/EventManager.h"
-#include "toolkit/QtText.h"
 #include "toolkit/TerminationSignals.h"
 
 ClientProgram::ClientProgram() : ClientProgram(GetLocalHostName(false)) {}
@@ -55,17 +56,10 @@ void ClientProgram::OpenLog(const std::string& settingsFile) {
         logFailure_ = reason;
         std::fprintf(stderr, "korvane: the log file cannot be written: %s\n", reason.c_str());
     };
-    const std::string platform =
-        FromQt(QGuiApplication::platformName() + ", " + QSysInfo::prettyProductName() + ", " +
-               QSysInfo::kernelType() + " " + QSysInfo::kernelVersion() + ", " +
-               QSysInfo::currentCpuArchitecture() + ", Qt " + qVersion());
-    std::string defaults;
-    for (const std::string& file : LocateDefaultIniFiles("Korvane.ini"))
-        defaults += (defaults.empty() ? "" : ", ") + PathText(file);
-    const std::string start =
-        LogLine(ProgramOptions::VersionText() + " started on host " + hostName_ + "; settings file " +
-                PathText(settingsFile) + "; administrator's settings " +
-                (defaults.empty() ? "none" : defaults) + "; platform " + platform);
+    const std::string start = LogLine(VersionInfo::ProgramVersionText() + " started on host " + hostName_ +
+                                      "; settings file " + PathText(settingsFile) +
+                                      "; administrator's settings " + VersionReport::AdministratorsFiles() +
+                                      "; platform " + VersionReport::Platform() + ", Qt " + qVersion());
     // The start line heads this run's lines, each file the log begins and a saved communication
     // log. The log file is UTF-8, for whatever reads it.
     LogHeader::Set(start);
@@ -124,7 +118,7 @@ int ClientProgram::Run(const ProgramOptions& options) {
         QApplication::exec();
         window = nullptr;
     }
-    log_->WriteLine(Utf8FromWin1252(LogLine(ProgramOptions::VersionText() + " ended")));
+    log_->WriteLine(Utf8FromWin1252(LogLine(VersionInfo::ProgramVersionText() + " ended")));
     CloseLog();
     EventManager::SetServerListsForRun("", "");
     SetIniFileForRun("");

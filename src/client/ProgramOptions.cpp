@@ -116,7 +116,7 @@ int ProgramOptions::Handle(int argc, const char* const* argv, std::ostream& out,
             out << Usage();
             return 0;
         case Outcome::Version:
-            out << VersionText() << '\n';
+            out << VersionInfo::ProgramVersionText() << '\n';
             return 0;
         case Outcome::Error:
             err << CommandLine::Refusal("korvane", error_);
@@ -141,11 +141,6 @@ std::string ProgramOptions::ServersFixedBy() {
     const std::vector<std::string> files = LocateDefaultIniFiles(kSettingsFileName);
     const std::string hosts = BaseIniFile::FixedBy(files, "Config", "HostNameList");
     return hosts.empty() ? BaseIniFile::FixedBy(files, "Config", "PortList") : hosts;
-}
-
-std::string ProgramOptions::VersionText() {
-    VersionInfo version(GetExecutableDirectory() + "korvane");
-    return version.GetProductName() + " " + version.GetFileVersion();
 }
 
 std::string ProgramOptions::Usage() {

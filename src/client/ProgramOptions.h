@@ -51,8 +51,6 @@ public:
     // The administrator's file that fixes the servers now ([Config] HostNameList or PortList),
     // empty when none does.
     static std::string ServersFixedBy();
-    // "Korvane 1.0.0.0" (say): the product name and file version the about box shows.
-    static std::string VersionText();
 
 private:
     bool Fail(std::string error);

@@ -15,6 +15,7 @@
 #include "client/TEncryptionKeyForm.h"
 #include "client/TMainForm.h"
 #include "client/TServerConnectionForm.h"
+#include "client/VersionReport.h"
 #include "core/BaseIniFile.h"
 #include "core/PathText.h"
 #include "core/SupportContactText.h"
@@ -293,6 +294,7 @@ void TMainForm::ShowAccountImportFormat() {
 void TMainForm::HelpAboutActionExecute() {
     TAboutBox box(this);
     if (settingsFile_) box.SetClientLine(*settingsFile_, "Config", 0);
+    box.SetVersionInfo(VersionReport::Text(settingsFilePath_));
     box.ShowModal();
 }
 

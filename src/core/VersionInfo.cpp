@@ -1,5 +1,7 @@
 #include "core/VersionInfo.h"
 
+#include "core/IniFileLocation.h"
+
 namespace {
 
 VersionInfo::Block CompiledBlock() {
@@ -30,6 +32,11 @@ const std::string& VersionInfo::GetLegalCopyright() {
 
 const std::string& VersionInfo::GetProductName() {
     return texts_.ProductName = InstalledBlock().ProductName;
+}
+
+std::string VersionInfo::ProgramVersionText() {
+    VersionInfo version(GetExecutableDirectory() + "korvane");
+    return version.GetProductName() + " " + version.GetFileVersion();
 }
 
 void VersionInfo::InstallVersionBlock(const Block& block) {

@@ -23,6 +23,10 @@ public:
     const std::string& GetLegalCopyright();
     const std::string& GetProductName();
 
+    // "Korvane 1.0.0.0" (say): the product name and file version of the program's block, as the
+    // about box shows them; what the programs of the package answer to --version.
+    static std::string ProgramVersionText();
+
     // Test hook: replaces the executable's version block; an empty block stands for none.
     static void InstallVersionBlock(const Block& block);
     // Test hook: puts the compiled-in texts back.

@@ -2,16 +2,20 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtGlobal>
 #include <charconv>
+#include <utility>
 
 #include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
 #include "core/VersionInfo.h"
 #include "grid/TAboutLogoForm.h"
 #include "toolkit/QtText.h"
+#include "toolkit/UiHost.h"
 
 TAboutBox::TAboutBox(QWidget* owner) : Form(owner) {
     setObjectName("AboutBox");
@@ -44,14 +48,26 @@ TAboutBox::TAboutBox(QWidget* owner) : Form(owner) {
     grid->addWidget(clientNameStaticText_, 4, 1);
     grid->setColumnStretch(1, 1);
 
+    // What support asks for first, on the clipboard; the box stays up. Left of OK, in the order
+    // of the keyboard's Tab.
+    auto* copy = new QPushButton(QStringLiteral("&Copy Version Info"), this);
+    copy->setObjectName("CopyVersionInfoButton");
+    copy->setAutoDefault(false);
+    QObject::connect(copy, &QPushButton::clicked, this, [this] { CopyVersionInfo(); });
+    versionInfo_ = VersionInfo::ProgramVersionText() + "\nQt " + qVersion() + "\n";
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName("OKButton");
     BindButton(ok, mrOk);
     SetDefaultButton(ok);
     SetCancelButton(ok);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(copy);
+    buttons->addWidget(ok);
+    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    layout->addLayout(buttons);
     SetActiveControl(ok);
 
     onShow = [this] { FormShow(); };
@@ -82,6 +98,14 @@ void TAboutBox::SetClientLine(const BaseIniFile& file, const std::string& sectio
     if (target < 0 || target >= 4) target = 0;
     clientNameStaticText_->setText(ToQt(GetClientLine(target)));
     clientLineSet_ = true;
+}
+
+void TAboutBox::SetVersionInfo(std::string text) {
+    versionInfo_ = std::move(text);
+}
+
+void TAboutBox::CopyVersionInfo() {
+    Ui().SetClipboardText(versionInfo_);
 }
 
 void TAboutBox::FormShow() {

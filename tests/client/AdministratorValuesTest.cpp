@@ -1,8 +1,8 @@
 // What a firm's administrator decides for a desk, as its users meet it: the servers and the key
 // that the administrator's file fixes, over whatever the user's own file holds; an administrator's
 // file that no store of the program reaches, even through a link; the firm's support contact in
-// the boxes that send the user to support; and an administrator's file that cannot be read, said
-// in place of the questions it would have spared the user.
+// the boxes that send the user to support; an administrator's file that cannot be read, said in
+// place of the questions it would have spared the user; and the version information IT asks for.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSysInfo>
+#include <QtGlobal>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -22,10 +25,15 @@
 #include "client/TEncryptionKeyForm.h"
 #include "client/TMainForm.h"
 #include "client/TServerConnectionForm.h"
+#include "core/BaseIniFile.h"
+#include "core/IniFileLocation.h"
 #include "core/MError.h"
+#include "grid/TAboutBox.h"
 #include "grid/TLoginForm.h"
+#include "guisupport/ActiveWindow.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
+#include "support/TestTempDir.h"
 #include "testserver/TestServer.h"
 #include "toolkit/Action.h"
 #include "toolkit/ActionList.h"
@@ -394,4 +402,76 @@ TEST(AdministratorValues, AnUnreadableAdministratorsFileIsSaidOnceInABox) {
     EXPECT_EQ(ui.Pending(), 0u);
     form.reset();
     desk->Stop();
+}
+
+// What IT asks a user for: Help, About, then Copy Version Info by its key puts on the clipboard the
+// version, Qt's, the platform, both settings files and the log file, a line each; the box stays up
+// until its OK.
+TEST(AdministratorValues, AboutCopiesTheVersionInfoThatSupportAsksFor) {
+    ClientEnvironment environment;
+    environment.WriteAdminSettings("[Config]\nSupportContact=the IT desk, extension 4242\n");
+    WriteUsersFile(environment, "[Config]\nLoadTimeout=300\n");
+    auto form = DeskWindow();
+    ScriptedUi ui;
+    ui.clipboard = "before";
+    std::string copied;
+    ui.ExpectModal<TAboutBox>([&](TAboutBox& box) {
+        EXPECT_TRUE(WaitActive(&box));
+        auto* copy = box.Control<QPushButton>("CopyVersionInfoButton");
+        PlatformKey(box.windowHandle(), Qt::Key_C, Qt::AltModifier, "c");
+        // The key shows the button pressed, as a click does, and lets it go with the copy.
+        EXPECT_TRUE(copy->isDown());
+        EXPECT_TRUE(RunUntil([&] { return !copy->isDown(); }));
+        copied = ui.clipboard;
+        EXPECT_TRUE(box.isVisible());
+        PlatformKey(box.windowHandle(), Qt::Key_Return);
+    });
+    ActionList::UpdateAll();
+    QApplication::setActiveWindow(form.get());
+    PlatformKey(form->windowHandle(), Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(form->HelpMenu->isVisible());
+    PlatformKey(form->windowHandle(), Qt::Key_A, Qt::NoModifier, "a");
+    EXPECT_EQ(ui.Pending(), 0u);
+    const std::string platform = "Platform: offscreen, " + FromQt(QSysInfo::prettyProductName()) + ", ";
+    const std::string expected =
+        "Korvane " KORVANE_VERSION "\nQt " + std::string(qVersion()) + "\n" + platform;
+    EXPECT_EQ(copied.substr(0, expected.size()), expected);
+    const std::string files = "\nSettings file: " + environment.UserSettingsPath() +
+                              "\nAdministrator's settings: " + environment.AdminSettingsPath() +
+                              "\nLog file: " + environment.StateHome() + "/korvane/korvane.log\n";
+    ASSERT_GE(copied.size(), files.size());
+    EXPECT_EQ(copied.substr(copied.size() - files.size()), files);
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 6) << copied;
+    EXPECT_EQ(ui.clipboard, copied);
+}
+
+// The example administrator's file installed for IT: each key the program reads from [Config] is
+// in it (set, fixed, or behind a comment mark), and, copied as it is to the administrator's place,
+// it fixes the servers and the key over the user's own values and names the support contact.
+TEST(AdministratorValues, TheExampleFileHoldsEveryKeyAndFixesTheServersAndTheKey) {
+    const std::string example = TestTempDir::Read(KORVANE_EXAMPLE_SETTINGS);
+    for (const char* key :
+         {"HostNameList", "PortList", "EncryptionKey", "SupportContact", "DefaultWorkspace", "LoadTimeout",
+          "InactivityInterval", "WorkingDir", "LoggingDir", "ApplicationTarget"}) {
+        SCOPED_TRACE(key);
+        const std::string name(key);
+        EXPECT_TRUE(example.find("\n" + name + "=") != std::string::npos ||
+                    example.find("\n;" + name + "=") != std::string::npos ||
+                    example.find("\n" + name + "[$i]=") != std::string::npos);
+    }
+    EXPECT_EQ(example.find('\r'), std::string::npos);
+
+    ClientEnvironment environment;
+    environment.WriteAdminSettings(example);
+    WriteUsersFile(environment,
+                   "[Config]\nHostNameList=127.0.0.1\nPortList=7002\nEncryptionKey=fedcba9876543210\n");
+    const BaseIniFile settings(environment.UserSettingsPath(), LocateDefaultIniFiles("Korvane.ini"));
+    EXPECT_EQ(settings.ReadString("Config", "HostNameList", ""),
+              "reporting1.example.net,reporting2.example.net");
+    EXPECT_EQ(settings.ReadString("Config", "PortList", ""), "7001,7001");
+    EXPECT_EQ(settings.ReadString("Config", "EncryptionKey", ""), kDeskKey);
+    EXPECT_EQ(settings.FixedBy("Config", "EncryptionKey"), environment.AdminSettingsPath());
+    EXPECT_EQ(settings.ReadString("Config", "SupportContact", ""), "the IT desk, extension 4242");
+    EXPECT_EQ(settings.ReadString("Config", "LoadTimeout", "(unset)"), "(unset)");
+    EXPECT_EQ(ProgramOptions::ServersFixedBy(), environment.AdminSettingsPath());
 }

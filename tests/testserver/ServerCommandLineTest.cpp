@@ -143,8 +143,8 @@ TEST(ServerCommandLineTest, HelpIsAskedWhateverElseIsGiven) {
     const std::string usage = ServerCommandLine::Usage("korvane-demo-server");
     EXPECT_EQ(usage.rfind("Usage: korvane-demo-server [OPTION]...\n", 0), 0u);
     for (const char* option :
-         {"--help", "--port N", "--heartbeat MS", "--accounts N", "--lax", "--client-settings DIR",
-          "--servers HOST:PORT[,HOST:PORT...]", "0123456789abcdef"})
+         {"--help", "--version", "--port N", "--heartbeat MS", "--accounts N", "--lax",
+          "--client-settings DIR", "--servers HOST:PORT[,HOST:PORT...]", "0123456789abcdef"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -161,6 +161,21 @@ TEST(ServerCommandLineTest, TheProgramAnswersHelpAndAMistakeWithoutServing) {
     EXPECT_EQ(wrong.output,
               "korvane-test-server: option '--port': '7O01' is no port from 0 (a free one) to 65535\n"
               "Try 'korvane-test-server --help' for more information.\n");
+}
+
+// The version, as the client says its own (korvane --version), whatever else is given but the help;
+// without serving.
+TEST(ServerCommandLineTest, TheProgramAnswersItsVersionAsTheClientDoes) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"-v"}, {"--port", "7001", "--version"}}) {
+        SCOPED_TRACE(arguments.front());
+        const ServerProgramRun run = RunServerProgram(arguments);
+        EXPECT_FALSE(run.served) << run.output;
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, "Korvane " KORVANE_VERSION "\n");
+    }
+    ServerCommandLine line;
+    EXPECT_EQ(line.Parse({"--version", "--help"}), ServerCommandLine::Outcome::Help);
 }
 
 // The largest data set the program takes: it says that it makes it and listens at once, serving

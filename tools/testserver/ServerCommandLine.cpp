@@ -34,6 +34,7 @@ std::string ServerCommandLine::ConfigHome() const {
 ServerCommandLine::Outcome ServerCommandLine::Parse(const std::vector<std::string>& arguments) {
     CommandLine commandLine({
         {"help", 'h'},
+        {"version", 'v'},
         {"lax"},
         {"login-first"},
         {"port", 0, true},
@@ -47,6 +48,7 @@ ServerCommandLine::Outcome ServerCommandLine::Parse(const std::vector<std::strin
     if (!commandLine.Operands().empty())
         return Fail("unexpected argument '" + commandLine.Operands().front() + "'");
     bool help = false;
+    bool version = false;
     std::string servers;
     bool serversGiven = false;
     for (const CommandLine::Given& given : commandLine.Options()) {
@@ -55,6 +57,8 @@ ServerCommandLine::Outcome ServerCommandLine::Parse(const std::vector<std::strin
         uint64_t number = 0;
         if (name == "help") {
             help = true;
+        } else if (name == "version") {
+            version = true;
         } else if (name == "lax" || name == "login-first") {
             options_.lax = name == "lax";
         } else if (name == "port") {
@@ -82,6 +86,7 @@ ServerCommandLine::Outcome ServerCommandLine::Parse(const std::vector<std::strin
         }
     }
     if (help) return Outcome::Help;
+    if (version) return Outcome::Version;
     if (settingsDirectory_.empty()) {
         if (!configHome_.empty()) return Fail("option '--config-home' needs '--client-settings'");
         if (serversGiven) return Fail("option '--servers' needs '--client-settings'");
@@ -101,6 +106,7 @@ std::string ServerCommandLine::Usage(const std::string& program) {
            "\n"
            "Options:\n"
            "  -h, --help               show this help and exit\n"
+           "  -v, --version            show the version and exit\n"
            "      --port N             listen on port N (default 0: a free port)\n"
            "      --heartbeat MS       milliseconds between heartbeats (default 1000)\n"
            "      --accounts N         serve a generated data set of N accounts (at most\n"

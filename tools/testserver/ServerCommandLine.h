@@ -1,12 +1,12 @@
 #pragma once
 // The server program's command line, on the client's parser (CommandLine: options in full, a value
-// after '=' or as the next argument, "--" ending the options): -h/--help, --port N, --heartbeat MS,
-// --accounts N, --lax, --login-first, --client-settings DIR, --config-home DIR2 and --servers
-// HOST:PORT[,HOST:PORT...] (the client's check of --server). Anything else (an unknown option or an argument,
-// an option without its value, a number that is not one or out of its range, --config-home or --servers
-// without
-// --client-settings, --servers with no valid address) is refused, so that a mistyped command never
-// starts a server on a port the user did not ask for. A plain value; Parse fills it once.
+// after '=' or as the next argument, "--" ending the options): -h/--help, -v/--version, --port N,
+// --heartbeat MS, --accounts N, --lax, --login-first, --client-settings DIR, --config-home DIR2 and
+// --servers HOST:PORT[,HOST:PORT...] (the client's check of --server). Anything else (an unknown
+// option or an argument, an option without its value, a number that is not one or out of its
+// range, --config-home or --servers without --client-settings, --servers with no valid address) is
+// refused, so that a mistyped command never starts a server on a port the user did not ask for. A
+// plain value; Parse fills it once.
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@ public:
         Serve,          // serve (and write the client's settings for the port when asked)
         WriteSettings,  // write the client's settings for the servers given, and exit
         Help,
+        Version,  // print the version, as the client's --version does, and exit
         Error,
     };
 

@@ -7,8 +7,9 @@
 // --client-settings DIR [--config-home DIR2]: also writes the client's settings for the port it
 // listens on into DIR, and the registry stand-in naming DIR into DIR2 (default DIR/config).
 // With --servers HOST:PORT[,HOST:PORT...] it writes the settings for those servers and exits
-// without serving. --help prints the usage; a wrong command line prints what is wrong and a hint at
-// --help, and exits with 2 (ServerCommandLine).
+// without serving. --help prints the usage, --version the version as the client's --version does;
+// a wrong command line prints what is wrong and a hint at --help, and exits with 2
+// (ServerCommandLine).
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "core/CommandLine.h"
+#include "core/VersionInfo.h"
 #include "testserver/ClientSettings.h"
 #include "testserver/ServerCommandLine.h"
 #include "testserver/TestServer.h"
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
         commandLine.Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (outcome == ServerCommandLine::Outcome::Help) {
         std::fputs(ServerCommandLine::Usage(program).c_str(), stdout);
+        return 0;
+    }
+    if (outcome == ServerCommandLine::Outcome::Version) {
+        std::printf("%s\n", VersionInfo::ProgramVersionText().c_str());
         return 0;
     }
     if (outcome == ServerCommandLine::Outcome::Error) {
