@@ -72,7 +72,7 @@ void ClientProgram::OpenLog(const std::string& settingsFile) {
     log_->SetHeader(Utf8FromWin1252(start));
     // Every line of the communication log; the log's failure goes there too, once, the first
     // time a line comes after it (the communication log exists by then).
-    MGUIPublishError::SetLineCopy([this](const char* line) {
+    MGUIPublishError::SetLineCopy([this](int, const char* line) {
         log_->WriteLine(Utf8FromWin1252(line));
         if (logFailure_.empty() || logFailureReported_) return;
         logFailureReported_ = true;

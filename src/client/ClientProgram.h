@@ -12,8 +12,10 @@
 // The log file ($XDG_STATE_HOME/korvane/korvane.log, see RotatingLogFile), in UTF-8, begins each
 // run with a line naming the version, the settings file and the platform (LogHeader, which also
 // heads each file the log begins later), then gets every line of the communication log, and ends
-// with the run's end. A log that cannot be written leaves the program as it is: the first failure
-// is said once, on the standard error and in the communication log.
+// with the run's end. Its lines keep every printable character of the code page (only control
+// bytes masked), though the communication log shows them as the screens' rules have them. A log
+// that cannot be written leaves the program as it is: the first failure is said once, on the
+// standard error and in the communication log.
 #include <memory>
 #include <string>
 
