@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClientTestSupport.h"
@@ -538,6 +540,65 @@ TEST(FirstStartFreshProcess, TheLogFileIsUtf8AndKeepsEveryCharacter) {
     EXPECT_NE(log.find(" - [INFO]Settings file " + home + "/config/korvane/Korvane.ini is new\n"),
               std::string::npos)
         << log;
+}
+
+// The lines a run of the program gave its system log (a sink in place of syslog(3)), with their
+// severities, beside lines of each level that the run logged; the settings file beside the program
+// holds settings.
+std::vector<std::pair<int, std::string>> SystemLogOfARun(const std::string& settings) {
+    ProcessStateGuard state;
+    ClientEnvironment environment;
+    if (!settings.empty()) environment.WriteSettings(settings);
+    struct Taken {
+        std::mutex mutex;
+        std::vector<std::pair<int, std::string>> lines;
+    };
+    // Shared with the system log's thread.
+    const auto taken = std::make_shared<Taken>();
+    {
+        ClientProgram program("host1");
+        program.SetSystemLogSink([taken](int severity, const std::string& line) {
+            const std::lock_guard lock(taken->mutex);
+            taken->lines.emplace_back(severity, line);
+        });
+        QTimer::singleShot(50, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* form = dynamic_cast<TMainForm*>(window);
+                if (!form || !form->isVisible()) continue;
+                MLOG(LOG_INFO, "an ordinary line");
+                MLOG(LOG_WARNING, "a warning for M\xFCller");
+                MLOG(LOG_ERROR, "an error");
+                MLOG(LOG_NOTICE, "a notice");
+                form->close();
+            }
+        });
+        EXPECT_EQ(program.Run(), 0);
+    }
+    const std::lock_guard lock(taken->mutex);
+    return taken->lines;
+}
+
+// Every warning and error of the log also goes to the system's log, for IT to collect: in UTF-8,
+// without the date (the system log dates its lines), at its own severity; no other line does.
+TEST(FirstStartFreshProcess, WarningsAndErrorsAlsoGoToTheSystemLog) {
+    const std::vector<std::pair<int, std::string>> lines = SystemLogOfARun("");
+    std::vector<std::pair<int, std::string>> ours;
+    for (const auto& line : lines) {
+        EXPECT_LE(line.first, LOG_WARNING) << line.second;
+        if (line.second.find("a warning for") != std::string::npos ||
+            line.second.find("an error") != std::string::npos ||
+            line.second.find("an ordinary line") != std::string::npos ||
+            line.second.find("a notice") != std::string::npos)
+            ours.push_back(line);
+    }
+    EXPECT_EQ(ours,
+              (std::vector<std::pair<int, std::string>>{{LOG_WARNING, "[WARNING]a warning for M\xC3\xBCller"},
+                                                        {LOG_ERROR, "[ERROR]an error"}}));
+}
+
+// [Config] SystemLog=0 keeps the system log out of it.
+TEST(FirstStartFreshProcess, SystemLogOffSendsNothingToTheSystemLog) {
+    EXPECT_EQ(SystemLogOfARun("[Config]\nSystemLog=0\n"), (std::vector<std::pair<int, std::string>>{}));
 }
 
 // A log that cannot be written changes nothing for the user but one line in the communication
