@@ -23,6 +23,11 @@ void SendToSyslog(int severity, const std::string& line) {
     ::syslog(LOG_USER | (severity & LOG_PRIMASK), "%s", line.c_str());
 }
 
+SystemLog::Sink& DefaultSink() {
+    static SystemLog::Sink sink;
+    return sink;
+}
+
 }  // namespace
 
 // Shared by the object and its thread, so that a thread left to end by itself finds it.
@@ -69,7 +74,7 @@ struct SystemLog::Queue {
 };
 
 SystemLog::SystemLog(Sink sink) : queue_(std::make_shared<Queue>()) {
-    queue_->sink = sink ? std::move(sink) : Sink(SendToSyslog);
+    queue_->sink = sink ? std::move(sink) : DefaultSink() ? DefaultSink() : Sink(SendToSyslog);
     std::thread([queue = queue_] { queue->Run(); }).detach();
 }
 
@@ -98,6 +103,10 @@ void SystemLog::Send(int severity, std::string line) {
         queue_->lines.emplace_back(severity, std::move(line));
     }
     queue_->changed.notify_all();
+}
+
+void SystemLog::SetDefaultSink(Sink sink) {
+    DefaultSink() = std::move(sink);
 }
 
 std::string SystemLog::DroppedText(std::size_t count) {

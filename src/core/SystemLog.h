@@ -24,7 +24,7 @@ public:
     // Takes a line with its severity (0-7, as the log call's levels and syslog's severities).
     using Sink = std::function<void(int severity, const std::string& line)>;
 
-    // With the sink the lines go to; without one, syslog(3).
+    // With the sink the lines go to; without one, the default sink (SetDefaultSink).
     explicit SystemLog(Sink sink = {});
     ~SystemLog();
     SystemLog(const SystemLog&) = delete;
@@ -32,6 +32,10 @@ public:
 
     // Queues the line; it is dropped when kMaxWaiting lines wait.
     void Send(int severity, std::string line);
+
+    // The sink of a system log made without one; empty: syslog(3). Process-wide, set before any
+    // system log is made (the tests' main keeps the machine's system log out of every test).
+    static void SetDefaultSink(Sink sink);
 
     // What the sink gets at the warning's severity once count lines were dropped.
     static std::string DroppedText(std::size_t count);

@@ -92,4 +92,17 @@ TEST(SystemLog, ASystemLogThatTakesNothingNeverHoldsTheSender) {
                                             "which did not take them in time")));
 }
 
+// A system log made without a sink sends to the default one, where one is set (as the GUI tests'
+// main sets one that keeps the machine's system log out of them).
+TEST(SystemLog, WithoutASinkSendsToTheDefaultOne) {
+    const auto taken = std::make_shared<TakenLines>();
+    SystemLog::SetDefaultSink(taken->Sink());
+    struct DefaultSinkRemoval {
+        ~DefaultSinkRemoval() { SystemLog::SetDefaultSink({}); }
+    } const removal;
+    { SystemLog(SystemLog::Sink()).Send(3, "[ERROR]to the default"); }
+    const std::lock_guard lock(taken->mutex);
+    EXPECT_EQ(taken->lines, (std::vector<std::pair<int, std::string>>{{3, "[ERROR]to the default"}}));
+}
+
 }  // namespace
