@@ -4,12 +4,15 @@
 #include <QIcon>
 #include <QTimer>
 #include <QtGlobal>
+#include <cstddef>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "client/ProgramOptions.h"
 #include "client/TMainForm.h"
 #include "client/VersionReport.h"
+#include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
 #include "core/LogHeader.h"
 #include "core/MError.h"
@@ -64,10 +67,19 @@ void ClientProgram::OpenLog(const std::string& settingsFile) {
     // log. The log file is UTF-8, for whatever reads it.
     LogHeader::Set(start);
     log_->SetHeader(Utf8FromWin1252(start));
+    // The system log takes the warnings and errors, unless the settings turn it off.
+    if (BaseIniFile(settingsFile, LocateDefaultIniFiles("Korvane.ini")).ReadBool("Config", "SystemLog", true))
+        systemLog_ = std::make_unique<SystemLog>(systemLogSink_);
     // Every line of the communication log; the log's failure goes there too, once, the first
     // time a line comes after it (the communication log exists by then).
-    MGUIPublishError::SetLineCopy([this](const char* line) {
-        log_->WriteLine(Utf8FromWin1252(line));
+    MGUIPublishError::SetLineCopy([this](int level, const char* line) {
+        const std::string text = Utf8FromWin1252(line);
+        log_->WriteLine(text);
+        if (systemLog_ && level <= LOG_WARNING) {
+            // The system log dates its lines itself.
+            const std::size_t dated = text.find(" - ");
+            systemLog_->Send(level, dated == std::string::npos ? text : text.substr(dated + 3));
+        }
         if (logFailure_.empty() || logFailureReported_) return;
         logFailureReported_ = true;
         MLOG(LOG_ERROR, "The log file cannot be written (%s): its lines are kept here only",
@@ -80,6 +92,7 @@ void ClientProgram::CloseLog() {
     MGUIPublishError::SetLineCopy({});
     LogHeader::Set("");
     log_.reset();
+    systemLog_.reset();
 }
 
 int ClientProgram::Run() {

@@ -12,10 +12,19 @@
 // The log file ($XDG_STATE_HOME/korvane/korvane.log, see RotatingLogFile), in UTF-8, begins each
 // run with a line naming the version, the settings file and the platform (LogHeader, which also
 // heads each file the log begins later), then gets every line of the communication log, and ends
-// with the run's end. A log that cannot be written leaves the program as it is: the first failure
-// is said once, on the standard error and in the communication log.
+// with the run's end. Its lines keep every printable character of the code page (only control
+// bytes masked), though the communication log shows them as the screens' rules have them. A log
+// that cannot be written leaves the program as it is: the first failure is said once, on the
+// standard error and in the communication log.
+//
+// Every line of the warning's level or above (WARNING, ERROR, CRITICAL) also goes to the system's
+// log (SystemLog: syslog, ident "korvane", never holding the GUI), without its date, unless the
+// settings say [Config] SystemLog=0.
 #include <memory>
 #include <string>
+#include <utility>
+
+#include "core/SystemLog.h"
 
 class MErrorInit;
 class ProgramOptions;
@@ -40,6 +49,8 @@ public:
     static QIcon Icon();
     // The log file of the user's state folder; empty without a home.
     static std::string LogFileName();
+    // Where the system log's lines go in place of syslog(3), for the runs that follow.
+    void SetSystemLogSink(SystemLog::Sink sink) { systemLogSink_ = std::move(sink); }
 
 private:
     void OpenLog(const std::string& settingsFile);
@@ -50,6 +61,8 @@ private:
     std::string hostName_;
     std::unique_ptr<MErrorInit> logging_;
     std::unique_ptr<RotatingLogFile> log_;
+    SystemLog::Sink systemLogSink_;
+    std::unique_ptr<SystemLog> systemLog_;
     std::string logFailure_;
     bool logFailureReported_ = false;
 };

@@ -12,6 +12,7 @@
 
 #include "core/MDigitText.h"
 #include "core/MTrace.h"
+#include "core/Win1252Unicode.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ struct LineRecord {
     int32_t fileLength = 0;
     int textPosition = 0;
     int32_t textLength = 0;
+    // The message text as a log file keeps it: only its control bytes masked.
+    char fileText[kRecordSize] = {};
 };
 
 // Guards the records, the time text and delivery, so that any thread may log and lines never
@@ -40,6 +43,9 @@ std::recursive_mutex& LogMutex() {
 }
 LineRecord errorRecord, warningRecord, generalRecord;
 bool maskTable[256] = {};
+// The bytes a log file masks: the control characters of the code page (0-31, 127, and the five
+// bytes of 128-159 that it leaves undefined, which stand for control characters).
+bool fileMaskTable[256] = {};
 // Read without the lock by the test of whether anyone will see a line.
 std::atomic<MPublishErrorBase*> receiver{nullptr};
 std::atomic<const char*> pendingNotice{nullptr};
@@ -103,6 +109,10 @@ MPublishErrorBase::~MPublishErrorBase() {
     Uninstall();
 }
 
+void MPublishErrorBase::PublishWithFileText(int level, const char* text, const char*) {
+    Publish(level, text);
+}
+
 void MPublishErrorBase::Uninstall() {
     // Deliveries happen under the log lock.
     std::lock_guard lock(LogMutex());
@@ -156,10 +166,13 @@ void LogMessage(const char* file, unsigned line, int level, const char* format, 
         r.textLength = (count < 0 || count > room) ? room : count;
         char* text = r.buffer + pos;
         for (int i = 0; i < r.textLength; ++i) {
-            if (maskTable[static_cast<unsigned char>(text[i])]) text[i] = '.';
+            const auto byte = static_cast<unsigned char>(text[i]);
+            r.fileText[i] = fileMaskTable[byte] ? '.' : text[i];
+            if (maskTable[byte]) text[i] = '.';
         }
     }
     r.buffer[pos + r.textLength] = '\0';
+    r.fileText[r.textLength] = '\0';
     r.lineLength = pos + r.textLength;
 
     if (consoleSwitch.exchange(false)) {
@@ -174,7 +187,7 @@ void LogMessage(const char* file, unsigned line, int level, const char* format, 
             EventLogWrite(level, r.buffer, r.lineLength, frameworkName.c_str(), applicationName.c_str());
         }
         if (MPublishErrorBase* target = receiver.load(std::memory_order_acquire)) {
-            target->Publish(level, r.buffer + r.textPosition);
+            target->PublishWithFileText(level, r.buffer + r.textPosition, r.fileText);
         } else {
             if (timeStampSwitch) {
                 timespec now{};
@@ -239,6 +252,7 @@ void SetLogTimeStampSwitch(bool on) {
 void ResetLogState() {
     errorRecord = warningRecord = generalRecord = LineRecord{};
     std::fill(std::begin(maskTable), std::end(maskTable), false);
+    std::fill(std::begin(fileMaskTable), std::end(fileMaskTable), false);
     pendingNotice = nullptr;
     consoleSwitch = timeStampSwitch = false;
     frameworkName.clear();
@@ -274,7 +288,11 @@ MErrorInit::MErrorInit(const char* framework, const char* application, const cha
     hostName = host ? host : "";
     timeTextSecond = -1;
     SetTimeText(0, 0);
-    for (int b = 0; b < 256; ++b) maskTable[b] = b < 32 || b > 126;
+    for (int b = 0; b < 256; ++b) {
+        maskTable[b] = b < 32 || b > 126;
+        const char16_t c = win1252::ToUnicode(static_cast<unsigned char>(b));
+        fileMaskTable[b] = c < 32 || (c >= 127 && c < 160);
+    }
     const char* user = std::getenv("USERNAME");
     if (!user) user = std::getenv("USER");
     userName = user ? user : "";

@@ -28,6 +28,10 @@ enum : int {
 class MPublishErrorBase {
 public:
     virtual void Publish(int level, const char* text) = 0;
+    // What the log call delivers: beside the masked text, the message as a log file keeps it, with
+    // only its control bytes masked (every printable byte of the code page kept), both of one
+    // length. A receiver that keeps no log file publishes the masked text alone (the default).
+    virtual void PublishWithFileText(int level, const char* text, const char* fileText);
     virtual ~MPublishErrorBase();
 
 protected:

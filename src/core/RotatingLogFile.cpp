@@ -25,12 +25,12 @@ constexpr std::chrono::milliseconds kRotationLockPoll{2};
 // unlocked: the bound matters more than the order of two rotations.
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& folder) {
+    FolderLock(const std::string& folder, const RotatingLogFile::Clock& clock) {
         fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) return;
-        const auto deadline = std::chrono::steady_clock::now() + kRotationLockWait;
+        const auto deadline = clock() + kRotationLockWait;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || clock() >= deadline) {
                 ::close(fd_);
                 fd_ = -1;
                 return;
@@ -125,7 +125,7 @@ void RotatingLogFile::FollowPath() {
 
 bool RotatingLogFile::Rotate(std::uint64_t length) {
     begun_ = false;
-    const FolderLock lock(std::filesystem::path(path_).parent_path().string());
+    const FolderLock lock(std::filesystem::path(path_).parent_path().string(), clock_);
     // Another program may have moved the file aside already: its new file is the log now.
     if (!AtPath()) {
         Close();
@@ -174,9 +174,16 @@ bool RotatingLogFile::Append(std::string_view line) {
     return true;
 }
 
+void RotatingLogFile::TakeSize() {
+    struct stat open {};
+    if (regular_ && ::fstat(fd_, &open) == 0) size_ = std::uint64_t(open.st_size);
+}
+
 bool RotatingLogFile::WriteLine(std::string_view line) {
     FollowPath();
     if (!Open()) return false;
+    // Another program may have appended since the last line: the bound is kept by the file's size.
+    TakeSize();
     const std::uint64_t length = line.size() + 1;
     // Only a plain file is moved aside: a device named as the log is written as it is.
     if (regular_ && size_ > 0 && size_ + length > bound_ && !Rotate(length)) return false;
@@ -189,6 +196,7 @@ bool RotatingLogFile::SetHeader(std::string line) {
     begun_ = false;
     if (!Open()) return false;
     if (begun_) return true;  // the file begun by the open starts with it
+    TakeSize();
     const std::uint64_t length = header_.size() + 1;
     if (regular_ && size_ > 0 && size_ + length > bound_) {
         if (!Rotate(length)) return false;

@@ -16,12 +16,12 @@
 //
 // Two programs of one user may write one log: each line is one append, so none is torn, and the
 // rotation is made under an exclusive lock of the log's folder (flock), the program that finds the
-// file already moved aside opening the new one instead. Each program learns the file's true size
-// at its check of the path, so that the files stay within the bound (less a second's lines of the
-// other).
+// file already moved aside opening the new one instead. Each program takes the file's true size
+// from its descriptor before each line, so that every file stays within the bound but for a line
+// of the other program appended between that look and the append.
 //
-// Owned by its user; one thread at a time. A line costs one write call; the check of the path a
-// stat and an fstat at most once a second.
+// Owned by its user; one thread at a time. A line costs an fstat and one write call; the check of
+// the path a stat and an fstat at most once a second.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -49,7 +49,8 @@ public:
     bool SetHeader(std::string line);
     // Called with the reason of the first failure ("path: why"), once.
     std::function<void(const std::string& reason)> onFailure;
-    // The clock of the path's checks (the steady clock unless a test sets another).
+    // The clock of the path's checks and of the wait for another program's rotation (the steady
+    // clock unless a test sets another).
     void SetClock(Clock clock);
 
     const std::string& Path() const { return path_; }
@@ -62,6 +63,8 @@ private:
     bool Append(std::string_view line);
     // Whether the file open is the one at the path, not removed; its true size is taken then.
     bool AtPath();
+    // Takes the true size of the file open, which another program may have written to.
+    void TakeSize();
     // Opens the file at the path anew when it is no longer the one open, at most once a second.
     void FollowPath();
     // Makes room for a line of length bytes: moves the full file aside unless another program

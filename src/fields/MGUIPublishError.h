@@ -10,11 +10,14 @@
 // at most kMaxLines in the list it fills (the communication log), the oldest going first, and of
 // the lines waiting to be taken only the latest are kept.
 //
-// The program may name a copy of the log (its log file): every line taken is handed to it, in
-// order, on the taking thread, outside the publisher's lock, so that the copy may itself log.
+// The program may name a copy of the log (its log file): every line taken is handed to it with its
+// level, in order, on the taking thread, outside the publisher's lock, so that the copy may itself
+// log. The copy's line keeps the message as the log call gave it for a log file (only control bytes
+// masked, see MPublishErrorBase::PublishWithFileText); the list's lines keep the screens' masking.
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,6 +39,8 @@ public:
     // so all messages of one processing step carry the same instant). The level names are
     // CRITICAL (2), ERROR (3), WARNING (4) and INFO (6), empty for any other level.
     void Publish(int level, const char* text) override;
+    // The same, fileText being what the copy's line holds in place of text.
+    void PublishWithFileText(int level, const char* text, const char* fileText) override;
     // Appends the entries kept so far to errors, in order, and forgets them; then drops the oldest
     // entries of errors past kMaxLines.
     void TakeErrors(GUIErrorDetailsVector& errors);
@@ -44,7 +49,7 @@ public:
 
     // Where every line taken by any publisher also goes (empty: nowhere). Process-wide; set on the
     // thread that takes the lines, while none is taken.
-    using LineCopy = std::function<void(const char* line)>;
+    using LineCopy = std::function<void(int level, const char* line)>;
     static void SetLineCopy(LineCopy copy);
 
 private:
@@ -54,6 +59,9 @@ private:
     mutable std::mutex mutex_;
     const std::thread::id owner_ = std::this_thread::get_id();
     GUIErrorDetailsVector errors_;
+    // Beside each entry of errors_, the message the copy's line holds in place of the entry's own
+    // (of the same length, its line's end); empty where the two are the same.
+    std::vector<std::string> fileTexts_;
     // Positions in errors_ of the entries from other threads, still without their date.
     std::vector<std::size_t> undated_;
 };

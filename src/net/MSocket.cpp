@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -26,6 +27,10 @@
 
 namespace {
 constexpr int kConnectWaitMilliseconds = 500;
+// A connection that took longer than this is said to have come with delay: a quarter of a second is
+// beyond any local network's or nearby server's handshake, so a delay said points at a slow or
+// distant path; a connection within it is an ordinary one ("Connected to").
+constexpr std::chrono::milliseconds kConnectDelayWorthSaying{250};
 
 // Built from service "0" and no host: empty, so the local bind is skipped.
 const MSocketAddress& DefaultLocalAddress() {
@@ -179,6 +184,7 @@ bool MSocket::ConnectNonBlocking() {
     }
     TraceConnectionStep("ConnectionWait ");
     pollfd wait{handle_, POLLIN | POLLOUT, 0};
+    const auto waitStart = std::chrono::steady_clock::now();
     const int ready = ::poll(&wait, 1, kConnectWaitMilliseconds);
     if (ready <= 0) {
         const int waitError = GetLastSocketError();
@@ -205,7 +211,10 @@ bool MSocket::ConnectNonBlocking() {
     }
     if (pending == 0) {
         TraceConnectionStep("ConnectionOK ");
-        MLOG(LOG_INFO, "Connected with delay to %s", text.c_str());
+        if (std::chrono::steady_clock::now() - waitStart > kConnectDelayWorthSaying)
+            MLOG(LOG_INFO, "Connected with delay to %s", text.c_str());
+        else
+            MLOG(LOG_INFO, "Connected to %s", text.c_str());
         ++stateCounter_;
         return true;
     }

@@ -131,8 +131,10 @@ bool EventManager::ReadServerAddresses(MIpServiceList& services, MIpHostList& ho
                      .c_str());
         return false;
     }
+    // No server named at all is the state of a first start until the user gives one: said, not an
+    // error; one list without the other is a fault of the settings.
     if (logErrors)
-        MLOG(LOG_ERROR, "%s",
+        MLOG(hostList.empty() && portList.empty() ? LOG_INFO : LOG_ERROR, "%s",
              ("The valid list of host names (" + hostKey + ") and/or a list of its comm ports (" + portKey +
               ") are not provided")
                  .c_str());

@@ -90,7 +90,8 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
         const bool given = AskForServer();
         if (IsClosing() || !CanLogin()) return;
         if (!given || !TakeServerAddressesInForce()) {
-            MLOG(LOG_ERROR, "No reporting server was given: the login is not sent");
+            // The user's own Cancel: no fault.
+            MLOG(LOG_INFO, "No reporting server was given: the login is not sent");
             return;
         }
     }
@@ -477,6 +478,11 @@ void KVNEventManager::OnHeartbeatQuestion(const char* message, int32_t length) {
 void KVNEventManager::OnTechnicalErrorNotice(const char* message, int32_t length) {
     // Copied before the box: its modal loop pumps, and the pump reuses the message's buffer.
     const std::string text = NoticeText(message, length, 20, 100);
+    // The server's own words, for support: a refused login is told by them alone.
+    if (IsLoginInFlight())
+        MLOG(LOG_WARNING, "Login of user %s refused by the server: %s", UserName.c_str(), text.c_str());
+    else
+        MLOG(LOG_WARNING, "Notice of the server: %s", text.c_str());
     // A notice that answers a login in flight refuses it, and ends the attempt as a disconnection
     // does, before the box: its modal loop pumps, the login's time-out must not add a box of its
     // own, and the next login must not go out on a connection the server keeps open after the

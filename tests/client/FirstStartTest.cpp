@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClientTestSupport.h"
@@ -122,8 +124,8 @@ TEST(FirstStart, TheSettingsAndTheWorkingDirectoryAreInTheUsersFolders) {
 }
 
 // F9 at a first start: the key, then the login, whose OK asks for the server; Escape there ends the
-// login, and the communication log keeps its error lines. The status bar said how to log in
-// meanwhile, and says so again whenever no control's hint is up.
+// login, and the communication log keeps its lines, none of them an error or a warning. The status bar said
+// how to log in meanwhile, and says so again whenever no control's hint is up.
 TEST(FirstStart, ALoginWithoutAServerAsksForOneAndCancelEndsTheLogin) {
     ClientEnvironment environment;
     const auto form = FirstStartForm();
@@ -159,11 +161,15 @@ TEST(FirstStart, ALoginWithoutAServerAsksForOneAndCancelEndsTheLogin) {
     EXPECT_EQ(ui.Pending(), 0u);
     KVNEventManager& session = form->Session();
     // Once when the window was made, once when the login looked for the addresses in force.
-    EXPECT_EQ(CountLogLines(session, LOG_ERROR,
+    // A first start without servers and the user's own Cancel are no faults: nothing is said at
+    // the error's or the warning's level.
+    EXPECT_EQ(CountLogLines(session, LOG_INFO,
                             "The valid list of host names (HostNameList) and/or a list of its comm ports "
                             "(PortList) are not provided"),
               2u);
-    EXPECT_EQ(CountLogLines(session, LOG_ERROR, "No reporting server was given: the login is not sent"), 1u);
+    EXPECT_EQ(CountLogLines(session, LOG_INFO, "No reporting server was given: the login is not sent"), 1u);
+    for (const GUIErrorDetails& line : session.GetErrorDetails())
+        EXPECT_GT(line.GetLevel(), LOG_WARNING) << line.GetText();
     EXPECT_TRUE(session.CanLogin());
     EXPECT_FALSE(session.HasServer());
     // The key typed is kept, in the user's own settings.
@@ -199,7 +205,7 @@ TEST(FirstStart, WithoutAServerTheLinesReachTheLogAsTheyAreLogged) {
                 return text.substr(0, 23);
         return std::string();
     };
-    const std::string notProvided = stampOf("[ERROR]The valid list of host names (HostNameList)");
+    const std::string notProvided = stampOf("[INFO]The valid list of host names (HostNameList)");
     ASSERT_FALSE(notProvided.empty());
     // The login comes a while after the start, after passes of the timer since.
     const int64_t start = ReadSystemClock();
@@ -218,7 +224,7 @@ TEST(FirstStart, WithoutAServerTheLinesReachTheLogAsTheyAreLogged) {
     PlatformKey(form->windowHandle(), Qt::Key_F9);
     EXPECT_EQ(ui.Pending(), 0u);
     ASSERT_TRUE(twoTicks());
-    const std::string noServer = stampOf("[ERROR]No reporting server was given: the login is not sent");
+    const std::string noServer = stampOf("[INFO]No reporting server was given: the login is not sent");
     ASSERT_FALSE(noServer.empty()) << "the line waits for the end of the program";
     EXPECT_GT(noServer, notProvided);
 }
@@ -494,28 +500,32 @@ TEST(FirstStartFreshProcess, ARunKeepsItsLogAndTheCommandLinesSettings) {
     EXPECT_TRUE(holds(" - [WARNING]a line of the run"));
 }
 
-// The log file is UTF-8 whatever the program holds its texts in: the start line names the
-// settings file in a home whose name has "\u00FC", "\u00E9" and "\u20AC"; a line the program logs
-// with them has them masked by the log call, as every byte beyond ASCII.
-TEST(FirstStartFreshProcess, TheLogFileIsUtf8) {
+// The log file is UTF-8 whatever the program holds its texts in, and keeps every character: the
+// start line and the line of the new settings file name it in a home whose name has "\u00FC",
+// "\u00E9" and "\u20AC"; a line the program logs with them keeps them, its control bytes alone
+// masked, while the communication log shows them masked as the screens have them.
+TEST(FirstStartFreshProcess, TheLogFileIsUtf8AndKeepsEveryCharacter) {
     ProcessStateGuard state;
     ClientEnvironment environment;
     const std::string home = environment.File("J\xC3\xBCrgen caf\xC3\xA9 \xE2\x82\xAC");
     ScopedEnvironment umlaut;
     umlaut.Set("XDG_CONFIG_HOME", (home + "/config").c_str());
     umlaut.Set("XDG_STATE_HOME", (home + "/state").c_str());
+    std::size_t shown = 0;
     {
         ClientProgram program("host1");
         QTimer::singleShot(50, [&] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* form = dynamic_cast<TMainForm*>(window);
                 if (!form || !form->isVisible()) continue;
-                MLOG(LOG_WARNING, "M\xFCller, caf\xE9, 5 \x80");  // as the program holds them
+                MLOG(LOG_WARNING, "M\xFCller, caf\xE9, 5 \x80\ttab");  // as the program holds them
+                shown = CountLogLines(form->Session(), LOG_WARNING, "M.ller, caf., 5 ..tab");
                 form->close();
             }
         });
         EXPECT_EQ(program.Run(), 0);
     }
+    EXPECT_EQ(shown, 1u);
     const std::string log = TestTempDir::Read(home + "/state/korvane/korvane.log");
     EXPECT_TRUE(IsUtf8(log));
     std::istringstream lines(log);
@@ -525,7 +535,70 @@ TEST(FirstStartFreshProcess, TheLogFileIsUtf8) {
                          "/config/korvane/Korvane.ini; administrator's settings none; platform "),
               std::string::npos)
         << first;
-    EXPECT_NE(log.find(" - [WARNING]M.ller, caf., 5 .\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" - [WARNING]M\xC3\xBCller, caf\xC3\xA9, 5 \xE2\x82\xAC.tab\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" - [INFO]Settings file " + home + "/config/korvane/Korvane.ini is new\n"),
+              std::string::npos)
+        << log;
+}
+
+// The lines a run of the program gave its system log (a sink in place of syslog(3)), with their
+// severities, beside lines of each level that the run logged; the settings file beside the program
+// holds settings.
+std::vector<std::pair<int, std::string>> SystemLogOfARun(const std::string& settings) {
+    ProcessStateGuard state;
+    ClientEnvironment environment;
+    if (!settings.empty()) environment.WriteSettings(settings);
+    struct Taken {
+        std::mutex mutex;
+        std::vector<std::pair<int, std::string>> lines;
+    };
+    // Shared with the system log's thread.
+    const auto taken = std::make_shared<Taken>();
+    {
+        ClientProgram program("host1");
+        program.SetSystemLogSink([taken](int severity, const std::string& line) {
+            const std::lock_guard lock(taken->mutex);
+            taken->lines.emplace_back(severity, line);
+        });
+        QTimer::singleShot(50, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* form = dynamic_cast<TMainForm*>(window);
+                if (!form || !form->isVisible()) continue;
+                MLOG(LOG_INFO, "an ordinary line");
+                MLOG(LOG_WARNING, "a warning for M\xFCller");
+                MLOG(LOG_ERROR, "an error");
+                MLOG(LOG_NOTICE, "a notice");
+                form->close();
+            }
+        });
+        EXPECT_EQ(program.Run(), 0);
+    }
+    const std::lock_guard lock(taken->mutex);
+    return taken->lines;
+}
+
+// Every warning and error of the log also goes to the system's log, for IT to collect: in UTF-8,
+// without the date (the system log dates its lines), at its own severity; no other line does.
+TEST(FirstStartFreshProcess, WarningsAndErrorsAlsoGoToTheSystemLog) {
+    const std::vector<std::pair<int, std::string>> lines = SystemLogOfARun("");
+    std::vector<std::pair<int, std::string>> ours;
+    for (const auto& line : lines) {
+        EXPECT_LE(line.first, LOG_WARNING) << line.second;
+        if (line.second.find("a warning for") != std::string::npos ||
+            line.second.find("an error") != std::string::npos ||
+            line.second.find("an ordinary line") != std::string::npos ||
+            line.second.find("a notice") != std::string::npos)
+            ours.push_back(line);
+    }
+    EXPECT_EQ(ours,
+              (std::vector<std::pair<int, std::string>>{{LOG_WARNING, "[WARNING]a warning for M\xC3\xBCller"},
+                                                        {LOG_ERROR, "[ERROR]an error"}}));
+}
+
+// [Config] SystemLog=0 keeps the system log out of it.
+TEST(FirstStartFreshProcess, SystemLogOffSendsNothingToTheSystemLog) {
+    EXPECT_EQ(SystemLogOfARun("[Config]\nSystemLog=0\n"), (std::vector<std::pair<int, std::string>>{}));
 }
 
 // A log that cannot be written changes nothing for the user but one line in the communication

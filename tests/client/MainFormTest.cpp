@@ -68,7 +68,7 @@ TEST(MainFormTest, MissingSettingsFileGivesTheDefaultsAndIsLogged) {
     // A first start: the user's own file is new, not missing.
     EXPECT_TRUE(LogHolds(session, 6, "Settings file " + environment.UserSettingsPath() + " is new"));
     EXPECT_FALSE(LogHolds(session, 3, "Unable to get the path of application IniFile Korvane.ini"));
-    EXPECT_TRUE(LogHolds(session, 3,
+    EXPECT_TRUE(LogHolds(session, 6,
                          "The valid list of host names (HostNameList) and/or a list of its comm ports "
                          "(PortList) are not provided"));
     EXPECT_EQ(session.HeartbeatTimeout, 300u);

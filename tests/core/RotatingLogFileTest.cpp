@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/RotatingLogFile.h"
@@ -249,6 +253,72 @@ TEST(RotatingLogFile, TwoWritersKeepTheBoundAndTheWholeHistory) {
         latest += written[n] + "\n";
     EXPECT_EQ(kept, latest);
     EXPECT_GE(kept.size(), 7u * 30);
+}
+
+// A line of one of two writers: its letter and its number, 30 bytes with the line feed.
+std::string WriterLogLine(char writer, int n) {
+    std::string line = std::string(1, writer) + " " + std::to_string(100000 + n).substr(1);
+    line.resize(29, '.');
+    return line;
+}
+
+// Two programs of one user write one log at full speed, all within a second of the log's clock (the
+// path is never checked again; a rotation waits for the other's however long the machine takes),
+// across many rotations, in rounds, each file kept. Whenever both are idle, every file moved aside
+// is full (a next line would pass the bound): no writer moved aside the file that the other had
+// just begun, nor left its lines in one moved aside. At the end every file is within the bound but
+// for one line of the other writer, and the files hold every line of each writer once, whole, in
+// its order from the oldest file to the newest.
+TEST(RotatingLogFile, TwoWritersAtOnceKeepEveryFileWithinTheBoundAndEveryLine) {
+    TestTempDir dir;
+    const std::string path = dir.File("korvane.log");
+    constexpr std::uint64_t kBound = 300;  // ten lines
+    constexpr int kRounds = 20;
+    constexpr int kRoundLines = 47;  // not a whole file; for each writer: some two hundred files in all
+    constexpr int kKept = 250;
+    const auto name = [&path](int n) { return n == 0 ? path : path + "." + std::to_string(n); };
+    const auto movedAside = [&name] {
+        int files = 0;
+        while (std::filesystem::exists(name(files + 1))) ++files;
+        return files;
+    };
+    RotatingLogFile logs[2] = {RotatingLogFile(path, kBound, kKept), RotatingLogFile(path, kBound, kKept)};
+    for (RotatingLogFile& log : logs) log.SetClock([] { return std::chrono::steady_clock::time_point{}; });
+    std::atomic<int> dropped{0};
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::atomic<int> started{0};
+        const auto write = [&](int writer) {
+            ++started;
+            while (started < 2) std::this_thread::yield();
+            for (int n = round * kRoundLines; n < (round + 1) * kRoundLines; ++n)
+                if (!logs[writer].WriteLine(WriterLogLine(char('a' + writer), n))) ++dropped;
+        };
+        std::thread first(write, 0), second(write, 1);
+        first.join();
+        second.join();
+        for (int n = movedAside(); n >= 1; --n)
+            ASSERT_GT(std::filesystem::file_size(name(n)) + 30, kBound) << name(n);
+    }
+    EXPECT_EQ(dropped, 0);
+
+    const int files = movedAside();
+    ASSERT_LT(files, kKept);
+    int next[2] = {0, 0};
+    for (int n = files; n >= 0; --n) {
+        SCOPED_TRACE(name(n));
+        const std::string text = TestTempDir::Read(name(n));
+        EXPECT_LE(text.size(), kBound + 30);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            const int writer = line.empty() ? -1 : line[0] - 'a';
+            ASSERT_TRUE(writer == 0 || writer == 1) << line;
+            ASSERT_EQ(line, WriterLogLine(line[0], next[writer]));
+            ++next[writer];
+        }
+    }
+    EXPECT_EQ(next[0], kRounds * kRoundLines);
+    EXPECT_EQ(next[1], kRounds * kRoundLines);
 }
 
 }  // namespace

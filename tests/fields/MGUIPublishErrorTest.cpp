@@ -175,19 +175,22 @@ TEST(MGUIPublishError, UnderTheSanitizersAReceiverDestroyedWhileAnotherThreadLog
     }
 }
 
-// The log's copy (the program's log file) gets every line taken, in order, the lines kept in
-// the list beyond its bound included; it may log itself, and what it logs comes at the next take.
+// The log's copy (the program's log file) gets every line taken with its level, in order, the
+// lines kept in the list beyond its bound included; it may log itself, and what it logs comes at
+// the next take.
 TEST(MGUIPublishError, TheCopyGetsEveryTakenLineAndMayLogItself) {
     ProcessStateGuard logState;
     MGUIPublishError publisher;
     ASSERT_EQ(RegisterErrorPublisher(&publisher), nullptr);
     std::vector<std::string> copied;
+    std::vector<int> levels;
     // Gone with the test, a failed assertion too.
     struct LineCopyRemoval {
         ~LineCopyRemoval() { MGUIPublishError::SetLineCopy({}); }
     } const removal;
-    MGUIPublishError::SetLineCopy([&copied](const char* line) {
+    MGUIPublishError::SetLineCopy([&copied, &levels](int level, const char* line) {
         copied.emplace_back(line);
+        levels.push_back(level);
         if (copied.size() == 1) MLOG(LOG_ERROR, "said by the copy");
     });
     GUIErrorDetailsVector log;
@@ -201,12 +204,45 @@ TEST(MGUIPublishError, TheCopyGetsEveryTakenLineAndMayLogItself) {
     publisher.TakeErrors(log);
     ASSERT_EQ(copied.size(), 3u);
     EXPECT_EQ(copied[2].substr(23), " - [ERROR]said by the copy");
+    EXPECT_EQ(levels, (std::vector<int>{LOG_WARNING, LOG_INFO, LOG_ERROR}));
     ASSERT_EQ(log.size(), 4u);
     MGUIPublishError::SetLineCopy({});
     MLOG(LOG_INFO, "not copied");
     publisher.TakeErrors(log);
     EXPECT_EQ(copied.size(), 3u);
     EXPECT_EQ(log.size(), 5u);
+}
+
+// The list shows a line as the screens do, every byte outside 32-126 masked; the copy (the log
+// file) keeps every printable character of the code page, its control bytes alone masked: the
+// five bytes the code page leaves undefined count as control bytes.
+TEST(MGUIPublishError, TheCopyKeepsEveryPrintableCharacterAndTheListMasksAsTheScreens) {
+    ProcessStateGuard logState;
+    ScopedTimeZone tz(kZoneUtc);
+    ScopedNow now(LocalCount(2021, 3, 4, 5, 6, 7, 89));
+    MErrorInit init("KELP", "Korvane", "", "", "h");
+    MGUIPublishError publisher;
+    ASSERT_EQ(RegisterErrorPublisher(&publisher), nullptr);
+    std::vector<std::string> copied;
+    struct LineCopyRemoval {
+        ~LineCopyRemoval() { MGUIPublishError::SetLineCopy({}); }
+    } const removal;
+    MGUIPublishError::SetLineCopy([&copied](int, const char* line) { copied.emplace_back(line); });
+    MLOG(LOG_INFO, "Login of user j\xFCrgen, /home/j\xFCrgen/caf\xE9 5 \x80\xA0\xFF;%s",
+         "tab\there bell\a cr\r del\x7F undefined \x81\x8D\x8F\x90\x9D.");
+    MLOG(LOG_WARNING, "plain");
+    GUIErrorDetailsVector log;
+    publisher.TakeErrors(log);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_STREQ(log.At(0).GetText(),
+                 "2021/03/04 05:06:07.089 - [INFO]Login of user j.rgen, /home/j.rgen/caf. 5 ...;"
+                 "tab.here bell. cr. del. undefined ......");
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(
+        copied[0],
+        "2021/03/04 05:06:07.089 - [INFO]Login of user j\xFCrgen, /home/j\xFCrgen/caf\xE9 5 \x80\xA0\xFF;"
+        "tab.here bell. cr. del. undefined ......");
+    EXPECT_EQ(copied[1], "2021/03/04 05:06:07.089 - [WARNING]plain");
 }
 
 }  // namespace

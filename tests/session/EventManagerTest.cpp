@@ -85,18 +85,21 @@ TEST(EventManagerTest, ReadsServerAddressesOnlyFromMatchingLists) {
     const std::string notProvided =
         "The valid list of host names (HostNameList) and/or a list of its comm ports (PortList) are not "
         "provided";
+    // No server at all (a first start) is said at INFO; one list without the other is an error.
     struct Case {
         const char* settings;
         bool result;
         std::size_t addresses;
         std::string error;
+        int level;
     } const cases[] = {
-        {"[Config]\nHostNameList=127.0.0.1,127.0.0.2\nPortList=7001,7002\n", true, 2, ""},
-        {"[Config]\nHostNameList=127.0.0.1\nPortList=7001\n", true, 1, ""},
-        {"[Config]\nHostNameList=127.0.0.1,127.0.0.2\nPortList=7001\n", false, 0, notMatching},
-        {"[Config]\nHostNameList=127.0.0.1\nPortList=\n", false, 0, notProvided},
-        {"[Config]\nPortList=7001\n", false, 0, notProvided},
-        {"", false, 0, notProvided},
+        {"[Config]\nHostNameList=127.0.0.1,127.0.0.2\nPortList=7001,7002\n", true, 2, "", 0},
+        {"[Config]\nHostNameList=127.0.0.1\nPortList=7001\n", true, 1, "", 0},
+        {"[Config]\nHostNameList=127.0.0.1,127.0.0.2\nPortList=7001\n", false, 0, notMatching, LOG_ERROR},
+        {"[Config]\nHostNameList=127.0.0.1\nPortList=\n", false, 0, notProvided, LOG_ERROR},
+        {"[Config]\nPortList=7001\n", false, 0, notProvided, LOG_ERROR},
+        {"[Config]\nHostNameList=\nPortList=\n", false, 0, notProvided, LOG_INFO},
+        {"", false, 0, notProvided, LOG_INFO},
     };
     for (const Case& c : cases) {
         SettingsDirectory directory;
@@ -114,7 +117,7 @@ TEST(EventManagerTest, ReadsServerAddressesOnlyFromMatchingLists) {
             ASSERT_EQ(services.size(), c.addresses);
             EXPECT_EQ(services.back().ToString(), c.addresses == 2 ? "7002" : "7001");
         } else {
-            EXPECT_TRUE(log.Has(LOG_ERROR, c.error)) << c.settings;
+            EXPECT_TRUE(log.Has(c.level, c.error)) << c.settings;
         }
     }
 }

@@ -164,7 +164,7 @@ TEST(KVNEventManagerTest, ALoginWithoutAddressListsSaysThatNoServerIsConfigured)
     const std::vector<std::string> texts = ErrorTexts(session.GetErrorDetails());
     // Once at the set-up, once when the login looked for the addresses in force.
     EXPECT_EQ(CountHolding(texts,
-                           "[ERROR]The valid list of host names (HostNameList) and/or a list of its comm "
+                           "[INFO]The valid list of host names (HostNameList) and/or a list of its comm "
                            "ports (PortList) are not provided"),
               2u);
     EXPECT_EQ(CountHolding(texts, "[ERROR]No reporting server is configured in the settings file " + file +

@@ -175,8 +175,8 @@ TEST_F(StrictServer, ALoginReachesAServerOnIpv6) {
 }
 
 // The server's answers to a login that refuse it end the wait for its acknowledgment: the user
-// sees one box, the server's notice, or, when the server gave none, the session's. The time-out
-// box comes only while a deadline is set; once, pumping past the login's time-out shows that none
+// sees one box, the server's notice (in the log too), or, when the server gave none, the session's. The
+// time-out box comes only while a deadline is set; once, pumping past the login's time-out shows that none
 // follows the notice.
 TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
     StopServer();
@@ -214,6 +214,8 @@ TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
     }
     session->CollectErrors();
     EXPECT_EQ(CountHolding(Log(), "did not answer the login"), 0u);
+    // The log tells the refusal in the server's words, for support.
+    EXPECT_EQ(CountHolding(Log(), "[WARNING]Login of user part refused by the server: " + refusal), 2u);
 }
 
 // A second login while the first one's user connection went out and waits for the server's

@@ -1,6 +1,6 @@
 // What the communication log tells a support desk of a session: who logged in to which server,
 // each command sent by its kind and number with its outcome, and a connection the server refused
-// in the system's words; never a password, a key or a record's values.
+// in the system's words, a refused login in the server's; never a password, a key or a record's values.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -91,4 +91,17 @@ TEST_F(SessionLog, ARefusedConnectionIsSaidInTheSystemsWords) {
               1u);
     EXPECT_EQ(CountHolding(log, ": Connection refused"), 2u);
     EXPECT_EQ(CountHolding(log, "10061"), 0u);
+}
+
+// A login the server refuses: the log has the name as typed and the server's own words, as the box
+// has them.
+TEST_F(SessionLog, ARefusedLoginIsSaidWithTheNameTypedAndTheServersWords) {
+    const std::string refusal = "Login refused: unknown user or wrong password";
+    ui.ExpectBox("Connection Status", refusal, BoxIcon::Error, BoxButtons::Ok, mrOk);
+    session->Login("j\xFCrgen", "secret");
+    ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
+    const std::vector<std::string> log = CollectedLog();
+    EXPECT_EQ(CountHolding(log, "[INFO]Login of user j\xFCrgen to " + Server()), 1u);
+    EXPECT_EQ(CountHolding(log, "[WARNING]Login of user j\xFCrgen refused by the server: " + refusal), 1u);
+    EXPECT_EQ(CountHolding(log, "secret"), 0u);
 }
