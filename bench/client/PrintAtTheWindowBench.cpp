@@ -13,12 +13,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSize>
-#include <QPointer>
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
@@ -205,28 +205,27 @@ private:
     QTimer timer_;
 };
 
-// The wall times (PrintWallMs's) of a widget's paints.
-class WidgetPaints : public QObject {
+// The wall times (PrintWallMs's) of the paints of the grid windows' views, a window's that opens
+// meanwhile included.
+class GridPaints : public QObject {
 public:
-    WidgetPaints() = default;
-    ~WidgetPaints() override { Watch(nullptr); }
-    void Watch(QWidget* widget) {
-        if (watched_) watched_->removeEventFilter(this);
-        watched_ = widget;
-        times_.clear();
-        if (widget) widget->installEventFilter(this);
-    }
+    GridPaints() { QCoreApplication::instance()->installEventFilter(this); }
+    ~GridPaints() override { QCoreApplication::instance()->removeEventFilter(this); }
+    GridPaints(const GridPaints&) = delete;
+    GridPaints& operator=(const GridPaints&) = delete;
+    void Clear() { times_.clear(); }
     // The last paint from `from` on; 0 when none came.
     double LastFrom(double from) const { return times_.empty() || times_.back() < from ? 0 : times_.back(); }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) times_.push_back(PrintWallMs());
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->parent() &&
+            dynamic_cast<BusinessObjectGrid*>(watched->parent()))
+            times_.push_back(PrintWallMs());
         return false;
     }
 
 private:
-    QPointer<QWidget> watched_;
     std::vector<double> times_;
 };
 
@@ -274,9 +273,9 @@ void BM_WaitsAtThePositionsWindow(benchmark::State& state) {
                 entry.path().filename().string().rfind("Positions 0_", 0) == 0)
                 std::filesystem::remove(entry.path());
     };
-    // The result of a step that draws the view anew: the front window's grid painted last, once the
+    // The result of a step that draws the view anew: a grid window's view painted last, once the
     // event loop has run a while after the step (a step may draw it before its return).
-    WidgetPaints drawn;
+    GridPaints drawn;
     const auto viewDrawn = [] { return true; };
     const auto returned = [] { return true; };
     constexpr double kSettleMs = 300;
@@ -351,18 +350,12 @@ void BM_WaitsAtThePositionsWindow(benchmark::State& state) {
             QApplication::processEvents();
             host.shown.clear();
             paints.Clear();
-            QWidget* viewport = window().Grid()->viewport();
-            drawn.Watch(viewport);
+            drawn.Clear();
             const auto startAt = PaintTimes::Clock::now();
             const double start = PrintWallMs();
             step.run();
             const auto endAt = PaintTimes::Clock::now();
             const double end = PrintWallMs();
-            // A reopened workspace's windows are new ones: the one on top is watched.
-            if (window().Grid()->viewport() != viewport)
-                if (QMdiSubWindow* top = setup.form.MdiArea()->activeSubWindow())
-                    if (auto* shown = dynamic_cast<TBaseGridForm*>(top->widget()))
-                        drawn.Watch(shown->Grid()->viewport());
             double result = 0;
             const bool came = PumpUntil(
                 [&] {
@@ -394,7 +387,6 @@ void BM_WaitsAtThePositionsWindow(benchmark::State& state) {
                 ms(paints.LongestStretch(endAt, resultAt));
         }
     }
-    drawn.Watch(nullptr);
     std::filesystem::remove(host.pdf);
     removeExported();
     SetUi(previous);
