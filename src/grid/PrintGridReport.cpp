@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,7 @@ int PrintGridReport(TBaseGridForm& window, const GridRowTexts& rows, int colCoun
                       (file.empty() ? std::string("the printer could not be opened.")
                                     : "the file " + file + " could not be written.");
         else
-            spool.Finish(false, message);
+            spool.Finish(false, nullptr, message);
         Ui().MessageBox(&window, message, "Print", BoxIcon::Error, BoxButtons::Ok);
         return 0;
     }
@@ -105,7 +106,11 @@ int PrintGridReport(TBaseGridForm& window, const GridRowTexts& rows, int colCoun
     GridStep step(window, "Printing", "rows", plan.DataRows(), ProgressBarManager::Clock::duration::zero());
     int page = 1;
     bool planned = false;
+    int sentPercent = -1;  // of the document handed to the printer's queue, once the sheets are made
     step.Progress().SetText([&](int) {
+        if (sentPercent >= 0)
+            return "Sending the report to the printer " + spool.Queue()->printer + ": " +
+                   std::to_string(sentPercent) + "%";
         return "Page " + PrintSheetCount::Thousands(page) + " of " +
                (planned ? PrintSheetCount::Thousands(plan.Sheets())
                         : "about " + PrintSheetCount::Thousands(plan.EstimatedSheets()));
@@ -133,7 +138,13 @@ int PrintGridReport(TBaseGridForm& window, const GridRowTexts& rows, int colCoun
         complete = painter.end();
     else
         AbandonJob(printer, painter);
-    if (!spool.Finish(complete, message))
+    // The progress stays up until the queue has the whole job; its Cancel still stops the job.
+    const auto sending = [&](std::uint64_t sent, std::uint64_t size) {
+        if (sentPercent < 0) step.Progress().SetTotal(100);
+        sentPercent = static_cast<int>(size > 0 ? sent * 100 / size : 100);
+        return step.GoOn(sentPercent);
+    };
+    if (!spool.Finish(complete, sending, message))
         Ui().MessageBox(&window, message, "Print", BoxIcon::Error, BoxButtons::Ok);
     return printed;
 }

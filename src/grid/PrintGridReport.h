@@ -10,9 +10,11 @@
 // names the page being made, "Page 12 of 5,406" ("of about" while the rows are measured), the
 // windows painted meanwhile. Its Cancel, the window's going or its rows changing stop the job:
 // a job for a printer's queue is spooled first (PrintSpool) and the queue gets nothing of a
-// stopped one, and a job that goes to a file leaves no file. A printer or file that cannot be
-// opened, or a queue that refuses the job, says so in a box. Returns the number of sheets drawn
-// (those of a stopped job included).
+// stopped one, and a job that goes to a file leaves no file. A job for a queue is then handed to
+// it under the same progress, "Sending the report to the printer office: 45%", which stays up
+// until the queue has all of it; a Cancel meanwhile cancels the job at the queue. A printer or
+// file that cannot be opened, or a queue that refuses the job, says so in a box. Returns the
+// number of sheets drawn (those of a stopped job included).
 class GridRowTexts;
 class QPrinter;
 class TBaseGridForm;

@@ -2,10 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string_view>
 
+#include "core/MError.h"
 #include "toolkit/QtText.h"
+#include "toolkit/QueueJob.h"
 #include "toolkit/UiHost.h"
 
 PrintSpool::PrintSpool(QPrinter& printer) : printer_(printer), queue_(Ui().ChosenQueue(printer)) {
@@ -28,7 +35,7 @@ PrintSpool::PrintSpool(QPrinter& printer) : printer_(printer), queue_(Ui().Chose
     printer.setCopyCount(1);
 }
 
-bool PrintSpool::Finish(bool complete, std::string& message) {
+bool PrintSpool::Finish(bool complete, const GoOn& goOn, std::string& message) {
     if (!queue_) return true;
     if (!Ready()) {
         message = "The report could not be printed: no spool file could be made (" +
@@ -37,10 +44,43 @@ bool PrintSpool::Finish(bool complete, std::string& message) {
         return false;
     }
     if (!complete) return true;
+    const auto refused = [&](const std::string& error) {
+        message = "The report could not be sent to the printer " + queue_->printer + ": " + error;
+        return false;
+    };
+    QFile document(printer_.outputFileName());
+    if (!document.open(QIODevice::ReadOnly)) return refused(FromQt(document.errorString()));
+    const auto size = static_cast<std::uint64_t>(document.size());
     std::string error;
-    if (Ui().SubmitToQueue(*queue_, FromQt(printer_.outputFileName()), FromQt(printer_.docName()),
-                           printer_.pageLayout(), error))
+    const std::unique_ptr<QueueJob> job =
+        Ui().StartQueueJob(*queue_, FromQt(printer_.docName()), printer_.pageLayout(), error);
+    if (!job) return refused(error);
+    std::string part(std::max<std::size_t>(job->PartSize(), 1), '\0');
+    for (std::uint64_t sent = 0; sent < size;) {
+        if (sent > 0 && goOn && !goOn(sent, size)) {
+            job->Cancel();
+            MLOG(LOG_INFO, "The print job for printer %s was cancelled while it was sent",
+                 queue_->printer.c_str());
+            return true;
+        }
+        const qint64 read = document.read(part.data(), static_cast<qint64>(part.size()));
+        if (read <= 0) {
+            job->Cancel();
+            return refused(read < 0 ? FromQt(document.errorString())
+                                    : std::string("the spool file ended early"));
+        }
+        if (!job->Write(std::string_view(part.data(), static_cast<std::size_t>(read)), error)) {
+            job->Cancel();
+            return refused(error);
+        }
+        sent += static_cast<std::uint64_t>(read);
+    }
+    if (goOn && !goOn(size, size)) {
+        job->Cancel();
+        MLOG(LOG_INFO, "The print job for printer %s was cancelled while it was sent",
+             queue_->printer.c_str());
         return true;
-    message = "The report could not be sent to the printer " + queue_->printer + ": " + error;
-    return false;
+    }
+    if (!job->Finish(error)) return refused(error);
+    return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A printer's queue that the print dialog chose, and the settings of a job that the queue carries
 // out rather than the drawing: the copies and their collation, the sides, and the options of the
-// dialog's own printer properties. A job reaches the queue as one document file (PrintSpool).
+// dialog's own printer properties. A job's document reaches the queue a part at a time (PrintSpool).
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 class QPageLayout;
 class QPrinter;
+class QueueJob;
 
 struct PrinterQueue {
     enum class Sides { OneSided, Automatic, LongEdge, ShortEdge };
@@ -34,8 +36,9 @@ struct PrinterQueue {
     // short one in landscape), landscape, then the dialog's options.
     Options JobOptions(const QPageLayout& layout) const;
 
-    // Hands the document file to the queue as one job titled title: false with the queue's error.
-    // The file may be removed once this returns.
-    bool Submit(const std::string& file, const std::string& title, const QPageLayout& layout,
-                std::string& error) const;
+    // Makes a job titled title at the print server's queue, of one PDF document that the job
+    // then takes a part at a time, over a connection of its own; none, with the server's error,
+    // when the server or the queue refused it.
+    std::unique_ptr<QueueJob> Start(const std::string& title, const QPageLayout& layout,
+                                    std::string& error) const;
 };

@@ -4,6 +4,7 @@
 
 #include "toolkit/FileDialogPlace.h"
 #include "toolkit/QtUiHost.h"
+#include "toolkit/QueueJob.h"
 
 namespace {
 UiHost* installedHost = nullptr;
@@ -25,9 +26,9 @@ std::optional<PrinterQueue> UiHost::ChosenQueue(const QPrinter& printer) {
     return PrinterQueue::Of(printer);
 }
 
-bool UiHost::SubmitToQueue(const PrinterQueue& queue, const std::string& file, const std::string& title,
-                           const QPageLayout& layout, std::string& error) {
-    return queue.Submit(file, title, layout, error);
+std::unique_ptr<QueueJob> UiHost::StartQueueJob(const PrinterQueue& queue, const std::string& title,
+                                                const QPageLayout& layout, std::string& error) {
+    return queue.Start(title, layout, error);
 }
 
 void UiHost::Beep() {

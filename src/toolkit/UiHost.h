@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ class QPageLayout;
 class QPrinter;
 class Form;
 class PrintSheets;
+class QueueJob;
 
 enum class BoxIcon { None, Error, Warning, Information, Question };
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -51,11 +53,12 @@ public:
         return PrintSetup(owner, &printer);
     }
     // The printer's queue that the print set-up chose, none when it chose a file
-    // (PrinterQueue::Of); and the hand-over of a complete job's document to it, false with the
-    // queue's error (PrinterQueue::Submit). Their jobs are spooled first (PrintSpool).
+    // (PrinterQueue::Of); and a job made at it for a complete document, which then takes the
+    // document a part at a time, none with the queue's error (PrinterQueue::Start). Their jobs are
+    // spooled first (PrintSpool).
     virtual std::optional<PrinterQueue> ChosenQueue(const QPrinter& printer);
-    virtual bool SubmitToQueue(const PrinterQueue& queue, const std::string& file, const std::string& title,
-                               const QPageLayout& layout, std::string& error);
+    virtual std::unique_ptr<QueueJob> StartQueueJob(const PrinterQueue& queue, const std::string& title,
+                                                    const QPageLayout& layout, std::string& error);
     // Text input box: false on Cancel, true with the text (which may be empty) on OK.
     virtual bool InputQuery(QWidget* owner, const std::string& caption, const std::string& prompt,
                             std::string& text) = 0;

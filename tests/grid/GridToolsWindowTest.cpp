@@ -27,6 +27,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "DialogControls.h"
 #include "core/BaseIniFile.h"
@@ -47,6 +48,7 @@
 #include "store/WorkTick.h"
 #include "support/LogRecorder.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TestTempDir.h"
 #include "support/TestWaits.h"
 #include "toolkit/Action.h"
 #include "toolkit/CheckBox.h"
@@ -61,6 +63,7 @@
 #include "toolkit/MessageRouter.h"
 #include "toolkit/PrintSheets.h"
 #include "toolkit/PrinterQueue.h"
+#include "toolkit/ProgressBarManager.h"
 #include "toolkit/QtText.h"
 #include "toolkit/UpDownEdit.h"
 
@@ -1117,10 +1120,11 @@ TEST_F(GridLongSteps, ThePrintDialogComesBeforeAnyRowIsReadAndTheProgressNamesTh
 }
 
 // A job for a printer's queue is drawn into a spool file of the program's and handed to the queue
-// only complete. Cancelled at its progress window after a sheet, it sends the queue nothing;
-// left to run, the queue gets one job of every sheet, with the copies, collation, sides and the
-// dialog's options that the printer was set up with, the paper in landscape. A queue that refuses
-// the job says why in a box. No spool file is left behind by any of them.
+// only complete. Cancelled at its progress window after a sheet, it makes no job at the queue;
+// left to run, the queue gets one job of every sheet, the spool file's bytes whole, with the
+// copies, collation, sides and the dialog's options that the printer was set up with, the paper in
+// landscape. A queue that refuses the job says why in a box. No spool file is left behind by any
+// of them.
 TEST_F(GridLongSteps, APrintersQueueGetsTheJobOnlyOnceItIsComplete) {
     TestTempDir spoolPlace;
     ScopedEnvironment environment;
@@ -1130,6 +1134,13 @@ TEST_F(GridLongSteps, APrintersQueueGetsTheJobOnlyOnceItIsComplete) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(spoolPlace.Path()))
             left.push_back(entry.path().string());
         return left;
+    };
+    // The spool file as the queue's first part is taken.
+    std::string spooled;
+    ui.queuePart = [&](const ScriptedUi::QueuedJob& job) {
+        if (job.parts.size() > 1) return;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(spoolPlace.Path()))
+            if (entry.is_regular_file()) spooled = TestTempDir::Read(entry.path().string());
     };
     OpenSlow(600);
     const PrinterQueue office{
@@ -1158,10 +1169,15 @@ TEST_F(GridLongSteps, APrintersQueueGetsTheJobOnlyOnceItIsComplete) {
                                                   {"sides", "two-sided-short-edge"},
                                                   {"landscape", ""},
                                                   {"job-priority", "80"}}));
-    ASSERT_FALSE(ui.progress.empty());
-    EXPECT_GT(ui.progress.back().total, 5);
-    EXPECT_EQ(PdfPages(job.document), ui.progress.back().total);
-    EXPECT_TRUE(job.file.starts_with(spoolPlace.Path() + "/")) << job.file;
+    EXPECT_TRUE(job.finished);
+    EXPECT_FALSE(job.cancelled);
+    ASSERT_FALSE(spooled.empty());
+    EXPECT_TRUE(job.document == spooled) << job.document.size() << " bytes of " << spooled.size();
+    const auto pages = std::find_if(ui.progress.rbegin(), ui.progress.rend(),
+                                    [](const auto& shown) { return shown.text.starts_with("Page "); });
+    ASSERT_NE(pages, ui.progress.rend());
+    EXPECT_GT(pages->total, 5);
+    EXPECT_EQ(PdfPages(job.document), pages->total);
     EXPECT_EQ(leftInSpool(), std::vector<std::string>{});
 
     ui.queueRefusal = "The printer or class does not exist.";
@@ -1174,6 +1190,88 @@ TEST_F(GridLongSteps, APrintersQueueGetsTheJobOnlyOnceItIsComplete) {
     EXPECT_EQ(ui.queued.size(), 1u);
     EXPECT_EQ(ui.Pending(), 0u);
     EXPECT_EQ(leftInSpool(), std::vector<std::string>{});
+}
+
+// The queue takes a job a part at a time under the print's progress window, which stays up until
+// the queue has the whole job: its bar and percentage move over the parts and the window is
+// painted meanwhile. Escape at the progress window while the parts go cancels the job at the
+// queue, before it had all of them, with no box and no spool file left.
+TEST_F(GridLongSteps, TheQueueTakesTheJobInPartsUnderTheProgressWhoseCancelCancelsIt) {
+    TestTempDir spoolPlace;
+    ScopedEnvironment environment;
+    environment.Set("TMPDIR", spoolPlace.Path().c_str());
+    OpenSlow(600);
+    PaintCounter painted(Grid().viewport());
+    ui.realProgressWindow = true;
+    ui.queuePartSize = 8 * 1024;
+    // A queue that takes its time over each part, so that the progress comes up to date between two.
+    ui.queuePart = [](const ScriptedUi::QueuedJob&) {
+        std::this_thread::sleep_for(ProgressBarManager::kInterval);
+    };
+    const std::regex sendingText("Sending the report to the printer office: [0-9]+%");
+    const auto sending = [&] {
+        std::vector<ScriptedUi::ProgressShown> shown;
+        for (const auto& p : ui.progress)
+            if (p.text.starts_with("Sending ")) shown.push_back(p);
+        return shown;
+    };
+    int paintsAtFirst = -1;
+    bool paintedMeanwhile = false;
+    ui.cancelProgress = [&](const ScriptedUi::ProgressShown& shown) {
+        if (!shown.text.starts_with("Sending ")) return false;
+        if (paintsAtFirst < 0) {
+            paintsAtFirst = painted.paints;
+            Grid().viewport()->update();
+        } else {
+            paintedMeanwhile = paintedMeanwhile || painted.paints > paintsAtFirst;
+        }
+        return false;
+    };
+    ui.ExpectPrintSetup(true).ToQueue({"office", 1, false, PrinterQueue::Sides::OneSided, {}});
+    PopupItem('p');
+    ASSERT_EQ(ui.queued.size(), 1u);
+    const ScriptedUi::QueuedJob& whole = ui.queued[0];
+    EXPECT_TRUE(whole.finished);
+    EXPECT_TRUE(whole.progressUpAtFinish);
+    ASSERT_GE(whole.parts.size(), 6u);
+    EXPECT_EQ(whole.progressUpAtPart, std::vector<bool>(whole.parts.size(), true));
+    const std::vector<ScriptedUi::ProgressShown> shown = sending();
+    ASSERT_GE(shown.size(), 2u);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(shown[i].text, sendingText)) << shown[i].text;
+        EXPECT_EQ(shown[i].text,
+                  "Sending the report to the printer office: " + std::to_string(shown[i].done) + "%");
+        EXPECT_EQ(shown[i].total, 100);
+        if (i > 0) {
+            EXPECT_GE(shown[i].done, shown[i - 1].done);
+        }
+    }
+    EXPECT_GT(shown.front().done, 0);
+    EXPECT_GT(shown.back().done, shown.front().done);
+    EXPECT_TRUE(paintedMeanwhile);
+    EXPECT_FALSE(ui.progressUp);
+
+    // Escape at the second showing of the hand-over.
+    ui.progress.clear();
+    ui.cancelProgress = [&](const ScriptedUi::ProgressShown& shown) {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (progress && shown.text.starts_with("Sending ") && sending().size() == 2)
+            QueueKey(progress->windowHandle(), Qt::Key_Escape);
+        return false;
+    };
+    ui.ExpectPrintSetup(true).ToQueue({"office", 1, false, PrinterQueue::Sides::OneSided, {}});
+    PopupItem('p');
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Grid(); },
+                                int(TestWaitsLeft().count())));
+    ASSERT_EQ(ui.queued.size(), 2u);
+    const ScriptedUi::QueuedJob& cancelled = ui.queued[1];
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(cancelled.finished);
+    EXPECT_GE(sending().size(), 2u);
+    EXPECT_LT(cancelled.document.size(), ui.queued[0].document.size());
+    EXPECT_FALSE(ui.progressUp);
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(spoolPlace.Path()));
 }
 
 // Without a place for its spool file (a temporary folder that is not there, or one where nothing

@@ -7,12 +7,13 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <string_view>
 
 #include "support/TestWaits.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QtUiHost.h"
+#include "toolkit/QueueJob.h"
 #include "toolkit/UserInputHold.h"
 
 namespace {
@@ -50,6 +51,40 @@ std::string Demangled(const char* name) {
 }
 
 }  // namespace
+
+// A job at the script's printer's queue, recorded in its QueuedJob.
+class ScriptedUi::RecordedQueueJob : public QueueJob {
+public:
+    RecordedQueueJob(ScriptedUi& ui, std::size_t job) : ui_(ui), job_(job) {}
+    ~RecordedQueueJob() override {
+        if (!Job().finished) Job().cancelled = true;
+    }
+    std::size_t PartSize() const override { return ui_.queuePartSize ? ui_.queuePartSize : kPart; }
+    bool Write(std::string_view part, std::string&) override {
+        EXPECT_FALSE(Job().finished || Job().cancelled) << "a part given to a job that has ended";
+        EXPECT_LE(part.size(), PartSize());
+        Job().document.append(part);
+        Job().parts.push_back(part.size());
+        Job().progressUpAtPart.push_back(ui_.progressUp);
+        if (ui_.queuePart) ui_.queuePart(Job());
+        return true;
+    }
+    bool Finish(std::string&) override {
+        EXPECT_FALSE(Job().cancelled) << "a cancelled job finished";
+        Job().finished = true;
+        Job().progressUpAtFinish = ui_.progressUp;
+        return true;
+    }
+    void Cancel() override {
+        EXPECT_FALSE(Job().finished) << "a finished job cancelled";
+        Job().cancelled = true;
+    }
+
+private:
+    QueuedJob& Job() const { return ui_.queued[job_]; }
+    ScriptedUi& ui_;
+    std::size_t job_;
+};
 
 ScriptedUi::ScriptedUi() : previous_(SetUi(this)) {}
 
@@ -244,17 +279,14 @@ std::optional<PrinterQueue> ScriptedUi::ChosenQueue(const QPrinter&) {
     return std::exchange(chosenQueue_, std::nullopt);
 }
 
-bool ScriptedUi::SubmitToQueue(const PrinterQueue& queue, const std::string& file, const std::string& title,
-                               const QPageLayout& layout, std::string& error) {
+std::unique_ptr<QueueJob> ScriptedUi::StartQueueJob(const PrinterQueue& queue, const std::string& title,
+                                                    const QPageLayout& layout, std::string& error) {
     if (queueRefusal) {
         error = *queueRefusal;
-        return false;
+        return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(in.good() || in.eof()) << "the queue cannot read " << file;
-    queued.push_back({queue, title, queue.JobOptions(layout), file, std::move(document)});
-    return true;
+    queued.push_back({queue, title, queue.JobOptions(layout), {}, {}, {}, false, false, false});
+    return std::make_unique<RecordedQueueJob>(*this, queued.size() - 1);
 }
 
 bool ScriptedUi::InputQuery(QWidget*, const std::string& caption, const std::string& prompt,

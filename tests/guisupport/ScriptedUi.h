@@ -9,6 +9,7 @@
 // as scripted) and every wait of the test ends (StopTestWaits), since what the test waits for
 // cannot come after it. Expectations still unused when the ScriptedUi is destroyed fail the test.
 // Installs itself for its lifetime.
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -68,8 +69,8 @@ public:
     bool ChooseColor(QWidget* owner, ColorValue& color) override;
     bool PrintSetup(QWidget* owner, QPrinter* printer) override;
     std::optional<PrinterQueue> ChosenQueue(const QPrinter& printer) override;
-    bool SubmitToQueue(const PrinterQueue& queue, const std::string& file, const std::string& title,
-                       const QPageLayout& layout, std::string& error) override;
+    std::unique_ptr<QueueJob> StartQueueJob(const PrinterQueue& queue, const std::string& title,
+                                            const QPageLayout& layout, std::string& error) override;
     bool InputQuery(QWidget* owner, const std::string& caption, const std::string& prompt,
                     std::string& text) override;
     std::string ClipboardText() override { return clipboard; }
@@ -108,23 +109,32 @@ public:
     int progressWindows = 0;  // progress windows opened
     std::function<bool(const ProgressShown&)> cancelProgress;
     bool realProgressWindow = false;
-    // The jobs handed to a printer's queue: the queue, the job's title and options, its document
-    // file's name and bytes as they were handed over. A refusal, when set, is the queue's error
-    // for every job (none is recorded then).
+    // The jobs made at a printer's queue: the queue, the job's title and options, the parts of its
+    // document as they were handed over, whether a progress window was up at each and at the
+    // job's end, and how the job ended: finished (the queue prints it) or cancelled (at its
+    // Cancel, or as it went unfinished). A refusal, when set, is the queue's error for every job
+    // (none is made then). The queue takes parts of queuePartSize bytes (0: the program's own
+    // queue's); queuePart, when set, runs as each part is taken, as a queue that takes its time.
     struct QueuedJob {
         PrinterQueue queue;
         std::string title;
         PrinterQueue::Options options;
-        std::string file, document;
+        std::string document;
+        std::vector<std::size_t> parts;
+        std::vector<bool> progressUpAtPart;
+        bool finished = false, cancelled = false, progressUpAtFinish = false;
     };
     std::vector<QueuedJob> queued;
     std::optional<std::string> queueRefusal;
+    std::size_t queuePartSize = 0;
+    std::function<void(const QueuedJob&)> queuePart;
 
 protected:
     bool ShowOpenFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
     bool ShowSaveFile(QWidget* owner, const FileDialogSpec& spec, std::string& path) override;
 
 private:
+    class RecordedQueueJob;
     enum class Kind { Box, Form, OpenFile, SaveFile, Font, Color, Input, PrintSetup };
     struct Step {
         Kind kind = Kind::Box;

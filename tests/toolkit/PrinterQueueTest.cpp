@@ -5,8 +5,8 @@
 #include <QPageSize>
 #include <QPrinter>
 
-#include "support/TestTempDir.h"
 #include "toolkit/PrinterQueue.h"
+#include "toolkit/QueueJob.h"
 
 namespace {
 
@@ -75,15 +75,10 @@ TEST(PrinterQueue, APdfPrinterHasNoQueue) {
     EXPECT_FALSE(PrinterQueue::Of(printer));
 }
 
-// A queue that is not there (or no print server at all) refuses the job with its error; the
-// document is left as it was.
+// A queue that is not there (or no print server at all) refuses the job with its error.
 TEST(PrinterQueue, AQueueThatIsNotThereRefusesTheJobWithItsError) {
-    TestTempDir dir;
-    const std::string file = dir.File("job.pdf");
-    TestTempDir::Write(file, "%PDF-1.4\n%%EOF\n");
     const PrinterQueue queue{"korvane-no-such-printer/draft", 1, false, PrinterQueue::Sides::OneSided, {}};
     std::string error;
-    EXPECT_FALSE(queue.Submit(file, "Korvane", Paper(QPageSize::A4, QPageLayout::Landscape), error));
+    EXPECT_FALSE(queue.Start("Korvane", Paper(QPageSize::A4, QPageLayout::Landscape), error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(TestTempDir::Read(file), "%PDF-1.4\n%%EOF\n");
 }
