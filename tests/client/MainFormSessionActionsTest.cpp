@@ -23,6 +23,7 @@
 #include "client/TEncryptionKeyForm.h"
 #include "client/TKVNGrid.h"
 #include "client/TMainForm.h"
+#include "grid/BusinessObjectGrid.h"
 #include "grid/TBaseGridForm.h"
 #include "grid/TBoldDateInputForm.h"
 #include "grid/TCommStatusForm.h"
@@ -41,6 +42,7 @@
 #include "toolkit/FindDialog.h"
 #include "toolkit/MdiForm.h"
 #include "toolkit/MonthCalendar.h"
+#include "toolkit/QtText.h"
 
 using namespace std::chrono_literals;
 
