@@ -5,6 +5,10 @@
 # operators of other types, explicit instantiations of one template) pass; each kind of clash at
 # file scope fails with both places named, the enumerators of unscoped enums and operators of the
 # same parameter types among them.
+# Classes and functions in two folders: those that no program links together, those of internal
+# linkage, of other namespaces and overloads for other types (every program's main among them)
+# pass; a class, enum or function of one signature that two folders of one program define fails,
+# naming the programs and both places.
 # Usage: tests/check-names-test.sh [path of check-names]
 set -uo pipefail
 check=${1:-"$(dirname "$0")/../scripts/check-names"}
@@ -78,6 +82,26 @@ CPP
   # a header may declare what a source defines
   printf '#pragma once\nint Width(int n);\n' >"$root/src/core/Width.h"
   printf '#include "core/Width.h"\nint Width(int n) { return n; }\n' >"$root/src/core/Width.cpp"
+  # the same class in two test programs, in headers
+  mkdir -p "$root"/src/{fields,toolkit,client/program} "$root"/tests/{support,guisupport} "$root"/tools/testserver
+  printf '#pragma once\nstruct Fixture { int n; };\n' >"$root/tests/core/Fixture.h"
+  printf '#pragma once\nstruct Fixture { int n; };\n' >"$root/tests/client/Fixture.h"
+  # a layer's overload for its own type
+  printf 'void SleepFor(long count) {}\n' >"$root/src/core/Clock.cpp"
+  printf 'struct Duration { long n; };\nvoid SleepFor(const Duration& d) { SleepFor(d.n); }\n' \
+    >"$root/src/fields/Duration.cpp"
+  # names of internal linkage, and the same name in another namespace
+  for layer in toolkit client; do
+    printf 'namespace {\nclass Rows {};\n}  // namespace\nstatic int Count() { return 0; }\n' \
+      >"$root/src/$layer/Rows.cpp"
+  done
+  printf '#pragma once\nclass Title {};\n' >"$root/src/toolkit/Title.h"
+  printf '#pragma once\nnamespace client {\nclass Title {};\n}  // namespace client\n' >"$root/src/client/Title.h"
+  # every program has its main
+  for main in src/client/program/main.cpp tools/testserver/main.cpp tests/support/TestMain.cpp \
+    tests/guisupport/GuiTestMain.cpp; do
+    printf 'int main(int argc, char** argv) { return 0; }\n' >"$root/$main"
+  done
 }
 
 clean_tree "$work/clean"
@@ -108,6 +132,27 @@ for entry in "${cases[@]}"; do
   status=$?
   [[ $status -ne 0 ]] || fail "$file with '$text' passes the check"
   [[ $output == "$expected" ]] || fail "$file with '$text' reports '$output', expected '$expected'"
+done
+
+# file | its text | another file | its text | the expected report
+program_cases=(
+  "src/toolkit/WindowPlace.h|class WindowPlace {\n  int left_;\n};|src/client/WindowPlace.h|#pragma once\nclass WindowPlace {};|korvane, client_tests, korvane_client_bench: \"WindowPlace\" is defined in more than one folder of the program: src/client/WindowPlace.h:2 src/toolkit/WindowPlace.h:1"
+  "src/grid/Bounds.cpp|int Clamp(int value) { return value; }|src/session/Limits.cpp|namespace {\nint Other() { return 0; }\n}\nint Clamp(int n) { return n; }|korvane, session_tests, client_tests, korvane_session_bench, korvane_client_bench: \"Clamp(int)\" is defined in more than one folder of the program: src/grid/Bounds.cpp:1 src/session/Limits.cpp:4"
+  "tests/support/Steps.h|namespace steps {\nstruct Step {};\n}|tests/guisupport/Steps.h|namespace steps {\nstruct Step { int n; };\n}|toolkit_tests, grid_tests, session_tests, client_tests: \"steps::Step\" is defined in more than one folder of the program: tests/guisupport/Steps.h:2 tests/support/Steps.h:2"
+  "src/toolkit/Mode.h|enum class Mode { kRead };|bench/grid/Mode.h|enum Mode { kWrite };|korvane_grid_bench: \"Mode\" is defined in more than one folder of the program: bench/grid/Mode.h:1 src/toolkit/Mode.h:1"
+)
+for entry in "${program_cases[@]}"; do
+  IFS='|' read -r file text other other_text expected <<<"$entry"
+  i=$((i + 1))
+  root="$work/clash$i"
+  clean_tree "$root"
+  mkdir -p "$(dirname "$root/$file")" "$(dirname "$root/$other")"
+  printf '%b\n' "$text" >"$root/$file"
+  printf '%b\n' "$other_text" >"$root/$other"
+  output=$("$check" "$root" 2>&1)
+  status=$?
+  [[ $status -ne 0 ]] || fail "$file and $other pass the check"
+  [[ $output == "$expected" ]] || fail "$file and $other report '$output', expected '$expected'"
 done
 
 if ((failures)); then

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs scripts/check-includes on a small project whose sources are compiled a few to a unit: the
+# sources that include what they use pass (a fuzz target among them, with the fuzzer's flag that
+# only clang knows); a test and a tool that use a class without its header, and that compile in
+# their unity batch after a source that includes it, fail, each named.
+# Usage: tests/check-includes-test.sh [path of check-includes]
+set -uo pipefail
+check=${1:-"$(dirname "$0")/../scripts/check-includes"}
+check=$(realpath "$check")
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+failures=0
+
+mkdir -p "$root"/src/core "$root"/tests/core "$root"/tools/server "$root"/fuzz
+cat >"$root/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(Small CXX)
+set(CMAKE_CXX_STANDARD 20)
+option(KORVANE_UNITY "a few sources to a unit" ON)
+option(KORVANE_FUZZ "the fuzz targets" OFF)
+if(KORVANE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+add_library(core STATIC src/core/Box.cpp)
+target_include_directories(core PUBLIC src)
+file(GLOB tests CONFIGURE_DEPENDS tests/core/*.cpp)
+add_executable(core_tests ${tests})
+file(GLOB tools CONFIGURE_DEPENDS tools/server/*.cpp)
+add_executable(server ${tools})
+target_link_libraries(core_tests PRIVATE core)
+target_link_libraries(server PRIVATE core)
+if(KORVANE_UNITY)
+  set_target_properties(core core_tests server PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+endif()
+if(KORVANE_FUZZ)
+  add_executable(box_fuzz fuzz/BoxFuzz.cpp)
+  target_link_libraries(box_fuzz PRIVATE core)
+  target_compile_options(box_fuzz PRIVATE -fsanitize=fuzzer)
+endif()
+CMAKE
+printf '#pragma once\n#include <string>\nclass Box {\npublic:\n    std::string Name() const;\n};\n' \
+  >"$root/src/core/Box.h"
+printf '#include "core/Box.h"\n\n#include <string>\n\nstd::string Box::Name() const { return "box"; }\n' \
+  >"$root/src/core/Box.cpp"
+printf '#include <vector>\n\n#include "core/Box.h"\n\nint main() { return std::vector<Box>(2).size() == 2 ? 0 : 1; }\n' \
+  >"$root/tests/core/BoxTest.cpp"
+printf '#include "core/Box.h"\n\nint main() { return Box().Name().empty(); }\n' >"$root/tools/server/AMain.cpp"
+printf '#include <cstddef>\n#include <cstdint>\n\n#include "core/Box.h"\n\nextern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return Box().Name().empty(); }\n' \
+  >"$root/fuzz/BoxFuzz.cpp"
+
+if ! output=$("$check" "$root" 2>&1); then
+  echo "FAILED: sources that include what they use are refused: $output"
+  failures=$((failures + 1))
+fi
+
+# Each compiles in its unity batch, after a source that includes what it uses.
+printf 'std::vector<Box> Boxes() { return std::vector<Box>(3); }\n' >"$root/tests/core/OtherTest.cpp"
+printf 'int Width() { return static_cast<int>(Box().Name().size()); }\n' >"$root/tools/server/Width.cpp"
+if output=$("$check" "$root" 2>&1); then
+  echo "FAILED: sources that use what they do not include pass: $output"
+  failures=$((failures + 1))
+else
+  for line in 'check-includes: tests/core/OtherTest.cpp does not compile on its own' \
+    'check-includes: tools/server/Width.cpp does not compile on its own'; do
+    grep -qxF "$line" <<<"$output" || {
+      echo "FAILED: '$line' is not said: $output"
+      failures=$((failures + 1))
+    }
+  done
+fi
+
+((failures == 0)) && echo "check-includes: all cases pass"
+exit $((failures > 0))
