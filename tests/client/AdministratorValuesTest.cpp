@@ -452,12 +452,13 @@ TEST(AdministratorValues, TheExampleFileHoldsEveryKeyAndFixesTheServersAndTheKey
     const std::string example = TestTempDir::Read(KORVANE_EXAMPLE_SETTINGS);
     for (const char* key :
          {"HostNameList", "PortList", "EncryptionKey", "SupportContact", "DefaultWorkspace", "LoadTimeout",
-          "InactivityInterval", "WorkingDir", "LoggingDir", "ApplicationTarget"}) {
+          "InactivityInterval", "WorkingDir", "LoggingDir", "ApplicationTarget", "SystemLog"}) {
         SCOPED_TRACE(key);
         const std::string name(key);
         EXPECT_TRUE(example.find("\n" + name + "=") != std::string::npos ||
                     example.find("\n;" + name + "=") != std::string::npos ||
-                    example.find("\n" + name + "[$i]=") != std::string::npos);
+                    example.find("\n" + name + "[$i]=") != std::string::npos ||
+                    example.find("\n;" + name + "[$i]=") != std::string::npos);
     }
     EXPECT_EQ(example.find('\r'), std::string::npos);
 
