@@ -16,6 +16,7 @@
 #include "SilentListener.h"
 #include "brae/Brae_AD_AccountDelete.h"
 #include "brae/Brae_PN_PositionEntry.h"
+#include "brae/Brae_TC_UserConnection.h"
 #include "grid/TModifyPasswordForm.h"
 #include "testserver/ServerMessages.h"
 
@@ -291,7 +292,15 @@ TEST_F(StrictServer, ALoginWaitingForTheServerKeepsItsCredentials) {
     listener.reset();
     StartServerAgain();
     ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0 && !session->IsConnected(); }));
-    EXPECT_EQ(Received("TC"), std::vector<std::string>{first});
+    // The one login the server received is the first, made again for the new connection: its
+    // user and fields, and the proof of its password for the time it was made at (bytes 24 to 29).
+    const std::vector<std::string> logins = Received("TC");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].substr(0, 12), first.substr(0, 12));
+    EXPECT_EQ(logins[0].substr(12, 8),
+              Brae_TC_UserConnection::ComputePasswordDigest(logins[0].substr(24, 6), "mistyped"));
+    EXPECT_EQ(logins[0].substr(20, 4), first.substr(20, 4));
+    EXPECT_EQ(logins[0].substr(30), first.substr(30));
     EXPECT_TRUE(session->CanLogin());
     ASSERT_TRUE(LogInNow());
     EXPECT_EQ(Received("TC").size(), 2u);
