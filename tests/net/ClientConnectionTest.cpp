@@ -71,7 +71,7 @@ TEST_F(ClientConnection, QueuedMessagesGoOutFramedAndReceivedFramesComeBackInPla
     ASSERT_TRUE(peer.Accept());
     Queue("AN1");
     Pump(2);
-    EXPECT_EQ(peer.Read(24),
+    EXPECT_EQ(peer.Read(20),
               "\x07\x00\x00\x00"
               "TCfirst\x03"
               "\x03\x00\x00\x00"
