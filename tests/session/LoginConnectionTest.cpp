@@ -62,23 +62,24 @@ protected:
 
 }  // namespace
 
-// With a server that takes the connection and never answers the login, the login ends after its
-// time-out: the box, one line in the log, the socket inactive and nothing left to send. A server
-// that comes up on the port later receives nothing; the user's next login reaches it.
+// With a server that takes the connection and never answers the login, the login ends once its
+// time-out passed: the box, one line in the log, the socket inactive and nothing left to send. A
+// server that comes up on the port later receives nothing; the user's next login reaches it.
 TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
-    EXPECT_EQ(session->LoginTimeout, 15u);
-    session->LoginTimeout = 1;
     StopServer();
     {
         SilentListener listener(port);
         ASSERT_TRUE(listener.IsListening());
         ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
-        const auto start = std::chrono::steady_clock::now();
         session->Login("part", "secret");
-        EXPECT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && NothingUnsent(); }));
+        // No box while the time-out has not passed; the next pass after it shows it.
+        EXPECT_EQ(ui.Pending(), 1u);
+        MoveClock(std::chrono::seconds(kProgramBoundSeconds));
         ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
-        EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
-        EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds"), 1u);
+        EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within " +
+                                          std::to_string(kProgramBoundSeconds) + " seconds"),
+                  1u);
         EXPECT_FALSE(session->IsConnected());
         EXPECT_TRUE(NothingUnsent());
         EXPECT_EQ(session->LoginDeadline, 0);
@@ -92,7 +93,6 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
     PumpUntil([] { return false; }, 2500ms);
     EXPECT_EQ(server->GetConnectionCount(), 0);
     EXPECT_TRUE(server->GetReceived().empty());
-    session->LoginTimeout = 15;
     ASSERT_TRUE(LogInNow());
     EXPECT_EQ(Received("TC").size(), 1u);
 }
@@ -221,7 +221,6 @@ TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
 // answer is not sent, and Login is off meanwhile: the server would answer both on the one
 // connection, and the initial load would run twice. Once the wait ended, Login is on again.
 TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
-    session->LoginTimeout = 1;
     StopServer();
     SilentListener listener(port);
     ASSERT_TRUE(listener.IsListening());
@@ -236,11 +235,14 @@ TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
     session->CollectErrors();
     EXPECT_EQ(CountHolding(Log(), "[ERROR]A login waits for the server's answer: the new login is not sent"),
               1u);
-    const std::string sent = listener.AcceptAndRead(300ms);
-    EXPECT_EQ(sent.size(), 88u);  // one user connection of 80 bytes, framed
+    // One user connection of 80 bytes, framed, went out; the queue holds nothing after it.
+    const std::string sent = listener.AcceptAndRead(88);
+    EXPECT_EQ(sent.size(), 88u);
     EXPECT_EQ(sent.substr(4, 12), "TCL2    part");
 
+    // The first login's time-out passes unanswered.
     ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
+    MoveClock(std::chrono::seconds(kProgramBoundSeconds));
     ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
     EXPECT_TRUE(session->CanLogin());
 }
@@ -355,8 +357,8 @@ TEST_F(StrictServer, ALoginRefusedByANoticeEndsItsConnection) {
         session->Login("part", "secret");
         ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && NothingUnsent(); }));
         ui.ExpectBox("Connection Status", refusal, BoxIcon::Error, BoxButtons::Ok, mrOk);
-        const std::string sent = listener.AcceptAndAnswer(
-            300ms, testserver::FrameMessage(testserver::MakeTechnicalError(refusal)));
+        const std::string sent =
+            listener.AcceptAndAnswer(88, testserver::FrameMessage(testserver::MakeTechnicalError(refusal)));
         EXPECT_EQ(sent.substr(4, 12), "TCL2    part");
         ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
         EXPECT_FALSE(session->IsConnected());
@@ -364,7 +366,7 @@ TEST_F(StrictServer, ALoginRefusedByANoticeEndsItsConnection) {
         EXPECT_TRUE(NothingUnsent());
         EXPECT_EQ(session->LoginDeadline, 0);
         EXPECT_TRUE(session->CanLogin());
-        EXPECT_TRUE(listener.WaitForClientClose(1000ms));
+        EXPECT_TRUE(listener.WaitForClientClose());
     }
 
     StartServerAgain();
@@ -550,8 +552,6 @@ TEST_P(ConnectionFault, ARelogInOpensItsConnectionWithTheLogin) {
             break;
         }
         case Fault::BadFrameInTheLoad: {
-            // Should the fault never come, the held load still ends.
-            session->LoadTimeout = 10;
             server->HoldEndOfLoad(true);
             // Once the load is under way, a heartbeat question and, in the same piece, a frame
             // whose length no frame may have.
@@ -576,6 +576,7 @@ TEST_P(ConnectionFault, ARelogInOpensItsConnectionWithTheLogin) {
             session->Login("part", "secret");
             ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
             server->HoldEndOfLoad(false);
+            session->LoadTimeout = kProgramBoundSeconds;
             session->Login("part", "secret");
             break;
     }
