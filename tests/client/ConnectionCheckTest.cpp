@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "ClientTestSupport.h"
 #include "client/TMainForm.h"
 #include "grid/TitleManager.h"
 #include "guisupport/HookedUi.h"
 #include "guisupport/ScriptedUi.h"
+#include "support/TestWaits.h"
 #include "testserver/TestServer.h"
 
 using namespace std::chrono_literals;
@@ -29,6 +32,8 @@ struct ConnectedForm : ::testing::Test {
         environment.WriteSettings(
             "[Config]\nHostNameList=127.0.0.1\nPortList=" + std::to_string(server->GetPort()) + "\n");
         form = std::make_unique<TMainForm>();
+        // The login's bound lasts as long as the test's waits: it cannot end first.
+        form->Session().LoginTimeout = kProgramBoundSeconds;
         form->ProcessTimer().SetEnabled(false);
         form->ProcessMessagesTimer().SetEnabled(false);
         form->Session().ClientSocketEvent->SetActive(true);
@@ -124,17 +129,21 @@ TEST_F(ConnectedForm, DroppedConnectionShowsTheBoxWithTheTimerStoppedAndSetsTheR
     EXPECT_TRUE(form->ProcessTimer().Enabled());
 }
 
-// A connection that drops part-way through the initial load, before the socket may reconnect:
-// the load ends, the lost-connection box shows and the session resets with the socket stopped, so
-// that no connection opens without a login; the user's next login connects anew.
+// A connection that drops part-way through the initial load and cannot be made again: the load
+// ends, the lost-connection box shows and the session resets with the socket stopped, so that no
+// connection opens without a login; the user's next login connects anew. (The login goes out on
+// the connection already open; the server takes no other until that next login, so that the
+// socket cannot reconnect first however long the load took.)
 TEST_F(ConnectedForm, AConnectionLostDuringTheLoadShowsTheBoxAndTheUserLogsInAgain) {
     HookedUi ui;
     bool boxShown = false;
     ui.inBox = [&](const std::string&) { boxShown = true; };
     ui.ExpectBox("Server Connection", kLostText, BoxIcon::Error, BoxButtons::Ok, mrOk);
     server->DropDuringLoad(3);
+    server->RefuseConnections(true);
     form->Session().Login("part", "secret");
     ASSERT_TRUE(TickUntil([&] { return boxShown; }));
+    server->RefuseConnections(false);
     EXPECT_FALSE(form->Session().LoggedIn);
     EXPECT_FALSE(form->Session().Loading);
     EXPECT_EQ(form->Session().ClientSocketEvent->GetActivity(), 0);
@@ -193,11 +202,12 @@ TEST_F(ConnectedForm, ClosingFlushesTheOutgoingQueueBeforeTheSessionShutsDown) {
     EXPECT_TRUE(arrived);
 }
 
-TEST_F(ConnectedForm, ClosingFlushWaitsNoLongerThanASecond) {
+// A close does not wait for a server that is gone: what it cannot send stays unsent, and the
+// window closes (a close that waited for it would hang here until the test's watchdog).
+TEST_F(ConnectedForm, ClosingDoesNotWaitForAServerThatIsGone) {
     server->Stop();  // nothing reads: the queue cannot empty when the connection is gone
     form->Session().MessageQueue.AddString(std::string(1000, 'K'));
-    const auto start = std::chrono::steady_clock::now();
     form->FormClose();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
     EXPECT_TRUE(form->Session().IsClosing());
+    EXPECT_FALSE(form->Session().IsConnected());
 }

@@ -6,6 +6,7 @@
 #include "ClientTestSupport.h"
 #include "client/TMainForm.h"
 #include "core/BaseIniFile.h"
+#include "support/TestWaits.h"
 #include "testserver/ClientSettings.h"
 
 using namespace std::chrono_literals;
@@ -23,8 +24,8 @@ public:
         process_.setArguments({"--client-settings", QString::fromStdString(settingsDirectory),
                                "--config-home", QString::fromStdString(configHome)});
         process_.start();
-        if (!process_.waitForStarted(5000)) return;
-        while (!process_.canReadLine() && process_.waitForReadyRead(5000)) {
+        if (!process_.waitForStarted(int(TestWaitsLeft().count()))) return;
+        while (!process_.canReadLine() && process_.waitForReadyRead(int(TestWaitsLeft().count()))) {
         }
         port_ = process_.readLine().trimmed().toStdString();
     }
@@ -121,6 +122,7 @@ TEST(ClientSettingsTest, TheServersOneCommandGivesTheClientItsSettings) {
     DemoServer server(environment.File("demo"), environment.ConfigHome());
     ASSERT_FALSE(server.Port().empty());
     const auto form = std::make_unique<TMainForm>();
+    form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
     form->ProcessTimer().SetEnabled(false);
     EXPECT_EQ(form->SettingsFilePath(), environment.File("demo") + "/Korvane.ini");
     EXPECT_EQ(form->EncryptionKey(), "0123456789abcdef");

@@ -38,6 +38,7 @@
 #include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
 #include "support/ProcessStateGuard.h"
+#include "support/TestWaits.h"
 #include "toolkit/Action.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Edit.h"
@@ -52,6 +53,7 @@ const char kPressF9[] = "Press F9 to log in";
 
 std::unique_ptr<TMainForm> FirstStartForm() {
     auto form = std::make_unique<TMainForm>();
+    form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
     form->ProcessTimer().SetEnabled(false);
     form->ProcessMessagesTimer().SetEnabled(false);
     return form;

@@ -48,6 +48,7 @@
 #include "guisupport/ScriptedUi.h"
 #include "store/CommandHistory.h"
 #include "store/TInterfaceView.h"
+#include "support/TestWaits.h"
 #include "toolkit/Action.h"
 #include "toolkit/Edit.h"
 #include "toolkit/FindDialog.h"
@@ -69,6 +70,7 @@ struct MainFormActions : ::testing::Test {
     void Start(const std::string& settings = "EncryptionKey=0123456789abcdef\n") {
         environment.WriteSettings("[Config]\n" + settings);
         form = std::make_unique<TMainForm>();
+        form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
         form->ProcessTimer().SetEnabled(false);
         form->ProcessMessagesTimer().SetEnabled(false);
     }

@@ -8,6 +8,7 @@
 
 #include "ClientTestSupport.h"
 #include "client/TMainForm.h"
+#include "support/TestWaits.h"
 #include "testserver/TestServer.h"
 
 // The boxes of a lost connection, and of a password reset asked for while logged out.
@@ -37,6 +38,8 @@ struct LoggedInForm : ::testing::Test {
         environment.WriteSettings("[Config]\nHostNameList=127.0.0.1\nPortList=" +
                                   std::to_string(server->GetPort()) + "\n" + key + settings);
         form = std::make_unique<TMainForm>();
+        // The login's bound lasts as long as the test's waits: it cannot end first.
+        form->Session().LoginTimeout = kProgramBoundSeconds;
     }
     void TearDown() override {
         form.reset();

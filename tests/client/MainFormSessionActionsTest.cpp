@@ -36,6 +36,7 @@
 #include "store/CommandHistory.h"
 #include "store/TInterfaceView.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 #include "toolkit/Action.h"
 #include "toolkit/AutomationChannel.h"
 #include "toolkit/Edit.h"
@@ -830,11 +831,12 @@ TEST(DemoPath, F9LogsInWithTheSettingsTheServerWrote) {
     process.setArguments({"--client-settings", QString::fromStdString(environment.File("demo")),
                           "--config-home", QString::fromStdString(environment.ConfigHome())});
     process.start();
-    ASSERT_TRUE(process.waitForStarted(5000));
-    while (!process.canReadLine() && process.waitForReadyRead(5000)) {
+    ASSERT_TRUE(process.waitForStarted(int(TestWaitsLeft().count())));
+    while (!process.canReadLine() && process.waitForReadyRead(int(TestWaitsLeft().count()))) {
     }
     {
         TMainForm form;
+        form.Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
         form.show();
         QApplication::setActiveWindow(&form);
         ScriptedUi ui;

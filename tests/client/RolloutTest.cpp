@@ -28,6 +28,7 @@
 #include "guisupport/Keyboard.h"
 #include "guisupport/OffscreenScreens.h"
 #include "guisupport/ScriptedUi.h"
+#include "support/TestWaits.h"
 #include "testserver/TestServer.h"
 #include "toolkit/Action.h"
 #include "toolkit/ActionList.h"
@@ -47,6 +48,7 @@ std::unique_ptr<testserver::TestServer> StartDemoServer() {
 // The main window shown and active, as the program shows it.
 std::unique_ptr<TMainForm> ShownForm() {
     auto form = std::make_unique<TMainForm>();
+    form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
     form->show();
     QApplication::setActiveWindow(form.get());
     EXPECT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));

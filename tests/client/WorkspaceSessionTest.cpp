@@ -363,7 +363,7 @@ TEST_F(CancelledDialogs, EscapeAtEachDialogLeavesTheWorkspaceUnmodified) {
             "closed by Escape", [&] { return AtTheMainWindow(); }, kDialogPasses);
         ASSERT_TRUE(RunUntil([&] { return script.Done(); })) << script.Failed();
         ASSERT_TRUE(script.Failed().empty()) << script.Failed();
-        ASSERT_TRUE(RunUntil([&] { return AtTheMainWindow(); }, 10s));
+        ASSERT_TRUE(RunUntil([&] { return AtTheMainWindow(); }));
         EXPECT_EQ(shown.rfind(c.caption, 0), 0u) << shown;
         // A workspace left modified stays so: the rows after could tell nothing, and the logout
         // would ask to save it.

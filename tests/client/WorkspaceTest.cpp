@@ -36,6 +36,7 @@
 #include "guisupport/ScriptedUi.h"
 #include "store/InterfaceView.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QtUiHost.h"
 
@@ -60,6 +61,7 @@ struct WorkspaceForm : ::testing::Test {
         form.reset();
         environment.WriteSettings("[Config]\n" + settings);
         form = std::make_unique<TMainForm>();
+        form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
         form->ProcessTimer().SetEnabled(false);
         form->ProcessMessagesTimer().SetEnabled(false);
         form->resize(1000, 700);

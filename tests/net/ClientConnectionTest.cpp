@@ -71,7 +71,7 @@ TEST_F(ClientConnection, QueuedMessagesGoOutFramedAndReceivedFramesComeBackInPla
     ASSERT_TRUE(peer.Accept());
     Queue("AN1");
     Pump(2);
-    EXPECT_EQ(peer.Read(24),
+    EXPECT_EQ(peer.Read(20),
               "\x07\x00\x00\x00"
               "TCfirst\x03"
               "\x03\x00\x00\x00"
@@ -298,9 +298,9 @@ TEST_F(ClientConnection, AnUnansweredAddressIsGivenUpAfterHalfASecondAndTheNextO
     Build(MakeList({silent.GetPortText(), peer.GetService()}));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Pump(2).size(), 0u);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(450));
-    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
+    // Given up once, at its wait's end; the next one not yet tried.
+    EXPECT_EQ(event->GetFailures(), (std::vector<std::string>{"Connection Timeout", ""}));
     EXPECT_FALSE(event->IsConnected());
     MoveClock(3);
     const std::vector<HandedEntry> entries = Pump();

@@ -1,7 +1,7 @@
 #pragma once
 // The far end of the socket tests, on loopback with plain POSIX calls: a listener on a port the
-// system chooses, the connections it accepts, and bounded waits. Everything is closed on
-// destruction.
+// system chooses, the connections it accepts, and waits bounded by the test's time for waits
+// (TestWaits.h). Everything is closed on destruction.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,9 +12,11 @@
 #include <string>
 
 #include "net/MSocketAddress.h"
+#include "support/TestWaits.h"
 
-// Waits up to timeoutMs for events on fd; the events that came.
-inline short WaitFor(int fd, short events, int timeoutMs = 2000) {
+// Waits up to timeoutMs (by default, until the test's time for waits is out) for events on fd;
+// the events that came.
+inline short WaitFor(int fd, short events, int timeoutMs = int(TestWaitsLeft().count())) {
     pollfd p{fd, events, 0};
     return ::poll(&p, 1, timeoutMs) > 0 ? p.revents : 0;
 }

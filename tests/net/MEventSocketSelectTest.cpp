@@ -1,19 +1,45 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include "LoopbackServer.h"
-#include "net/MEventMediatorLegacy.h"
 #include "net/MEventSocketSelect.h"
 #include "net/MSocket.h"
 #include "support/LogRecorder.h"
+#include "support/TestWaits.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The times the calling thread gave up its core of its own accord: a sleep or a wait that blocks
+// counts, a call that returns without blocking does not, however busy the machine is.
+long VoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// A waiter that notes each of its waits: 'P' for a poll, 'W' for a wait of its time.
+class RecordingWaiter : public MEventSocketSelect {
+public:
+    using MEventSocketSelect::MEventSocketSelect;
+    int32_t WaitReady() override {
+        waits += 'W';
+        return MEventSocketSelect::WaitReady();
+    }
+    int32_t PollReady() override {
+        waits += 'P';
+        return MEventSocketSelect::PollReady();
+    }
+    std::string waits;
+};
 
 class PollAgainGuard {
 public:
@@ -45,13 +71,15 @@ TEST(MSocketSet, WithoutWatchedSocketsItSleepsTheWaitAndLeavesThePassCounter) {
     MSocketSet set(nullptr, 1);
     const MSelectWait none;
     const MSelectWait millisecond{0, 1000};
-    auto start = Clock::now();
-    EXPECT_EQ(MSocketSet::Select(&set, nullptr, &none), 0);
-    const auto quick = Clock::now() - start;
-    start = Clock::now();
+    MSocketSet::Select(&set, nullptr, &none);  // its code paged in
+    // No wait: back without blocking. A wait: asleep for it.
+    const long switches = VoluntarySwitches();
+    const int32_t quick = MSocketSet::Select(&set, nullptr, &none);
+    EXPECT_EQ(VoluntarySwitches(), switches);
+    EXPECT_EQ(quick, 0);
+    const auto start = Clock::now();
     EXPECT_EQ(MSocketSet::Select(&set, nullptr, &millisecond), 0);
     EXPECT_GE(Clock::now() - start, std::chrono::microseconds(900));
-    EXPECT_LT(quick, std::chrono::microseconds(900));
     EXPECT_EQ(set.GetPassCounter(), 0u);
 }
 
@@ -103,54 +131,47 @@ TEST(MSocketSet, AFailingWaitIsLogged) {
     EXPECT_TRUE(log.Has(2, "Cannot select with sockets 10009 - Bad file descriptor"));
 }
 
+// The event loop's waiter (a wait of a millisecond, no idle polls first).
 TEST(MEventSocketSelect, PollAgainMakesOneWaitAPollAndIsCleared) {
     PollAgainGuard guard;
     LoopbackPair pair;
-    MEventMediatorLegacy mediator;
-    MEventSocketSelect& waiter = *mediator.GetWaiter();
+    RecordingWaiter waiter(nullptr, false, 0, 1000);
     waiter.GetInputSet()->Add(pair.client);
 
     MEventSocketSelect::SetPollAgain(true);
-    auto start = Clock::now();
     EXPECT_FALSE(waiter.Wait());
-    const auto polled = Clock::now() - start;
     EXPECT_FALSE(MEventSocketSelect::IsPollAgain());
-    start = Clock::now();
     EXPECT_FALSE(waiter.Wait());
-    EXPECT_GE(Clock::now() - start, std::chrono::microseconds(900));
-    EXPECT_LT(polled, std::chrono::microseconds(900));
+    EXPECT_EQ(waiter.waits, "PW");
     EXPECT_EQ(waiter.GetIdlePasses(), 2);
     ASSERT_TRUE(pair.peer.Write("x"));
-    start = Clock::now();
-    while (!waiter.Wait() && Clock::now() - start < std::chrono::seconds(2)) {
+    for (const auto end = TestWaitsEnd(); !waiter.Wait() && Clock::now() < end;) {
     }
     EXPECT_EQ(waiter.GetIdlePasses(), 0);
 }
 
 TEST(MEventSocketSelect, IdlePassesStopAtTheirMaximumAndTheWaiterStillWaits) {
     PollAgainGuard guard;
-    MEventMediatorLegacy mediator;
-    MEventSocketSelect& waiter = *mediator.GetWaiter();
+    RecordingWaiter waiter(nullptr, false, 0, 1000);
     waiter.SetIdlePasses(std::numeric_limits<int32_t>::max());
     EXPECT_FALSE(waiter.Wait());
     EXPECT_EQ(waiter.GetIdlePasses(), std::numeric_limits<int32_t>::max());
-    // Nothing watched: a real wait sleeps a millisecond; a poll would return at once.
-    const auto start = Clock::now();
     EXPECT_FALSE(waiter.Wait());
-    EXPECT_GE(Clock::now() - start, std::chrono::microseconds(900));
+    EXPECT_EQ(waiter.waits, "WW");
     EXPECT_EQ(waiter.GetInputSet()->GetPassCounter(), 0u);
 }
 
 TEST(MEventSocketSelect, IdlePollsBeforeBlockingAndNeverBlock) {
     PollAgainGuard guard;
-    MEventSocketSelect polling(nullptr, false, 2, 1000000);
-    MEventSocketSelect never(nullptr, true, 0, 1000000);
-    const auto start = Clock::now();
-    EXPECT_FALSE(polling.Wait());
-    EXPECT_FALSE(polling.Wait());
-    EXPECT_FALSE(never.Wait());
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
-    EXPECT_EQ(polling.GetIdlePasses(), 2);
+    RecordingWaiter polling(nullptr, false, 2, 1000);
+    RecordingWaiter never(nullptr, true, 0, 1000);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(polling.Wait());
+        EXPECT_FALSE(never.Wait());
+    }
+    EXPECT_EQ(polling.waits, "PPW");
+    EXPECT_EQ(never.waits, "PPP");
+    EXPECT_EQ(polling.GetIdlePasses(), 3);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 #include <netinet/tcp.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "LoopbackPeer.h"
 #include "net/MSocket.h"
 #include "support/LogRecorder.h"
+#include "support/TestWaits.h"
 
 namespace {
 int IntOption(int fd, int level, int option) {
@@ -15,9 +17,9 @@ int IntOption(int fd, int level, int option) {
     return value;
 }
 
-// Receives until data or the end comes (bounded).
+// Receives until data or the end comes, or the test's time for waits is out.
 int32_t ReceiveSomething(MSocket& socket, char* buffer, int size) {
-    for (int i = 0; i < 200; ++i) {
+    for (const auto end = TestWaitsEnd(); std::chrono::steady_clock::now() < end;) {
         const int32_t n = socket.Receive(buffer, size, nullptr);
         if (n != 0) return n;
         WaitFor(socket.GetHandle(), POLLIN, 10);

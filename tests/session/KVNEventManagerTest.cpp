@@ -184,6 +184,7 @@ TEST_F(SessionFixture, StartsWithItsStartValuesAndAnInactiveSocket) {
     EXPECT_EQ(session->DisconnectToken, "    ");
     EXPECT_EQ(session->SequenceCounter, 0u);
     EXPECT_EQ(session->HeartbeatTimeout, 0u);
+    EXPECT_EQ(startBounds, (std::pair<uint32_t, uint32_t>{15, 300}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&session->HeartbeatResponse), 2), "TI");
     EXPECT_FALSE(session->UserTypeM || session->UserTypeS || session->UserTypeP || session->UserTypeA);
     for (const K::QuerySlot& slot : session->QuerySlots) {

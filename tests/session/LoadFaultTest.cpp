@@ -51,6 +51,7 @@ protected:
         server->StopHeartbeats(true);
         server->KeepLoading(false);
         server->HoldEndOfLoad(false);
+        session->LoadTimeout = kProgramBoundSeconds;
         ASSERT_TRUE(LogInNow());
         EXPECT_EQ(server->GetConnectionCount(), 2);
         EXPECT_FALSE(session->Accounts.Records.empty());

@@ -16,6 +16,7 @@
 #include "SilentListener.h"
 #include "brae/Brae_AD_AccountDelete.h"
 #include "brae/Brae_PN_PositionEntry.h"
+#include "brae/Brae_TC_UserConnection.h"
 #include "grid/TModifyPasswordForm.h"
 #include "testserver/ServerMessages.h"
 
@@ -61,23 +62,24 @@ protected:
 
 }  // namespace
 
-// With a server that takes the connection and never answers the login, the login ends after its
-// time-out: the box, one line in the log, the socket inactive and nothing left to send. A server
-// that comes up on the port later receives nothing; the user's next login reaches it.
+// With a server that takes the connection and never answers the login, the login ends once its
+// time-out passed: the box, one line in the log, the socket inactive and nothing left to send. A
+// server that comes up on the port later receives nothing; the user's next login reaches it.
 TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
-    EXPECT_EQ(session->LoginTimeout, 15u);
-    session->LoginTimeout = 1;
     StopServer();
     {
         SilentListener listener(port);
         ASSERT_TRUE(listener.IsListening());
         ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
-        const auto start = std::chrono::steady_clock::now();
         session->Login("part", "secret");
-        EXPECT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && NothingUnsent(); }));
+        // No box while the time-out has not passed; the next pass after it shows it.
+        EXPECT_EQ(ui.Pending(), 1u);
+        MoveClock(std::chrono::seconds(kProgramBoundSeconds));
         ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
-        EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
-        EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within 1 seconds"), 1u);
+        EXPECT_EQ(CountHolding(Log(), "[ERROR]The server did not answer the login within " +
+                                          std::to_string(kProgramBoundSeconds) + " seconds"),
+                  1u);
         EXPECT_FALSE(session->IsConnected());
         EXPECT_TRUE(NothingUnsent());
         EXPECT_EQ(session->LoginDeadline, 0);
@@ -91,7 +93,6 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
     PumpUntil([] { return false; }, 2500ms);
     EXPECT_EQ(server->GetConnectionCount(), 0);
     EXPECT_TRUE(server->GetReceived().empty());
-    session->LoginTimeout = 15;
     ASSERT_TRUE(LogInNow());
     EXPECT_EQ(Received("TC").size(), 1u);
 }
@@ -222,7 +223,6 @@ TEST_F(StrictServer, AnAnswerThatRefusesTheLoginEndsTheWaitForIt) {
 // answer is not sent, and Login is off meanwhile: the server would answer both on the one
 // connection, and the initial load would run twice. Once the wait ended, Login is on again.
 TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
-    session->LoginTimeout = 1;
     StopServer();
     SilentListener listener(port);
     ASSERT_TRUE(listener.IsListening());
@@ -237,11 +237,14 @@ TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
     session->CollectErrors();
     EXPECT_EQ(CountHolding(Log(), "[ERROR]A login waits for the server's answer: the new login is not sent"),
               1u);
-    const std::string sent = listener.AcceptAndRead(300ms);
-    EXPECT_EQ(sent.size(), 88u);  // one user connection of 80 bytes, framed
+    // One user connection of 80 bytes, framed, went out; the queue holds nothing after it.
+    const std::string sent = listener.AcceptAndRead(88);
+    EXPECT_EQ(sent.size(), 88u);
     EXPECT_EQ(sent.substr(4, 12), "TCL2    part");
 
+    // The first login's time-out passes unanswered.
     ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
+    MoveClock(std::chrono::seconds(kProgramBoundSeconds));
     ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
     EXPECT_TRUE(session->CanLogin());
 }
@@ -293,7 +296,15 @@ TEST_F(StrictServer, ALoginWaitingForTheServerKeepsItsCredentials) {
     listener.reset();
     StartServerAgain();
     ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0 && !session->IsConnected(); }));
-    EXPECT_EQ(Received("TC"), std::vector<std::string>{first});
+    // The one login the server received is the first, made again for the new connection: its
+    // user and fields, and the proof of its password for the time it was made at (bytes 24 to 29).
+    const std::vector<std::string> logins = Received("TC");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].substr(0, 12), first.substr(0, 12));
+    EXPECT_EQ(logins[0].substr(12, 8),
+              Brae_TC_UserConnection::ComputePasswordDigest(logins[0].substr(24, 6), "mistyped"));
+    EXPECT_EQ(logins[0].substr(20, 4), first.substr(20, 4));
+    EXPECT_EQ(logins[0].substr(30), first.substr(30));
     EXPECT_TRUE(session->CanLogin());
     ASSERT_TRUE(LogInNow());
     EXPECT_EQ(Received("TC").size(), 2u);
@@ -348,8 +359,8 @@ TEST_F(StrictServer, ALoginRefusedByANoticeEndsItsConnection) {
         session->Login("part", "secret");
         ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && NothingUnsent(); }));
         ui.ExpectBox("Connection Status", refusal, BoxIcon::Error, BoxButtons::Ok, mrOk);
-        const std::string sent = listener.AcceptAndAnswer(
-            300ms, testserver::FrameMessage(testserver::MakeTechnicalError(refusal)));
+        const std::string sent =
+            listener.AcceptAndAnswer(88, testserver::FrameMessage(testserver::MakeTechnicalError(refusal)));
         EXPECT_EQ(sent.substr(4, 12), "TCL2    part");
         ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
         EXPECT_FALSE(session->IsConnected());
@@ -357,7 +368,7 @@ TEST_F(StrictServer, ALoginRefusedByANoticeEndsItsConnection) {
         EXPECT_TRUE(NothingUnsent());
         EXPECT_EQ(session->LoginDeadline, 0);
         EXPECT_TRUE(session->CanLogin());
-        EXPECT_TRUE(listener.WaitForClientClose(1000ms));
+        EXPECT_TRUE(listener.WaitForClientClose());
     }
 
     StartServerAgain();
@@ -543,8 +554,6 @@ TEST_P(ConnectionFault, ARelogInOpensItsConnectionWithTheLogin) {
             break;
         }
         case Fault::BadFrameInTheLoad: {
-            // Should the fault never come, the held load still ends.
-            session->LoadTimeout = 10;
             server->HoldEndOfLoad(true);
             // Once the load is under way, a heartbeat question and, in the same piece, a frame
             // whose length no frame may have.
@@ -569,6 +578,7 @@ TEST_P(ConnectionFault, ARelogInOpensItsConnectionWithTheLogin) {
             session->Login("part", "secret");
             ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
             server->HoldEndOfLoad(false);
+            session->LoadTimeout = kProgramBoundSeconds;
             session->Login("part", "secret");
             break;
     }

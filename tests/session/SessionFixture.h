@@ -1,21 +1,25 @@
 #pragma once
 // A session over a running loopback test server: the settings file names the server's port, a
 // scripted user interface answers every box and dialog (an unexpected one fails the test), and the
-// session's process timer pumps as the main window's does, disabled while it runs.
+// session's process timer pumps as the main window's does, disabled while it runs. The login's and
+// the load's bounds last as long as the test's waits (a test of their end sets its own).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SessionTestSupport.h"
+#include "core/MGlobalTime.h"
 #include "core/ProcessClock.h"
 #include "guisupport/ScriptedUi.h"
 #include "session/KVNEventManager.h"
 #include "store/CommandHistory.h"
 #include "store/TInterfaceView.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestWaits.h"
 #include "testserver/TestServer.h"
 #include "toolkit/Timer.h"
@@ -50,6 +54,9 @@ protected:
         settings.Write("[Config]\nHostNameList=127.0.0.1\nPortList=" + std::to_string(server->GetPort()) +
                        "\n");
         session = std::make_unique<KVNEventManager>();
+        startBounds = {session->LoginTimeout, session->LoadTimeout};
+        session->LoginTimeout = kProgramBoundSeconds;
+        session->LoadTimeout = kProgramBoundSeconds;
         processTimer.SetInterval(25);
         processTimer.onTimer = [this] {
             processTimer.SetEnabled(false);
@@ -62,6 +69,22 @@ protected:
         processTimer.SetEnabled(false);
         session.reset();
         server->Stop();
+        if (movedClock) {
+            movedClock.reset();
+            MGlobalTime::Instance().Init();
+        }
+    }
+
+    // Moves the session's clock (the framework's test clock, on which its bounds are measured) on
+    // by that time, for a test of a bound's end: the bound ends at the next pass, however long the
+    // machine took to get there, and never before it.
+    void MoveClock(std::chrono::seconds by) {
+        if (!movedClock) movedClock = std::make_unique<ScopedEnvironment>();
+        clockShift += by;
+        movedClock->Set("VARN_EXEC_MODE", "TEST");
+        movedClock->Set("VARN_DELTA_TIME_SECONDS", std::to_string(clockShift.count()).c_str());
+        MGlobalTime::Instance().Init();
+        ResetCurrentTimeCache();
     }
 
     // Pumps, as the process timer would, until done answers true or the wait ended; whether it did.
@@ -147,6 +170,10 @@ protected:
         return messages;
     }
 
+    // The session's own login and load bounds, in seconds, before the test's were set.
+    std::pair<uint32_t, uint32_t> startBounds;
+    std::unique_ptr<ScopedEnvironment> movedClock;
+    std::chrono::seconds clockShift{0};
     ScriptedUi ui;
     SettingsDirectory settings;
     std::unique_ptr<testserver::TestServer> server;

@@ -1,16 +1,18 @@
 #pragma once
 // A socket that listens on a loopback port and does not accept: connections open, and nothing
 // they send is read or answered, until a test accepts the first of them to read what it sent, and
-// perhaps to answer it.
+// perhaps to answer it. Every wait lasts until the test's time for waits is out (TestWaits.h).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <string>
+
+#include "support/TestWaits.h"
 
 class SilentListener {
 public:
@@ -37,44 +39,47 @@ public:
     SilentListener& operator=(const SilentListener&) = delete;
     bool IsListening() const { return listening_; }
     uint16_t GetPort() const { return port_; }
-    // What the first connection sent, read within the wait once it is accepted at last.
-    std::string AcceptAndRead(std::chrono::milliseconds wait) {
-        const int connection = Accept(wait);
+    // The first count bytes the first connection sent, once it is accepted at last: fewer when it
+    // closed first or the test's time for waits ran out.
+    std::string AcceptAndRead(std::size_t count) {
+        const int connection = Accept();
         if (connection < 0) return {};
         std::string bytes;
-        Read(connection, bytes, wait);
+        Read(connection, bytes, count);
         ::close(connection);
         return bytes;
     }
-    // Accepts the first connection, reads what it sent within the wait and answers with bytes as
+    // Accepts the first connection, reads the first count bytes it sent and answers with bytes as
     // they are; the connection stays open, nothing more read, until the client closes it or the
     // listener goes.
-    std::string AcceptAndAnswer(std::chrono::milliseconds wait, const std::string& answer) {
-        answered_ = Accept(wait);
+    std::string AcceptAndAnswer(std::size_t count, const std::string& answer) {
+        answered_ = Accept();
         if (answered_ < 0) return {};
         std::string bytes;
-        Read(answered_, bytes, wait);
+        Read(answered_, bytes, count);
         (void)!::send(answered_, answer.data(), answer.size(), MSG_NOSIGNAL);
         return bytes;
     }
-    // Whether the client closed the connection AcceptAndAnswer answered, within the wait.
-    bool WaitForClientClose(std::chrono::milliseconds wait) {
+    // Whether the client closed the connection AcceptAndAnswer answered, before the test's time
+    // for waits ran out.
+    bool WaitForClientClose() {
         std::string bytes;
-        return answered_ >= 0 && Read(answered_, bytes, wait);
+        return answered_ >= 0 && Read(answered_, bytes, std::string::npos);
     }
 
 private:
-    int Accept(std::chrono::milliseconds wait) {
+    int Accept() {
         pollfd listening{fd_, POLLIN, 0};
-        if (::poll(&listening, 1, int(wait.count())) <= 0) return -1;
+        if (::poll(&listening, 1, int(TestWaitsLeft().count())) <= 0) return -1;
         return ::accept(fd_, nullptr, nullptr);
     }
-    // Reads until nothing more comes within the wait; whether the client closed meanwhile.
-    static bool Read(int connection, std::string& bytes, std::chrono::milliseconds wait) {
+    // Reads until count bytes came; whether the client closed first. The test's time for waits
+    // bounds it.
+    static bool Read(int connection, std::string& bytes, std::size_t count) {
         pollfd readable{connection, POLLIN, 0};
         char buffer[4096];
-        while (::poll(&readable, 1, int(wait.count())) > 0) {
-            const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+        while (bytes.size() < count && ::poll(&readable, 1, int(TestWaitsLeft().count())) > 0) {
+            const ssize_t got = ::recv(connection, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
             if (got <= 0) return true;
             bytes.append(buffer, std::size_t(got));
         }

@@ -19,6 +19,11 @@
 inline constexpr std::chrono::seconds kTestWaits{200};
 inline constexpr std::chrono::seconds kWatchdogEnd{240};
 
+// A bound of the program's own on a test's path (the login's answer, the initial load's end), in
+// seconds, as a test sets it: as long as the test's time for waits, so that it cannot run out
+// first on a starved machine. A test of such a bound's end sets a short one and waits for its end.
+inline constexpr std::uint32_t kProgramBoundSeconds = std::uint32_t(kTestWaits.count());
+
 // How long the running test has run; 0 outside a test.
 inline std::chrono::milliseconds TestRunTime() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -59,8 +59,9 @@ public:
     void Send(const std::string& bytes) {
         ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
     }
-    // Reads until count bytes came, the peer closed or the wait ended.
-    std::string Read(std::size_t count, std::chrono::milliseconds wait = 2000ms) {
+    // Reads until count bytes came, the peer closed or the wait ended (by default, the test's time
+    // for waits).
+    std::string Read(std::size_t count, std::chrono::milliseconds wait = TestWaitsLeft()) {
         std::string bytes;
         const auto end = std::chrono::steady_clock::now() + wait;
         while (bytes.size() < count) {
@@ -78,7 +79,7 @@ public:
         }
         return bytes;
     }
-    bool WaitForClose(std::chrono::milliseconds wait = 2000ms) {
+    bool WaitForClose(std::chrono::milliseconds wait = TestWaitsLeft()) {
         Read(1 << 20, wait);
         return closed_;
     }
@@ -232,7 +233,7 @@ TEST(ServerMessagesTest, LoadCounterIsBase62AfterItsFirstCharacter) {
 TEST_F(TestServerTest, AcceptedLoginGetsTheConnectionAcknowledgment) {
     RawClient client(server->GetPort());
     LogIn(client);
-    ASSERT_TRUE(server->WaitForReceived(1));
+    ASSERT_TRUE(server->WaitForReceived(1, TestWaitsLeft()));
     EXPECT_EQ(server->GetReceived()[0].bytes, kGoodLogin.substr(4, 80));
 }
 
@@ -314,7 +315,7 @@ TEST_F(TestServerTest, CommandsAreAnsweredWithTheirSequenceNumber) {
     client.Send(command("PD", "00000044") + command("PU", "00000045") + command("IU", "00000046"));
     EXPECT_EQ(client.Read(ko44.size()), ko44);
     EXPECT_EQ(client.Read(1, 200ms), "");
-    ASSERT_TRUE(server->WaitForReceived(6));
+    ASSERT_TRUE(server->WaitForReceived(6, TestWaitsLeft()));
     const auto received = server->GetReceived();
     EXPECT_EQ(received[5].bytes.substr(0, 2), "IU");
     for (std::size_t i = 1; i < received.size(); ++i) EXPECT_LE(received[i - 1].at, received[i].at);
@@ -814,9 +815,11 @@ TEST(TestServerDataTest, AGeneratedDataSetLoadsItsAccountsAndPositions) {
         ASSERT_EQ(client.Read(kTK.size()), kTK);
         client.Send(kTF);
         // TH, BI, BP, TH, NF, once the data set is complete
-        client.Read(28 + 184 + 128 + 28 + 52, TestWaitsLeft());
+        client.Read(28 + 184 + 128 + 28 + 52);
+        // Each account and position, then the end-of-load TH: the read ends there, or a few
+        // messages past the records the data set holds.
         int accounts = 0, positions = 0;
-        for (;;) {
+        for (std::size_t message = 0; message < 2 * options.generatedAccounts + 3; ++message) {
             const std::string length = client.Read(4);
             ASSERT_EQ(length.size(), 4u);
             const std::string rest = client.Read(length[0] == '\xa1' ? 420 : length[0] == '\x7a' ? 124 : 24);
@@ -840,7 +843,7 @@ TEST_F(TestServerTest, LastMessageBeforeTheCloseIsTaken) {
         ASSERT_TRUE(client.IsConnected());
         client.Send(Bytes("\x0e\x00\x00\x00", 4) + "TD    partTOK1" + "\x03 ");
     }
-    ASSERT_TRUE(server->WaitForReceived(1));
+    ASSERT_TRUE(server->WaitForReceived(1, TestWaitsLeft()));
     EXPECT_EQ(server->GetReceived().at(0).bytes, "TD    partTOK1");
 }
 
@@ -858,9 +861,12 @@ std::string ReadMessage(RawClient& client) {
 // The messages of the initial load that a TF asks for, up to its end at its third heartbeat
 // question, which repeats the second one's counter; the last one empty when the load was cut short.
 std::vector<std::string> ReadInitialLoad(RawClient& client) {
+    // The demo data set's load is about a dozen messages: one still going past this many would
+    // not end.
+    constexpr std::size_t kMostMessages = 64;
     client.Send(kTF);
     std::vector<std::string> messages;
-    for (int heartbeats = 0; heartbeats < 3;) {
+    for (int heartbeats = 0; heartbeats < 3 && messages.size() < kMostMessages;) {
         messages.push_back(ReadMessage(client));
         if (messages.back().empty()) break;
         heartbeats += messages.back().compare(0, 2, "TH") == 0;
@@ -979,7 +985,7 @@ TEST(TestServerLoginTest, NothingIsAppliedBeforeTheLoginNorAfterTheDisconnection
         if (c.line) {
             EXPECT_TRUE(log.Has(LOG_ERROR, c.line));
         }
-        ASSERT_TRUE(server.WaitForReceived(c.recorded));
+        ASSERT_TRUE(server.WaitForReceived(c.recorded, TestWaitsLeft()));
         const std::vector<std::string> accounts = LoadedAccounts(server.GetPort());
         EXPECT_EQ(accounts.size(), c.created ? 6u : 5u);
         EXPECT_EQ(std::count(accounts.begin(), accounts.end(), "NW-300          "), c.created ? 1 : 0);
@@ -1120,6 +1126,7 @@ TEST(TestServerDataTest, AnotherSessionsDeletionsDuringAStreamedLoadLeaveItWhole
     std::vector<std::string> load;
     // The reference data and the first accounts; the rest waits in the server while nobody reads.
     for (int accounts = 0; accounts < 100;) {
+        ASSERT_LT(load.size(), 100u + 10) << "no accounts come";
         load.push_back(ReadMessage(loading));
         ASSERT_FALSE(load.back().empty());
         accounts += load.back().compare(0, 2, "KR") == 0;
@@ -1135,10 +1142,12 @@ TEST(TestServerDataTest, AnotherSessionsDeletionsDuringAStreamedLoadLeaveItWhole
     for (std::size_t i = 0; i < options.generatedAccounts; ++i)
         ASSERT_EQ(ReadMessage(deleting).substr(0, 2), "KA") << i;
 
-    // The load ends at its third heartbeat question, which repeats the second one's counter.
+    // The load ends at its third heartbeat question, which repeats the second one's counter, a few
+    // messages past the accounts and positions the data set holds.
     for (auto heartbeats = std::count_if(load.begin(), load.end(),
                                          [](const std::string& m) { return m.compare(0, 2, "TH") == 0; });
          heartbeats < 3;) {
+        ASSERT_LT(load.size(), 2 * options.generatedAccounts + 10) << "the load does not end";
         load.push_back(ReadMessage(loading));
         ASSERT_FALSE(load.back().empty()) << "the load was cut short";
         heartbeats += load.back().compare(0, 2, "TH") == 0;

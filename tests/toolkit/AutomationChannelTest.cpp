@@ -134,10 +134,7 @@ TEST_F(AutomationChannelTest, ARequestArrivingWhileAnotherRunsAModalLoopWaitsFor
         quitter.Close();
     });
     quitter.Send(Request(0x8028, 0, 0, "Fees"));
-    QElapsedTimer timer;
-    timer.start();
-    while (received.size() < 3 && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    WaitUntil([&] { return received.size() >= 3; });
     EXPECT_EQ(received, (std::vector<std::string>{"Fees 32808", "Fees done", "Lots 32786 0 0"}));
     EXPECT_TRUE(log.messages.empty());
 }

@@ -181,8 +181,7 @@ public:
     // The heartbeat questions the server sent, in the order they were queued, each with its session.
     std::vector<Arrival> GetHeartbeatQuestions() const;
     // Waits until at least count messages arrived, or the wait ended; whether they did.
-    bool WaitForReceived(std::size_t count,
-                         std::chrono::milliseconds wait = std::chrono::milliseconds(2000)) const;
+    bool WaitForReceived(std::size_t count, std::chrono::milliseconds wait) const;
     int GetConnectionCount() const { return connections_.load(); }
     int GetOpenSessionCount() const { return openSessions_.load(); }
     // The data set's size once it is complete (at once for the demo data set and one generated
