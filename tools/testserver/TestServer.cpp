@@ -37,15 +37,17 @@ constexpr std::size_t kDroppedInput = std::size_t(1) << 20;
 
 // A non-blocking socket listening on the loopback port (0: a free one) of IPv4 or, with ipv6, of
 // IPv6 alone; -1 when it cannot be bound.
-int ListenOn(uint16_t port, bool ipv6) {
-    const int listener = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
-    if (listener < 0) return -1;
+// A socket bound to the loopback address's port (0: one the system chooses), not yet listening:
+// a connection to it is refused, and no other socket takes its port meanwhile.
+int BindTo(uint16_t port, bool ipv6) {
+    const int socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
+    if (socket < 0) return -1;
     const int on = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_storage address{};
     socklen_t length = sizeof(sockaddr_in);
     if (ipv6) {
-        ::setsockopt(listener, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+        ::setsockopt(socket, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
         auto& loopback = reinterpret_cast<sockaddr_in6&>(address);
         loopback.sin6_family = AF_INET6;
         loopback.sin6_addr = in6addr_loopback;
@@ -57,12 +59,26 @@ int ListenOn(uint16_t port, bool ipv6) {
         loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         loopback.sin_port = htons(port);
     }
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener, 8) != 0) {
-        ::close(listener);
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        ::close(socket);
         return -1;
     }
-    ::fcntl(listener, F_SETFL, O_NONBLOCK);
-    return listener;
+    return socket;
+}
+
+// The bound socket made a non-blocking listener; -1 (the socket closed) when it cannot listen.
+int Listening(int socket) {
+    if (socket < 0) return -1;
+    if (::listen(socket, 8) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    ::fcntl(socket, F_SETFL, O_NONBLOCK);
+    return socket;
+}
+
+int ListenOn(uint16_t port, bool ipv6) {
+    return Listening(BindTo(port, ipv6));
 }
 
 }  // namespace
@@ -109,6 +125,8 @@ void TestServer::Stop() {
     thread_.join();
     if (listener_ >= 0) ::close(listener_);
     if (const int resumed = resumedListener_.exchange(-1); resumed >= 0) ::close(resumed);
+    if (reserved_ >= 0) ::close(reserved_);
+    reserved_ = -1;
     ::close(wake_[0]);
     ::close(wake_[1]);
     listener_ = wake_[0] = wake_[1] = -1;
@@ -125,15 +143,20 @@ void TestServer::RefuseConnections(bool refuse) {
     if (refuse) {
         // Closed by the server's thread, which polls it, before the call returns.
         std::promise<void> closed;
+        // The port stays bound meanwhile, not listening: a connection is refused, and no socket of
+        // this or another program (an outgoing connection's local port) takes the port before the
+        // server listens on it again.
         Post([this, &closed] {
             if (listener_ >= 0) ::close(listener_);
             listener_ = -1;
+            reserved_ = BindTo(port_, options_.ipv6);
             closed.set_value();
         });
         closed.get_future().wait();
         return;
     }
-    const int listener = ListenOn(port_, options_.ipv6);
+    const int listener = reserved_ >= 0 ? Listening(reserved_) : ListenOn(port_, options_.ipv6);
+    reserved_ = -1;
     if (listener < 0) {
         MLOG(LOG_ERROR, "Test server cannot listen on port %u again", unsigned(port_));
         return;

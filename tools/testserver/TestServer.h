@@ -235,6 +235,7 @@ private:
     int listener_ = -1;  // -1 while connections are refused
     // A listener made by RefuseConnections(false), for the server's thread to take up.
     std::atomic<int> resumedListener_{-1};
+    int reserved_ = -1;      // the port, bound and not listening, while connections are refused
     bool refusing_ = false;  // the starting thread's
     int wake_[2] = {-1, -1};
     uint16_t port_ = 0;
