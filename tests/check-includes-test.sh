@@ -2,7 +2,8 @@
 # Runs scripts/check-includes on a small project whose sources are compiled a few to a unit: the
 # sources that include what they use pass (a fuzz target among them, with the fuzzer's flag that
 # only clang knows); a test and a tool that use a class without its header, and that compile in
-# their unity batch after a source that includes it, fail, each named.
+# their unity batch after a source that includes it, fail, each named, also where a build that
+# compiles the sources a few to a unit is given, whose sources first in their unit are left to it.
 # Usage: tests/check-includes-test.sh [path of check-includes]
 set -uo pipefail
 check=${1:-"$(dirname "$0")/../scripts/check-includes"}
@@ -68,6 +69,31 @@ else
     }
   done
 fi
+
+# Given the unity build, the sources second in their unit are still checked and refused.
+cmake -S "$root" -B "$root/unity" -G Ninja -DKORVANE_UNITY=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+if output=$("$check" "$root" "$root/unity" 2>&1); then
+  echo "FAILED: with a unity build, sources that use what they do not include pass: $output"
+  failures=$((failures + 1))
+else
+  for line in 'check-includes: tests/core/OtherTest.cpp does not compile on its own' \
+    'check-includes: tools/server/Width.cpp does not compile on its own'; do
+    grep -qxF "$line" <<<"$output" || {
+      echo "FAILED: with a unity build, '$line' is not said: $output"
+      failures=$((failures + 1))
+    }
+  done
+fi
+# The library's, the test's and the tool's first sources are the build's; the fuzz target, which
+# it does not build, is checked here.
+rm "$root/tests/core/OtherTest.cpp" "$root/tools/server/Width.cpp"
+cmake -S "$root" -B "$root/unity" >/dev/null
+expected="check-includes: 1 sources compile on their own; 3 more compile alone or first in their unit in $root/unity"
+output=$("$check" "$root" "$root/unity" 2>&1)
+[[ $output == "$expected" ]] || {
+  echo "FAILED: with a unity build, '$expected' is not said: $output"
+  failures=$((failures + 1))
+}
 
 ((failures == 0)) && echo "check-includes: all cases pass"
 exit $((failures > 0))
