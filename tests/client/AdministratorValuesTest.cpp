@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ClientTestSupport.h"
+#include "LoginKeys.h"
 #include "MainFormFixture.h"
 #include "client/ProgramOptions.h"
 #include "client/TEncryptionKeyForm.h"
@@ -70,12 +71,7 @@ void WriteUsersFile(const ClientEnvironment& environment, const std::string& tex
 
 // The login dialog answered with a demo user's name and password, through the keys.
 void TypeNameAndPassword(ScriptedUi& ui) {
-    ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
-        PlatformType(f.windowHandle(), "part");
-        PlatformKey(f.windowHandle(), Qt::Key_Tab);
-        PlatformType(f.windowHandle(), "secret");
-        PlatformKey(f.windowHandle(), Qt::Key_Return);
-    });
+    ui.ExpectModal<TLoginForm>([](TLoginForm& f) { TypeLogin(f); });
 }
 
 void PressF9(TMainForm& form) {

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 #include "ClientTestSupport.h"
+#include "ProgramRun.h"
 #include "client/ClientProgram.h"
 #include "client/TMainForm.h"
 #include "core/ProcessClock.h"
@@ -16,6 +18,8 @@
 #include "grid/TAboutLogoForm.h"
 #include "support/LogRecorder.h"
 #include "support/ProcessStateGuard.h"
+
+using namespace std::chrono_literals;
 
 // The program's run fills the far-future time limits for good: its own process.
 TEST(ClientProgramFreshProcess, LogsItsStartAndEndAndReturnsZeroAfterTheMainWindowClosed) {
@@ -31,17 +35,13 @@ TEST(ClientProgramFreshProcess, LogsItsStartAndEndAndReturnsZeroAfterTheMainWind
         host = program.HostName();
         EXPECT_TRUE(log.Has(6, "Logging enabled in KELP, Korvane on Host " + host));
         EXPECT_EQ(GetMaxDateCount(), GetMaxDateTimeCount() - 5LL * 3600 * 1'000'000'000);
-        QTimer::singleShot(100, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* form = dynamic_cast<TMainForm*>(window); form && form->isVisible()) shown = form;
-            if (shown) {
-                EXPECT_EQ(QApplication::applicationName().toStdString(), "Korvane");
-                // The desktop entry korvane.desktop, which the task bar and Wayland's app id name.
-                EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "korvane");
-                shown->close();
-            }
+        exitCode = RunProgramAtItsWindow(program, 100ms, [&](TMainForm& form) {
+            shown = &form;
+            EXPECT_EQ(QApplication::applicationName().toStdString(), "Korvane");
+            // The desktop entry korvane.desktop, which the task bar and Wayland's app id name.
+            EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "korvane");
+            form.close();
         });
-        exitCode = program.Run();
         EXPECT_FALSE(log.Has(6, "Logging disabled in"));
     }
     EXPECT_NE(shown, nullptr);
@@ -56,11 +56,7 @@ TEST(ClientProgramFreshProcess, HostWithoutANameStartsWithAnEmptyHost) {
     ASSERT_TRUE(log.installed);
     {
         ClientProgram program("");
-        QTimer::singleShot(50, [] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (dynamic_cast<TMainForm*>(window) && window->isVisible()) window->close();
-        });
-        EXPECT_EQ(program.Run(), 0);
+        EXPECT_EQ(RunProgramAtItsWindow(program, 50ms, [](TMainForm& form) { form.close(); }), 0);
     }
     std::vector<std::string> texts;
     for (const LoggedMessage& message : log.messages) texts.push_back(message.text);
@@ -90,24 +86,18 @@ TEST(ClientProgramFreshProcess, EveryWindowShowsTheProgramsIcon) {
     int looked = 0;
     {
         ClientProgram program("");
-        QTimer::singleShot(50, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                auto* form = dynamic_cast<TMainForm*>(window);
-                if (!form || !form->isVisible()) continue;
-                EXPECT_TRUE(shows(*form));
-                form->OpenDataWindow(environment.File("windows.ini"), "Window1", false,
-                                     ChildType::CommandHistory);
-                const QList<QMdiSubWindow*> children = form->MdiArea()->subWindowList();
-                EXPECT_EQ(children.size(), 1);
-                for (const QMdiSubWindow* child : children) EXPECT_TRUE(shows(*child));
-                TAboutBox about(form);
-                EXPECT_TRUE(shows(about));
-                ++looked;
-                // Without the close query, which might ask about the workspace.
-                QCoreApplication::exit(0);
-            }
+        RunProgramAtItsWindow(program, 50ms, [&](TMainForm& form) {
+            EXPECT_TRUE(shows(form));
+            form.OpenDataWindow(environment.File("windows.ini"), "Window1", false, ChildType::CommandHistory);
+            const QList<QMdiSubWindow*> children = form.MdiArea()->subWindowList();
+            EXPECT_EQ(children.size(), 1);
+            for (const QMdiSubWindow* child : children) EXPECT_TRUE(shows(*child));
+            TAboutBox about(&form);
+            EXPECT_TRUE(shows(about));
+            ++looked;
+            // Without the close query, which might ask about the workspace.
+            QCoreApplication::exit(0);
         });
-        program.Run();
     }
     EXPECT_EQ(looked, 1);
 }

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "ClientTestSupport.h"
+#include "LoginKeys.h"
 #include "MainFormFixture.h"
+#include "ProgramRun.h"
 #include "client/ClientProgram.h"
 #include "client/ProgramOptions.h"
 #include "client/TEncryptionKeyForm.h"
@@ -149,14 +151,7 @@ TEST(FirstStart, ALoginWithoutAServerAsksForOneAndCancelEndsTheLogin) {
                  "encryption key.",
                  BoxIcon::Error, BoxButtons::Ok, mrOk);
     StoreKeyAtTheDialog(ui, "ABCDEFGHIJKLMNOP");
-    ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
-        QWindow* window = f.windowHandle();
-        ASSERT_NE(window, nullptr);
-        PlatformType(window, "part");
-        PlatformKey(window, Qt::Key_Tab);
-        PlatformType(window, "secret");
-        PlatformKey(window, Qt::Key_Return);
-    });
+    ui.ExpectModal<TLoginForm>([](TLoginForm& f) { TypeLogin(f); });
     GiveUpTheServerDialog(ui);
     ActionList::UpdateAll();
     PlatformKey(form->windowHandle(), Qt::Key_F9);
@@ -215,12 +210,7 @@ TEST(FirstStart, WithoutAServerTheLinesReachTheLogAsTheyAreLogged) {
     ASSERT_TRUE(twoTicks());
 
     ScriptedUi ui;
-    ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
-        PlatformType(f.windowHandle(), "part");
-        PlatformKey(f.windowHandle(), Qt::Key_Tab);
-        PlatformType(f.windowHandle(), "secret");
-        PlatformKey(f.windowHandle(), Qt::Key_Return);
-    });
+    ui.ExpectModal<TLoginForm>([](TLoginForm& f) { TypeLogin(f); });
     GiveUpTheServerDialog(ui);
     ActionList::UpdateAll();
     PlatformKey(form->windowHandle(), Qt::Key_F9);
@@ -458,18 +448,17 @@ TEST(FirstStartFreshProcess, ARunKeepsItsLogAndTheCommandLinesSettings) {
     bool looked = false;
     {
         ClientProgram program("host1");
-        QTimer::singleShot(50, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                auto* form = dynamic_cast<TMainForm*>(window);
-                if (!form || !form->isVisible()) continue;
-                EXPECT_EQ(form->SettingsFilePath(), file);
-                EXPECT_TRUE(form->Session().HasServer());
-                MLOG(LOG_WARNING, "a line of the run");
-                looked = true;
-                form->close();
-            }
-        });
-        EXPECT_EQ(program.Run(options), 0);
+        EXPECT_EQ(RunProgramAtItsWindow(
+                      program, 50ms,
+                      [&](TMainForm& form) {
+                          EXPECT_EQ(form.SettingsFilePath(), file);
+                          EXPECT_TRUE(form.Session().HasServer());
+                          MLOG(LOG_WARNING, "a line of the run");
+                          looked = true;
+                          form.close();
+                      },
+                      &options),
+                  0);
     }
     EXPECT_TRUE(looked);
     const BaseIniFile settings(file);
@@ -516,16 +505,14 @@ TEST(FirstStartFreshProcess, TheLogFileIsUtf8AndKeepsEveryCharacter) {
     std::size_t shown = 0;
     {
         ClientProgram program("host1");
-        QTimer::singleShot(50, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                auto* form = dynamic_cast<TMainForm*>(window);
-                if (!form || !form->isVisible()) continue;
-                MLOG(LOG_WARNING, "M\xFCller, caf\xE9, 5 \x80\ttab");  // as the program holds them
-                shown = CountLogLines(form->Session(), LOG_WARNING, "M.ller, caf., 5 ..tab");
-                form->close();
-            }
-        });
-        EXPECT_EQ(program.Run(), 0);
+        EXPECT_EQ(RunProgramAtItsWindow(
+                      program, 50ms,
+                      [&](TMainForm& form) {
+                          MLOG(LOG_WARNING, "M\xFCller, caf\xE9, 5 \x80\ttab");  // as the program holds them
+                          shown = CountLogLines(form.Session(), LOG_WARNING, "M.ller, caf., 5 ..tab");
+                          form.close();
+                      }),
+                  0);
     }
     EXPECT_EQ(shown, 1u);
     const std::string log = TestTempDir::Read(home + "/state/korvane/korvane.log");
@@ -563,18 +550,15 @@ std::vector<std::pair<int, std::string>> SystemLogOfARun(const std::string& sett
             const std::lock_guard lock(taken->mutex);
             taken->lines.emplace_back(severity, line);
         });
-        QTimer::singleShot(50, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                auto* form = dynamic_cast<TMainForm*>(window);
-                if (!form || !form->isVisible()) continue;
-                MLOG(LOG_INFO, "an ordinary line");
-                MLOG(LOG_WARNING, "a warning for M\xFCller");
-                MLOG(LOG_ERROR, "an error");
-                MLOG(LOG_NOTICE, "a notice");
-                form->close();
-            }
-        });
-        EXPECT_EQ(program.Run(), 0);
+        EXPECT_EQ(RunProgramAtItsWindow(program, 50ms,
+                                        [](TMainForm& form) {
+                                            MLOG(LOG_INFO, "an ordinary line");
+                                            MLOG(LOG_WARNING, "a warning for M\xFCller");
+                                            MLOG(LOG_ERROR, "an error");
+                                            MLOG(LOG_NOTICE, "a notice");
+                                            form.close();
+                                        }),
+                  0);
     }
     const std::lock_guard lock(taken->mutex);
     return taken->lines;
@@ -614,22 +598,21 @@ TEST(FirstStartFreshProcess, ALogThatCannotBeWrittenIsSaidOnce) {
     std::size_t said = 0;
     {
         ClientProgram program("");
-        QTimer::singleShot(50, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                auto* form = dynamic_cast<TMainForm*>(window);
-                if (!form || !form->isVisible()) continue;
-                KVNEventManager& session = form->Session();
-                for (int i = 0; i < 20; ++i) {
-                    MLOG(LOG_INFO, "line %d", i);
-                    session.CollectErrors();
-                }
-                said = CountLogLines(session, LOG_ERROR,
-                                     "The log file cannot be written (" + environment.File("blocked") +
-                                         " is not a directory): its lines are kept here only");
-                form->close();
-            }
-        });
-        EXPECT_EQ(program.Run(), 0);
+        EXPECT_EQ(RunProgramAtItsWindow(program, 50ms,
+                                        [&](TMainForm& form) {
+                                            KVNEventManager& session = form.Session();
+                                            for (int i = 0; i < 20; ++i) {
+                                                MLOG(LOG_INFO, "line %d", i);
+                                                session.CollectErrors();
+                                            }
+                                            said = CountLogLines(
+                                                session, LOG_ERROR,
+                                                "The log file cannot be written (" +
+                                                    environment.File("blocked") +
+                                                    " is not a directory): its lines are kept here only");
+                                            form.close();
+                                        }),
+                  0);
     }
     EXPECT_EQ(said, 1u);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ClientTestSupport.h"
+#include "LoginKeys.h"
 #include "MainFormFixture.h"
 #include "core/ProcessClock.h"
 #include "grid/TLoginForm.h"
@@ -54,16 +55,6 @@ struct LogoutThenLogin : LoggedInForm, ::testing::WithParamInterface<LogoutLogin
         }));
     }
 };
-
-// The login dialog typed into as a user does: the user name, Tab, the password, Return.
-void TypeLogin(TLoginForm& login, const QString& user) {
-    QWindow* window = login.windowHandle();
-    ASSERT_NE(window, nullptr);
-    PlatformType(window, user);
-    PlatformKey(window, Qt::Key_Tab);
-    PlatformType(window, "secret");
-    PlatformKey(window, Qt::Key_Return);
-}
 
 }  // namespace
 

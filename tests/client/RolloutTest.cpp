@@ -18,6 +18,7 @@
 #include <string>
 
 #include "ClientTestSupport.h"
+#include "LoginKeys.h"
 #include "MainFormFixture.h"
 #include "client/MainWindowPlace.h"
 #include "client/TEncryptionKeyForm.h"
@@ -57,12 +58,7 @@ std::unique_ptr<TMainForm> ShownForm() {
 
 // The login dialog answered with the demo user's name and password, through the keys.
 void TypeTheLogin(ScriptedUi& ui) {
-    ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
-        PlatformType(f.windowHandle(), "part");
-        PlatformKey(f.windowHandle(), Qt::Key_Tab);
-        PlatformType(f.windowHandle(), "secret");
-        PlatformKey(f.windowHandle(), Qt::Key_Return);
-    });
+    ui.ExpectModal<TLoginForm>([](TLoginForm& f) { TypeLogin(f); });
 }
 
 // F9 at the main window and the dialogs of its script answered; the login then goes at once, on

@@ -10,8 +10,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -20,7 +18,9 @@
 #include <vector>
 
 #include "ClientTestSupport.h"
+#include "LoginKeys.h"
 #include "MainFormFixture.h"
+#include "ProgramRun.h"
 #include "client/ClientProgram.h"
 #include "client/TMainForm.h"
 #include "grid/TLoginForm.h"
@@ -33,6 +33,8 @@
 #include "toolkit/ActionList.h"
 
 extern char** environ;
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -57,31 +59,19 @@ TEST(TerminationFreshProcess, ASigtermLogsOutWritesTheSettingsAndEndsTheLog) {
     environment.WriteSettings("[Config]\nHostNameList=127.0.0.1\nPortList=" +
                               std::to_string(server.GetPort()) + "\nEncryptionKey=0123456789abcdef\n");
     ScriptedUi ui;
-    ui.ExpectModal<TLoginForm>([](TLoginForm& login) {
-        QWindow* window = login.windowHandle();
-        ASSERT_NE(window, nullptr);
-        PlatformType(window, "part");
-        PlatformKey(window, Qt::Key_Tab);
-        PlatformType(window, "secret");
-        PlatformKey(window, Qt::Key_Return);
-    });
+    ui.ExpectModal<TLoginForm>([](TLoginForm& login) { TypeLogin(login); });
     bool ready = false;
     int exitCode = -1;
     {
         ClientProgram program;
-        QTimer::singleShot(0, [&] {
-            TMainForm* form = nullptr;
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* main = dynamic_cast<TMainForm*>(window); main && main->isVisible()) form = main;
-            ASSERT_NE(form, nullptr);
-            QApplication::setActiveWindow(form);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }));
+        exitCode = RunProgramAtItsWindow(program, 0ms, [&](TMainForm& form) {
+            QApplication::setActiveWindow(&form);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
             ActionList::UpdateAll();  // the idle pass before the user's key
-            PlatformKey(form->windowHandle(), Qt::Key_F9);
-            ready = RunUntil([&] { return form->Session().IsReady() && !form->ReloadWorkspace(); });
+            PlatformKey(form.windowHandle(), Qt::Key_F9);
+            ready = RunUntil([&] { return form.Session().IsReady() && !form.ReloadWorkspace(); });
             ::kill(::getpid(), SIGTERM);
         });
-        exitCode = program.Run();
     }
     EXPECT_EQ(ui.Pending(), 0u);
     ASSERT_TRUE(ready);
