@@ -2,23 +2,16 @@
 // the bulk links and master entries find their accounts by lookup, a large historical answer goes
 // a part at a time, and the data set says when it is ready. Told by the order of events (the
 // server's record of what it handled and of the heartbeat questions it queued), never by a time.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <linux/sockios.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/RawBraeClient.h"
 #include "support/TestWaits.h"
 #include "testserver/ServerMessages.h"
 #include "testserver/TestServer.h"
@@ -29,87 +22,6 @@ using testserver::FrameMessage;
 using testserver::TestServer;
 
 namespace {
-
-std::string Raw(const char* text, std::size_t size) {
-    return std::string(text, size);
-}
-
-// A logged-in user's client on a raw socket.
-class FairClient {
-public:
-    explicit FairClient(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~FairClient() { ::close(fd_); }
-    FairClient(const FairClient&) = delete;
-    FairClient& operator=(const FairClient&) = delete;
-    void Send(const std::string& bytes) {
-        ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
-    }
-    // Reads count bytes, or fewer when the peer closed or the test's time for waits ran out.
-    std::string Read(std::size_t count) {
-        std::string bytes;
-        while (bytes.size() < count) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                TestWaitsEnd() - std::chrono::steady_clock::now());
-            pollfd p{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) break;
-            char buffer[65536];
-            const ssize_t got = ::recv(fd_, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
-            if (got <= 0) break;
-            bytes.append(buffer, std::size_t(got));
-        }
-        return bytes;
-    }
-    // The next message; empty when none came whole.
-    std::string ReadMessage() {
-        const std::string length = Read(4);
-        if (length.size() != 4) return {};
-        const std::size_t size = std::size_t(uint8_t(length[0])) | std::size_t(uint8_t(length[1])) << 8;
-        const std::string rest = Read(((size + 8) & ~std::size_t(3)) - 4);
-        return rest.size() < size ? std::string() : rest.substr(0, size);
-    }
-    // Waits until the server's end has taken (acknowledged) every byte sent: they wait there to be
-    // read. False when the test's time for waits ran out first.
-    bool WaitUntilTaken() {
-        for (const auto end = TestWaitsEnd(); std::chrono::steady_clock::now() < end;
-             std::this_thread::sleep_for(1ms)) {
-            int unacknowledged = 0;
-            if (::ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0) return false;
-            if (unacknowledged == 0) return true;
-        }
-        return false;
-    }
-    // Logs "part" in ("secret" at 12:00:00); whether the connection acknowledgment came.
-    bool LogIn() {
-        if (!connected_) return false;
-        Send(Raw("\x50\x00\x00\x00", 4) + "TCL2" + "    part" + "MzCbMlAW" + "    " + "120000" + "     0" +
-             "99" + "20" + "KBKRKFKABIKLERBPJYIUJZTYQRKXPHOHRAPUKONF" + "\x03   ");
-        return Read(28) == Raw("\x14\x00\x00\x00", 4) + "TKTOK1000010000030NP" + "\x03   ";
-    }
-    // Asks for the initial load and reads it up to its end, the third heartbeat question; the
-    // messages read.
-    std::vector<std::string> Load() {
-        Send(Raw("\x68\x00\x00\x00", 4) + "TF" + std::string(14, ' ') + "00001001" + std::string(80, ' ') +
-             "\x03   ");
-        std::vector<std::string> messages;
-        for (int questions = 0; questions < 3;) {
-            messages.push_back(ReadMessage());
-            if (messages.back().empty()) break;
-            questions += messages.back().compare(0, 2, "TH") == 0;
-        }
-        return messages;
-    }
-
-private:
-    int fd_ = -1;
-    bool connected_ = false;
-};
 
 // A command's header: its type, 14 blanks, its sequence number.
 std::string CommandHeader(const char* type, const std::string& sequence) {
@@ -165,9 +77,9 @@ TEST(TestServerFairnessTest, AnotherSessionIsServedBetweenAnyTwoOfOneSessionsBul
     TestServer server(options);
     server.AddDemoUsers();
     ASSERT_TRUE(server.Start());
-    FairClient linking(server.GetPort());
+    RawBraeClient linking(server.GetPort(), TestWaitsLeft);
     ASSERT_TRUE(linking.LogIn());
-    FairClient other(server.GetPort());
+    RawBraeClient other(server.GetPort(), TestWaitsLeft);
     ASSERT_TRUE(other.LogIn());
     ASSERT_FALSE(other.Load().back().empty());
 
@@ -178,8 +90,8 @@ TEST(TestServerFairnessTest, AnotherSessionIsServedBetweenAnyTwoOfOneSessionsBul
     std::string links;
     for (std::size_t i = 0; i < kLinks; ++i)
         links += FrameMessage(BulkLink(testserver::Digits(100 + i, 8), "NW-M1", 'A', ids));
-    linking.Send(links);
-    other.Send(FrameMessage(Deletion("99999999", "OTHER")));
+    ASSERT_TRUE(linking.Send(links));
+    ASSERT_TRUE(other.Send(FrameMessage(Deletion("99999999", "OTHER"))));
     ASSERT_TRUE(linking.WaitUntilTaken());
     ASSERT_TRUE(other.WaitUntilTaken());
     server.HoldReading(false);
@@ -221,7 +133,7 @@ TEST(TestServerFairnessTest, BulkLinksAndMasterEntriesFindTheAccountsOfTheirIds)
     TestServer server(options);
     server.AddDemoUsers();
     ASSERT_TRUE(server.Start());
-    FairClient client(server.GetPort());
+    RawBraeClient client(server.GetPort(), TestWaitsLeft);
     ASSERT_TRUE(client.LogIn());
     const std::string b16(16, ' ');
     // The demo accounts' ids: NW-100 1001, NW-101 1002, NW-M1 1003, HB-200 1004, HB-M1 1005.
@@ -255,7 +167,7 @@ TEST(TestServerFairnessTest, BulkLinksAndMasterEntriesFindTheAccountsOfTheirIds)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.message.substr(0, 24));
-        client.Send(FrameMessage(step.message));
+        ASSERT_TRUE(client.Send(FrameMessage(step.message)));
         const std::string answer = client.ReadMessage();
         if (step.message.compare(0, 2, "AN") == 0) {
             ASSERT_EQ(answer.size(), 417u);
@@ -267,7 +179,7 @@ TEST(TestServerFairnessTest, BulkLinksAndMasterEntriesFindTheAccountsOfTheirIds)
     }
 
     // A later load: each account with the master account it is linked to.
-    FairClient later(server.GetPort());
+    RawBraeClient later(server.GetPort(), TestWaitsLeft);
     ASSERT_TRUE(later.LogIn());
     std::vector<std::string> links;
     for (const std::string& message : later.Load())
@@ -290,16 +202,16 @@ TEST(TestServerFairnessTest, ALargeHistoricalAnswerGoesInPartsWithTheOtherSessio
     TestServer server(options);
     server.AddDemoUsers();
     ASSERT_TRUE(server.Start());
-    FairClient asking(server.GetPort());
+    RawBraeClient asking(server.GetPort(), TestWaitsLeft);
     ASSERT_TRUE(asking.LogIn());
     ASSERT_FALSE(asking.Load().back().empty());
-    FairClient other(server.GetPort());
+    RawBraeClient other(server.GetPort(), TestWaitsLeft);
     ASSERT_TRUE(other.LogIn());
 
     server.HoldReading(true);
-    asking.Send(FrameMessage(HistoricalQuery("HV", "00000060")) +
-                FrameMessage(Deletion("00000061", "AFTER")));
-    other.Send(FrameMessage(Deletion("99999999", "OTHER")));
+    ASSERT_TRUE(asking.Send(FrameMessage(HistoricalQuery("HV", "00000060")) +
+                            FrameMessage(Deletion("00000061", "AFTER"))));
+    ASSERT_TRUE(other.Send(FrameMessage(Deletion("99999999", "OTHER"))));
     ASSERT_TRUE(asking.WaitUntilTaken());
     ASSERT_TRUE(other.WaitUntilTaken());
     server.HoldReading(false);
@@ -364,7 +276,7 @@ TEST(TestServerFairnessTest, TheDataSetSaysItsSizeOnceItIsComplete) {
     server.AddDemoUsers();
     EXPECT_FALSE(server.GetReadyDataSet());
     ASSERT_TRUE(server.Start());
-    FairClient client(server.GetPort());
+    RawBraeClient client(server.GetPort(), TestWaitsLeft);
     ASSERT_TRUE(client.LogIn());
     const std::vector<std::string> load = client.Load();
     ASSERT_FALSE(load.back().empty());

@@ -1,21 +1,20 @@
 // The test server against a raw socket client: every frame sent and expected is written out
 // here byte by byte.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/LogRecorder.h"
+#include "support/RawBraeClient.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TestWaits.h"
 #include "testserver/ServerMessages.h"
@@ -44,52 +43,6 @@ const std::string kTK = Bytes("\x14\x00\x00\x00", 4) + "TKTOK1000010000030NP" + 
 const std::string kTF = Bytes("\x68\x00\x00\x00", 4) + "TF" + std::string(14, ' ') + "00001001" +
                         std::string(80, ' ') + "\x03   ";
 
-class RawClient {
-public:
-    explicit RawClient(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawClient() { ::close(fd_); }
-    bool IsConnected() const { return connected_; }
-    void Send(const std::string& bytes) {
-        ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
-    }
-    // Reads until count bytes came, the peer closed or the wait ended (by default, the test's time
-    // for waits).
-    std::string Read(std::size_t count, std::chrono::milliseconds wait = TestWaitsLeft()) {
-        std::string bytes;
-        const auto end = std::chrono::steady_clock::now() + wait;
-        while (bytes.size() < count) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            pollfd p{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) break;
-            char buffer[4096];
-            const ssize_t got = ::recv(fd_, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
-            if (got <= 0) {
-                closed_ = true;
-                break;
-            }
-            bytes.append(buffer, std::size_t(got));
-        }
-        return bytes;
-    }
-    bool WaitForClose(std::chrono::milliseconds wait = TestWaitsLeft()) {
-        Read(1 << 20, wait);
-        return closed_;
-    }
-
-private:
-    int fd_ = -1;
-    bool connected_ = false;
-    bool closed_ = false;
-};
-
 // A heartbeat question frame up to its time field (22 bytes of message: end byte, one blank).
 std::string HeartbeatPrefix(const char* number, const char* counter) {
     return Bytes("\x16\x00\x00\x00", 4) + "TH" + number + counter;
@@ -104,9 +57,9 @@ struct TestServerTest : ::testing::Test {
         ASSERT_TRUE(server->Start());
     }
     // Logs "part" in and reads the TK; with the TF, also the load's two heartbeat questions.
-    void LogIn(RawClient& client) {
+    void LogIn(RawBraeClient& client) {
         ASSERT_TRUE(client.IsConnected());
-        client.Send(kGoodLogin);
+        ASSERT_TRUE(client.Send(kGoodLogin));
         ASSERT_EQ(client.Read(kTK.size()), kTK);
     }
     void CheckHeartbeat(const std::string& frame, const char* number, const char* counter) {
@@ -116,7 +69,7 @@ struct TestServerTest : ::testing::Test {
         EXPECT_EQ(frame.substr(26), "\x03 ");
     }
     // The load after a TF up to its end: TH, BI, BP, TH, NF; then the end-of-load TH unless held.
-    void ReadLoad(RawClient& client, const char* first, const char* second, const char* counter1,
+    void ReadLoad(RawBraeClient& client, const char* first, const char* second, const char* counter1,
                   const char* counter2) {
         CheckHeartbeat(client.Read(28), first, counter1);
         EXPECT_EQ(client.Read(kBI.size()), kBI);
@@ -231,7 +184,7 @@ TEST(ServerMessagesTest, LoadCounterIsBase62AfterItsFirstCharacter) {
 }
 
 TEST_F(TestServerTest, AcceptedLoginGetsTheConnectionAcknowledgment) {
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
     ASSERT_TRUE(server->WaitForReceived(1, TestWaitsLeft()));
     EXPECT_EQ(server->GetReceived()[0].bytes, kGoodLogin.substr(4, 80));
@@ -244,9 +197,9 @@ TEST_F(TestServerTest, RefusedLoginGetsTechnicalErrorThenDisconnection) {
     const std::string tl = Bytes("\x18\x00\x00\x00", 4) + "TL" + std::string(22, ' ') + "\x03   ";
     for (const std::string& frame :
          {LoginFrame("    part", "ffoMzFoT"), LoginFrame("  nobody", "MzCbMlAW")}) {
-        RawClient client(server->GetPort());
+        RawBraeClient client(server->GetPort(), TestWaitsLeft);
         ASSERT_TRUE(client.IsConnected());
-        client.Send(frame);
+        ASSERT_TRUE(client.Send(frame));
         EXPECT_EQ(client.Read(refusedTE.size() + tl.size()), refusedTE + tl);
     }
 }
@@ -259,9 +212,9 @@ TEST_F(TestServerTest, InitialLoadEndsWithARepeatedCounterThatGrowsOverLogins) {
     } loads[] = {{{"00000001", "00000002", "00000003"}, {"000001", "000002"}},
                  {{"00000004", "00000005", "00000006"}, {"000003", "000004"}}};
     for (const auto& load : loads) {
-        RawClient client(server->GetPort());
+        RawBraeClient client(server->GetPort(), TestWaitsLeft);
         LogIn(client);
-        client.Send(kTF);
+        ASSERT_TRUE(client.Send(kTF));
         ReadLoad(client, load.numbers[0], load.numbers[1], load.counters[0], load.counters[1]);
         CheckHeartbeat(client.Read(28), load.numbers[2], load.counters[1]);
     }
@@ -270,9 +223,9 @@ TEST_F(TestServerTest, InitialLoadEndsWithARepeatedCounterThatGrowsOverLogins) {
 TEST_F(TestServerTest, HeldEndOfLoadIsSentOnRelease) {
     server->StopHeartbeats(true);
     server->HoldEndOfLoad(true);
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
-    client.Send(kTF);
+    ASSERT_TRUE(client.Send(kTF));
     ReadLoad(client, "00000001", "00000002", "000001", "000002");
     EXPECT_EQ(client.Read(1, 200ms), "");
     server->HoldEndOfLoad(false);
@@ -280,9 +233,9 @@ TEST_F(TestServerTest, HeldEndOfLoadIsSentOnRelease) {
 }
 
 TEST_F(TestServerTest, HeartbeatsFollowTheLoadAtTheInterval) {
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
-    client.Send(kTF);
+    ASSERT_TRUE(client.Send(kTF));
     ReadLoad(client, "00000001", "00000002", "000001", "000002");
     client.Read(28);
     CheckHeartbeat(client.Read(28), "00000004", "000002");
@@ -295,7 +248,7 @@ TEST_F(TestServerTest, CommandsAreAnsweredWithTheirSequenceNumber) {
     server->StopHeartbeats(true);
     server->AnswerWithError("AD", "No such account");
     server->LeaveUnanswered("PD");
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
     // A command: "XX", UserTime 6, TraderID 8, UserSequenceID 8 at 16, then its fields.
     const auto command = [](const char* type, const char* sequence) {
@@ -308,11 +261,12 @@ TEST_F(TestServerTest, CommandsAreAnsweredWithTheirSequenceNumber) {
     const std::string er = Bytes("\x80\x00\x00\x00", 4) + "ER      00000043            " + "No such account" +
                            std::string(85, ' ') + "\x03   ";
     const std::string ko44 = Bytes("\x18\x00\x00\x00", 4) + "KO      00000045        " + "\x03   ";
-    client.Send(command("PU", "00000042"));
+    ASSERT_TRUE(client.Send(command("PU", "00000042")));
     EXPECT_EQ(client.Read(ko.size()), ko);
-    client.Send(command("AD", "00000043"));
+    ASSERT_TRUE(client.Send(command("AD", "00000043")));
     EXPECT_EQ(client.Read(er.size()), er);
-    client.Send(command("PD", "00000044") + command("PU", "00000045") + command("IU", "00000046"));
+    ASSERT_TRUE(
+        client.Send(command("PD", "00000044") + command("PU", "00000045") + command("IU", "00000046")));
     EXPECT_EQ(client.Read(ko44.size()), ko44);
     EXPECT_EQ(client.Read(1, 200ms), "");
     ASSERT_TRUE(server->WaitForReceived(6, TestWaitsLeft()));
@@ -323,9 +277,9 @@ TEST_F(TestServerTest, CommandsAreAnsweredWithTheirSequenceNumber) {
 
 TEST_F(TestServerTest, UserDisconnectionGetsDisconnectionThenClose) {
     const std::string tl = Bytes("\x18\x00\x00\x00", 4) + "TL" + std::string(22, ' ') + "\x03   ";
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
-    client.Send(Bytes("\x0e\x00\x00\x00", 4) + "TD    partTOK1" + "\x03 ");
+    ASSERT_TRUE(client.Send(Bytes("\x0e\x00\x00\x00", 4) + "TD    partTOK1" + "\x03 "));
     EXPECT_EQ(client.Read(tl.size()), tl);
     EXPECT_TRUE(client.WaitForClose());
 }
@@ -335,7 +289,7 @@ TEST_F(TestServerTest, ScenarioSendsOnRequest) {
                            std::string(89, ' ') + "\x03   ";
     const std::string tl = Bytes("\x18\x00\x00\x00", 4) + "TL" + std::string(22, ' ') + "\x03   ";
     server->StopHeartbeats(true);
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
     server->SendTechnicalError("Maintenance");
     EXPECT_EQ(client.Read(te.size()), te);
@@ -345,7 +299,7 @@ TEST_F(TestServerTest, ScenarioSendsOnRequest) {
     EXPECT_EQ(client.Read(tl.size()), tl);
     EXPECT_TRUE(client.WaitForClose());
 
-    RawClient silent(server->GetPort());
+    RawBraeClient silent(server->GetPort(), TestWaitsLeft);
     LogIn(silent);
     server->DropConnections(false);
     EXPECT_TRUE(silent.WaitForClose());
@@ -356,25 +310,25 @@ TEST_F(TestServerTest, ScenarioSendsOnRequest) {
 // at once, on the same port.
 TEST_F(TestServerTest, RefusedConnectionsLeaveTheOpenSessionAndComeBackOnTheSamePort) {
     server->StopHeartbeats(true);
-    RawClient open(server->GetPort());
+    RawBraeClient open(server->GetPort(), TestWaitsLeft);
     LogIn(open);
     server->RefuseConnections(true);
-    EXPECT_FALSE(RawClient(server->GetPort()).IsConnected());
+    EXPECT_FALSE(RawBraeClient(server->GetPort(), TestWaitsLeft).IsConnected());
     server->SendRaw("ZZ12");
     EXPECT_EQ(open.Read(12), Bytes("\x04\x00\x00\x00ZZ12\x03   ", 12));
     server->RefuseConnections(false);
-    RawClient next(server->GetPort());
+    RawBraeClient next(server->GetPort(), TestWaitsLeft);
     LogIn(next);
     EXPECT_EQ(server->GetConnectionCount(), 2);
 }
 
 TEST_F(TestServerTest, UnreadableFrameClosesThatConnectionOnly) {
     LogRecorder log;
-    RawClient other(server->GetPort());
+    RawBraeClient other(server->GetPort(), TestWaitsLeft);
     LogIn(other);
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     ASSERT_TRUE(client.IsConnected());
-    client.Send(Bytes("\x00\x00\x01\x00", 4));
+    ASSERT_TRUE(client.Send(Bytes("\x00\x00\x01\x00", 4)));
     EXPECT_TRUE(client.WaitForClose());
     EXPECT_TRUE(log.Has(LOG_ERROR, "unreadable frame"));
     server->SendRaw("ZZ12");
@@ -384,7 +338,7 @@ TEST_F(TestServerTest, UnreadableFrameClosesThatConnectionOnly) {
 TEST_F(TestServerTest, HistoricalQueriesGetTheirRowsBetweenDelimitersOrAnError) {
     server->StopHeartbeats(true);
     server->AnswerSequenceWithError("00000054", "No data for the period");
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
     char today[16];
     char yesterday[16];
@@ -406,7 +360,7 @@ TEST_F(TestServerTest, HistoricalQueriesGetTheirRowsBetweenDelimitersOrAnError) 
 
     // Accounts of one firm, named by the first four characters of its firm name, on each day: JZ of
     // 433 bytes (frame 440), the KR layout then date and firm unit member.
-    client.Send(query("HV", "00000050", "HARB"));
+    ASSERT_TRUE(client.Send(query("HV", "00000050", "HARB")));
     EXPECT_EQ(client.Read(36), delimiter("00000050", "SH"));
     for (const char* day : {yesterday, today}) {
         for (const char* number : {"HB-200          ", "HB-M1           "}) {
@@ -422,7 +376,7 @@ TEST_F(TestServerTest, HistoricalQueriesGetTheirRowsBetweenDelimitersOrAnError) 
 
     // Positions reported in the range: PH of 199 bytes (frame 204), the KB layout, the firm unit
     // member and the instrument's call/put, strike, expiry, class and external symbols.
-    client.Send(query("PQ", "00000051", "HARB"));
+    ASSERT_TRUE(client.Send(query("PQ", "00000051", "HARB")));
     EXPECT_EQ(client.Read(36), delimiter("00000051", "SO"));
     const std::string ph = client.Read(204);
     ASSERT_EQ(ph.size(), 204u);
@@ -435,7 +389,7 @@ TEST_F(TestServerTest, HistoricalQueriesGetTheirRowsBetweenDelimitersOrAnError) 
     EXPECT_EQ(client.Read(36), delimiter("00000051", "EO"));
 
     // Submission outcomes of each day: OH of 81 bytes (frame 88), written out whole.
-    client.Send(query("OR", "00000052", "HARB"));
+    ASSERT_TRUE(client.Send(query("OR", "00000052", "HARB")));
     const auto oh = [](const char* day, const char* outcome) {
         return Bytes("\x51\x00\x00\x00", 4) + "OH      00000052        " + day + "Harbour Securities      " +
                "HBS00001" + "HARBOUR " + outcome + "\x03  ";
@@ -445,13 +399,13 @@ TEST_F(TestServerTest, HistoricalQueriesGetTheirRowsBetweenDelimitersOrAnError) 
     EXPECT_EQ(client.Read(outcomes.size()), outcomes);
 
     // Today's command history: none yet, then one RA of 360 bytes (frame 368) for the command sent.
-    client.Send(query("AR", "00000053", "    ", today, today));
+    ASSERT_TRUE(client.Send(query("AR", "00000053", "    ", today, today)));
     const std::string empty = delimiter("00000053", "SC") + delimiter("00000053", "EC");
     EXPECT_EQ(client.Read(empty.size()), empty);
-    client.Send(Bytes("\x22\x00\x00\x00", 4) + "PU" + std::string(14, ' ') + "00000055" + "EP" + today +
-                "\x03 ");
+    ASSERT_TRUE(client.Send(Bytes("\x22\x00\x00\x00", 4) + "PU" + std::string(14, ' ') + "00000055" + "EP" +
+                            today + "\x03 "));
     EXPECT_EQ(client.Read(32), Bytes("\x18\x00\x00\x00", 4) + "KO      00000055        " + "\x03   ");
-    client.Send(query("AR", "00000056", "    ", today, today));
+    ASSERT_TRUE(client.Send(query("AR", "00000056", "    ", today, today)));
     EXPECT_EQ(client.Read(36), delimiter("00000056", "SC"));
     const std::string ra = client.Read(368);
     ASSERT_EQ(ra.size(), 368u);
@@ -462,7 +416,7 @@ TEST_F(TestServerTest, HistoricalQueriesGetTheirRowsBetweenDelimitersOrAnError) 
 
     const std::string er = Bytes("\x80\x00\x00\x00", 4) + "ER      00000054            " +
                            "No data for the period" + std::string(78, ' ') + "\x03   ";
-    client.Send(query("HV", "00000054", "    "));
+    ASSERT_TRUE(client.Send(query("HV", "00000054", "    ")));
     EXPECT_EQ(client.Read(er.size()), er);
 }
 
@@ -493,8 +447,8 @@ TEST(TestServerDataTest, HistoricalQueriesAnswerTheRowsOfTheirDates) {
     server.AddDemoUsers();
     server.StopHeartbeats(true);
     ASSERT_TRUE(server.Start());
-    RawClient client(server.GetPort());
-    client.Send(kGoodLogin);
+    RawBraeClient client(server.GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(client.Send(kGoodLogin));
     ASSERT_EQ(client.Read(kTK.size()), kTK);
 
     const std::string blank(8, ' ');
@@ -568,8 +522,8 @@ TEST(TestServerDataTest, HistoricalQueriesAnswerTheRowsOfTheirDates) {
         SCOPED_TRACE(std::string(c.type) + " " + c.start + "-" + c.end + " " + c.firm);
         char number[16];
         std::snprintf(number, sizeof number, "%08d", ++sequence);
-        client.Send(Bytes("\x45\x00\x00\x00", 4) + c.type + std::string(14, ' ') + number +
-                    std::string(25, ' ') + c.start + c.end + c.firm + "\x03  ");
+        ASSERT_TRUE(client.Send(Bytes("\x45\x00\x00\x00", 4) + c.type + std::string(14, ' ') + number +
+                                std::string(25, ' ') + c.start + c.end + c.firm + "\x03  "));
         std::vector<std::string> rows;
         for (;;) {
             // A frame: the length in 4 bytes, the message, its end byte and blanks to a multiple of 4.
@@ -663,7 +617,7 @@ TEST_F(TestServerTest, LateAnswersComeAfterLaterOnes) {
     server->AnswerLate("AD", 300ms);
     server->LeaveSequenceUnanswered("00000061");
     server->AnswerSequenceLate("00000063", 300ms);
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
     const auto command = [](const char* type, const char* sequence) {
         return Bytes("\x38\x00\x00\x00", 4) + type + std::string(14, ' ') + sequence + std::string(32, ' ') +
@@ -672,18 +626,19 @@ TEST_F(TestServerTest, LateAnswersComeAfterLaterOnes) {
     const auto ko = [](const char* sequence) {
         return Bytes("\x18\x00\x00\x00", 4) + "KO      " + sequence + "        " + "\x03   ";
     };
-    client.Send(command("AD", "00000060") + command("PU", "00000061") + command("PU", "00000062"));
+    ASSERT_TRUE(
+        client.Send(command("AD", "00000060") + command("PU", "00000061") + command("PU", "00000062")));
     const std::string ka =
         Bytes("\x38\x00\x00\x00", 4) + "KA      00000060        " + std::string(32, ' ') + "\x03   ";
     EXPECT_EQ(client.Read(32 + 64), ko("00000062") + ka);
     // Late by sequence number: only that command waits.
-    client.Send(command("PU", "00000063") + command("PU", "00000064"));
+    ASSERT_TRUE(client.Send(command("PU", "00000063") + command("PU", "00000064")));
     EXPECT_EQ(client.Read(64), ko("00000064") + ko("00000063"));
 }
 
 TEST_F(TestServerTest, RecordCommandsGetTheirAcknowledgmentsAndChangeTheData) {
     server->StopHeartbeats(true);
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
     const std::string b16 = std::string(16, ' ');
     // An account entry: header, action, AffiliatedCie 24, AccountNumber 16, type, owner type, OwnerId
@@ -696,7 +651,7 @@ TEST_F(TestServerTest, RecordCommandsGetTheirAcknowledgmentsAndChangeTheData) {
     ASSERT_EQ(fields.size(), 327u);
     const std::string an = std::string("AN") + std::string(14, ' ') + "00000070" + fields;
     // Frame sizes: 351 -> 356 (end byte, no blanks); 417 -> 424.
-    client.Send(Bytes("\x5f\x01\x00\x00", 4) + an + "\x03");
+    ASSERT_TRUE(client.Send(Bytes("\x5f\x01\x00\x00", 4) + an + "\x03"));
     const std::string kr = Bytes("\xa1\x01\x00\x00", 4) + "KR      00000070        " + fields + " " +
                            "1006            " + "C" + b16 + std::string(32, 'N') + "\x03  ";
     EXPECT_EQ(client.Read(kr.size()), kr);
@@ -704,15 +659,16 @@ TEST_F(TestServerTest, RecordCommandsGetTheirAcknowledgmentsAndChangeTheData) {
     // The screen of a firm's own user sends no participant, and a master account's entry no number
     // (the master account is the one of its owner id): the stored ones stay.
     const std::string noParticipant = fields.substr(0, 323) + "    ";
-    client.Send(Bytes("\x5f\x01\x00\x00", 4) + "AN" + std::string(14, ' ') + "00000074" + noParticipant +
-                "\x03");
+    ASSERT_TRUE(client.Send(Bytes("\x5f\x01\x00\x00", 4) + "AN" + std::string(14, ' ') + "00000074" +
+                            noParticipant + "\x03"));
     EXPECT_EQ(client.Read(kr.size()), kr.substr(0, 12) + "00000074" + kr.substr(20));
     const std::string master = " " + std::string(24, ' ') + b16 + "IA" + "NW-MASTER-1" +
                                std::string(13, ' ') + std::string(24, ' ') + "H" + "Northwind Master" +
                                std::string(9, ' ') + std::string(48 + 24 + 24 + 12 + 24 + 24 + 48, ' ') +
                                "US" + "    ";
     ASSERT_EQ(master.size(), 327u);
-    client.Send(Bytes("\x5f\x01\x00\x00", 4) + "AN" + std::string(14, ' ') + "00000075" + master + "\x03");
+    ASSERT_TRUE(client.Send(Bytes("\x5f\x01\x00\x00", 4) + "AN" + std::string(14, ' ') + "00000075" + master +
+                            "\x03"));
     const std::string masterKr = Bytes("\xa1\x01\x00\x00", 4) + "KR      00000075        " +
                                  master.substr(0, 25) + "NW-M1           " + master.substr(41, 282) + "NWT1" +
                                  " " + "1003            " + "M" + b16 + std::string(32, 'N') + "\x03  ";
@@ -720,16 +676,17 @@ TEST_F(TestServerTest, RecordCommandsGetTheirAcknowledgmentsAndChangeTheData) {
 
     // Monitoring flags: AccountNumber, AccountId, participant, type, flags 32: 93 bytes -> 100.
     const std::string flags = "YN" + std::string(30, 'N');
-    client.Send(Bytes("\x5d\x00\x00\x00", 4) + "MC" + std::string(14, ' ') + "00000071" + "NW-300          " +
-                "1006            " + "NWT1" + "1" + flags + "\x03  ");
+    ASSERT_TRUE(client.Send(Bytes("\x5d\x00\x00\x00", 4) + "MC" + std::string(14, ' ') + "00000071" +
+                            "NW-300          " + "1006            " + "NWT1" + "1" + flags + "\x03  "));
     const std::string kx = Bytes("\x5d\x00\x00\x00", 4) + "KX      00000071        " + "NW-300          " +
                            "1006            " + "NWT1" + "1" + flags + "\x03  ";
     EXPECT_EQ(client.Read(kx.size()), kx);
 
     // Position entry: ReportDate, filler, AccountNumber, Group, Instrument, long, short: 71 -> 76
     // (end byte, no blanks).
-    client.Send(Bytes("\x47\x00\x00\x00", 4) + "PN" + std::string(14, ' ') + "00000072" + "20261201" + " " +
-                "NW-300          " + "OPABC1" + "00000005" + "00000002" + "\x03");
+    ASSERT_TRUE(client.Send(Bytes("\x47\x00\x00\x00", 4) + "PN" + std::string(14, ' ') + "00000072" +
+                            "20261201" + " " + "NW-300          " + "OPABC1" + "00000005" + "00000002" +
+                            "\x03"));
     const std::string kb = client.Read(128);
     EXPECT_EQ(kb.substr(0, 4 + 108), Bytes("\x7a\x00\x00\x00", 4) + "KB      00000072        " + "20261201" +
                                          " " + "NW-300          " + "OPABC1" + "00000005" + "00000002" + " " +
@@ -737,16 +694,16 @@ TEST_F(TestServerTest, RecordCommandsGetTheirAcknowledgmentsAndChangeTheData) {
     EXPECT_EQ(kb.substr(126), "\x03 ");
 
     // Position delete: AccountNumber, Group, Instrument, ReportDate: 54 -> 60; KF of 90 -> 96.
-    client.Send(Bytes("\x36\x00\x00\x00", 4) + "PD" + std::string(14, ' ') + "00000073" + "NW-300          " +
-                "OPABC1" + "20261201" + "\x03 ");
+    ASSERT_TRUE(client.Send(Bytes("\x36\x00\x00\x00", 4) + "PD" + std::string(14, ' ') + "00000073" +
+                            "NW-300          " + "OPABC1" + "20261201" + "\x03 "));
     const std::string kf = Bytes("\x5a\x00\x00\x00", 4) + "KF      00000073        " + "NW-300          " +
                            "OPABC1" + b16 + "1006            " + "    " + "20261201" + "\x03 ";
     EXPECT_EQ(client.Read(kf.size()), kf);
 
     // A later login loads the new account with its flags, and not the deleted position.
-    RawClient later(server->GetPort());
+    RawBraeClient later(server->GetPort(), TestWaitsLeft);
     LogIn(later);
-    later.Send(kTF);
+    ASSERT_TRUE(later.Send(kTF));
     later.Read(28 + kBI.size() + kBP.size() + 28 + 52);
     bool found = false;
     for (int i = 0; i < 6; ++i) {
@@ -761,7 +718,7 @@ TEST_F(TestServerTest, RecordCommandsGetTheirAcknowledgmentsAndChangeTheData) {
 
 TEST_F(TestServerTest, PasswordResetTakesEffectOnlyForTheUserLoggedInWithTheRightCurrentPassword) {
     server->StopHeartbeats(true);
-    RawClient client(server->GetPort());
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
     // "secret" and "newpass1", each one AES-128 block under "0123456789abcdef", in Base64.
     const std::string secret = "iNo+4RE7nEnpk338CYGhcw==", newPassword = "RaNb7ilTVmVa184VCf4FgA==";
@@ -774,27 +731,27 @@ TEST_F(TestServerTest, PasswordResetTakesEffectOnlyForTheUserLoggedInWithTheRigh
                            "Password reset refused: the current password is wrong" + std::string(47, ' ') +
                            "\x03   ";
     const std::string er82 = er.substr(0, 12) + "00000082" + er.substr(20);
-    client.Send(reset("00000080", secret, newPassword));
+    ASSERT_TRUE(client.Send(reset("00000080", secret, newPassword)));
     EXPECT_EQ(client.Read(ty.size()), ty);
-    client.Send(reset("00000081", secret, newPassword));
+    ASSERT_TRUE(client.Send(reset("00000081", secret, newPassword)));
     EXPECT_EQ(client.Read(er.size()), er);
-    client.Send(reset("00000082", "not base64 at all!!!!!==", newPassword));
+    ASSERT_TRUE(client.Send(reset("00000082", "not base64 at all!!!!!==", newPassword)));
     EXPECT_EQ(client.Read(er82.size()), er82);
     // Another user's password, with that user's right current one, is no business of this login.
     std::string other = reset("00000083", secret, newPassword);
     other.replace(28, 8, "    psup");
-    client.Send(other);
+    ASSERT_TRUE(client.Send(other));
     const std::string notTheUser = Bytes("\x80\x00\x00\x00", 4) + "ER      00000083            " +
                                    "Password reset refused: the user is not the one logged in" +
                                    std::string(43, ' ') + "\x03   ";
     EXPECT_EQ(client.Read(notTheUser.size()), notTheUser);
     EXPECT_EQ(server->GetUser("psup").password, "secret");
 
-    RawClient withOld(server->GetPort());
-    withOld.Send(kGoodLogin);
+    RawBraeClient withOld(server->GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(withOld.Send(kGoodLogin));
     EXPECT_EQ(withOld.Read(4).substr(0, 4), Bytes("\x78\x00\x00\x00", 4));  // a TE: refused
-    RawClient withNew(server->GetPort());
-    withNew.Send(LoginFrame("    part", "UMUriDii"));
+    RawBraeClient withNew(server->GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(withNew.Send(LoginFrame("    part", "UMUriDii")));
     EXPECT_EQ(withNew.Read(kTK.size()), kTK);
 }
 
@@ -810,10 +767,10 @@ TEST(TestServerDataTest, AGeneratedDataSetLoadsItsAccountsAndPositions) {
         server.AddDemoUsers();
         server.StopHeartbeats(true);
         ASSERT_TRUE(server.Start());
-        RawClient client(server.GetPort());
-        client.Send(kGoodLogin);
+        RawBraeClient client(server.GetPort(), TestWaitsLeft);
+        ASSERT_TRUE(client.Send(kGoodLogin));
         ASSERT_EQ(client.Read(kTK.size()), kTK);
-        client.Send(kTF);
+        ASSERT_TRUE(client.Send(kTF));
         // TH, BI, BP, TH, NF, once the data set is complete
         client.Read(28 + 184 + 128 + 28 + 52);
         // Each account and position, then the end-of-load TH: the read ends there, or a few
@@ -839,9 +796,9 @@ TEST(TestServerDataTest, AGeneratedDataSetLoadsItsAccountsAndPositions) {
 // the stream and is still taken.
 TEST_F(TestServerTest, LastMessageBeforeTheCloseIsTaken) {
     {
-        RawClient client(server->GetPort());
+        RawBraeClient client(server->GetPort(), TestWaitsLeft);
         ASSERT_TRUE(client.IsConnected());
-        client.Send(Bytes("\x0e\x00\x00\x00", 4) + "TD    partTOK1" + "\x03 ");
+        ASSERT_TRUE(client.Send(Bytes("\x0e\x00\x00\x00", 4) + "TD    partTOK1" + "\x03 "));
     }
     ASSERT_TRUE(server->WaitForReceived(1, TestWaitsLeft()));
     EXPECT_EQ(server->GetReceived().at(0).bytes, "TD    partTOK1");
@@ -849,37 +806,15 @@ TEST_F(TestServerTest, LastMessageBeforeTheCloseIsTaken) {
 
 namespace {
 
-// One message read off a frame; empty when none came whole.
-std::string ReadMessage(RawClient& client) {
-    const std::string length = client.Read(4);
-    if (length.size() != 4) return {};
-    const std::size_t size = std::size_t(uint8_t(length[0])) | std::size_t(uint8_t(length[1])) << 8;
-    const std::string rest = client.Read(((size + 8) & ~std::size_t(3)) - 4);
-    return rest.size() < size ? std::string() : rest.substr(0, size);
-}
-
-// The messages of the initial load that a TF asks for, up to its end at its third heartbeat
-// question, which repeats the second one's counter; the last one empty when the load was cut short.
-std::vector<std::string> ReadInitialLoad(RawClient& client) {
-    // The demo data set's load is about a dozen messages: one still going past this many would
-    // not end.
-    constexpr std::size_t kMostMessages = 64;
-    client.Send(kTF);
-    std::vector<std::string> messages;
-    for (int heartbeats = 0; heartbeats < 3 && messages.size() < kMostMessages;) {
-        messages.push_back(ReadMessage(client));
-        if (messages.back().empty()) break;
-        heartbeats += messages.back().compare(0, 2, "TH") == 0;
-    }
-    return messages;
-}
+// The demo data set's initial load is about a dozen messages: one still going past this many
+// would not end.
+constexpr std::size_t kMostLoadMessages = 64;
 
 // The account numbers of the initial load a new login of "part" receives.
 std::vector<std::string> LoadedAccounts(uint16_t port) {
-    RawClient client(port);
-    client.Send(kGoodLogin);
-    if (client.Read(kTK.size()) != kTK) return {"no acknowledgment"};
-    const std::vector<std::string> load = ReadInitialLoad(client);
+    RawBraeClient client(port, TestWaitsLeft);
+    if (!client.Send(kGoodLogin) || client.Read(kTK.size()) != kTK) return {"no acknowledgment"};
+    const std::vector<std::string> load = client.Load(kMostLoadMessages);
     if (load.back().empty()) return {"load cut short"};
     std::vector<std::string> accounts;
     for (const std::string& message : load)
@@ -909,12 +844,13 @@ std::unique_ptr<TestServer> StartAtNoonOf11March2026() {
 
 // The audit rows of the days from start to end (YYYYMMDD) that a logged-in client asks for, each
 // as its date, time, command type, business item, status, then the description.
-std::vector<std::string> AuditRows(RawClient& client, const char* start, const char* end) {
-    client.Send(Bytes("\x45\x00\x00\x00", 4) + "AR" + std::string(14, ' ') + "00000101" +
-                std::string(25, ' ') + start + end + "    " + "\x03  ");
+std::vector<std::string> AuditRows(RawBraeClient& client, const char* start, const char* end) {
+    if (!client.Send(Bytes("\x45\x00\x00\x00", 4) + "AR" + std::string(14, ' ') + "00000101" +
+                     std::string(25, ' ') + start + end + "    " + "\x03  "))
+        return {"the query was not sent"};
     std::vector<std::string> rows;
-    for (std::string message = ReadMessage(client); !message.empty() && message.compare(27, 2, "EC") != 0;
-         message = ReadMessage(client))
+    for (std::string message = client.ReadMessage(); !message.empty() && message.compare(27, 2, "EC") != 0;
+         message = client.ReadMessage())
         if (message.compare(0, 2, "RA") == 0)
             rows.push_back(message.substr(24, 17) + " " + message.substr(41, 11));
     return rows;
@@ -972,13 +908,13 @@ TEST(TestServerLoginTest, NothingIsAppliedBeforeTheLoginNorAfterTheDisconnection
         server.AddDemoUsers();
         ASSERT_TRUE(server.Start());
         {
-            RawClient client(server.GetPort());
+            RawBraeClient client(server.GetPort(), TestWaitsLeft);
             ASSERT_TRUE(client.IsConnected());
             if (c.loggedIn) {
-                client.Send(kGoodLogin);
+                ASSERT_TRUE(client.Send(kGoodLogin));
                 ASSERT_EQ(client.Read(kTK.size()), kTK);
             }
-            client.Send(c.sent);
+            ASSERT_TRUE(client.Send(c.sent));
             EXPECT_EQ(client.Read(c.answer.size()), c.answer);
             EXPECT_EQ(client.WaitForClose(500ms), c.closes);
         }
@@ -998,16 +934,17 @@ TEST(TestServerLoginTest, NothingIsAppliedBeforeTheLoginNorAfterTheDisconnection
 // stored, its reporting flags) as an update, and one that enters a new account as a creation.
 TEST(TestServerDataTest, ACommandThatModifiesAnAccountIsAuditedAsAnUpdate) {
     const std::unique_ptr<TestServer> server = StartAtNoonOf11March2026();
-    RawClient client(server->GetPort());
-    client.Send(kGoodLogin);
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(client.Send(kGoodLogin));
     ASSERT_EQ(client.Read(kTK.size()), kTK);
-    client.Send(NewAccountEntry("00000070"));
+    ASSERT_TRUE(client.Send(NewAccountEntry("00000070")));
     EXPECT_EQ(client.Read(424).substr(4, 20), "KR      00000070    ");
-    client.Send(NewAccountEntry("00000071"));
+    ASSERT_TRUE(client.Send(NewAccountEntry("00000071")));
     EXPECT_EQ(client.Read(424).substr(4, 20), "KR      00000071    ");
     // Reporting flags: AccountNumber, AccountId, participant, type, flags 32: 93 bytes -> 100.
-    client.Send(Bytes("\x5d\x00\x00\x00", 4) + "MC" + std::string(14, ' ') + "00000072" + "NW-300          " +
-                "1006            " + "NWT1" + "1" + "YN" + std::string(30, 'N') + "\x03  ");
+    ASSERT_TRUE(client.Send(Bytes("\x5d\x00\x00\x00", 4) + "MC" + std::string(14, ' ') + "00000072" +
+                            "NW-300          " + "1006            " + "NWT1" + "1" + "YN" +
+                            std::string(30, 'N') + "\x03  "));
     EXPECT_EQ(client.Read(100).substr(4, 20), "KX      00000072    ");
     EXPECT_EQ(AuditRows(client, "20260311", "20260311"),
               (std::vector<std::string>{"20260311120000EAC AN 00000070", "20260311120000EAU AN 00000071",
@@ -1019,8 +956,8 @@ TEST(TestServerDataTest, ACommandThatModifiesAnAccountIsAuditedAsAnUpdate) {
 // yesterday, on their report date, at the times their entries have in the audit.
 TEST(TestServerDataTest, TheDemoHistoryHasItsUpdatesAndPositionsEnteredOnTheirDay) {
     const std::unique_ptr<TestServer> server = StartAtNoonOf11March2026();
-    RawClient client(server->GetPort());
-    client.Send(kGoodLogin);
+    RawBraeClient client(server->GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(client.Send(kGoodLogin));
     ASSERT_EQ(client.Read(kTK.size()), kTK);
 
     EXPECT_EQ(AuditRows(client, "20260308", "20260310"),
@@ -1031,7 +968,7 @@ TEST(TestServerDataTest, TheDemoHistoryHasItsUpdatesAndPositionsEnteredOnTheirDa
                                         "20260310162037EPC PN 00000009", "20260310163102EPC PU 00000010"}));
 
     // The positions of the load: account number, then the date and time they were entered.
-    const std::vector<std::string> load = ReadInitialLoad(client);
+    const std::vector<std::string> load = client.Load(kMostLoadMessages);
     ASSERT_FALSE(load.back().empty());
     std::vector<std::string> positions;
     for (const std::string& message : load)
@@ -1052,10 +989,10 @@ TEST(TestServerDataTest, ARecordLoadSendsItsRecordsBetweenHeartbeats) {
     server.AddDemoUsers();
     server.StopHeartbeats(true);
     ASSERT_TRUE(server.Start());
-    RawClient client(server.GetPort());
-    client.Send(kGoodLogin);
+    RawBraeClient client(server.GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(client.Send(kGoodLogin));
     ASSERT_EQ(client.Read(kTK.size()), kTK);
-    client.Send(kTF);
+    ASSERT_TRUE(client.Send(kTF));
     std::string shape;  // H per heartbeat (with its counter), one '.' per record
     for (int i = 0; i < 29; ++i) {
         const std::string frame = client.Read(4);
@@ -1119,28 +1056,28 @@ TEST(TestServerDataTest, AnotherSessionsDeletionsDuringAStreamedLoadLeaveItWhole
     server.StopHeartbeats(true);
     ASSERT_TRUE(server.Start());
 
-    RawClient loading(server.GetPort());
-    loading.Send(kGoodLogin);
+    RawBraeClient loading(server.GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(loading.Send(kGoodLogin));
     ASSERT_EQ(loading.Read(kTK.size()), kTK);
-    loading.Send(kTF);
+    ASSERT_TRUE(loading.Send(kTF));
     std::vector<std::string> load;
     // The reference data and the first accounts; the rest waits in the server while nobody reads.
     for (int accounts = 0; accounts < 100;) {
         ASSERT_LT(load.size(), 100u + 10) << "no accounts come";
-        load.push_back(ReadMessage(loading));
+        load.push_back(loading.ReadMessage());
         ASSERT_FALSE(load.back().empty());
         accounts += load.back().compare(0, 2, "KR") == 0;
     }
 
-    RawClient deleting(server.GetPort());
-    deleting.Send(kGoodLogin);
+    RawBraeClient deleting(server.GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(deleting.Send(kGoodLogin));
     ASSERT_EQ(deleting.Read(kTK.size()), kTK);
     std::string deletions;
     for (std::size_t i = 0; i < options.generatedAccounts; ++i)
         deletions += AccountDeletion("GN-" + std::to_string(i), i + 1);
-    deleting.Send(deletions);
+    ASSERT_TRUE(deleting.Send(deletions));
     for (std::size_t i = 0; i < options.generatedAccounts; ++i)
-        ASSERT_EQ(ReadMessage(deleting).substr(0, 2), "KA") << i;
+        ASSERT_EQ(deleting.ReadMessage().substr(0, 2), "KA") << i;
 
     // The load ends at its third heartbeat question, which repeats the second one's counter, a few
     // messages past the accounts and positions the data set holds.
@@ -1148,7 +1085,7 @@ TEST(TestServerDataTest, AnotherSessionsDeletionsDuringAStreamedLoadLeaveItWhole
                                          [](const std::string& m) { return m.compare(0, 2, "TH") == 0; });
          heartbeats < 3;) {
         ASSERT_LT(load.size(), 2 * options.generatedAccounts + 10) << "the load does not end";
-        load.push_back(ReadMessage(loading));
+        load.push_back(loading.ReadMessage());
         ASSERT_FALSE(load.back().empty()) << "the load was cut short";
         heartbeats += load.back().compare(0, 2, "TH") == 0;
     }
@@ -1168,17 +1105,17 @@ TEST(TestServerDataTest, AnotherSessionsDeletionsDuringAStreamedLoadLeaveItWhole
 // One client's burst of commands holds neither another user's session nor its own answers: the
 // server handles a part of it at a pass and answers it, the other sessions served between.
 TEST_F(TestServerTest, ABurstOfCommandsIsServedInPartsWithTheOtherSessionsBetween) {
-    RawClient bursting(server->GetPort());
-    RawClient other(server->GetPort());
+    RawBraeClient bursting(server->GetPort(), TestWaitsLeft);
+    RawBraeClient other(server->GetPort(), TestWaitsLeft);
     LogIn(bursting);
     LogIn(other);
     constexpr std::size_t kBurst = 20000;  // 1.28 MB
     std::string burst;
     for (std::size_t i = 0; i < kBurst; ++i) burst += AccountDeletion("NONE-" + std::to_string(i), i + 1);
-    bursting.Send(burst);
-    other.Send(AccountDeletion("OTHER", 99999999));
-    EXPECT_EQ(ReadMessage(other).substr(0, 16), "KA      99999999");
-    for (std::size_t i = 0; i < kBurst; ++i) ASSERT_EQ(ReadMessage(bursting).substr(0, 2), "KA") << i;
+    ASSERT_TRUE(bursting.Send(burst));
+    ASSERT_TRUE(other.Send(AccountDeletion("OTHER", 99999999)));
+    EXPECT_EQ(other.ReadMessage().substr(0, 16), "KA      99999999");
+    for (std::size_t i = 0; i < kBurst; ++i) ASSERT_EQ(bursting.ReadMessage().substr(0, 2), "KA") << i;
 
     const std::vector<testserver::Arrival> received = server->GetReceived();
     const auto others = std::find_if(received.begin(), received.end(), [](const testserver::Arrival& a) {
