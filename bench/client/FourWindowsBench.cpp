@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "FourWindows.h"
-#include "InterleavedSteps.h"
+#include "benchsupport/InterleavedSteps.h"
 #include "core/ReusedMemory.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/FilterEditor.h"

@@ -10,6 +10,7 @@
 // over the whole step and after its progress went). Goal: no wait over 0.5 s without the progress
 // or a painted frame.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -20,11 +21,9 @@
 #include <QMdiSubWindow>
 #include <QPageSize>
 #include <QPrinter>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +31,8 @@
 #include <vector>
 
 #include "FourWindows.h"
+#include "benchsupport/InterleavedSteps.h"
+#include "benchsupport/ScreenAskingPaints.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TExportDataToCSV.h"
 #include "store/InterfaceView.h"
@@ -43,12 +44,6 @@
 namespace {
 
 constexpr int kSheets = 200;
-
-double PrintThreadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 double PrintWallMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
@@ -63,11 +58,6 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double PrintMedian(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // No one at the screen: the print dialog notes when it came and is given up; the progress window
 // notes the memory, and is cancelled once kSheets sheets are printed.
 class PrintHost : public UiHost {
@@ -79,7 +69,7 @@ public:
     bool ChooseFont(QWidget*, FontSpec&) override { return false; }
     bool ChooseColor(QWidget*, ColorValue&) override { return false; }
     bool PrintSetup(QWidget*, QPrinter*) override {
-        dialogCpu = PrintThreadMs();
+        dialogCpu = interleaved::ClockMs(CLOCK_THREAD_CPUTIME_ID);
         dialogWall = PrintWallMs();
         return false;
     }
@@ -111,7 +101,7 @@ public:
     FirstPagePrinter() : QPrinter(QPrinter::HighResolution) {}
     bool newPage() override {
         if (firstCpu == 0) {
-            firstCpu = PrintThreadMs();
+            firstCpu = interleaved::ClockMs(CLOCK_THREAD_CPUTIME_ID);
             firstWall = PrintWallMs();
         }
         return QPrinter::newPage();
@@ -131,7 +121,7 @@ void BM_PrintAtThePositionsWindow(benchmark::State& state) {
     std::vector<double> dialogCpu, dialogWall, firstCpu, firstWall, before, most, after;
     for (auto _ : state) {
         // The print action to its dialog.
-        const double actionCpu = PrintThreadMs(), actionWall = PrintWallMs();
+        const double actionCpu = interleaved::ClockMs(CLOCK_THREAD_CPUTIME_ID), actionWall = PrintWallMs();
         if (!window.PrintAction->Execute()) state.SkipWithError("the print action is off");
         dialogCpu.push_back(host.dialogCpu - actionCpu);
         dialogWall.push_back(host.dialogWall - actionWall);
@@ -144,7 +134,7 @@ void BM_PrintAtThePositionsWindow(benchmark::State& state) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(pdf));
             printer.setPageSize(QPageSize(QPageSize::A4));
-            const double okCpu = PrintThreadMs(), okWall = PrintWallMs();
+            const double okCpu = interleaved::ClockMs(CLOCK_THREAD_CPUTIME_ID), okWall = PrintWallMs();
             const int printed = window.PrintGrid(printer);
             if (printed < kSheets || printer.firstCpu == 0) state.SkipWithError("the print stopped early");
             firstCpu.push_back(printer.firstCpu - okCpu);
@@ -156,16 +146,16 @@ void BM_PrintAtThePositionsWindow(benchmark::State& state) {
         if (std::filesystem::exists(pdf)) state.SkipWithError("the cancelled print left its file");
     }
     SetUi(previous);
-    state.counters["dialog_ms"] = PrintMedian(dialogCpu);
-    state.counters["dialog_wall_ms"] = PrintMedian(dialogWall);
+    state.counters["dialog_ms"] = interleaved::Median(dialogCpu);
+    state.counters["dialog_wall_ms"] = interleaved::Median(dialogWall);
     state.counters["dialog_goal_ms"] = 100;
-    state.counters["first_page_ms"] = PrintMedian(firstCpu);
-    state.counters["first_page_wall_ms"] = PrintMedian(firstWall);
+    state.counters["first_page_ms"] = interleaved::Median(firstCpu);
+    state.counters["first_page_wall_ms"] = interleaved::Median(firstWall);
     state.counters["first_page_goal_ms"] = 200;
-    state.counters["rss_before_mb"] = PrintMedian(before);
-    state.counters["rss_extra_mb"] = PrintMedian(most) - PrintMedian(before);
+    state.counters["rss_before_mb"] = interleaved::Median(before);
+    state.counters["rss_extra_mb"] = interleaved::Median(most) - interleaved::Median(before);
     state.counters["rss_extra_goal_mb"] = 50;
-    state.counters["rss_after_ratio"] = PrintMedian(after) / PrintMedian(before);
+    state.counters["rss_after_ratio"] = interleaved::Median(after) / interleaved::Median(before);
     state.counters["rss_after_goal_ratio"] = 1.1;
 }
 BENCHMARK(BM_PrintAtThePositionsWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -187,22 +177,6 @@ public:
     }
     std::string pdf;
     std::vector<double> shown;
-};
-
-// A screen that keeps asking for paints, as one does while the user moves a window over the
-// program's: a small window repainted every 16 ms whenever the program's event loop runs.
-class ScreenAskingPaints : public QWidget {
-public:
-    ScreenAskingPaints() {
-        setAutoFillBackground(true);
-        resize(64, 64);
-        show();
-        connect(&timer_, &QTimer::timeout, this, [this] { update(); });
-        timer_.start(16);
-    }
-
-private:
-    QTimer timer_;
 };
 
 // The wall times (PrintWallMs's) of the paints of the grid windows' views, a window's that opens

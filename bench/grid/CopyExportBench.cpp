@@ -13,7 +13,6 @@
 // of a process, into memory the process never used, is a benchmark of its own, to be run alone in
 // its process.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <time.h>
 
 #include <QApplication>
@@ -25,8 +24,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QWidget>
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -34,6 +31,8 @@
 #include <vector>
 
 #include "BenchWindows.h"
+#include "benchsupport/InterleavedSteps.h"
+#include "benchsupport/ScreenAskingPaints.h"
 #include "core/ReusedMemory.h"
 #include "fields/MTitleFormat.h"
 #include "grid/BusinessObjectGrid.h"
@@ -129,67 +128,6 @@ TBaseGridForm& CopyBenchWindow() {
     return *window;
 }
 
-double CopyBenchClock(clockid_t clock) {
-    timespec now{};
-    ::clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double CopyBenchMedian(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// One step of a repetition: untimed preparation, then the timed run.
-struct CopyBenchStep {
-    std::string name;
-    std::function<void()> prepare;
-    std::function<void()> run;
-};
-
-// The minor page faults taken so far by this thread (RUSAGE_THREAD) or the process (RUSAGE_SELF).
-double CopyBenchFaults(int who) {
-    rusage usage{};
-    ::getrusage(who, &usage);
-    return static_cast<double>(usage.ru_minflt);
-}
-
-// Runs the steps in every repetition, starting one step later each time, timed on cpuClock and
-// on the wall; sets "<step>_ms" and "<step>_wall_ms" (medians), "<step>_faults" (the median of the
-// minor page faults taken, by the thread when cpuClock is the thread's, else by the process), and
-// for each step after the first "<first>_per_<step>" (the ratio of the medians on cpuClock).
-void RunCopyBenchSteps(benchmark::State& state, clockid_t cpuClock, const std::vector<CopyBenchStep>& steps) {
-    const int faultsOf = cpuClock == CLOCK_THREAD_CPUTIME_ID ? RUSAGE_THREAD : RUSAGE_SELF;
-    std::vector<std::vector<double>> cpu(steps.size()), wall(steps.size()), faults(steps.size());
-    std::size_t round = 0;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            const std::size_t at = (round + i) % steps.size();
-            if (steps[at].prepare) steps[at].prepare();
-            const double faultsStart = CopyBenchFaults(faultsOf);
-            const double cpuStart = CopyBenchClock(cpuClock);
-            const double wallStart = CopyBenchClock(CLOCK_MONOTONIC);
-            steps[at].run();
-            wall[at].push_back(CopyBenchClock(CLOCK_MONOTONIC) - wallStart);
-            cpu[at].push_back(CopyBenchClock(cpuClock) - cpuStart);
-            faults[at].push_back(CopyBenchFaults(faultsOf) - faultsStart);
-        }
-        ++round;
-    }
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        state.counters[steps[i].name + "_ms"] = CopyBenchMedian(cpu[i]);
-        state.counters[steps[i].name + "_wall_ms"] = CopyBenchMedian(wall[i]);
-        state.counters[steps[i].name + "_faults"] = CopyBenchMedian(faults[i]);
-        if (i > 0) {
-            const double anchor = CopyBenchMedian(cpu[i]);
-            state.counters[steps[0].name + "_per_" + steps[i].name] =
-                anchor > 0 ? CopyBenchMedian(cpu[0]) / anchor : 0;
-        }
-    }
-}
-
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -242,24 +180,25 @@ void BM_CopyAllBesideItsLines(benchmark::State& state) {
         }
         return text;
     };
-    RunCopyBenchSteps(state, CLOCK_THREAD_CPUTIME_ID,
-                      {{"copy", nullptr, [&] { window.ExportActionExecute(); }},
-                       {"text", nullptr,
-                        [&] {
-                            std::string text = GridTextCopy::AllCells(window.Grid()->ColCount(),
-                                                                      window.Grid()->RowCount(), rows);
-                            benchmark::DoNotOptimize(text);
-                            ReusedMemory::KeepText(std::move(text));
-                        }},
-                       {"lines_reused", nullptr, joinReused},
-                       {"lines_reused_clipboard", nullptr,
-                        [&] {
-                            joinReused();
-                            Ui().SetClipboardText(reused);
-                        }},
-                       {"lines", nullptr, [&] { benchmark::DoNotOptimize(again(0)); }},
-                       {"lines_reserved", nullptr, [&] { benchmark::DoNotOptimize(again(characters)); }},
-                       {"lines_clipboard", nullptr, [&] { Ui().SetClipboardText(again(0)); }}});
+    interleaved::Run(state,
+                     {{"copy", nullptr, [&] { window.ExportActionExecute(); }},
+                      {"text", nullptr,
+                       [&] {
+                           std::string text = GridTextCopy::AllCells(window.Grid()->ColCount(),
+                                                                     window.Grid()->RowCount(), rows);
+                           benchmark::DoNotOptimize(text);
+                           ReusedMemory::KeepText(std::move(text));
+                       }},
+                      {"lines_reused", nullptr, joinReused},
+                      {"lines_reused_clipboard", nullptr,
+                       [&] {
+                           joinReused();
+                           Ui().SetClipboardText(reused);
+                       }},
+                      {"lines", nullptr, [&] { benchmark::DoNotOptimize(again(0)); }},
+                      {"lines_reserved", nullptr, [&] { benchmark::DoNotOptimize(again(characters)); }},
+                      {"lines_clipboard", nullptr, [&] { Ui().SetClipboardText(again(0)); }}},
+                     interleaved::Measured::Thread, interleaved::Ratios::FirstPerAnchor);
     const double linesReused = state.counters["lines_reused_ms"];
     state.counters["text_per_lines_reused"] = linesReused > 0 ? state.counters["text_ms"] / linesReused : 0;
     state.counters["goal_ratio"] = 2;
@@ -292,25 +231,27 @@ void BM_CSVExportBesideAPlainWrite(benchmark::State& state) {
     const std::string plain = (directory / "plain.csv").string();
     const GridRowTexts rows([](int, int) { return std::string(); }, *window.View());
     std::string lines;
-    RunCopyBenchSteps(state, CLOCK_PROCESS_CPUTIME_ID,
-                      {{"export", clear,
-                        [&] {
-                            window.ExportToCSV();
-                            TExportDataToCSV::JoinAll();
-                        }},
-                       {"write", clear,
-                        [&] {
-                            std::FILE* file = std::fopen(plain.c_str(), "wb");
-                            if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-                                state.SkipWithError("plain write failed");
-                            if (file) std::fclose(file);
-                        }},
-                       {"lines", nullptr, [&] {
-                            lines.clear();
-                            CSVExportFile::AppendLines(lines, window.Grid()->ColCount(),
-                                                       window.Grid()->RowCount(), rows);
-                            benchmark::DoNotOptimize(lines);
-                        }}});
+    interleaved::Run(state,
+                     {{"export", clear,
+                       [&] {
+                           window.ExportToCSV();
+                           TExportDataToCSV::JoinAll();
+                       }},
+                      {"write", clear,
+                       [&] {
+                           std::FILE* file = std::fopen(plain.c_str(), "wb");
+                           if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+                               state.SkipWithError("plain write failed");
+                           if (file) std::fclose(file);
+                       }},
+                      {"lines", nullptr,
+                       [&] {
+                           lines.clear();
+                           CSVExportFile::AppendLines(lines, window.Grid()->ColCount(),
+                                                      window.Grid()->RowCount(), rows);
+                           benchmark::DoNotOptimize(lines);
+                       }}},
+                     interleaved::Measured::Process, interleaved::Ratios::FirstPerAnchor);
     clear();
     state.counters["goal_ratio"] = 5;
 }
@@ -321,30 +262,14 @@ BENCHMARK(BM_CSVExportBesideAPlainWrite)->Unit(benchmark::kMillisecond)->Iterati
 void BM_CopyAllFirstInProcess(benchmark::State& state) {
     TBaseGridForm& window = CopyBenchWindow();
     for (auto _ : state) {
-        const double cpuStart = CopyBenchClock(CLOCK_THREAD_CPUTIME_ID);
-        const double wallStart = CopyBenchClock(CLOCK_MONOTONIC);
+        const double cpuStart = interleaved::ClockMs(CLOCK_THREAD_CPUTIME_ID);
+        const double wallStart = interleaved::ClockMs(CLOCK_MONOTONIC);
         window.ExportActionExecute();
-        state.counters["copy_wall_ms"] = CopyBenchClock(CLOCK_MONOTONIC) - wallStart;
-        state.counters["copy_ms"] = CopyBenchClock(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+        state.counters["copy_wall_ms"] = interleaved::ClockMs(CLOCK_MONOTONIC) - wallStart;
+        state.counters["copy_ms"] = interleaved::ClockMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
     }
 }
 BENCHMARK(BM_CopyAllFirstInProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// A screen that keeps asking for paints, as one does while the user moves a window over the
-// program's: a small window repainted every 16 ms whenever the program's event loop runs.
-class PaintAsking : public QWidget {
-public:
-    PaintAsking() {
-        setAutoFillBackground(true);
-        resize(64, 64);
-        show();
-        connect(&timer_, &QTimer::timeout, this, [this] { update(); });
-        timer_.start(16);
-    }
-
-private:
-    QTimer timer_;
-};
 
 // Another program reading the clipboard's text (xclip, as a paste or a clipboard manager reads
 // it) into a file, the program's event loop serving its requests meanwhile; the bytes it got,
@@ -388,7 +313,7 @@ void BM_CopyAllUntilAnotherProgramHoldsIt(benchmark::State& state) {
     }
     TBaseGridForm& window = CopyBenchWindow();
     const QString file = QString::fromStdString(CopyBenchDirectory() + "/read.txt");
-    PaintAsking screen;
+    ScreenAskingPaints screen;
     QApplication::processEvents();
     // The text as the clipboard gives it, made once.
     std::string expected;
@@ -417,23 +342,27 @@ void BM_CopyAllUntilAnotherProgramHoldsIt(benchmark::State& state) {
                 state.SkipWithError("the reader did not get the text");
         };
     };
-    RunCopyBenchSteps(state, CLOCK_THREAD_CPUTIME_ID,
-                      {{"copy", nullptr, read(0, [&] { window.ExportAction->Execute(); })},
-                       {"plain_text", nullptr,
-                        read(1,
-                             [&] {
-                                 QGuiApplication::clipboard()->setText(QString::fromUtf8(
-                                     expected.data(), static_cast<qsizetype>(expected.size())));
-                             })},
-                       {"plain_bytes", nullptr, read(2, [&] {
-                            auto* data = new QMimeData;
-                            data->setData("text/plain", QByteArray(expected.data(),
-                                                                   static_cast<qsizetype>(expected.size())));
-                            QGuiApplication::clipboard()->setMimeData(data);
-                        })}});
+    interleaved::Run(
+        state,
+        {{"copy", nullptr, read(0, [&] { window.ExportAction->Execute(); })},
+         {"plain_text", nullptr,
+          read(1,
+               [&] {
+                   QGuiApplication::clipboard()->setText(
+                       QString::fromUtf8(expected.data(), static_cast<qsizetype>(expected.size())));
+               })},
+         {"plain_bytes", nullptr,
+          read(2,
+               [&] {
+                   auto* data = new QMimeData;
+                   data->setData("text/plain",
+                                 QByteArray(expected.data(), static_cast<qsizetype>(expected.size())));
+                   QGuiApplication::clipboard()->setMimeData(data);
+               })}},
+        interleaved::Measured::Thread, interleaved::Ratios::FirstPerAnchor);
     const char* names[] = {"copy", "plain_text", "plain_bytes"};
     for (int i = 0; i < 3; ++i)
-        state.counters[std::string(names[i]) + "_longest_unpainted_ms"] = CopyBenchMedian(longest[i]);
+        state.counters[std::string(names[i]) + "_longest_unpainted_ms"] = interleaved::Median(longest[i]);
     state.counters["goal_ratio"] = 1.5;
     state.counters["goal_unpainted_ms"] = 500;
     std::filesystem::remove(file.toStdString());
