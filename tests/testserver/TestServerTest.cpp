@@ -904,6 +904,8 @@ TEST(TestServerLoginTest, NothingIsAppliedBeforeTheLoginNorAfterTheDisconnection
         TestServer::Options options;
         options.lax = c.lax;
         options.heartbeatInterval = 3600s;
+        // Each pass of the server ends after its first message, as on a starved machine.
+        options.passTime = 0us;
         TestServer server(options);
         server.AddDemoUsers();
         ASSERT_TRUE(server.Start());
@@ -916,10 +918,14 @@ TEST(TestServerLoginTest, NothingIsAppliedBeforeTheLoginNorAfterTheDisconnection
             }
             ASSERT_TRUE(client.Send(c.sent));
             EXPECT_EQ(client.Read(c.answer.size()), c.answer);
-            EXPECT_EQ(client.WaitForClose(500ms), c.closes);
+            EXPECT_EQ(client.WaitForClose(c.closes ? TestWaitsLeft() : 500ms), c.closes);
         }
         if (c.line) {
             EXPECT_TRUE(log.Has(LOG_ERROR, c.line));
+        }
+        // A session the server ended recorded all it holds before its close.
+        if (c.closes) {
+            ASSERT_EQ(server.GetReceived().size(), c.recorded);
         }
         ASSERT_TRUE(server.WaitForReceived(c.recorded, TestWaitsLeft()));
         const std::vector<std::string> accounts = LoadedAccounts(server.GetPort());

@@ -409,7 +409,11 @@ void TestServer::Serve(Session& session, std::size_t most) {
         // has gone.
         if (session.answer && session.ended) session.answer.reset();
         if (session.answer) break;
-        if (handled == most || (handled > 0 && Clock::now() >= passEnd_)) {
+        // A session that applies nothing more (below) records at once all it holds, whatever the
+        // pass's bounds: what came before the server ended it is recorded, however long the pass
+        // that ended it took.
+        const bool applying = !session.closeAfterFlush && !session.disconnectionHeld && !session.silent;
+        if (applying && (handled == most || (handled > 0 && Clock::now() >= passEnd_))) {
             session.backlog = true;
             break;
         }
@@ -428,7 +432,7 @@ void TestServer::Serve(Session& session, std::size_t most) {
         // A session the server ends (after its disconnection acknowledgment, or dropped) applies
         // nothing more, not even what came in the same read; nor does one whose acknowledgment is
         // held back, or one fallen silent.
-        if (session.closeAfterFlush || session.disconnectionHeld || session.silent) continue;
+        if (!applying) continue;
         if (!options_.lax && !session.loggedIn && message.compare(0, 2, "TC") != 0) {
             MLOG(LOG_ERROR, "Test server closes session %d: %.2s before the login", session.id,
                  message.c_str());
