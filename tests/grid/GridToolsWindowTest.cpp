@@ -1018,87 +1018,110 @@ protected:
     PdfPrintUi ui;
 };
 
-// Each step that reads every row, at a window slow enough for it to last seconds: its progress
-// shows, the window is painted while it is up, and Escape at the progress window stops the step
-// with nothing done: the clipboard as it was, no CSV file, no PDF, no find's box, the selection
-// where it was. Nothing of the step stays up, and the step runs in full afterwards.
-TEST_F(GridLongSteps, EachShowsItsProgressKeepsTheWindowPaintedAndTakesCancelByItsKey) {
-    const std::string pdf = dir.File("report.pdf");
-    const LongStep steps[] = {
-        {"copy all", "Copying",
-         [this] { PlatformKey(area.windowHandle(), Qt::Key_Insert, Qt::ControlModifier); },
-         [this] { return ui.clipboard.find("5000\tN5000\t50000") != std::string::npos; }},
-        {"copy column values", "Copying",
-         [this] { PlatformKey(area.windowHandle(), Qt::Key_F8, Qt::ControlModifier); },
-         [this] { return ui.clipboard.find("N4999;") != std::string::npos; }},
-        {"CSV export", "Exporting",
-         [this] { PlatformKey(area.windowHandle(), Qt::Key_B, Qt::ControlModifier); },
-         [this] {
-             TExportDataToCSV::JoinAll();
-             return !CsvFiles().empty();
-         }},
-        {"find", "Searching", [this] { Find("N4999"); }, [this] { return Grid().Row() == 4999; }},
-        {"print", "Printing",
-         [this, pdf] {
-             ui.pdf = pdf;
-             ui.ExpectPrintSetup(true);
-             PopupItem('p');
-         },
-         [pdf] { return std::filesystem::exists(pdf); }},
-    };
+// The long steps, each a test of its own (GridLongStep, below).
+enum class LongStepKind { CopyAll, CopyColumnValues, CsvExport, Find, Print };
+
+class GridLongStep : public GridLongSteps, public ::testing::WithParamInterface<LongStepKind> {
+protected:
+    LongStep Step() {
+        const std::string pdf = dir.File("report.pdf");
+        switch (GetParam()) {
+            case LongStepKind::CopyAll:
+                return {"copy all", "Copying",
+                        [this] { PlatformKey(area.windowHandle(), Qt::Key_Insert, Qt::ControlModifier); },
+                        [this] { return ui.clipboard.find("5000\tN5000\t50000") != std::string::npos; }};
+            case LongStepKind::CopyColumnValues:
+                return {"copy column values", "Copying",
+                        [this] { PlatformKey(area.windowHandle(), Qt::Key_F8, Qt::ControlModifier); },
+                        [this] { return ui.clipboard.find("N4999;") != std::string::npos; }};
+            case LongStepKind::CsvExport:
+                return {"CSV export", "Exporting",
+                        [this] { PlatformKey(area.windowHandle(), Qt::Key_B, Qt::ControlModifier); },
+                        [this] {
+                            TExportDataToCSV::JoinAll();
+                            return !CsvFiles().empty();
+                        }};
+            case LongStepKind::Find:
+                return {"find", "Searching", [this] { Find("N4999"); },
+                        [this] { return Grid().Row() == 4999; }};
+            case LongStepKind::Print:
+                return {"print", "Printing",
+                        [this, pdf] {
+                            ui.pdf = pdf;
+                            ui.ExpectPrintSetup(true);
+                            PopupItem('p');
+                        },
+                        [pdf] { return std::filesystem::exists(pdf); }};
+        }
+        return {};
+    }
+};
+
+// A step that reads every row, at a window slow enough for it to last seconds: its progress shows,
+// the window is painted while it is up, and Escape at the progress window stops the step with
+// nothing done: the clipboard as it was, no CSV file, no PDF, no find's box, the selection where
+// it was. Nothing of the step stays up, and the step runs in full afterwards (a copy's progress
+// up until the clipboard holds the text).
+TEST_P(GridLongStep, ShowsItsProgressKeepsTheWindowPaintedAndTakesCancelByItsKey) {
+    const LongStep step = Step();
     OpenSlow(5000);
     PaintCounter painted(Grid().viewport());
     ui.realProgressWindow = true;
-    for (const LongStep& step : steps) {
-        SCOPED_TRACE(step.name);
-        ui.clipboard = "before";
-        ui.progress.clear();
-        int paintsAtFirst = -1;
-        bool paintedMeanwhile = false;
-        ui.cancelProgress = [&](const ScriptedUi::ProgressShown& shown) {
-            // Up until its Cancel is taken.
-            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-            if (!progress || shown.caption != step.caption) return false;
-            if (paintsAtFirst < 0) {
-                paintsAtFirst = painted.paints;
-                Grid().viewport()->update();
-            } else if (!paintedMeanwhile) {
-                paintedMeanwhile = painted.paints > paintsAtFirst;
-                QueueKey(progress->windowHandle(), Qt::Key_Escape);
-            }
-            return false;
-        };
-        step.start();
-        // The keyboard is back at the grid once the progress window has gone.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Grid(); },
-                                    int(TestWaitsLeft().count())));
-        ASSERT_TRUE(window);
-        ASSERT_GE(ui.progress.size(), 2u);
-        EXPECT_EQ(ui.progress.front().caption, step.caption);
-        EXPECT_TRUE(paintedMeanwhile);
-        EXPECT_FALSE(step.done());
-        EXPECT_EQ(ui.clipboard, "before");
-        EXPECT_EQ(Grid().Row(), 1);
-        EXPECT_FALSE(ui.progressUp);
-        EXPECT_FALSE(QApplication::activeModalWidget());
-        EXPECT_EQ(ui.busyDepth, 0);
-        EXPECT_EQ(ui.Pending(), 0u);
-    }
-    // Left to run, each does its work; a copy's progress stays up until the clipboard holds the text.
+    ui.clipboard = "before";
+    ui.progress.clear();
+    int paintsAtFirst = -1;
+    bool paintedMeanwhile = false;
+    ui.cancelProgress = [&](const ScriptedUi::ProgressShown& shown) {
+        // Up until its Cancel is taken.
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!progress || shown.caption != step.caption) return false;
+        if (paintsAtFirst < 0) {
+            paintsAtFirst = painted.paints;
+            Grid().viewport()->update();
+        } else if (!paintedMeanwhile) {
+            paintedMeanwhile = painted.paints > paintsAtFirst;
+            QueueKey(progress->windowHandle(), Qt::Key_Escape);
+        }
+        return false;
+    };
+    step.start();
+    // The keyboard is back at the grid once the progress window has gone.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Grid(); },
+                                int(TestWaitsLeft().count())));
+    ASSERT_TRUE(window);
+    ASSERT_GE(ui.progress.size(), 2u);
+    EXPECT_EQ(ui.progress.front().caption, step.caption);
+    EXPECT_TRUE(paintedMeanwhile);
+    EXPECT_FALSE(step.done());
+    EXPECT_EQ(ui.clipboard, "before");
+    EXPECT_EQ(Grid().Row(), 1);
+    EXPECT_FALSE(ui.progressUp);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_EQ(ui.busyDepth, 0);
+    EXPECT_EQ(ui.Pending(), 0u);
+
+    // Left to run, it does its work.
     ui.cancelProgress = nullptr;
-    for (const LongStep& step : steps) {
-        SCOPED_TRACE(step.name);
-        Grid().SelectCell(2, 1);
-        ui.progressUpAtClipboard = false;
-        step.start();
-        EXPECT_TRUE(step.done());
-        EXPECT_EQ(ui.progressUpAtClipboard, step.caption == "Copying");
-        EXPECT_FALSE(ui.progressUp);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Grid(); },
-                                    int(TestWaitsLeft().count())));
-    }
+    Grid().SelectCell(2, 1);
+    ui.progressUpAtClipboard = false;
+    step.start();
+    EXPECT_TRUE(step.done());
+    EXPECT_EQ(ui.progressUpAtClipboard, step.caption == "Copying");
+    EXPECT_FALSE(ui.progressUp);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Grid(); },
+                                int(TestWaitsLeft().count())));
     if (window->GetFindDialog()->isVisible()) window->GetFindDialog()->close();
 }
+
+std::string LongStepName(const ::testing::TestParamInfo<LongStepKind>& info) {
+    static const char* const names[] = {"CopyAll", "CopyColumnValues", "CsvExport", "Find", "Print"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, GridLongStep,
+                         ::testing::Values(LongStepKind::CopyAll, LongStepKind::CopyColumnValues,
+                                           LongStepKind::CsvExport, LongStepKind::Find, LongStepKind::Print),
+                         LongStepName);
 
 // The print dialog comes at once: nothing of the rows is read before it. The progress then names
 // the page being made, "of about" while the rows are measured, the count's thousands set apart.
