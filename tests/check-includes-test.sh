@@ -54,36 +54,31 @@ if ! output=$("$check" "$root" 2>&1); then
   failures=$((failures + 1))
 fi
 
-# Each compiles in its unity batch, after a source that includes what it uses.
-printf 'std::vector<Box> Boxes() { return std::vector<Box>(3); }\n' >"$root/tests/core/OtherTest.cpp"
-printf 'int Width() { return static_cast<int>(Box().Name().size()); }\n' >"$root/tools/server/Width.cpp"
-if output=$("$check" "$root" 2>&1); then
-  echo "FAILED: sources that use what they do not include pass: $output"
-  failures=$((failures + 1))
-else
+# Each compiles in its unity batch, after a source that includes what it uses: the check (given
+# its arguments, and what its case is said as) fails naming both.
+expect_refused() {
+  local case=$1 line
+  shift
+  if output=$("$check" "$@" 2>&1); then
+    echo "FAILED: $case, sources that use what they do not include pass: $output"
+    failures=$((failures + 1))
+    return
+  fi
   for line in 'check-includes: tests/core/OtherTest.cpp does not compile on its own' \
     'check-includes: tools/server/Width.cpp does not compile on its own'; do
     grep -qxF "$line" <<<"$output" || {
-      echo "FAILED: '$line' is not said: $output"
+      echo "FAILED: $case, '$line' is not said: $output"
       failures=$((failures + 1))
     }
   done
-fi
+}
+printf 'std::vector<Box> Boxes() { return std::vector<Box>(3); }\n' >"$root/tests/core/OtherTest.cpp"
+printf 'int Width() { return static_cast<int>(Box().Name().size()); }\n' >"$root/tools/server/Width.cpp"
+expect_refused "alone" "$root"
 
 # Given the unity build, the sources second in their unit are still checked and refused.
 cmake -S "$root" -B "$root/unity" -G Ninja -DKORVANE_UNITY=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-if output=$("$check" "$root" "$root/unity" 2>&1); then
-  echo "FAILED: with a unity build, sources that use what they do not include pass: $output"
-  failures=$((failures + 1))
-else
-  for line in 'check-includes: tests/core/OtherTest.cpp does not compile on its own' \
-    'check-includes: tools/server/Width.cpp does not compile on its own'; do
-    grep -qxF "$line" <<<"$output" || {
-      echo "FAILED: with a unity build, '$line' is not said: $output"
-      failures=$((failures + 1))
-    }
-  done
-fi
+expect_refused "with a unity build" "$root" "$root/unity"
 # The library's, the test's and the tool's first sources are the build's; the fuzz target, which
 # it does not build, is checked here.
 rm "$root/tests/core/OtherTest.cpp" "$root/tools/server/Width.cpp"

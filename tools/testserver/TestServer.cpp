@@ -35,10 +35,9 @@ constexpr std::size_t kMessagesPerPass = 256;
 // Handled bytes of a session's input that are dropped at once.
 constexpr std::size_t kDroppedInput = std::size_t(1) << 20;
 
-// A non-blocking socket listening on the loopback port (0: a free one) of IPv4 or, with ipv6, of
-// IPv6 alone; -1 when it cannot be bound.
 // A socket bound to the loopback address's port (0: one the system chooses), not yet listening:
-// a connection to it is refused, and no other socket takes its port meanwhile.
+// a connection to it is refused, and no other socket takes its port meanwhile. Of IPv4 or, with
+// ipv6, of IPv6 alone; -1 when it cannot be bound.
 int BindTo(uint16_t port, bool ipv6) {
     const int socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
     if (socket < 0) return -1;
@@ -77,6 +76,7 @@ int Listening(int socket) {
     return socket;
 }
 
+// A non-blocking socket listening on the loopback port (0: a free one); -1 when it cannot be bound.
 int ListenOn(uint16_t port, bool ipv6) {
     return Listening(BindTo(port, ipv6));
 }
