@@ -61,5 +61,6 @@ function(korvane_test_binary name main)
   # KORVANE_VERSION: the program's version, for the tests of what shows it.
   target_compile_definitions(${name} PRIVATE KORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     KORVANE_VERSION="${PROJECT_VERSION}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    LABELS gtest)
 endfunction()

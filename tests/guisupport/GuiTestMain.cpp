@@ -3,6 +3,7 @@
 // one QApplication for all tests, Qt's own settings (the file dialog's history) kept in a folder of
 // the run's own, and not in whichever configuration folder a test named, and no line sent to the
 // machine's system log (a test that looks at those lines gives the program a sink of its own).
+// Given --each-test-alone, it runs each test in a process of its own (EachTestAlone.h).
 #include <gmock/gmock.h>
 
 #include <QApplication>
@@ -11,10 +12,12 @@
 #include <string>
 
 #include "core/SystemLog.h"
+#include "support/EachTestAlone.h"
 #include "support/PrivateFolders.h"
 #include "toolkit/Application.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = EachTestAlone::Run(argc, argv)) return *status;
     std::optional<PrivateFolders> folders;
     if (!PrivateFolders::IsDeathTestChild(argc, argv)) folders.emplace();
     SystemLog::SetDefaultSink([](int, const std::string&) {});

@@ -5,9 +5,10 @@
 // starved machine (the test program at a low priority on one core shared with busy loops), so
 // that only a hang reaches it, however many steps the test waits for. A watchdog (Watchdog.h)
 // ends the process kWatchdogEnd after the test started, when a wait never came back to the test;
-// both come before ctest ends a test at 300 seconds (scripts/test), with time to spare for the
-// program's start. A fault after which what a test waits for cannot come (StopTestWaits) ends
-// every wait of that test at once, so that the test ends within moments of it.
+// both come before a test alone in its process is ended at 300 seconds (EachTestAlone.h, and
+// ctest's limit where it runs the tests), with time to spare for the program's start. A fault
+// after which what a test waits for cannot come (StopTestWaits) ends every wait of that test at
+// once, so that the test ends within moments of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>

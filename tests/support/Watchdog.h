@@ -3,7 +3,8 @@
 // running test started (TestWaits.h): for a wait that may never come back to the test (a loop
 // waiting on a connection that is gone), where no timer of the test's own thread could tell. Its
 // end comes after that of every wait of the test, so that a wait that does come back reports its
-// own failure first, and before ctest's end of the test. Dismissed when it dies.
+// own failure first, and before the end of a test alone in its process (kEachTestEnd, as ctest's
+// limit). Dismissed when it dies.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
