@@ -54,11 +54,12 @@ public:
     // them. In each forked child, and in a program not given it: none, and main goes on (in a
     // child, with gtest initialised and its filter set to the child's test).
     static std::optional<int> Run(int& argc, char** argv) {
+        constexpr std::string_view flag = "--each-test-alone";
         std::optional<std::string> pool;
         for (int i = 1; i < argc; ++i) {
             const std::string_view arg(argv[i]);
-            if (arg != "--each-test-alone" && !arg.starts_with("--each-test-alone=")) continue;
-            pool = arg.size() > std::strlen("--each-test-alone") ? std::string(arg.substr(18)) : "";
+            if (arg != flag && !(arg.starts_with(flag) && arg[flag.size()] == '=')) continue;
+            pool = arg == flag ? "" : std::string(arg.substr(flag.size() + 1));
             for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
             --argc;
             break;
@@ -153,6 +154,9 @@ private:
             std::cout.flush();
             std::fflush(nullptr);
             const std::string output = output_ + "/" + std::to_string(i);
+            // _Fork, the system's fork without the handlers registered for it: the program has one
+            // thread and holds no lock here, and the sanitizers' handler would lock and release
+            // every entry of their stack store for each child, a tenth of the child's time.
             const pid_t pid = ::_Fork();
             if (pid < 0) Fail("no process for " + tests[i]);
             if (pid == 0) {
