@@ -25,56 +25,95 @@
 #include "store/RowCells.h"
 #include "store/RowLine.h"
 
-// A field of a record that is itself a record's field: inner, a field of the record outer reads.
-template <class Outer, class Inner>
-struct RecordLineNested {
-    using Type = typename Inner::Type;
-    Outer outer;
-    Inner inner;
+// The number of columns that record type X gives: those of its base levels, then those of its own
+// fields, a field that is a record by its own columns.
+template <MDescribedRecord X>
+constexpr std::size_t RecordLineLeafCount();
+
+template <class Field>
+constexpr std::size_t RecordLineLeafCountOf() {
+    if constexpr (MDescribedRecord<typename Field::Type>) {
+        return RecordLineLeafCount<typename Field::Type>();
+    } else {
+        return 1;
+    }
+}
+
+// The fields of X's own level, as a tuple type.
+template <MDescribedRecord X>
+using RecordLineFields = decltype(kFieldList<X>.fields);
+
+template <MDescribedRecord X>
+constexpr std::size_t RecordLineBaseLeafCount() {
+    using Base = typename std::remove_cvref_t<decltype(kFieldList<X>)>::BaseRecord;
+    if constexpr (std::is_void_v<Base>) {
+        return 0;
+    } else {
+        return RecordLineLeafCount<Base>();
+    }
+}
+
+// The first column of each field of X's own level, counted from the level's first; the last entry
+// is the level's number of columns.
+template <MDescribedRecord X>
+constexpr auto kRecordLineFirstLeaves = []<std::size_t... I>(std::index_sequence<I...>) {
+    std::array<std::size_t, sizeof...(I) + 1> first{};
+    std::size_t next = 0;
+    ((first[I] = next, next += RecordLineLeafCountOf<std::tuple_element_t<I, RecordLineFields<X>>>()), ...);
+    first[sizeof...(I)] = next;
+    return first;
+}
+(std::make_index_sequence<std::tuple_size_v<RecordLineFields<X>>>{});
+
+template <MDescribedRecord X>
+constexpr std::size_t RecordLineLeafCount() {
+    return RecordLineBaseLeafCount<X>() + kRecordLineFirstLeaves<X>.back();
+}
+
+// Column K of record type X: the value type of the field it reads (Type) and that field of a
+// record (Of). A column of a base level is the base's; one of X's own level is its field's, or,
+// when that field is a record, that record's column.
+template <MDescribedRecord X, std::size_t K, bool InBase = (K < RecordLineBaseLeafCount<X>())>
+struct RecordLineLeaf;
+
+template <class Field, std::size_t K, bool Nested = MDescribedRecord<typename Field::Type>>
+struct RecordLineFieldLeaf {
+    using Type = typename Field::Type;
+    static const Type& Of(const Type& value) { return value; }
 };
 
-// The field that leaf (an MField or a RecordLineNested) reads of record.
-template <class Leaf, class R>
-constexpr const auto& RecordLineField(const Leaf& leaf, const R& record) {
-    if constexpr (requires { leaf.outer; }) {
-        return RecordLineField(leaf.inner, RecordLineField(leaf.outer, record));
-    } else {
-        return static_cast<const typename Leaf::Owner&>(record).*(leaf.member);
-    }
-}
+template <class Field, std::size_t K>
+struct RecordLineFieldLeaf<Field, K, true> {
+    using Inner = RecordLineLeaf<typename Field::Type, K>;
+    using Type = typename Inner::Type;
+    static const Type& Of(const typename Field::Type& value) { return Inner::Of(value); }
+};
 
-template <MDescribedRecord X>
-constexpr auto RecordLineLeaves();
+template <MDescribedRecord X, std::size_t K>
+struct RecordLineLeaf<X, K, true> {
+    using Base = typename std::remove_cvref_t<decltype(kFieldList<X>)>::BaseRecord;
+    using Inner = RecordLineLeaf<Base, K>;
+    using Type = typename Inner::Type;
+    static const Type& Of(const X& record) { return Inner::Of(static_cast<const Base&>(record)); }
+};
 
-// The fields that one field of a level gives columns: itself, or those of the record it is.
-template <class Field>
-constexpr auto RecordLineLeavesOf(const Field& field) {
-    if constexpr (MDescribedRecord<typename Field::Type>) {
-        return std::apply(
-            [&](const auto&... inner) {
-                return std::tuple(
-                    RecordLineNested<Field, std::remove_cvref_t<decltype(inner)>>{field, inner}...);
-            },
-            RecordLineLeaves<typename Field::Type>());
-    } else {
-        return std::tuple(field);
+template <MDescribedRecord X, std::size_t K>
+struct RecordLineLeaf<X, K, false> {
+    static constexpr std::size_t kOwn = K - RecordLineBaseLeafCount<X>();
+    // The field of the level that gives column kOwn.
+    static constexpr std::size_t kField = [] {
+        std::size_t field = 0;
+        while (kRecordLineFirstLeaves<X>[field + 1] <= kOwn) ++field;
+        return field;
+    }();
+    using Field = std::tuple_element_t<kField, RecordLineFields<X>>;
+    using Inner = RecordLineFieldLeaf<Field, kOwn - kRecordLineFirstLeaves<X>[kField]>;
+    using Type = typename Inner::Type;
+    static const Type& Of(const X& record) {
+        return Inner::Of(static_cast<const typename Field::Owner&>(record).*
+                         (std::get<kField>(kFieldList<X>.fields).member));
     }
-}
-
-// The fields of every level of record type X, base levels first, a field that is a record by its
-// own fields: the order of X's columns.
-template <MDescribedRecord X>
-constexpr auto RecordLineLeaves() {
-    constexpr auto own = kFieldList<X>;
-    using Base = typename std::remove_cvref_t<decltype(own)>::BaseRecord;
-    auto mine = std::apply([](const auto&... field) { return std::tuple_cat(RecordLineLeavesOf(field)...); },
-                           own.fields);
-    if constexpr (std::is_void_v<Base>) {
-        return mine;
-    } else {
-        return std::tuple_cat(RecordLineLeaves<Base>(), mine);
-    }
-}
+};
 
 template <MDescribedRecord X>
 class RecordLine final : public RowLine {
@@ -118,10 +157,9 @@ public:
     }
 
 private:
-    static constexpr auto kLeaves = RecordLineLeaves<X>();
-    static constexpr std::size_t kLeafCount = std::tuple_size_v<std::remove_cvref_t<decltype(kLeaves)>>;
+    static constexpr std::size_t kLeafCount = RecordLineLeafCount<X>();
     template <std::size_t K>
-    using Leaf = std::tuple_element_t<K, std::remove_cvref_t<decltype(kLeaves)>>;
+    using Leaf = RecordLineLeaf<X, K>;
     // Whether leaf K is a field that a column of its own type writes.
     template <std::size_t K>
     static constexpr bool kWritable = MValueType<typename Leaf<K>::Type>;
@@ -131,7 +169,7 @@ private:
 
     template <std::size_t K>
     static const auto& FieldAt(const X& record) {
-        return RecordLineField(std::get<K>(kLeaves), record);
+        return Leaf<K>::Of(record);
     }
     template <std::size_t K>
     static int WriteLeaf(const X& record, char* dest, int room) {
