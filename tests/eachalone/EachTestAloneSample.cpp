@@ -19,7 +19,8 @@ TEST(Alone, AlsoFirstInItsProcess) {
 }
 
 TEST(Alone, FailsSayingWhy) {
-    std::printf("the failing test's own line\n");
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::printf("the failing test's own line, under ASAN_OPTIONS=%s\n", options ? options : "");
     ADD_FAILURE() << "failed on purpose";
 }
 
