@@ -3,19 +3,37 @@
 // by CommandCSVData::LoadFile. Record number n (from 1) is Records[n - 1]. Every import record
 // has the key (0, 0), so the key operations act on the first record. One thread.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "core/MException.h"
+#include "fields/MFieldList.h"
+#include "fields/MStringFloat.h"
+#include "fields/MStringInt.h"
 #include "store/BaseKey.h"
 #include "store/CommandCSVData.h"
+
+// The numbers held as digit texts, whose reading keeps as many digits as the field holds.
+template <class F>
+inline constexpr bool kIsImportDigitNumber = false;
+template <int W, int P, int S, class B>
+inline constexpr bool kIsImportDigitNumber<MStringInt<W, P, S, B>> = true;
+template <class F, int K, int X, int Y>
+inline constexpr bool kIsImportDigitNumber<MStringFloat<F, K, X, Y>> = true;
 
 template <class T>
 class TCommandCSVData : public CommandCSVData {
 public:
-    // Reads the loaded line into a new record; a field that raises leaves no record.
+    // Reads the loaded line into a new record; a field that raises leaves no record, and so does a
+    // number that the record would keep as another number (RefuseAlteredNumbers).
     void ReadRecord() override {
         T record;
         record.FormatObject(Reader);
+        RefuseAlteredNumbers(record);
         Records.push_back(record);
         RecordLines[static_cast<uint32_t>(Records.size())] = LineCounter;
     }
@@ -53,6 +71,29 @@ public:
     std::vector<T> Records;
 
 private:
+    // A number whose file text its type refuses while the value the field kept of it (its first
+    // digits, or its whole part without the fraction) passes would go on as another number: the
+    // line raises instead. A text refused either way is the validator's to name.
+    void RefuseAlteredNumbers(const T& record) const {
+        if constexpr (MDescribedRecord<T>) {
+            using List = std::remove_cvref_t<decltype(kFieldList<T>)>;
+            if constexpr (std::is_void_v<typename List::BaseRecord>)
+                CheckNumbers(record, std::make_index_sequence<static_cast<std::size_t>(List::kCount)>());
+        }
+    }
+    template <std::size_t... I>
+    void CheckNumbers(const T& record, std::index_sequence<I...>) const {
+        (CheckNumber(record.*std::get<I>(kFieldList<T>.fields).member, static_cast<int>(I)), ...);
+    }
+    template <class F>
+    void CheckNumber(const F& field, int index) const {
+        if constexpr (kIsImportDigitNumber<F>) {
+            if (F::CheckText(LoadedFieldText(index).c_str()) && !F::CheckText(field.ToString().c_str()))
+                ThrowMException(1, "Field %s: the number does not fit the field",
+                                kFieldList<T>.GetName(index));
+        }
+    }
+
     typename std::vector<T>::iterator FindKey(const BaseKey& key) {
         return std::find_if(Records.begin(), Records.end(),
                             [&](const T& record) { return record.GetKey() == key; });

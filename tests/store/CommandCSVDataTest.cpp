@@ -130,6 +130,53 @@ TEST_F(ImportFile, CommentsEmptyAndLongLines) {
     EXPECT_EQ(batch.GetLineOfRecord(3), 3);
 }
 
+// A number that its field would keep as another number (digits beyond the field's, a fraction it
+// drops) refuses its line, never reaching the row as that other number; a number the field holds
+// whole, or a text its type refuses anyway (the validator names it), stays a row.
+TEST_F(ImportFile, ANumberItsFieldWouldKeepAsAnotherNumberRefusesItsLine) {
+    const struct {
+        const char* strike;
+        const char* longQuantity;
+        const char* shortQuantity;
+        const char* kept;  // the long quantity the row keeps; null when the line is refused
+    } cases[] = {
+        {"125", "123456789", "0", nullptr},    // nine digits for eight
+        {"125", "1.5", "0", nullptr},          // the fraction would be dropped
+        {"125", "0.5", "0", nullptr},          // read as no quantity at all
+        {"125", "5", "12345678.25", nullptr},  // the last field as well
+        {"125.0000001", "5", "0", nullptr},    // ten significant digits for nine
+        {"125", "00000000012345678", "0", "12345678"},
+        {"125.000", "12345678.000", "0\r", "12345678"},
+        {"", "", "", ""},
+        {"1x", "1x", "5;extra", "1x"},  // refused by the validator, which names the field
+    };
+    std::string file =
+        "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;"
+        "StrikePrice;LongQuantity;ShortQuantity\n";
+    std::vector<std::string> refused;
+    std::vector<std::string> kept;
+    int line = 1;
+    for (const auto& c : cases) {
+        file += std::string("20261201;NW-100;;ABC;20301220;C;") + c.strike + ";" + c.longQuantity + ";" +
+                c.shortQuantity + "\n";
+        ++line;
+        if (c.kept)
+            kept.push_back(c.kept);
+        else
+            refused.push_back(std::to_string(line) + ";ImportError;Invalid data file format;\n");
+    }
+    TCommandCSVData<PositionImport> positions;
+    LogRecorder log;
+    ASSERT_TRUE(positions.LoadFile(Write(file), error));
+    EXPECT_EQ(positions.GetErrorLines(), refused);
+    EXPECT_EQ(error, "Field StrikePrice: the number does not fit the field");  // the last refused line's
+    EXPECT_TRUE(log.Has(3, "Field ShortQuantity: the number does not fit the field"));
+    std::vector<std::string> read;
+    for (std::size_t i = 1; i < positions.Records.size(); ++i)
+        read.push_back(positions.Records[i].LongQuantity.ToString());
+    EXPECT_EQ(read, kept);
+}
+
 TEST_F(ImportFile, AFileThatCannotBeOpened) {
     LogRecorder log;
     batch.AddRecord(Trade(5, "kept", 1));
