@@ -240,7 +240,13 @@ bool KVNWorkspaceManager::SaveFile(BaseIniFile& file, const std::string& fileNam
 }
 
 void KVNWorkspaceManager::WorkspaceSaved(const std::string& fileName) {
-    for (TBaseGridForm* window : Windows()) window->SetConfigFileName(fileName);
+    // Each window is found in the file under the number it was saved as (SaveFile), as a load of
+    // the file looks for it; its export reads its title there.
+    const std::vector<TBaseGridForm*> windows = Windows();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        windows[i]->SetConfigFileName(fileName);
+        windows[i]->SetChildSection(std::to_string(i));
+    }
 }
 
 bool KVNWorkspaceManager::LoadFile(const std::string& fileName) {

@@ -270,6 +270,8 @@ public:
     void SaveWindowConfigToSection(BaseIniFile& file, int number);
     // The window is configured from fileName from then on (its workspace was written there).
     void SetConfigFileName(const std::string& fileName) { settingsFileName_ = fileName; }
+    // The window's section from then on (the one its workspace save wrote it under).
+    void SetChildSection(const std::string& section) { windowSection_ = section; }
     void SaveSortConfig(BaseIniFile& file);
     void SaveFilterConfig(BaseIniFile& file);
     void SaveDynamicFilterConfig(BaseIniFile& file);

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,9 +28,11 @@
 #include "core/BaseIniFile.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TitleManager.h"
+#include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
 #include "support/TestTempDir.h"
 #include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
 #include "toolkit/DateTimePicker.h"
 
 using namespace std::chrono_literals;
@@ -54,6 +57,13 @@ struct WorkspaceSession : LoggedInForm {
         return action->Enabled();
     }
     std::string Caption() const { return form->windowTitle().toStdString(); }
+    // The main window shown and active, to take keys.
+    QWindow* ShowActive() {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
+        return form->windowHandle();
+    }
     // The server drops the connection; the box is answered and the user logs in again.
     bool LoseTheConnectionAndLogInAgain(ScriptedUi& ui) {
         ui.ExpectBox("Server Connection", "Lost connection. You will be logged out.", BoxIcon::Error,
@@ -134,6 +144,32 @@ TEST_F(WorkspaceSession, AFailedSaveAsLeavesTheWindowsOnTheOpenWorkspace) {
 
     ASSERT_TRUE(LoseTheConnectionAndLogInAgain(ui));
     EXPECT_EQ(Titles(), (Texts{"Firm accounts", "Sent"}));
+    for (const QPointer<TKVNGrid>& window : alive) EXPECT_TRUE(window);
+}
+
+// A saved workspace holds each window under its place in the file: after a lost connection and a
+// new login, every window still open comes forward once, the one opened from the menu and the one
+// that moved up in place of a closed window too, and none opens a second time.
+TEST_F(WorkspaceSession, AfterASaveEachWindowStillOpenComesForwardOnceAtTheNextLogin) {
+    StartWithDefault();
+    ASSERT_TRUE(LogInAndWait());
+    ASSERT_TRUE(form->mPositionsAction->Execute());
+    std::vector<TKVNGrid*> windows = Windows();
+    ASSERT_EQ(windows.size(), 3u);
+    // "Sent" and "Positions 3" move up a place in the file.
+    windows[0]->SubWindow()->close();
+    ASSERT_EQ(Titles(), (Texts{"Sent", "Positions 3"}));
+    std::vector<QPointer<TKVNGrid>> alive{windows[1], windows[2]};
+
+    QWindow* main = ShowActive();
+    ActionList::UpdateAll();  // the idle pass before the user's key
+    PlatformKey(main, Qt::Key_F12);
+    EXPECT_FALSE(form->Workspace().IsModified());
+    EXPECT_EQ(BaseIniFile(workspace).ReadString("1", "WindowTitle", ""), "Positions 3");
+
+    ScriptedUi ui;
+    ASSERT_TRUE(LoseTheConnectionAndLogInAgain(ui));
+    EXPECT_EQ(Titles(), (Texts{"Sent", "Positions 3"}));
     for (const QPointer<TKVNGrid>& window : alive) EXPECT_TRUE(window);
 }
 
