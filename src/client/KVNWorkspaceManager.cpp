@@ -296,10 +296,14 @@ void KVNWorkspaceManager::SaveWindowAsTemplate() {
     if (IsUnnamed() || !window) return;
     BaseIniFile file(GetFileName());
     window->SaveWindowAsTemplate(file);
-    if (auto* grid = dynamic_cast<TKVNGrid*>(window))
-        if (TemplateManager* manager = GetTemplateManager(grid->GetKind())) manager->LoadFromFile(file);
-    if (file.Flush()) return;
-    // Reported as failed, the save is not tried again behind the user's back.
+    if (file.Flush()) {
+        if (auto* grid = dynamic_cast<TKVNGrid*>(window))
+            if (TemplateManager* manager = GetTemplateManager(grid->GetKind())) manager->LoadFromFile(file);
+        return;
+    }
+    // Reported as failed, the save is not tried again behind the user's back: neither by this
+    // file's write-back nor by the next workspace save, which writes the kind's template as its
+    // manager holds it.
     file.DiscardChanges();
     MLOG(LOG_ERROR, "Unable to save the window template into %s: %s", PathText(GetFileName()).c_str(),
          file.FlushError().c_str());

@@ -441,7 +441,8 @@ TEST_F(WorkspaceForm, ATemplateIsSavedIntoAWorkspaceWhoseNameIsAsLongAsTheSystem
 
 // A template that cannot be written into the workspace file gives the failed workspace save's box
 // and a log line with the system's reason. Reported as failed, it is given up: the cause gone while
-// the box is up, the template is not written behind the user's back when the box closes.
+// the box is up, the template is not written behind the user's back when the box closes, nor by the
+// next save of the workspace.
 TEST_F(WorkspaceForm, AFailedTemplateSaveIsShownAndLoggedWithItsCause) {
     const std::string daily = environment.File("daily.wrk");
     const std::string content = "[Application]\nName=Korvane.exe\n";
@@ -470,6 +471,11 @@ TEST_F(WorkspaceForm, AFailedTemplateSaveIsShownAndLoggedWithItsCause) {
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const auto& entry) {
         return entry.GetLevel() == LOG_ERROR && std::string(entry.GetText()).find(line) != std::string::npos;
     })) << GetLastLogLine(3);
+
+    ASSERT_TRUE(Workspace().IsModified());
+    form->SaveWorkspaceActionExecute();
+    EXPECT_FALSE(Workspace().IsModified());
+    EXPECT_FALSE(BaseIniFile(daily).SectionExists("CommandHistoryTemplate")) << TestTempDir::Read(daily);
 }
 
 // A session start names the default workspace; one that no longer exists is forgotten in the
