@@ -174,6 +174,13 @@ bool MIniStore::SaveToFile(const std::string& path, std::string& error) const {
 }
 
 bool MIniStore::SaveTextToFile(const std::string& path, const std::string& text, std::string& error) {
+    // A file that its next read would refuse would lose every value it holds.
+    if (text.size() > RegularFile::kSettingsBound) {
+        // "it would be larger than 16 MiB", as a read says "it is larger than 16 MiB".
+        error = "it would be" +
+                RegularFile::TooLargeText(RegularFile::kSettingsBound).substr(std::strlen("it is"));
+        return false;
+    }
     const std::string target = FollowLinks(path);
     struct stat old {};
     mode_t mode = 0600;

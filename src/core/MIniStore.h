@@ -32,7 +32,8 @@ public:
     // the target's directory, named TemporaryPrefix(target) and six more characters, created with
     // the target's permissions (0600 when there is no target yet) and renamed over the target;
     // temporaries of earlier saves that were interrupted are removed first. A target that the
-    // permissions do not let anyone write is left alone. False with the reason in error when
+    // permissions do not let anyone write is left alone, as is one whose text would be larger than
+    // RegularFile::kSettingsBound (no read would take it). False with the reason in error when
     // anything failed; the target is then unchanged. Writers of one file must hold its lock.
     bool SaveToFile(const std::string& path, std::string& error) const;
     // SaveToFile with the given text in place of ToText().

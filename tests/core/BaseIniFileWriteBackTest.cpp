@@ -21,6 +21,7 @@
 
 #include "core/BaseIniFile.h"
 #include "core/MIniStore.h"
+#include "core/RegularFile.h"
 #include "support/LogRecorder.h"
 #include "support/TestTempDir.h"
 
@@ -655,6 +656,41 @@ TEST_F(BaseIniFileWriteBack, AFileWithoutWritePermissionIsNotRewritten) {
         ASSERT_EQ(log.messages.size(), 1u);
         EXPECT_EQ(log.messages[0].level, LOG_ERROR);
         EXPECT_EQ(log.messages[0].text, "Unable to write the file " + path + ": the file is read-only");
+    }
+}
+
+TEST_F(BaseIniFileWriteBack, AWriteThatWouldPassTheReadBoundKeepsTheFileAsItWas) {
+    // "[Config]\nBig=", the value and its line feed; the write adds "A=1\n".
+    const std::size_t fits = RegularFile::kSettingsBound - 18;
+    struct Case {
+        const char* name;
+        std::size_t length;
+        bool written;
+    };
+    const Case cases[] = {{"up to the bound", fits, true}, {"one byte past it", fits + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = "[Config]\nBig=" + std::string(c.length, 'x') + "\n";
+        TestTempDir::Write(path, original);
+        LogRecorder log;
+        {
+            BaseIniFile ini(path);
+            ini.WriteString("Config", "A", "1");
+            EXPECT_EQ(ini.Flush(), c.written);
+            EXPECT_EQ(ini.FlushError(), c.written ? "" : "it would be larger than 16 MiB");
+            ini.DiscardChanges();
+        }
+        // Compared whole, never printed.
+        const std::string text = TestTempDir::Read(path);
+        EXPECT_EQ(text.size(), c.written ? RegularFile::kSettingsBound : original.size());
+        EXPECT_TRUE(text == (c.written ? original + "A=1\n" : original));
+        BaseIniFile reread(path);
+        EXPECT_EQ(reread.ReadError(), "");
+        EXPECT_EQ(reread.ReadString("Config", "Big", "").size(), c.length);
+        EXPECT_EQ(reread.ReadString("Config", "A", ""), c.written ? "1" : "");
+        EXPECT_EQ(log.Has(LOG_ERROR, "Unable to write the file " + path + ": it would be larger than 16 MiB"),
+                  !c.written);
+        EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"Korvane.ini"});
     }
 }
 
