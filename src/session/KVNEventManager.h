@@ -544,6 +544,9 @@ private:
     // While loading, the pump runs a GUI pass at least this often (event clock counts).
     static constexpr int64_t kLoadGuiPassInterval = 50'000'000;
     bool sessionEndedForClose_ = false;
+    // The server's disconnection ended a session whose store, commands and queries stay on show
+    // until the next login, which resets them before it goes.
+    bool sessionEndedByServer_ = false;
     // Whether the password dialog's reset cannot go out now for the user it was opened for: no
     // session may send one (ShowNotSent), or another user's is logged in; the box over the dialog
     // says why.

@@ -95,6 +95,9 @@ void KVNEventManager::Login(const std::string& userName, const std::string& pass
             return;
         }
     }
+    // What the session the server ended left (its records, its unanswered commands) is not the
+    // new session's: the new load alone fills the store.
+    if (sessionEndedByServer_) ResetSession();
     UserName = userName;
     Password = password;
     std::string servers;
@@ -242,6 +245,7 @@ void KVNEventManager::EndLostConnection() {
 }
 
 void KVNEventManager::ResetSession() {
+    sessionEndedByServer_ = false;
     LeaveLoading();
     // The socket may stay connected through a reset: the commands still unanswered are reported
     // failed rather than left to look successful. Their lines are taken before the store is
@@ -547,6 +551,7 @@ void KVNEventManager::OnDisconnectionAcknowledgment(const char*, int32_t) {
     // ends in a box all the same: a login that gets no acknowledgment is always told to the user.
     const bool loginRefused = IsLoginInFlight();
     StopConnection();
+    sessionEndedByServer_ = true;
     LoggedIn = false;
     UserTypeS = false;
     UserTypeA = false;

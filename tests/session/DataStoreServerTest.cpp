@@ -211,4 +211,32 @@ TEST_F(ServerStore, AfterAResetNoViewHoldsARecordTheResetRemoved) {
     EXPECT_EQ(Notified(), (std::vector<uint32_t>{accounts.Handle(), positions.Handle()}));
 }
 
+// A session that the server ended by its disconnection leaves its records to the next login,
+// which loads the server's data alone: an account deleted meanwhile is gone from the store and the
+// windows.
+TEST_F(ServerStore, ALoginAfterTheServersDisconnectionHoldsOnlyItsOwnLoad) {
+    if (!kHasLogin<KVNEventManager>) GTEST_SKIP() << "the session has no login yet";
+    LogIn();
+    WatchingWindow accounts(*session, new TInterfaceView<KR_Account>(), ChildType::Accounts, received);
+    session->RefreshGrids();
+    ASSERT_EQ(accounts.Keys(), Accounts({1001, 1002, 1003, 1004, 1005}));
+
+    // HB-200 is deleted on the server, which ends the session before its acknowledgment.
+    server->AnswerLate("AD", std::chrono::hours(1));
+    Send("AD", Left("HB-200", 16) + Left("1004", 16));
+    const auto deleted = [&] {
+        for (const testserver::Arrival& arrival : server->GetReceived())
+            if (arrival.bytes.compare(0, 2, "AD") == 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil(deleted));
+    server->SendDisconnection();
+    ASSERT_TRUE(PumpUntil([&] { return !session->LoggedIn && !session->IsConnected(); }));
+
+    LogIn();
+    session->RefreshGrids();
+    EXPECT_EQ(session->Accounts.Find(BaseKey(1, 1004)), nullptr);
+    EXPECT_EQ(accounts.Keys(), Accounts({1001, 1002, 1003, 1005}));
+}
+
 }  // namespace
