@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 #include "toolkit/QtText.h"
 
@@ -64,7 +67,12 @@ ColorValue FromQColor(const QColor& color) {
 
 QFont ToQFont(const FontSpec& font) {
     QFont f(ToQt(font.name));
-    if (font.height != 0) f.setPixelSize(font.height < 0 ? -font.height : font.height);
+    // A negative height is the character height in pixels, a positive one the cell height, taken
+    // as it stands; the height of a damaged file may be any number, the least one included.
+    if (font.height != 0) {
+        const long long pixels = std::llabs(static_cast<long long>(font.height));
+        f.setPixelSize(static_cast<int>(std::min<long long>(pixels, std::numeric_limits<int>::max())));
+    }
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <limits>
+#include <utility>
 
 #include "guisupport/RecordingCanvas.h"
 #include "toolkit/DrawGrid.h"
@@ -81,6 +83,24 @@ TEST(FontSpec, RoundTripsNameNegativeHeightCharacterSetAndStyles) {
         FontSpec blank;
         blank.charset = spec.charset;
         EXPECT_EQ(FromQFont(font, blank), spec);
+    }
+}
+
+TEST(FontSpec, AnyHeightOfAFileGivesAPixelSize) {
+    // Heights as a damaged or hand-edited file may hold them: the character height, the cell
+    // height, and the extremes of the number.
+    const std::pair<int, int> heights[] = {
+        {-11, 11},
+        {13, 13},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max()},
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
+    for (const auto& [height, pixels] : heights) {
+        SCOPED_TRACE(height);
+        FontSpec spec;
+        spec.name = "DejaVu Sans";
+        spec.height = height;
+        EXPECT_EQ(ToQFont(spec).pixelSize(), pixels);
     }
 }
 
