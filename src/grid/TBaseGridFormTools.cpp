@@ -1,6 +1,5 @@
 #include <cxxabi.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -17,6 +16,7 @@
 
 #include "core/BaseIniFile.h"
 #include "core/ReusedMemory.h"
+#include "core/UserFolders.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/CSVExportFile.h"
 #include "grid/GridStep.h"
@@ -248,8 +248,9 @@ void TBaseGridForm::ExportToCSV() {
     // The title as last saved for this window, read afresh.
     const BaseIniFile file(settingsFileName_);
     const std::string title = file.ReadString(windowSection_, "WindowTitle", windowTitle_);
-    exportDirectory_ =
-        CSVExportFile::Directory(exportDirectory_, PathFromQt(QCoreApplication::applicationDirPath()));
+    // Where the window's directory is gone, the export goes to the user's own working directory:
+    // never beside the program, whose folder is the system's.
+    exportDirectory_ = CSVExportFile::Directory(exportDirectory_, UserFolders::WorkingDirectory(""));
     // The title is a text: the file is named by the file system's bytes of its letters.
     const std::string name = CSVExportFile::FileName(exportDirectory_, PathFromQt(ToQt(title)),
                                                      invalidFileNameChars_, CSVExportManager::Now());

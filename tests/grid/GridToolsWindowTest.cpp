@@ -27,10 +27,12 @@
 #include <regex>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "DialogControls.h"
 #include "core/BaseIniFile.h"
+#include "core/UserFolders.h"
 #include "grid/CSVExportManager.h"
 #include "grid/GridWindowFixture.h"
 #include "grid/RowSteps.h"
@@ -793,24 +795,28 @@ TEST_F(GridTools, TheCsvTitleIsReadAfreshFromTheSettingsFileAndAMissingDirectory
     EXPECT_EQ(CsvFiles().size(), 3u);
     EXPECT_EQ(window->ExportDirectory(), dir.Path() + "/");
 
-    // A window whose directory is missing exports to the program's directory, and keeps exporting
-    // there once the directory exists.
+    // A window whose directory is missing exports to the user's working directory, never beside
+    // the program, and keeps exporting there once the directory exists.
     BaseGridConfig config = Config();
     config.WindowSection = "Lots2";
     config.WorkingDirectory = dir.File("missing");
     config.WindowTitle = "Fallback" + std::to_string(QCoreApplication::applicationPid());
     delete window->SubWindow();
     Open(1, config);
+    const std::filesystem::path work = UserFolders::DefaultWorkingDirectory();
     const std::filesystem::path exe = PathFromQt(QCoreApplication::applicationDirPath());
-    const auto exported = [&] {
+    const auto exportedTo = [&](const std::filesystem::path& folder) {
         std::vector<std::filesystem::path> found;
-        for (const auto& entry : std::filesystem::directory_iterator(exe))
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
             if (entry.path().filename().string().starts_with(config.WindowTitle + "_"))
                 found.push_back(entry.path());
         return found;
     };
+    const auto exported = [&] { return exportedTo(work); };
     const auto removeExported = [&] {
-        for (const std::filesystem::path& file : exported()) std::filesystem::remove(file);
+        for (const std::filesystem::path& file : exportedTo(work)) std::filesystem::remove(file);
+        for (const std::filesystem::path& file : exportedTo(exe)) std::filesystem::remove(file);
     };
     struct Cleanup {
         std::function<void()> run;
@@ -823,7 +829,8 @@ TEST_F(GridTools, TheCsvTitleIsReadAfreshFromTheSettingsFileAndAMissingDirectory
     TExportDataToCSV::JoinAll();
     ASSERT_EQ(exported().size(), 1u);
     EXPECT_EQ(TestTempDir::Read(exported()[0].string()), "Id;Name;Amount;\n1;N1;10;\n");
-    EXPECT_EQ(window->ExportDirectory(), exe.string() + "/");
+    EXPECT_EQ(window->ExportDirectory(), work.string());
+    EXPECT_TRUE(exportedTo(exe).empty());
     removeExported();
     std::filesystem::create_directory(config.WorkingDirectory);
     window->ExportToCSVAction->Execute();
