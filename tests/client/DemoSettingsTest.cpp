@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "ClientTestSupport.h"
 #include "client/TMainForm.h"
 #include "core/BaseIniFile.h"
+#include "support/PrivateFolders.h"
 #include "support/TestWaits.h"
 #include "testserver/ClientSettings.h"
 
@@ -113,6 +116,21 @@ TEST(ClientSettingsTest, UnwritableDirectoryIsReported) {
     EXPECT_FALSE(testserver::WriteClientSettings(temp.File("file/demo"), temp.File("config"), {{"h", "1"}},
                                                  true, error));
     EXPECT_FALSE(error.empty());
+}
+
+// A settings file that refuses the write (here the administrator's, which is never written) is
+// reported, even when the port it already holds is the one asked for: its servers stay as they were.
+TEST(ClientSettingsTest, ARefusedWriteIsReportedWhenThePortsStayTheSame) {
+    PrivateFolders folders;
+    folders.WriteAdminSettings("[Config]\nHostNameList=old.example\nPortList=7001\n");
+    const std::string directory = std::filesystem::path(folders.AdminSettingsPath()).parent_path().string();
+    std::string error;
+    EXPECT_FALSE(testserver::WriteClientSettings(directory, folders.File("home"), {{"new.example", "7001"}},
+                                                 false, error));
+    EXPECT_NE(error.find(folders.AdminSettingsPath()), std::string::npos) << error;
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(BaseIniFile(folders.AdminSettingsPath()).ReadString("Config", "HostNameList", ""),
+              "old.example");
 }
 
 // What the run script gives a newcomer: the server's one command writes the settings, and the

@@ -2,12 +2,26 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "core/BaseIniFile.h"
 #include "core/ServerAddressList.h"
 
 namespace testserver {
+
+namespace {
+
+// Whether the file now holds what was written to it; else why not, the write given up. A file
+// read back would still show a value it held before.
+bool Written(BaseIniFile& file, std::string& error) {
+    if (file.Flush()) return true;
+    error = "cannot write " + file.FileName() + ": " + file.FlushError();
+    file.DiscardChanges();
+    return false;
+}
+
+}  // namespace
 
 bool ParseServerAddresses(const std::string& text, std::vector<ServerAddress>& servers, std::string& error) {
     ServerAddressList list;
@@ -45,11 +59,13 @@ bool WriteClientSettings(const std::string& directory, const std::string& config
             settings.WriteString("Config", "EncryptionKey", kDemoEncryptionKey);
         if (settings.ReadString("Config", "WorkingDir", "").empty())
             settings.WriteString("Config", "WorkingDir", working.string() + "/");
+        if (!Written(settings, error)) return false;
     }
     const std::string registryPath = (registry / "Korvane.reg").string();
     {
         BaseIniFile stand(registryPath);
         stand.WriteString("Software\\KelpTools\\Korvane", "IniFile", root.string());
+        if (!Written(stand, error)) return false;
     }
     {
         const BaseIniFile check(settingsPath);
