@@ -176,9 +176,8 @@ bool MIniStore::SaveToFile(const std::string& path, std::string& error) const {
 bool MIniStore::SaveTextToFile(const std::string& path, const std::string& text, std::string& error) {
     // A file that its next read would refuse would lose every value it holds.
     if (text.size() > RegularFile::kSettingsBound) {
-        // "it would be larger than 16 MiB", as a read says "it is larger than 16 MiB".
-        error = "it would be" +
-                RegularFile::TooLargeText(RegularFile::kSettingsBound).substr(std::strlen("it is"));
+        // As a read says "it is larger than 16 MiB".
+        error = "it would be larger than " + RegularFile::BoundText(RegularFile::kSettingsBound);
         return false;
     }
     const std::string target = FollowLinks(path);

@@ -19,9 +19,12 @@ std::string RegularFile::NotRegularText(unsigned mode) {
 }
 
 std::string RegularFile::TooLargeText(std::uint64_t bound) {
+    return "it is larger than " + BoundText(bound);
+}
+
+std::string RegularFile::BoundText(std::uint64_t bound) {
     constexpr std::uint64_t kMiB = 1024 * 1024;
-    return "it is larger than " +
-           (bound % kMiB == 0 ? std::to_string(bound / kMiB) + " MiB" : std::to_string(bound) + " bytes");
+    return bound % kMiB == 0 ? std::to_string(bound / kMiB) + " MiB" : std::to_string(bound) + " bytes";
 }
 
 int RegularFile::Open(const std::string& path, std::uint64_t bound, Links links, std::string& error) {

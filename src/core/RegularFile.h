@@ -34,4 +34,6 @@ public:
     static std::string NotRegularText(unsigned mode);
     // The reason given for a file past the bound: "it is larger than 16 MiB".
     static std::string TooLargeText(std::uint64_t bound);
+    // The bound as that reason names it: "16 MiB", or its bytes when not whole MiB.
+    static std::string BoundText(std::uint64_t bound);
 };

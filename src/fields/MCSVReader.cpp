@@ -21,15 +21,27 @@ uint32_t MCSVReader::TrimmedEnd() const {
     return end;
 }
 
+std::pair<uint32_t, uint32_t> MCSVReader::FieldAt(uint32_t position) const {
+    const void* delimiter = std::memchr(input_ + position, delimiter_, length_ - position);
+    const uint32_t end =
+        delimiter ? static_cast<uint32_t>(static_cast<const char*>(delimiter) - input_) : TrimmedEnd();
+    return {end, end < length_ ? end + 1 : end};
+}
+
 void MCSVReader::ProcessField(MObjectFunction& field) {
     if (position_ >= length_) {
         if (IsClearMissing()) field.SetText(input_ ? input_ : "", 0, false);
         return;
     }
-    const char* start = input_ + position_;
-    const void* delimiter = std::memchr(start, delimiter_, length_ - position_);
-    const uint32_t end =
-        delimiter ? static_cast<uint32_t>(static_cast<const char*>(delimiter) - input_) : TrimmedEnd();
-    field.SetText(start, end > position_ ? static_cast<int>(end - position_) : 0, false);
-    position_ = end < length_ ? end + 1 : end;
+    const auto [end, next] = FieldAt(position_);
+    field.SetText(input_ + position_, end > position_ ? static_cast<int>(end - position_) : 0, false);
+    position_ = next;
+}
+
+std::string_view MCSVReader::FieldText(int index) const {
+    uint32_t position = 0;
+    for (int i = 0; i < index && position < length_; ++i) position = FieldAt(position).second;
+    if (position >= length_) return {};
+    const uint32_t end = FieldAt(position).first;
+    return {input_ + position, end > position ? end - position : 0};
 }

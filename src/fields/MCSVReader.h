@@ -6,6 +6,8 @@
 // default) or are left as they are. The line belongs to the caller and must outlive the pass; the
 // reader copies nothing itself.
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "fields/MObjectFormat.h"
 
@@ -22,8 +24,13 @@ public:
 
     // A new line of length characters (a negative length or null line reads as empty); position 0.
     void SetInput(const char* line, int length);
+    // The text that a pass gives the index-th field (from 0) of the line; empty past its end.
+    std::string_view FieldText(int index) const;
 
 private:
+    // The end of the field that starts at position (before its delimiter, or the line's trimmed
+    // end), and the start of the next one.
+    std::pair<uint32_t, uint32_t> FieldAt(uint32_t position) const;
     // The end of the line less at most two trailing control bytes.
     uint32_t TrimmedEnd() const;
 

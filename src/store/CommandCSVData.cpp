@@ -84,24 +84,6 @@ bool CommandCSVData::LoadFile(const std::string& fileName, std::string& errorTex
     return true;
 }
 
-std::string CommandCSVData::LoadedFieldText(int index) const {
-    std::size_t start = 0;
-    for (int i = 0; i < index; ++i) {
-        const std::size_t delimiter = ReadText.find(';', start);
-        if (delimiter == std::string::npos) return {};
-        start = delimiter + 1;
-    }
-    if (start >= ReadText.size()) return {};
-    const std::size_t delimiter = ReadText.find(';', start);
-    if (delimiter != std::string::npos) return ReadText.substr(start, delimiter - start);
-    std::size_t end = ReadText.size();
-    for (int dropped = 0; dropped < 2 && end > start && static_cast<unsigned char>(ReadText[end - 1]) < 32;
-         ++dropped) {
-        --end;
-    }
-    return ReadText.substr(start, end - start);
-}
-
 int32_t CommandCSVData::GetLineOfRecord(uint32_t index) const {
     const auto at = RecordLines.find(index);
     return at == RecordLines.end() ? 0 : at->second;

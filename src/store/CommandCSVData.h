@@ -63,10 +63,6 @@ public:
     bool IsModified() const { return Modified; }
 
 protected:
-    // The text that the reader gives the index-th field (from 0) of the line loaded in it: up to
-    // the next ';', the last one without at most two trailing control bytes; empty past the line.
-    std::string LoadedFieldText(int index) const;
-
     std::FILE* File = nullptr;
     std::vector<std::string> ErrorLines;
     std::string LineText;  // the line the writer fills

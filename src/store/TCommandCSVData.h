@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -88,7 +89,8 @@ private:
     template <class F>
     void CheckNumber(const F& field, int index) const {
         if constexpr (kIsImportDigitNumber<F>) {
-            if (F::CheckText(LoadedFieldText(index).c_str()) && !F::CheckText(field.ToString().c_str()))
+            if (F::CheckText(std::string(Reader.FieldText(index)).c_str()) &&
+                !F::CheckText(field.ToString().c_str()))
                 ThrowMException(1, "Field %s: the number does not fit the field",
                                 kFieldList<T>.GetName(index));
         }
