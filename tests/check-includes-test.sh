@@ -3,7 +3,8 @@
 # sources that include what they use pass (a fuzz target among them, with the fuzzer's flag that
 # only clang knows); a test and a tool that use a class without its header, and that compile in
 # their unity batch after a source that includes it, fail, each named, also where a build that
-# compiles the sources a few to a unit is given, whose sources first in their unit are left to it.
+# compiles the sources a few to a unit is given, whose sources first in their unit are left to it,
+# and beside sources checked after their precompiled first header.
 # Usage: tests/check-includes-test.sh [path of check-includes]
 set -uo pipefail
 check=${1:-"$(dirname "$0")/../scripts/check-includes"}
@@ -89,6 +90,32 @@ output=$("$check" "$root" "$root/unity" 2>&1)
   echo "FAILED: with a unity build, '$expected' is not said: $output"
   failures=$((failures + 1))
 }
+
+# Three tests that begin, after blank lines and comments, with one library header are checked
+# after it precompiled once with their target's flags; a source that begins with another, or is
+# alone with its first header, is checked as it is. A source among them that uses what it does not
+# include is still refused.
+printf '// The first.\n\n/* Its header\n   comes next. */\n#include <vector>\n\nint First() { return static_cast<int>(std::vector<int>(1).size()); }\n' \
+  >"$root/tests/core/FirstTest.cpp"
+printf '#include <string>\n#include <vector>\n\nint Second() { return static_cast<int>(std::vector<std::string>(2).size()); }\n' \
+  >"$root/tests/core/SecondTest.cpp"
+printf '#include <vector>\n\nint Third() { return static_cast<int>(std::vector<char>(3).size()); }\n' \
+  >"$root/tests/core/ThirdTest.cpp"
+printf '#include <string>\n\nint Fourth() { return static_cast<int>(std::string(4, 0).size()); }\n' \
+  >"$root/tests/core/FourthTest.cpp"
+expected="check-includes: 8 sources compile on their own (3 of them after their target's precompiled first header)"
+output=$("$check" "$root" 2>&1)
+[[ $output == "$expected" ]] || {
+  echo "FAILED: with a precompiled first header, '$expected' is not said: $output"
+  failures=$((failures + 1))
+}
+printf '#include <string>\n\nint Second() { return static_cast<int>(std::vector<std::string>(2).size()); }\n' \
+  >"$root/tests/core/SecondTest.cpp"
+line='check-includes: tests/core/SecondTest.cpp does not compile on its own'
+if output=$("$check" "$root" 2>&1) || ! grep -qxF "$line" <<<"$output"; then
+  echo "FAILED: beside sources with a precompiled first header, '$line' is not said: $output"
+  failures=$((failures + 1))
+fi
 
 ((failures == 0)) && echo "check-includes: all cases pass"
 exit $((failures > 0))
