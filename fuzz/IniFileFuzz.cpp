@@ -3,10 +3,11 @@
 // the names that load gives, with its value, through the reads the program makes (strings,
 // sections, integers and counts, lists of entries as the window configurations hold them), also
 // from beneath an empty file as an administrator's defaults (where a text without the marks of fixed
-// values reads the same, and one with them fixes only what it names); that the text a store writes loads as
-// the same store; and that a write-back of changes to about every key (deleted, rewritten, and keys
-// and sections named by values) leaves a file that loads as the same changes applied to the loaded
-// store, with every line that holds no key of a section kept.
+// values reads the same, and one with them fixes only what it names); that lists written from its
+// values read back whole; that the text a store writes loads as the same store; and that a
+// write-back of changes to about every key (deleted, rewritten, and keys and sections named by
+// values) leaves a file that loads as the same changes applied to the loaded store, with every line
+// that holds no key of a section kept.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "FuzzInputFile.h"
@@ -71,12 +73,46 @@ void CheckReads(const BaseIniFile& ini, const std::string& section, const std::s
     for (const char* end : {";", ");"}) {
         ini.ReadKey1ValueList(section, key, ones, end, "(", ")");
         CheckKeys(ones, "(", value);
-        for (const Key1ValueData& entry : ones) Check(entry.Value.find(')') == std::string::npos);
     }
     Key2ValueDataVector twos;
     ini.ReadKey2ValueList(section, key, twos, ";", "(", ",", ")");
     CheckKeys(twos, "(", value);
     for (const Key2ValueData& entry : twos) Check(entry.Value.find(',') == std::string::npos);
+}
+
+// A list written as the program writes one, "name(value);" run together, reads back as it was
+// written, whichever entry end the reader takes: the values are those of the file that hold no
+// ");" (whatever else they hold) nor a carriage return (which no stored value keeps), the names
+// its keys less the marks (a list of two values takes the name as its first value).
+void CheckListsReadBack(const std::vector<Entry>& entries) {
+    std::string line, pairs;
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const auto& [section, key, value] : entries) {
+        if (value.find(");") != std::string::npos || value.find('\r') != std::string::npos) continue;
+        std::string name;
+        for (const char c : key)
+            if (c != '(' && c != ')' && c != ';' && c != ',') name += c;
+        if (name.empty()) name = "K";
+        line += name + "(" + value + ");";
+        pairs += name + "(" + name + "," + value + ");";
+        written.emplace_back(name, value);
+    }
+    BaseIniFile lists("");
+    lists.WriteString("S", "One", line);
+    lists.WriteString("S", "Two", pairs);
+    Key1ValueDataVector ones;
+    for (const char* end : {";", ");"}) {
+        lists.ReadKey1ValueList("S", "One", ones, end, "(", ")");
+        Check(ones.size() == written.size());
+        for (size_t i = 0; i < ones.size(); ++i)
+            Check(ones[i].Key == written[i].first && ones[i].Value == written[i].second);
+    }
+    Key2ValueDataVector twos;
+    lists.ReadKey2ValueList("S", "Two", twos, ";", "(", ",", ")");
+    Check(twos.size() == written.size());
+    for (size_t i = 0; i < twos.size(); ++i)
+        Check(twos[i].Key == written[i].first && twos[i].Value == written[i].first &&
+              twos[i].SecondValue == written[i].second);
 }
 
 // The name without a final mark of an administrator's fixed values.
@@ -139,6 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.LoadFromText(loaded.ToText());
         Check(Entries(again) == entries);
     }
+
+    CheckListsReadBack(entries);
 
     BaseIniFile ini(file.Path());
     Check(ini.ReadError().empty());

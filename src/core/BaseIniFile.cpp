@@ -221,6 +221,67 @@ std::string_view Inner(const std::string& text, size_t o, const std::string& ope
     return c > start ? std::string_view(text).substr(start, c - start) : std::string_view();
 }
 
+// One entry of a list kept in a value: its key, and the text between its opener and closer.
+struct ListEntry {
+    std::string_view key;
+    std::string_view inner;
+};
+
+// The entries as lists were always read: each mark is searched on its own from the entry's start,
+// the inner text running to the first closer; reading stops at the first entry that lacks its end,
+// opener or closer.
+std::vector<ListEntry> MarkByMarkEntries(const std::string& text, const std::string& entryEnd,
+                                         const std::string& opener, const std::string& closer) {
+    std::vector<ListEntry> entries;
+    Finder ends(text, entryEnd), openers(text, opener), closers(text, closer);
+    for (size_t start = 0; start < text.size();) {
+        const size_t e = ends.From(start), o = openers.From(start), c = closers.From(start);
+        if (e == std::string::npos || o == std::string::npos || c == std::string::npos) break;
+        entries.push_back({std::string_view(text).substr(start, o - start), Inner(text, o, opener, c)});
+        start = After(text, e, entryEnd);
+    }
+    return entries;
+}
+
+// The entries of a list kept in a value, as they are written: "key(value);" run together (the
+// entry end ";", or ");" where the caller's list ends its entries so), each key a name that holds
+// none of the marks. A value holds any text: it runs to the first closer and entry end that the
+// line's end or the next entry's name and opener follow, so a ")", ");" or "(" inside it stays in
+// it (a value holding ");", a name and "(" cannot be told from two entries). A line that is not
+// wholly such entries (damaged or edited by hand) reads as before (MarkByMarkEntries). The time
+// taken grows with the line's length alone, as each mark is searched for once over it.
+std::vector<ListEntry> ListEntries(const std::string& text, const std::string& entryEnd,
+                                   const std::string& opener, const std::string& closer) {
+    if (entryEnd.empty() || opener.empty() || closer.empty())
+        return MarkByMarkEntries(text, entryEnd, opener, closer);
+    // What ends an entry: its closer, then the entry end (which may begin with the closer).
+    const std::string last = entryEnd.starts_with(closer) ? entryEnd : closer + entryEnd;
+    Finder ends(text, entryEnd), openers(text, opener), closers(text, closer), lasts(text, last);
+    // Where the name of an entry starting at start ends: at its opener, when the name is not empty
+    // and holds neither a closer nor an entry end; npos otherwise. Asked at ever later starts.
+    const auto nameEnd = [&](size_t start) {
+        const size_t o = openers.From(start);
+        if (o == std::string::npos || o == start) return std::string::npos;
+        return closers.From(start) < o || ends.From(start) < o ? std::string::npos : o;
+    };
+    std::vector<ListEntry> entries;
+    for (size_t start = 0; start < text.size();) {
+        const size_t o = nameEnd(start);
+        if (o == std::string::npos) return MarkByMarkEntries(text, entryEnd, opener, closer);
+        const size_t valueStart = o + opener.size();
+        size_t end = lasts.From(valueStart);
+        for (; end != std::string::npos; end = lasts.From(end + 1)) {
+            const size_t next = end + last.size();
+            if (next == text.size() || nameEnd(next) != std::string::npos) break;
+        }
+        if (end == std::string::npos) return MarkByMarkEntries(text, entryEnd, opener, closer);
+        entries.push_back({std::string_view(text).substr(start, o - start),
+                           std::string_view(text).substr(valueStart, end - valueStart)});
+        start = end + last.size();
+    }
+    return entries;
+}
+
 }  // namespace
 
 BaseIniFile::BaseIniFile(const std::string& fileName) : fileName_(fileName) {
@@ -523,13 +584,8 @@ void BaseIniFile::ReadKey1ValueList(const std::string& section, const std::strin
                                     const std::string& opener, const std::string& closer) const {
     const std::string text = ReadString(section, key, "");
     list.clear();
-    Finder ends(text, entryEnd), openers(text, opener), closers(text, closer);
-    for (size_t start = 0; start < text.size();) {
-        const size_t e = ends.From(start), o = openers.From(start), c = closers.From(start);
-        if (e == std::string::npos || o == std::string::npos || c == std::string::npos) break;
-        list.emplace_back(text.substr(start, o - start), std::string(Inner(text, o, opener, c)));
-        start = After(text, e, entryEnd);
-    }
+    for (const ListEntry& entry : ListEntries(text, entryEnd, opener, closer))
+        list.emplace_back(std::string(entry.key), std::string(entry.inner));
 }
 
 void BaseIniFile::ReadKey2ValueList(const std::string& section, const std::string& key,
@@ -538,16 +594,11 @@ void BaseIniFile::ReadKey2ValueList(const std::string& section, const std::strin
                                     const std::string& closer) const {
     const std::string text = ReadString(section, key, "");
     list.clear();
-    Finder ends(text, entryEnd), openers(text, opener), closers(text, closer);
-    for (size_t start = 0; start < text.size();) {
-        const size_t e = ends.From(start), o = openers.From(start), c = closers.From(start);
-        if (e == std::string::npos || o == std::string::npos || c == std::string::npos) break;
-        const std::string_view inner = Inner(text, o, opener, c);
-        const size_t v = valueSeparator.empty() ? std::string_view::npos : inner.find(valueSeparator);
+    for (const ListEntry& entry : ListEntries(text, entryEnd, opener, closer)) {
+        const size_t v = valueSeparator.empty() ? std::string_view::npos : entry.inner.find(valueSeparator);
         if (v == std::string_view::npos) break;
-        list.emplace_back(text.substr(start, o - start), std::string(inner.substr(0, v)),
-                          std::string(inner.substr(v + valueSeparator.size())));
-        start = After(text, e, entryEnd);
+        list.emplace_back(std::string(entry.key), std::string(entry.inner.substr(0, v)),
+                          std::string(entry.inner.substr(v + valueSeparator.size())));
     }
 }
 

@@ -86,13 +86,18 @@ public:
     // Lists kept in one value. 'a;b;' gives a and b; 'a;;b' gives a, an empty entry and b.
     void ReadKeyList(const std::string& section, const std::string& key, const std::string& separator,
                      KeyDataVector& list) const;
-    // 'Name(Up);Date(Down);' gives (Name, Up), (Date, Down); reading stops at the first entry that
-    // lacks its end, opener or closer; an entry whose closer comes before its opener gets an
-    // empty value.
+    // 'Name(Up);Date(Down);' gives (Name, Up), (Date, Down). A value holds any text, the marks
+    // included ('Name(a)b);' gives (Name, a)b)): it runs to the first closer and entry end that the
+    // line's end or the next entry's name and opener follow, a name holding none of the marks. A
+    // line that is not wholly such entries reads as lists always read: each mark searched on its
+    // own, the value running to the first closer, reading stopping at the first entry that lacks
+    // its end, opener or closer, an entry whose closer comes before its opener getting an empty
+    // value.
     void ReadKey1ValueList(const std::string& section, const std::string& key, Key1ValueDataVector& list,
                            const std::string& entryEnd, const std::string& opener,
                            const std::string& closer) const;
-    // 'Name(1,80);' gives (Name, 1, 80); reading also stops at an entry without value separator.
+    // 'Name(1,80);' gives (Name, 1, 80), its entries read as above; reading also stops at an entry
+    // without value separator.
     void ReadKey2ValueList(const std::string& section, const std::string& key, Key2ValueDataVector& list,
                            const std::string& entryEnd, const std::string& opener,
                            const std::string& valueSeparator, const std::string& closer) const;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "core/MException.h"
 #include "fields/MFieldList.h"
+#include "fields/MPaddedText.h"
 #include "fields/MStringFloat.h"
 #include "fields/MStringInt.h"
 #include "store/BaseKey.h"
@@ -26,15 +28,28 @@ inline constexpr bool kIsImportDigitNumber<MStringInt<W, P, S, B>> = true;
 template <class F, int K, int X, int Y>
 inline constexpr bool kIsImportDigitNumber<MStringFloat<F, K, X, Y>> = true;
 
+// The width of the padded texts (MRPString, MLPString and the fields built on them), whose setters
+// cut a longer text to its first characters; 0 for any other field.
+template <class F, int N, int P, class A, bool L>
+constexpr int ImportPaddedTextWidth(const MPaddedText<F, N, P, A, L>*) {
+    return N;
+}
+constexpr int ImportPaddedTextWidth(const void*) {
+    return 0;
+}
+template <class F>
+inline constexpr int kImportTextWidth = ImportPaddedTextWidth(static_cast<const F*>(nullptr));
+
 template <class T>
 class TCommandCSVData : public CommandCSVData {
 public:
     // Reads the loaded line into a new record; a field that raises leaves no record, and so does a
-    // number that the record would keep as another number (RefuseAlteredNumbers).
+    // number or a text that the record would keep as another (RefuseAlteredFields). The first
+    // record is the file's header, the column names, which are no values of their fields.
     void ReadRecord() override {
         T record;
         record.FormatObject(Reader);
-        RefuseAlteredNumbers(record);
+        if (!Records.empty()) RefuseAlteredFields(record);
         Records.push_back(record);
         RecordLines[static_cast<uint32_t>(Records.size())] = LineCounter;
     }
@@ -73,25 +88,33 @@ public:
 
 private:
     // A number whose file text its type refuses while the value the field kept of it (its first
-    // digits, or its whole part without the fraction) passes would go on as another number: the
-    // line raises instead. A text refused either way is the validator's to name.
-    void RefuseAlteredNumbers(const T& record) const {
+    // digits, or its whole part without the fraction) passes would go on as another number, and a
+    // text with a character past its field's width would go on as its first characters: the line
+    // raises instead. Blanks past the width are padding. A number refused either way is the
+    // validator's to name.
+    void RefuseAlteredFields(const T& record) const {
         if constexpr (MDescribedRecord<T>) {
             using List = std::remove_cvref_t<decltype(kFieldList<T>)>;
             if constexpr (std::is_void_v<typename List::BaseRecord>)
-                CheckNumbers(record, std::make_index_sequence<static_cast<std::size_t>(List::kCount)>());
+                CheckFields(record, std::make_index_sequence<static_cast<std::size_t>(List::kCount)>());
         }
     }
     template <std::size_t... I>
-    void CheckNumbers(const T& record, std::index_sequence<I...>) const {
-        (CheckNumber(record.*std::get<I>(kFieldList<T>.fields).member, static_cast<int>(I)), ...);
+    void CheckFields(const T& record, std::index_sequence<I...>) const {
+        (CheckField(record.*std::get<I>(kFieldList<T>.fields).member, static_cast<int>(I)), ...);
     }
     template <class F>
-    void CheckNumber(const F& field, int index) const {
+    void CheckField(const F& field, int index) const {
         if constexpr (kIsImportDigitNumber<F>) {
             if (F::CheckText(std::string(Reader.FieldText(index)).c_str()) &&
                 !F::CheckText(field.ToString().c_str()))
                 ThrowMException(1, "Field %s: the number does not fit the field",
+                                kFieldList<T>.GetName(index));
+        } else if constexpr (kImportTextWidth<F> > 0) {
+            constexpr std::size_t width = kImportTextWidth<F>;
+            const std::string_view text = Reader.FieldText(index);
+            if (text.size() > width && text.find_first_not_of(' ', width) != std::string_view::npos)
+                ThrowMException(1, "Field %s: the text is longer than the field",
                                 kFieldList<T>.GetName(index));
         }
     }

@@ -191,8 +191,8 @@ TEST_F(BaseIniFileTest, ReadKey1ValueListReadsWholeEntries) {
         {"k1(1);k2(2)", {{"k1", "1"}}},
         {"k1(1);k2(2);", {{"k1", "1"}, {"k2", "2"}}},
         {"k();", {{"k", ""}}},
-        {"k1(1);junk;k2(2);",
-         {{"k1", "1"}, {"junk;k2", "2"}, {"k2", "2"}}},  // each mark is searched on its own
+        // No name holds the entry end, so "junk;k2(2" is still the first entry's value.
+        {"k1(1);junk;k2(2);", {{"k1", "1);junk;k2(2"}}},
         // A closer before its opener gives that entry an empty value; reading goes on.
         {"a)b(;c(2);", {{"a)b", ""}, {"c", "2"}}},
         {")(;", {{")", ""}}},
@@ -210,6 +210,49 @@ TEST_F(BaseIniFileTest, ReadKey1ValueListReadsWholeEntries) {
     }
 }
 
+// A value holding the marks reads back as it was written ("name(value);"), whether the list's
+// entries end at ";" or at ");"; a line that is not wholly such entries reads as it always did.
+TEST_F(BaseIniFileTest, ListValuesHoldingTheEntryMarksReadBackWhole) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* line;
+        Entries entries;
+        Entries entriesToCloserEnd{};  // with the entry end ");", where it differs
+    } cases[] = {
+        {"Name(a)b);Fax(F);", {{"Name", "a)b"}, {"Fax", "F"}}},
+        {"Name(a);b);Fax(F);", {{"Name", "a);b"}, {"Fax", "F"}}},
+        {"Name(a(b);Fax(F);", {{"Name", "a(b"}, {"Fax", "F"}}},
+        {"Name(a);(b);Fax(F);", {{"Name", "a);(b"}, {"Fax", "F"}}},
+        {"Name(a));Fax(F);", {{"Name", "a)"}, {"Fax", "F"}}},
+        {"Name(a););Fax(F);", {{"Name", "a);"}, {"Fax", "F"}}},
+        {"Name(a();Fax(F);", {{"Name", "a("}, {"Fax", "F"}}},
+        {"Name(a);();Fax(F);", {{"Name", "a);("}, {"Fax", "F"}}},
+        {"Name();Fax(););", {{"Name", ""}, {"Fax", ");"}}},
+        {"Name();(x);Fax(F);", {{"Name", ");(x"}, {"Fax", "F"}}},
+        {"Name(a;b);Fax(F);", {{"Name", "a;b"}, {"Fax", "F"}}},
+        // A value holding ");", a name and "(" cannot be told from two entries: the first wins.
+        {"Name(a);Zip(b);", {{"Name", "a"}, {"Zip", "b"}}},
+        // Not wholly entries: the last closer or end missing, a name holding a closer, empty names.
+        {"Name(a);Fax(F", {{"Name", "a"}}},
+        {"Name(a)b);Fax(F)", {{"Name", "a"}}},
+        {"Name)(x;Fax(F);", {{"Name)", ""}, {"Fax", "F"}}, {{"Name)", ""}}},
+        {"(a);(b);", {{"", "a"}, {"", "b"}}},
+    };
+    for (const auto& c : cases) {
+        const auto ini = WithValue(c.line);
+        for (const char* end : {";", ");"}) {
+            SCOPED_TRACE(std::string(c.line) + " / " + end);
+            Key1ValueDataVector list;
+            ini->ReadKey1ValueList("S", "K", list, end, "(", ")");
+            Entries entries;
+            for (const Key1ValueData& entry : list) entries.emplace_back(entry.Key, entry.Value);
+            EXPECT_EQ(entries, std::string(end) == ";" || c.entriesToCloserEnd.empty()
+                                   ? c.entries
+                                   : c.entriesToCloserEnd);
+        }
+    }
+}
+
 TEST_F(BaseIniFileTest, ReadKey2ValueListStopsAtAnEntryWithoutValueSeparator) {
     const struct {
         const char* value;
@@ -221,6 +264,7 @@ TEST_F(BaseIniFileTest, ReadKey2ValueListStopsAtAnEntryWithoutValueSeparator) {
         {"k(1,2,3);", {{"k", "1", "2,3"}}},
         {"k1(1,2);k2(3,4)", {{"k1", "1", "2"}}},
         {"a)b(1,2;", {}},  // closer first: no inner text, so no value separator
+        {"k1(a),b););k2(3,4);", {{"k1", "a)", "b);"}, {"k2", "3", "4"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

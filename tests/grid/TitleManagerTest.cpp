@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "core/BaseIniFile.h"
 #include "grid/TitleManager.h"
 #include "support/TestTempDir.h"
@@ -138,17 +142,53 @@ TEST(TitleManager, LoadsAndSavesTheSectionsOfTheFixtureFiles) {
     }
 }
 
-TEST(TitleManager, TitlesHoldingTheEntryMarksReadBackCutWithoutHarm) {
+// A title is written as it is between its name's "(" and ");", whatever marks it holds, and reads
+// back whole.
+TEST(TitleManager, TitlesHoldingTheEntryMarksAreSavedAndLoadedBack) {
+    const std::map<std::string, std::string> changed = {
+        {"AccountNumber", "l);("}, {"Bbb", "("},     {"Ccc", ")"},      {"Ddd", ");"},
+        {"Email", "i)"},           {"Fax", "j);"},   {"Name", "a)b"},   {"Phone", "k("},
+        {"Zip", "c);d"},           {"alpha", "e(f"}, {"zeta", "g);(h"},
+    };
+    TestTempDir dir;
+    const std::string path = dir.File("workspace.wrk");
+    {
+        BaseIniFile file(path);
+        TitleManager titles(kColumns, "S");
+        TitleMap map = titles.GetTitleMap();
+        for (const auto& [name, title] : changed) map[name].Title = title;
+        titles.SetTitleMap(map);
+        titles.SaveToFile(file);
+    }
+    EXPECT_EQ(TestTempDir::Read(path),
+              "[S]\nTitles=AccountNumber(l);();Bbb(();Ccc());Ddd(););Email(i));Fax(j););Name(a)b);"
+              "Phone(k();Zip(c);d);alpha(e(f);zeta(g);(h);\nTitlesCount=1\nTitlesColors=\n"
+              "TitlesColorsCount=1\n\n");
+    const BaseIniFile file(path);
+    TitleManager titles(kColumns, "S");
+    titles.LoadFromFile(file);
+    for (const auto& [name, title] : changed) EXPECT_EQ(titles.GetUserTitle(name), title) << name;
+    EXPECT_EQ(titles.GetUserTitle("Spare"), "Spare");
+}
+
+// Titles stored by hand or by a damaged write: what reads as entries is taken, the rest is passed
+// over, and every column keeps a title.
+TEST(TitleManager, TitlesHoldingTheEntryMarksReadBackWithoutHarm) {
     struct Case {
         std::string stored;
         std::string name, title;
         std::string other;  // the title of "Fax" after loading
     };
     const Case cases[] = {
-        {"Name(a)b);Fax(F);", "Name", "a", "F"},   {"Name(a;b);Fax(F);", "Name", "a;b", "F"},
-        {"Name(a(b);Fax(F);", "Name", "a(b", "F"}, {"Name();Fax(F);", "Name", "", "F"},
-        {"Name)(x;Fax(F);", "Name)", "", "F"},     {"Name(x", "Name", "Name", "Fax"},
-        {";;;((()))", "Name", "Name", "Fax"},      {"(", "Name", "Name", "Fax"},
+        {"Name(a)b);Fax(F);", "Name", "a)b", "F"},
+        {"Name(a;b);Fax(F);", "Name", "a;b", "F"},
+        {"Name(a);b);Fax(F);", "Name", "a);b", "F"},
+        {"Name(a(b);Fax(F);", "Name", "a(b", "F"},
+        {"Name();Fax(F);", "Name", "", "F"},
+        {"Name)(x;Fax(F);", "Name)", "", "F"},
+        {"Name(x", "Name", "Name", "Fax"},
+        {";;;((()))", "Name", "Name", "Fax"},
+        {"(", "Name", "Name", "Fax"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

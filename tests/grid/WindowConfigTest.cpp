@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "GridWindowFixture.h"
 #include "core/BaseIniFile.h"
@@ -422,6 +424,41 @@ TEST_F(WindowConfigTest, FilterValuesLoadByConditionAndBadRangesKeepTheirBounds)
     EXPECT_EQ(FilterOn("Id").Value, "+");
     EXPECT_FALSE(FilterOn("Id").MatchEmpty);
     EXPECT_FALSE(FilterOn("Id").UseDeltaTime);
+}
+
+// A user's filter values are written as they are between "(" and ");", whatever marks they hold,
+// and load back whole.
+TEST_F(WindowConfigTest, FilterValuesHoldingTheEntryMarksLoadBackWhole) {
+    Open(3);
+    const std::vector<std::string> listed = {"a)b", "c);d", "e(f", "g);(h", "i)", "j);", "k(", "l);("};
+    ColumnFilter list;
+    list.ColumnName = "Name";
+    list.Condition = 2;
+    list.Values = StringVector{listed};
+    ColumnFilter having;
+    having.ColumnName = "Amount";
+    having.Condition = 6;
+    having.MatchEmpty = true;
+    having.Value = "x);(y)";
+    view->GetFilter().clear();
+    view->GetFilter().push_back(list);
+    view->GetFilter().push_back(having);
+    {
+        BaseIniFile file(SettingsPath());
+        window->SaveFilterConfig(file);
+    }
+    const std::string saved = TestTempDir::Read(SettingsPath());
+    EXPECT_NE(saved.find("\nFilter=Name(a)b);Name(c);d);Name(e(f);Name(g);(h);Name(i));Name(j););Name(k();"
+                         "Name(l);();Amount(+);Amount(x);(y));\n"),
+              std::string::npos)
+        << saved;
+    delete window->SubWindow();
+    Open(3);
+    std::vector<std::string> loaded;
+    for (const std::string& value : FilterOn("Name").Values) loaded.push_back(value);
+    EXPECT_EQ(loaded, listed);
+    EXPECT_EQ(FilterOn("Amount").Value, "x);(y)");
+    EXPECT_TRUE(FilterOn("Amount").MatchEmpty);
 }
 
 TEST_F(WindowConfigTest, ManyFiltersKeepEveryEntryWithinTheLineLengthOfEachList) {

@@ -8,6 +8,8 @@
 
 #include "TradeRecord.h"
 #include "core/MException.h"
+#include "fields/MCSVWriter.h"
+#include "store/AccountImport.h"
 #include "store/PositionImport.h"
 #include "store/TCommandCSVData.h"
 #include "support/LogRecorder.h"
@@ -30,6 +32,25 @@ std::vector<int> BatchIds(const TradeBatch& batch) {
     std::vector<int> ids;
     for (const Trade& trade : batch.Records) ids.push_back(trade.Id.GetValue());
     return ids;
+}
+
+// The text that the line writer gives the column-th field (from 0) of the record.
+template <class T>
+std::string WrittenColumn(T record, int column) {
+    std::string line;
+    MCSVWriter writer(&line, ";");
+    record.FormatObject(writer);
+    std::size_t start = 0;
+    for (int i = 0; i < column; ++i) start = line.find(';', start) + 1;
+    return line.substr(start, line.find(';', start) - start);
+}
+
+// The texts of the level-3 lines logged.
+std::vector<std::string> LoggedErrors(const LogRecorder& log) {
+    std::vector<std::string> texts;
+    for (const LoggedMessage& message : log.messages)
+        if (message.level == 3) texts.push_back(message.text);
+    return texts;
 }
 
 class ImportFile : public ::testing::Test {
@@ -120,8 +141,9 @@ TEST_F(ImportFile, CommentsEmptyAndLongLines) {
     EXPECT_EQ(batch.GetRecordCount(), 0);
     EXPECT_EQ(batch.Lines(), 3);
 
-    // An empty line is a record with empty fields; a line of any length is one line.
-    const std::string longName(5000, 'x');
+    // An empty line is a record with empty fields; a line of any length is one line (its name is
+    // the field's 8 characters and blanks, the padding a longer text may have).
+    const std::string longName = std::string(8, 'x') + std::string(5000, ' ');
     ASSERT_TRUE(batch.LoadFile(Write("\n7;" + longName + ";1;2\n8;y;3;4\n"), error));
     ASSERT_EQ(BatchIds(batch), (std::vector<int>{0, 7, 8}));
     EXPECT_EQ(batch.Records[1].Name.ToString(), "xxxxxxxx");
@@ -175,6 +197,116 @@ TEST_F(ImportFile, ANumberItsFieldWouldKeepAsAnotherNumberRefusesItsLine) {
     for (std::size_t i = 1; i < positions.Records.size(); ++i)
         read.push_back(positions.Records[i].LongQuantity.ToString());
     EXPECT_EQ(read, kept);
+}
+
+// A text with a character past its field's width, which the field would cut to its first
+// characters (an account number then names the account whose number they are), refuses its line;
+// a text of the field's width, a shorter one, and blanks past the width (padding) stay a row, the
+// text as the field holds it. Every padded text field of both files is held to its own width.
+TEST_F(ImportFile, ATextLongerThanItsFieldRefusesItsLine) {
+    const auto x = [](std::size_t width) { return std::string(width, 'x'); };
+    const struct {
+        bool account;  // a line of the account file, else of the position file
+        int column;
+        std::string text;
+        const char* refused;  // the field the refusal names; null when the line stays a row
+        std::string kept;     // the text the row keeps
+    } cases[] = {
+        {false, 1, "NW-1000000000000", nullptr, "NW-1000000000000"},
+        {false, 1, "NW-10000000000001", "AccountNumber", ""},  // would be the account above
+        {false, 1, "NW-1000000000000      ", nullptr, "NW-1000000000000"},
+        {false, 1, "NW-1000000000000     =", "AccountNumber", ""},
+        {false, 1, "NW-100     ", nullptr, "NW-100"},
+        {false, 2, "ABC 20301220 C 125.00 12345678", nullptr, "ABC 20301220 C 125.00 12345678"},
+        {false, 2, "ABC 20301220 C 125.00 123456789", "ExternalSymbol", ""},
+        {false, 3, x(20) + " ", nullptr, x(20)},
+        {false, 3, x(21), "ClassSymbol", ""},
+        {true, 0, x(24), nullptr, x(24)},
+        {true, 0, x(25), "AffiliatedCie", ""},
+        {true, 1, "IMP-100000000001", nullptr, "IMP-100000000001"},
+        {true, 1, "IMP-1000000000012", "AccountNumber", ""},
+        {true, 4, x(25), "OwnerId", ""},
+        {true, 6, x(25) + "  ", nullptr, x(25)},
+        {true, 6, x(26), "Name", ""},
+        {true, 7, x(49), "Address", ""},
+        {true, 8, x(25), "City", ""},
+        {true, 9, x(25), "State", ""},
+        {true, 10, "123456789012", nullptr, "123456789012"},
+        {true, 10, "1234567890123", "ZipPostalCode", ""},
+        {true, 11, x(25), "Phone", ""},
+        {true, 12, x(25), "Fax", ""},
+        {true, 13, x(48), nullptr, x(48)},
+        {true, 13, x(49), "Email", ""},
+    };
+    const std::string header[] = {
+        "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;StrikePrice;"
+        "LongQuantity;ShortQuantity\n",
+        "AffiliatedCie;AccountNumber;AccountType;AccountOwnerType;OwnerId;HedgeSpec;Name;Address;City;State;"
+        "ZipPostalCode;Phone;Fax;Email;CountryCode\n"};
+    const std::vector<std::string> good[] = {
+        {"20261201", "NW-100", "", "ABC", "20301220", "C", "125", "1", "0"},
+        {"", "IMP-1", "1", "A", "OWN1", "H", "Name One", "1 Road", "Town", "ST", "12345", "", "", "", "CA"}};
+    for (const bool account : {false, true}) {
+        SCOPED_TRACE(account ? "account file" : "position file");
+        std::string file = header[account];
+        std::vector<std::string> refused;
+        std::vector<std::string> messages;
+        std::vector<std::pair<int, std::string>> kept;  // column, text
+        int line = 1;
+        for (const auto& c : cases) {
+            if (c.account != account) continue;
+            std::vector<std::string> fields = good[account];
+            fields[static_cast<std::size_t>(c.column)] = c.text;
+            for (const std::string& field : fields) file += field + ";";
+            file.back() = '\n';
+            ++line;
+            if (c.refused) {
+                refused.push_back(std::to_string(line) + ";ImportError;Invalid data file format;\n");
+                messages.push_back(std::string("Field ") + c.refused + ": the text is longer than the field");
+            } else {
+                kept.emplace_back(c.column, c.kept);
+            }
+        }
+        LogRecorder log;
+        ASSERT_TRUE(log.installed);
+        std::vector<std::string> read;
+        if (account) {
+            TCommandCSVData<AccountImport> accounts;
+            ASSERT_TRUE(accounts.LoadFile(Write(file), error));
+            EXPECT_EQ(accounts.GetErrorLines(), refused);
+            ASSERT_EQ(accounts.Records.size(), kept.size() + 1);
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                EXPECT_EQ(WrittenColumn(accounts.Records[i + 1], kept[i].first), kept[i].second);
+        } else {
+            TCommandCSVData<PositionImport> positions;
+            ASSERT_TRUE(positions.LoadFile(Write(file), error));
+            EXPECT_EQ(positions.GetErrorLines(), refused);
+            ASSERT_EQ(positions.Records.size(), kept.size() + 1);
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                EXPECT_EQ(WrittenColumn(positions.Records[i + 1], kept[i].first), kept[i].second);
+        }
+        EXPECT_EQ(LoggedErrors(log), messages);
+        EXPECT_EQ(error, messages.back());
+    }
+}
+
+// The header line, the file's column names, is the first record whatever their lengths: a name
+// longer than its field ("ZipPostalCode" for 12 characters) neither refuses it nor lets the first
+// row take its place.
+TEST_F(ImportFile, TheHeaderKeepsItsPlaceThoughANameIsLongerThanItsField) {
+    const std::string file =
+        "AffiliatedCie;AccountNumber;AccountType;AccountOwnerType;OwnerId;HedgeSpec;Name;Address;City;State;"
+        "ZipPostalCode;Phone;Fax;Email;CountryCode\n"
+        ";IMP-1;1;A;OWN1;H;Name One;1 Road;Town;ST;12345;;;;CA\n";
+    TCommandCSVData<AccountImport> accounts;
+    LogRecorder log;
+    ASSERT_TRUE(accounts.LoadFile(Write(file), error));
+    EXPECT_TRUE(accounts.GetErrorLines().empty());
+    EXPECT_TRUE(LoggedErrors(log).empty());
+    ASSERT_EQ(accounts.Records.size(), 2u);
+    EXPECT_EQ(accounts.Records[0].ZipPostalCode.ToString(), "ZipPostalCod");  // the field holds 12
+    EXPECT_EQ(accounts.Records[1].AccountNumber.ToString(), "IMP-1");
+    EXPECT_EQ(accounts.GetLineOfRecord(2), 2);
 }
 
 TEST_F(ImportFile, AFileThatCannotBeOpened) {

@@ -31,8 +31,14 @@ public:
     // How long a wait may still last, asked at its start.
     using Bound = std::function<std::chrono::milliseconds()>;
 
-    RawBraeClient(std::uint16_t port, Bound bound) : bound_(std::move(bound)) {
+    // receiveBuffer, when not 0, is the size asked for the socket's receive buffer (the system
+    // doubles it, within its limits): small, a client that does not read holds little of what the
+    // server sends, which then waits at the server.
+    RawBraeClient(std::uint16_t port, Bound bound, int receiveBuffer = 0) : bound_(std::move(bound)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        // Before the connection, whose window follows the buffer.
+        if (fd_ >= 0 && receiveBuffer > 0)
+            ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -46,6 +52,24 @@ public:
     RawBraeClient& operator=(const RawBraeClient&) = delete;
 
     bool IsConnected() const { return connected_; }
+
+    // The connection's own port; 0 when it has none.
+    std::uint16_t GetLocalPort() const {
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return 0;
+        return ntohs(address.sin_port);
+    }
+
+    // Closes the connection with a reset (SO_LINGER 0), as a client that goes away at once.
+    void Reset() {
+        if (fd_ < 0) return;
+        const linger abort{1, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        ::close(fd_);
+        fd_ = -1;
+        connected_ = false;
+    }
 
     // Sends every byte; false when the connection took fewer.
     [[nodiscard]] bool Send(const std::string& bytes) {

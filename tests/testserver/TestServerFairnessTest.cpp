@@ -1,14 +1,19 @@
 // The test server with several users at once: each session is served in turn a part at a time,
 // the bulk links and master entries find their accounts by lookup, a large historical answer goes
-// a part at a time, and the data set says when it is ready. Told by the order of events (the
-// server's record of what it handled and of the heartbeat questions it queued), never by a time.
+// a part at a time, a client that does not read is held at the bound of its unsent answers, and the
+// data set says when it is ready. Told by the order of events (the server's record of what it
+// handled and of the heartbeat questions it queued), never by a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/RawBraeClient.h"
@@ -64,7 +69,156 @@ bool Is(const Arrival& arrival, const char* type, const std::string& sequence) {
            arrival.bytes.compare(16, 8, sequence) == 0;
 }
 
+// An ask for the initial load (a component notice, TF): of the demo data, a few kilobytes of
+// answers for the ask's hundred bytes.
+std::string LoadAsk() {
+    return CommandHeader("TF", "00001001") + std::string(80, ' ');
+}
+
+// The receive buffer of a client that does not read: small, so that what the server sends it
+// waits at the server rather than in the system's buffers.
+constexpr int kSmallReceiveBuffer = 8 << 10;
+// The load asks that go at once.
+constexpr std::size_t kAsksAtOnce = 50;
+
+// Sends load asks kAsksAtOnce at a time, each time once the server handled those before or once the
+// answers waiting for the client's session reached the bound, until they did; then extra times
+// more, which wait in the connection of a session held there. How many asks went; 0 when a send
+// failed or the test's time for waits ran out.
+std::size_t AskForLoadsPastTheBound(TestServer& server, RawBraeClient& client, std::size_t bound,
+                                    std::size_t extra) {
+    std::string asks;
+    for (std::size_t i = 0; i < kAsksAtOnce; ++i) asks += FrameMessage(LoadAsk());
+    const std::size_t before = server.GetReceived().size();
+    const auto end = TestWaitsEnd();
+    std::size_t asked = 0;
+    while (server.GetMostQueued() < bound) {
+        if (!client.Send(asks)) return 0;
+        asked += kAsksAtOnce;
+        while (!server.WaitForReceived(before + asked, 1ms) && server.GetMostQueued() < bound)
+            if (std::chrono::steady_clock::now() >= end) return 0;
+    }
+    for (std::size_t i = 0; i < extra; ++i) {
+        if (!client.Send(asks)) return 0;
+        asked += kAsksAtOnce;
+    }
+    return asked;
+}
+
+// The load asks the server handled from the first session (connection) it had.
+std::size_t LoadAsksOfTheFirstSession(const TestServer& server) {
+    const std::vector<std::vector<std::string>> sessions = server.GetReceivedBySession();
+    if (sessions.empty()) return 0;
+    return std::size_t(std::count_if(sessions[0].begin(), sessions[0].end(),
+                                     [](const std::string& m) { return m.compare(0, 2, "TF") == 0; }));
+}
+
+// Whether the system holds the server's end of a loopback connection between those ports (its
+// line in /proc/net/tcp, which the connection leaves once it is closed, by a reset or otherwise).
+bool ServerEndListed(std::uint16_t serverPort, std::uint16_t clientPort) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the titles
+    const auto port = [](const std::string& address) {
+        const std::size_t colon = address.find(':');
+        return colon == std::string::npos ? 0ul : std::stoul(address.substr(colon + 1), nullptr, 16);
+    };
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote;
+        if (fields >> slot >> local >> remote && port(local) == serverPort && port(remote) == clientPort)
+            return true;
+    }
+    return false;
+}
+
+// A server whose sessions are held at 256 KiB of unsent answers (no heartbeats on the way), a user
+// whose client asks for loads past that and does not read them, and another user, logged in and
+// loaded.
+struct HoldScene {
+    static TestServer::Options BoundedOptions() {
+        TestServer::Options options;
+        options.heartbeatInterval = 3600s;
+        options.queueBound = std::size_t(256) << 10;
+        return options;
+    }
+    const TestServer::Options options = BoundedOptions();
+    TestServer server{options};
+    std::optional<RawBraeClient> asking;
+    std::optional<RawBraeClient> other;
+    std::vector<std::string> load;  // the other's, as every ask gets it
+    std::size_t loadBytes = 0;      // framed
+    std::size_t asked = 0;
+
+    void Set() {
+        server.AddDemoUsers();
+        ASSERT_TRUE(server.Start());
+        asking.emplace(server.GetPort(), TestWaitsLeft, kSmallReceiveBuffer);
+        ASSERT_TRUE(asking->LogIn());
+        other.emplace(server.GetPort(), TestWaitsLeft);
+        ASSERT_TRUE(other->LogIn());
+        load = other->Load();
+        ASSERT_FALSE(load.back().empty());
+        for (const std::string& message : load) loadBytes += FrameMessage(message).size();
+        asked = AskForLoadsPastTheBound(server, *asking, options.queueBound, 4);
+        ASSERT_GT(asked, 0u);
+    }
+
+    // The other user's account deletion and its answer.
+    void ServeTheOther(const std::string& sequence) {
+        ASSERT_TRUE(other->Send(FrameMessage(Deletion(sequence, "OTHER"))));
+        EXPECT_EQ(other->ReadMessage().substr(0, 16), "KA      " + sequence);
+    }
+};
+
 }  // namespace
+
+// A client that asks for load after load and does not read them is held once the answers waiting
+// for it reach the bound: the server handles none of its further asks, answers another user
+// meanwhile, and goes on once the client reads, every load whole and in order. At no moment did
+// more than the bound and one load wait for the session.
+TEST(TestServerFairnessTest, AClientThatDoesNotReadWaitsAtTheBoundWhileTheOthersAreServed) {
+    HoldScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.Set());
+    const std::size_t most = scene.options.queueBound + scene.loadBytes;
+    scene.ServeTheOther("99999999");
+    EXPECT_LE(scene.server.GetMostQueued(), most) << "the session that does not read was not held";
+
+    for (std::size_t i = 0; i < scene.asked; ++i) {
+        for (const std::string& expected : scene.load)
+            ASSERT_EQ(scene.asking->ReadMessage().substr(0, 2), expected.substr(0, 2)) << "load " << i;
+    }
+    EXPECT_EQ(LoadAsksOfTheFirstSession(scene.server), scene.asked);
+    EXPECT_LE(scene.server.GetMostQueued(), most) << "the session went past the bound as its client read";
+}
+
+// A held session whose client goes away with a reset ends, and the server goes on serving the
+// others and new users.
+TEST(TestServerFairnessTest, AHeldSessionWhoseClientResetsEnds) {
+    HoldScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.Set());
+    scene.ServeTheOther("99999996");
+    ASSERT_LE(scene.server.GetMostQueued(), scene.options.queueBound + scene.loadBytes)
+        << "the session that does not read was not held";
+
+    const std::uint16_t port = scene.asking->GetLocalPort();
+    ASSERT_TRUE(ServerEndListed(scene.server.GetPort(), port));
+    scene.asking->Reset();
+    const auto end = TestWaitsEnd();
+    while (ServerEndListed(scene.server.GetPort(), port) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_FALSE(ServerEndListed(scene.server.GetPort(), port)) << "the reset did not reach the server's end";
+    // The server sees the reset at the first pass that polls after it and ends the session there.
+    // Each of the other user's deletions goes once the one before was answered, so it is read at a
+    // later pass: the first after the reset, the second no earlier than the pass after that one
+    // (which saw the reset), the third once that pass has ended.
+    for (const char* sequence : {"99999997", "99999998", "99999999"}) scene.ServeTheOther(sequence);
+    EXPECT_EQ(scene.server.GetOpenSessionCount(), 1) << "the held session did not end";
+
+    RawBraeClient later(scene.server.GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(later.LogIn());
+    EXPECT_FALSE(later.Load().back().empty());
+}
 
 // One user's bulk links hold no other session: at a pass the server handles a part of a session's
 // messages, for a time (here none: one message), then serves the others. The other session's

@@ -230,6 +230,16 @@ void TestServer::Send(Session& session, const std::string& message) {
     session.out += FrameMessage(message);
 }
 
+bool TestServer::Holds(const Session& session) const {
+    const std::size_t unsent = session.Unsent();
+    return !session.silent && unsent > 0 && unsent >= options_.queueBound;
+}
+
+void TestServer::NoteQueued(const Session& session) {
+    const std::size_t unsent = session.Unsent();
+    if (unsent > mostQueued_.load(std::memory_order_relaxed)) mostQueued_.store(unsent);
+}
+
 void TestServer::Disconnect(Session& session) {
     Send(session, MakeDisconnection());
     // No load or heartbeat follows the acknowledgment.
@@ -301,10 +311,18 @@ void TestServer::Run() {
         bool output = false;
         bool backlog = false;
         for (Session* session : sessions_) {
+            // A held session goes on once its client has read enough: the messages that waited are
+            // handled at the next pass, at once.
+            if (session->held && !Holds(*session)) {
+                session->held = false;
+                if (session->in.size() > session->inTaken) session->backlog = true;
+            }
             backlog |= session->backlog;
             const bool sending = session->HasOutput() && !session->silent;
             output |= sending;
-            polls.push_back({session->fd, short((holdReading_ ? 0 : POLLIN) | (sending ? POLLOUT : 0)), 0});
+            // What the client of a held session sends waits in its connection; a reset still shows.
+            const bool reading = !holdReading_ && !session->held;
+            polls.push_back({session->fd, short((reading ? POLLIN : 0) | (sending ? POLLOUT : 0)), 0});
         }
         // A large send queue reports room late: output pending is tried again each millisecond.
         ::poll(polls.data(), polls.size(), generating || backlog ? 0 : output ? 1 : 10);
@@ -326,8 +344,14 @@ void TestServer::Run() {
         }
         // What a scenario control asked for before the client sent a message is in place when the
         // message is handled: the actions posted until then run after the read that took it.
-        for (Session* session : sessions_)
-            if (!session->backlog && !holdReading_) Receive(*session);
+        // A held session is read only once its connection failed (a reset, or a close that a send
+        // met): the read ends it.
+        for (std::size_t i = 0; i < sessions_.size(); ++i) {
+            Session& session = *sessions_[i];
+            if (session.backlog || holdReading_) continue;
+            const bool failed = i + 2 < polls.size() && (polls[i + 2].revents & (POLLERR | POLLHUP)) != 0;
+            if (!session.held || failed) Receive(session);
+        }
         runActions();
         for (Session* session : sessions_) Serve(*session, kMessagesPerPass);
         for (auto it = sessions_.begin(); it != sessions_.end();) {
@@ -373,10 +397,11 @@ std::string TestServer::ServeUnconnected(const std::string& bytes, bool* ended) 
         session.pieces.clear();
         session.pieceTexts.clear();
         session.nextPiece = 0;
+        session.piecesLeft = 0;
         out += session.out;
         session.out.clear();
         session.outSent = 0;
-    } while (session.fd >= 0 && (session.backlog || (session.answer && !session.silent)));
+    } while (session.fd >= 0 && (session.backlog || session.held || (session.answer && !session.silent)));
     if (ended) *ended = session.fd < 0 || session.closeAfterFlush;
     if (session.fd >= 0) session.Close();
     return out;
@@ -413,6 +438,10 @@ void TestServer::Serve(Session& session, std::size_t most) {
         // pass's bounds: what came before the server ended it is recorded, however long the pass
         // that ended it took.
         const bool applying = !session.closeAfterFlush && !session.disconnectionHeld && !session.silent;
+        // Answers waiting unsent up to the bound hold the session's messages: one message's answers
+        // at most go past it.
+        session.held = applying && Holds(session);
+        if (session.held) break;
         if (applying && (handled == most || (handled > 0 && Clock::now() >= passEnd_))) {
             session.backlog = true;
             break;
@@ -440,10 +469,12 @@ void TestServer::Serve(Session& session, std::size_t most) {
         }
         Handle(session, message);
     }
+    NoteQueued(session);
     if (taken == session.in.size() || taken >= kDroppedInput) {
         session.in.erase(0, taken);
         taken = 0;
     }
+    // A session whose client went closes once its messages are handled; held, at once.
     if (session.ended && !session.backlog && !session.answer) return session.Close();
     if (session.silent) return;
     while (session.nextPiece < session.pieces.size()) {
@@ -451,6 +482,7 @@ void TestServer::Serve(Session& session, std::size_t most) {
         const ssize_t count =
             ::send(session.fd, data + session.pieceSent, size - session.pieceSent, MSG_NOSIGNAL);
         if (count <= 0) return;
+        session.piecesLeft -= std::size_t(count);
         session.pieceSent += std::size_t(count);
         if (session.pieceSent < size) continue;
         session.pieceSent = 0;
@@ -465,6 +497,7 @@ void TestServer::Serve(Session& session, std::size_t most) {
         // Messages that waited for the answer's end are handled at the next pass, at once.
         if (!session.answer && session.in.size() > session.inTaken) session.backlog = true;
     }
+    NoteQueued(session);
     while (!session.out.empty()) {
         const ssize_t count = ::send(session.fd, session.out.data() + session.outSent,
                                      session.out.size() - session.outSent, MSG_NOSIGNAL);

@@ -68,6 +68,12 @@ public:
         // serving, before it serves the other sessions: a message begun is finished. 0: one
         // message a pass (for tests of the order in which sessions are served).
         std::chrono::microseconds passTime{std::chrono::milliseconds(10)};
+        // The most bytes of answers that wait unsent for a session whose client reads them slower
+        // than it asks: once that many wait, the server reads and handles none of the session's
+        // messages until its client has read enough of them for fewer to wait, and serves the
+        // other sessions meanwhile. A session goes past it by one message's answers at most (a
+        // large historical answer goes a part at a time, as its client reads).
+        std::size_t queueBound = std::size_t(4) << 20;
     };
 
     // The size of a data set: its accounts and positions.
@@ -184,6 +190,9 @@ public:
     bool WaitForReceived(std::size_t count, std::chrono::milliseconds wait) const;
     int GetConnectionCount() const { return connections_.load(); }
     int GetOpenSessionCount() const { return openSessions_.load(); }
+    // The most bytes that waited unsent for one session at once so far, of any session (for tests
+    // of Options::queueBound). From any thread.
+    std::size_t GetMostQueued() const { return mostQueued_.load(); }
     // The data set's size once it is complete (at once for the demo data set and one generated
     // with the server, after its last part for one generated while serving); none while it is
     // made. From any thread.
@@ -221,6 +230,11 @@ private:
     // The records of a kept-going load due since the last ones, as long as the client reads.
     void SendEndlessRecords(Session& session, std::chrono::steady_clock::time_point now);
     void Send(Session& session, const std::string& message);
+    // Whether the answers that wait unsent for the session reach the bound (Options::queueBound):
+    // never for a session fallen silent, which sends nothing.
+    bool Holds(const Session& session) const;
+    // Records the bytes that wait unsent for the session, when they are the most so far.
+    void NoteQueued(const Session& session);
     // Sends the disconnection acknowledgment (TL) and ends the session there: it is no longer
     // logged in, nothing more it reads is applied, and its connection closes once its output went.
     void Disconnect(Session& session);
@@ -243,6 +257,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<int> connections_{0};
     std::atomic<int> openSessions_{0};
+    std::atomic<std::size_t> mostQueued_{0};
 
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;

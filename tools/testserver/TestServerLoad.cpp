@@ -282,7 +282,7 @@ void TestServer::SendRecordLoad(Session& session) {
         ++loadCounter_;
         session.AddPiece(FrameMessage(HeartbeatQuestion(session)));
         const std::size_t count = std::min(every, options_.loadRecords - sent);
-        session.pieces.emplace_back(loadBlock_.data(), count * frameSize);
+        session.AddSharedPiece(loadBlock_.data(), count * frameSize);
         sent += count;
     }
     session.nextHeartbeat = Clock::now() + options_.heartbeatInterval;

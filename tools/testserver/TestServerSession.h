@@ -31,7 +31,7 @@ struct TestServer::Session {
     // that handles a few messages of a long read moves none of the rest.
     std::size_t inTaken = 0;
     // The client closed the connection: its last messages, read with the end of the stream, are
-    // handled before the session closes.
+    // handled before the session closes (while it is held, it closes at once: no answer can go).
     bool ended = false;
     // Whole messages wait beyond what one pass handles: the next pass comes at once, and reading
     // pauses until they are handled, so that one client's burst holds neither the others nor its
@@ -40,6 +40,11 @@ struct TestServer::Session {
     // A historical answer that goes a part at a time, as the socket takes it: the session's later
     // messages wait for its end, so that their answers follow it.
     std::optional<HistoricalAnswer> answer;
+    // The answers waiting unsent reached the bound (Options::queueBound): the session's messages,
+    // read or not, wait until its client has read enough of them, and nothing more is read from
+    // it meanwhile but its connection's failure. Apart from backlog, which is the server's own work
+    // and calls the next pass at once: a held session waits for its client.
+    bool held = false;
     std::string out;
     std::size_t outSent = 0;  // bytes of out already sent; they are dropped once all or a megabyte went
     // Bytes that go before out: pieces of texts the session owns or of blocks the server shares
@@ -48,10 +53,18 @@ struct TestServer::Session {
     std::vector<std::pair<const char*, std::size_t>> pieces;
     std::size_t nextPiece = 0;
     std::size_t pieceSent = 0;
+    std::size_t piecesLeft = 0;  // bytes of the pieces not yet sent
     bool HasOutput() const { return !out.empty() || nextPiece < pieces.size() || streaming || answer; }
+    // The bytes queued and not yet sent.
+    std::size_t Unsent() const { return out.size() - outSent + piecesLeft; }
     void AddPiece(std::string text) {
         pieceTexts.push_back(std::move(text));
-        pieces.emplace_back(pieceTexts.back().data(), pieceTexts.back().size());
+        AddSharedPiece(pieceTexts.back().data(), pieceTexts.back().size());
+    }
+    // A piece of bytes that the server keeps while the session lives.
+    void AddSharedPiece(const char* data, std::size_t size) {
+        pieces.emplace_back(data, size);
+        piecesLeft += size;
     }
     bool loggedIn = false;
     std::string user;
