@@ -13,7 +13,8 @@ MEventTimePart::MEventTimePart(const MTimeDuration* period, bool maySleep)
 bool MEventTimePart::WaitForTimer(bool block) {
     const int64_t period = period_->GetCount();
     const int64_t now = ReadCurrentTime();
-    if (now - lastAttempt_ > period) {
+    // A clock set back (the wall clock) makes the attempt due at once, never a wait for the step.
+    if (now < lastAttempt_ || now - lastAttempt_ > period) {
         lastAttempt_ = now;
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Spacing of an event's attempts: an attempt may be made when more than the period (2 seconds
-// unless given) has passed on the framework clock since the last one; the first is due at once.
+// unless given) has passed on the framework clock since the last one; the first is due at once,
+// and so is one asked for after the clock was set back before the last one.
 // With may-sleep and a blocking caller it sleeps out the rest of the period instead of refusing.
 #include <cstdint>
 #include <memory>
