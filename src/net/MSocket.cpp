@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -185,7 +186,15 @@ bool MSocket::ConnectNonBlocking() {
     TraceConnectionStep("ConnectionWait ");
     pollfd wait{handle_, POLLIN | POLLOUT, 0};
     const auto waitStart = std::chrono::steady_clock::now();
-    const int ready = ::poll(&wait, 1, kConnectWaitMilliseconds);
+    const auto waitEnd = waitStart + std::chrono::milliseconds(kConnectWaitMilliseconds);
+    int ready;
+    for (;;) {
+        // A handled signal ends the wait early; it goes on for the rest of its time.
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(waitEnd - std::chrono::steady_clock::now());
+        ready = ::poll(&wait, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+        if (ready >= 0 || errno != EINTR) break;
+    }
     if (ready <= 0) {
         const int waitError = GetLastSocketError();
         TraceConnectionStep("ConnectionStop ");

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "LoopbackPeer.h"
 #include "net/MSocket.h"
@@ -173,6 +177,41 @@ TEST(MSocketTest, APeerThatNeitherAcceptsNorRefusesTimesOutAfterHalfASecond) {
     EXPECT_TRUE(log.Has(3, "Cannot connect to address: " + remote.ToText() + ": Connection Timeout"));
     EXPECT_EQ(socket.GetConnectFailure(), "Connection Timeout");
     ::close(filler);
+}
+
+// A signal that the program handles (a child process ended, a timer) ends the connection wait
+// early with "Interrupted system call"; the wait goes on for the rest of its half second.
+TEST(MSocketTest, ASignalDuringTheConnectionWaitNeitherEndsItNorFailsTheConnection) {
+    LoopbackListener peer("127.0.0.1", 0);
+    ASSERT_TRUE(peer.IsOk());
+    const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+    const MSocketAddress target = peer.MakeAddress();
+    ASSERT_EQ(::connect(filler, target.GetSocketAddress(), target.GetSocketAddressLength()), 0);
+    struct sigaction ignoring {};
+    ignoring.sa_handler = [](int) {};
+    sigemptyset(&ignoring.sa_mask);
+    ignoring.sa_flags = 0;  // no restart: a wait it falls into ends with EINTR
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &ignoring, &before), 0);
+    std::atomic<bool> done{false};
+    const pthread_t waiter = ::pthread_self();
+    std::thread signaller([&] {
+        while (!done.load()) {
+            ::pthread_kill(waiter, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    LogRecorder log;
+    MSocketAddress remote = peer.MakeAddress();
+    MSocket socket;
+    const bool connected = socket.Connect(&remote, nullptr);
+    done = true;
+    signaller.join();
+    ::sigaction(SIGUSR1, &before, nullptr);
+    ::close(filler);
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(socket.GetConnectFailure(), "Connection Timeout");
+    EXPECT_FALSE(log.Has(2, "Cannot select with sockets 10004 - Interrupted system call"));
 }
 
 TEST(MSocketTest, ASendToAResetPeerFailsWithoutSignalAndLeavesTheStatistics) {
