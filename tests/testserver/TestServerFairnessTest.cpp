@@ -1,7 +1,8 @@
 // The test server with several users at once: each session is served in turn a part at a time,
 // the bulk links and master entries find their accounts by lookup, a large historical answer goes
-// a part at a time, a client that does not read is held at the bound of its unsent answers, and the
-// data set says when it is ready. Told by the order of events (the server's record of what it
+// a part at a time, a client that does not read is held at the bound of its unsent answers, one
+// that sends behind an answer it does not read at the bound of its unread messages, and the data
+// set says when it is ready. Told by the order of events (the server's record of what it
 // handled and of the heartbeat questions it queued), never by a time.
 #include <gtest/gtest.h>
 
@@ -105,12 +106,13 @@ std::size_t AskForLoadsPastTheBound(TestServer& server, RawBraeClient& client, s
     return asked;
 }
 
-// The load asks the server handled from the first session (connection) it had.
-std::size_t LoadAsksOfTheFirstSession(const TestServer& server) {
+// The messages of that two-letter type that the server handled from the first session
+// (connection) it had.
+std::size_t HandledOfTheFirstSession(const TestServer& server, const char* type) {
     const std::vector<std::vector<std::string>> sessions = server.GetReceivedBySession();
     if (sessions.empty()) return 0;
     return std::size_t(std::count_if(sessions[0].begin(), sessions[0].end(),
-                                     [](const std::string& m) { return m.compare(0, 2, "TF") == 0; }));
+                                     [&](const std::string& m) { return m.compare(0, 2, type) == 0; }));
 }
 
 // Whether the system holds the server's end of a loopback connection between those ports (its
@@ -171,7 +173,144 @@ struct HoldScene {
     }
 };
 
+// The sequence number of the nth account deletion sent behind a historical query.
+std::string FloodSequence(std::size_t n) {
+    return testserver::Digits(10000000 + n, 8);
+}
+
+// The deletions that go at once: 4 KiB of them, framed.
+constexpr std::size_t kDeletionsAtOnce = 64;
+
+// Sends account deletions kDeletionsAtOnce at a time, each time once the server read those before
+// or once the messages it read of the client's session and did not handle reached the bound, until
+// they did; then extra times more, which wait in the connection of a session read no further
+// there. How many deletions went; 0 when a send failed or the test's time for waits ran out.
+std::size_t SendDeletionsPastTheBound(TestServer& server, RawBraeClient& client, std::size_t bound,
+                                      std::size_t extra) {
+    std::size_t sent = 0;
+    std::size_t bytes = 0;
+    const auto sendSome = [&] {
+        std::string deletions;
+        for (std::size_t i = 0; i < kDeletionsAtOnce; ++i)
+            deletions += FrameMessage(Deletion(FloodSequence(sent + i), "FLOOD"));
+        sent += kDeletionsAtOnce;
+        bytes += deletions.size();
+        return client.Send(deletions);
+    };
+    const auto end = TestWaitsEnd();
+    while (server.GetMostUnread() < bound) {
+        if (!sendSome()) return 0;
+        while (server.GetMostUnread() < std::min(bytes, bound)) {
+            if (std::chrono::steady_clock::now() >= end) return 0;
+            std::this_thread::sleep_for(100us);
+        }
+    }
+    for (std::size_t i = 0; i < extra; ++i)
+        if (!sendSome()) return 0;
+    return sent;
+}
+
+// A server that reads at most 256 KiB of a session's messages ahead of those it handled, a user
+// whose client asks a historical query of a large answer, does not read it and sends account
+// deletions behind it past that bound, and another user, logged in.
+struct FloodScene {
+    static TestServer::Options FloodOptions() {
+        TestServer::Options options = HoldScene::BoundedOptions();
+        // Over the four days of the history: 24,000 rows, 10 MB, far more than the server queues
+        // ahead of the socket and the system's buffers hold.
+        options.generatedAccounts = 6000;
+        return options;
+    }
+    const TestServer::Options options = FloodOptions();
+    TestServer server{options};
+    std::optional<RawBraeClient> asking;
+    std::optional<RawBraeClient> other;
+    std::size_t sent = 0;  // deletions
+
+    void Set() {
+        server.AddDemoUsers();
+        ASSERT_TRUE(server.Start());
+        asking.emplace(server.GetPort(), TestWaitsLeft, kSmallReceiveBuffer);
+        ASSERT_TRUE(asking->LogIn());
+        other.emplace(server.GetPort(), TestWaitsLeft);
+        ASSERT_TRUE(other->LogIn());
+        // The query is handled, its answer begun, before a deletion comes.
+        const std::size_t before = server.GetReceived().size();
+        ASSERT_TRUE(asking->Send(FrameMessage(HistoricalQuery("HV", "00000060"))));
+        ASSERT_TRUE(server.WaitForReceived(before + 1, TestWaitsLeft()));
+        sent = SendDeletionsPastTheBound(server, *asking, options.queueBound, 4);
+        ASSERT_GT(sent, 0u);
+        // In the server's end of the connection, read from there at the next pass unless the
+        // session is at its bound.
+        ASSERT_TRUE(asking->WaitUntilTaken());
+    }
+
+    // The other user's account deletion and its answer: a pass at least, which reads every
+    // session it may read, goes between.
+    void ServeTheOther(const std::string& sequence) {
+        ASSERT_TRUE(other->Send(FrameMessage(Deletion(sequence, "OTHER"))));
+        EXPECT_EQ(other->ReadMessage().substr(0, 16), "KA      " + sequence);
+    }
+};
+
 }  // namespace
+
+// A client that sends deletion after deletion behind a historical answer it does not read gets
+// its messages read up to the bound, and no further: the rest waits in its connection, as the
+// server handles none of them before the answer's end. Another user is served meanwhile. Once
+// the client reads, the answer comes whole, then the answers of all its deletions in order, and
+// at no moment did the server hold more than the bound of them unread.
+TEST(TestServerFairnessTest, MessagesSentBehindAnAnswerNotReadWaitInTheConnectionPastTheBound) {
+    FloodScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.Set());
+    scene.ServeTheOther("99999999");
+    EXPECT_LE(scene.server.GetMostUnread(), scene.options.queueBound)
+        << "the server read on behind the answer, past the bound";
+    ASSERT_EQ(HandledOfTheFirstSession(scene.server, "AD"), 0u)
+        << "the answer went whole before the deletions: the scene's answer is too small";
+
+    const std::string start = "IU      00000060           SH";
+    ASSERT_EQ(scene.asking->ReadMessage(), start);
+    std::size_t rows = 0;
+    std::string message;
+    while ((message = scene.asking->ReadMessage()).compare(0, 24, "JZ      00000060        ") == 0) ++rows;
+    EXPECT_EQ(message, "IU      00000060           EH");
+    EXPECT_EQ(rows, 24000u);
+    for (std::size_t i = 0; i < scene.sent; ++i)
+        ASSERT_EQ(scene.asking->ReadMessage().substr(0, 16), "KA      " + FloodSequence(i)) << i;
+    EXPECT_EQ(HandledOfTheFirstSession(scene.server, "AD"), scene.sent);
+    EXPECT_LE(scene.server.GetMostUnread(), scene.options.queueBound)
+        << "the server read past the bound as the client read";
+}
+
+// A session read no further at the bound of its unread messages, behind an answer, ends when its
+// client goes away with a reset, and the server goes on serving the others and new users.
+TEST(TestServerFairnessTest, ASessionAtTheBoundOfItsUnreadMessagesEndsWhenItsClientResets) {
+    FloodScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.Set());
+    scene.ServeTheOther("99999996");
+    ASSERT_EQ(scene.server.GetMostUnread(), scene.options.queueBound) << "the session is not at its bound";
+
+    const std::uint16_t port = scene.asking->GetLocalPort();
+    ASSERT_TRUE(ServerEndListed(scene.server.GetPort(), port));
+    scene.asking->Reset();
+    const auto end = TestWaitsEnd();
+    while (ServerEndListed(scene.server.GetPort(), port) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_FALSE(ServerEndListed(scene.server.GetPort(), port)) << "the reset did not reach the server's end";
+    // The server sees the reset at the first pass that polls after it and ends the session there:
+    // its answer is dropped, and the megabyte of it that waited unsent is past the bound of its
+    // answers, so that it handles nothing more and closes at once. Each of the other user's
+    // deletions goes once the one before was answered, so it is read at a later pass: the first
+    // after the reset, the second no earlier than the pass after that one (which saw the reset),
+    // the third once that pass has ended.
+    for (const char* sequence : {"99999997", "99999998", "99999999"}) scene.ServeTheOther(sequence);
+    EXPECT_EQ(scene.server.GetOpenSessionCount(), 1) << "the session at its bound did not end";
+
+    RawBraeClient later(scene.server.GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(later.LogIn());
+    EXPECT_FALSE(later.Load().back().empty());
+}
 
 // A client that asks for load after load and does not read them is held once the answers waiting
 // for it reach the bound: the server handles none of its further asks, answers another user
@@ -188,7 +327,7 @@ TEST(TestServerFairnessTest, AClientThatDoesNotReadWaitsAtTheBoundWhileTheOthers
         for (const std::string& expected : scene.load)
             ASSERT_EQ(scene.asking->ReadMessage().substr(0, 2), expected.substr(0, 2)) << "load " << i;
     }
-    EXPECT_EQ(LoadAsksOfTheFirstSession(scene.server), scene.asked);
+    EXPECT_EQ(HandledOfTheFirstSession(scene.server, "TF"), scene.asked);
     EXPECT_LE(scene.server.GetMostQueued(), most) << "the session went past the bound as its client read";
 }
 

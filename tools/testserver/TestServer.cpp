@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <future>
@@ -34,6 +35,8 @@ constexpr std::size_t kGeneratedPerPart = 100;
 constexpr std::size_t kMessagesPerPass = 256;
 // Handled bytes of a session's input that are dropped at once.
 constexpr std::size_t kDroppedInput = std::size_t(1) << 20;
+// The longest frame: a message of 65,535 bytes, its length before it, its end byte and padding.
+constexpr std::size_t kLongestFrame = (std::size_t(65535) + 8) & ~std::size_t(3);
 
 // A socket bound to the loopback address's port (0: one the system chooses), not yet listening:
 // a connection to it is refused, and no other socket takes its port meanwhile. Of IPv4 or, with
@@ -240,6 +243,18 @@ void TestServer::NoteQueued(const Session& session) {
     if (unsent > mostQueued_.load(std::memory_order_relaxed)) mostQueued_.store(unsent);
 }
 
+std::size_t TestServer::ReadRoom(const Session& session) const {
+    // A frame's worth at least: whatever the bound, a session at it holds a whole message.
+    const std::size_t bound = std::max(options_.queueBound, kLongestFrame);
+    const std::size_t unread = session.in.size() - session.inTaken;
+    return unread < bound ? bound - unread : 0;
+}
+
+void TestServer::NoteUnread(const Session& session) {
+    const std::size_t unread = session.in.size() - session.inTaken;
+    if (unread > mostUnread_.load(std::memory_order_relaxed)) mostUnread_.store(unread);
+}
+
 void TestServer::Disconnect(Session& session) {
     Send(session, MakeDisconnection());
     // No load or heartbeat follows the acknowledgment.
@@ -320,8 +335,9 @@ void TestServer::Run() {
             backlog |= session->backlog;
             const bool sending = session->HasOutput() && !session->silent;
             output |= sending;
-            // What the client of a held session sends waits in its connection; a reset still shows.
-            const bool reading = !holdReading_ && !session->held;
+            // What the client of a held session, or of one at the bound of its unread messages, sends
+            // waits in its connection; a reset still shows.
+            const bool reading = !holdReading_ && !session->held && ReadRoom(*session) > 0;
             polls.push_back({session->fd, short((reading ? POLLIN : 0) | (sending ? POLLOUT : 0)), 0});
         }
         // A large send queue reports room late: output pending is tried again each millisecond.
@@ -345,12 +361,12 @@ void TestServer::Run() {
         // What a scenario control asked for before the client sent a message is in place when the
         // message is handled: the actions posted until then run after the read that took it.
         // A held session is read only once its connection failed (a reset, or a close that a send
-        // met): the read ends it.
+        // met): the read ends it, as it ends one at the bound of its unread messages (Receive).
         for (std::size_t i = 0; i < sessions_.size(); ++i) {
             Session& session = *sessions_[i];
             if (session.backlog || holdReading_) continue;
             const bool failed = i + 2 < polls.size() && (polls[i + 2].revents & (POLLERR | POLLHUP)) != 0;
-            if (!session.held || failed) Receive(session);
+            if (!session.held || failed) Receive(session, failed);
         }
         runActions();
         for (Session* session : sessions_) Serve(*session, kMessagesPerPass);
@@ -407,18 +423,27 @@ std::string TestServer::ServeUnconnected(const std::string& bytes, bool* ended) 
     return out;
 }
 
-void TestServer::Receive(Session& session) {
+void TestServer::Receive(Session& session, bool failed) {
     char buffer[65536];
     for (;;) {
-        const ssize_t count = ::recv(session.fd, buffer, sizeof buffer, 0);
+        // At the bound, what the client sends waits in the connection until the session's messages
+        // are handled (the client's sends wait then too); a connection that failed ends the session
+        // there, the rest of what it held never read.
+        const std::size_t room = std::min(sizeof buffer, ReadRoom(session));
+        if (room == 0) {
+            if (failed) session.ended = true;
+            break;
+        }
+        const ssize_t count = ::recv(session.fd, buffer, room, 0);
         if (count > 0) {
             session.in.append(buffer, std::size_t(count));
             continue;
         }
         // A connection reset ends the session as a close does.
         session.ended = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-        return;
+        break;
     }
+    NoteUnread(session);
 }
 
 void TestServer::Serve(Session& session, std::size_t most) {

@@ -72,7 +72,11 @@ public:
         // than it asks: once that many wait, the server reads and handles none of the session's
         // messages until its client has read enough of them for fewer to wait, and serves the
         // other sessions meanwhile. A session goes past it by one message's answers at most (a
-        // large historical answer goes a part at a time, as its client reads).
+        // large historical answer goes a part at a time, as its client reads). It bounds as well
+        // the bytes of a session's messages read and not yet handled (at least a frame's worth,
+        // so that a frame always comes whole): while the session handles none of them (behind a
+        // historical answer in progress, until its client has read it), its connection is read no
+        // further once that many wait, and what its client sends waits in the connection.
         std::size_t queueBound = std::size_t(4) << 20;
     };
 
@@ -193,6 +197,9 @@ public:
     // The most bytes that waited unsent for one session at once so far, of any session (for tests
     // of Options::queueBound). From any thread.
     std::size_t GetMostQueued() const { return mostQueued_.load(); }
+    // The most bytes read from one session and not yet handled at once so far, of any session
+    // (for tests of Options::queueBound). From any thread.
+    std::size_t GetMostUnread() const { return mostUnread_.load(); }
     // The data set's size once it is complete (at once for the demo data set and one generated
     // with the server, after its last part for one generated while serving); none while it is
     // made. From any thread.
@@ -205,8 +212,12 @@ private:
     struct Session;
     void Run();
     void Post(std::function<void()> action);
-    // Reads what the client sent, as far as the socket has it.
-    void Receive(Session& session);
+    // Reads what the client sent, as far as the socket has it and ReadRoom allows; failed: the
+    // connection failed (a reset), which ends the session even where no byte more is read.
+    void Receive(Session& session, bool failed);
+    // How many more bytes of the session's messages may be read before those read are handled
+    // (Options::queueBound).
+    std::size_t ReadRoom(const Session& session) const;
     // Handles the whole messages read, up to most of them and for the pass's time, then sends what
     // waits to go.
     void Serve(Session& session, std::size_t most = SIZE_MAX);
@@ -235,6 +246,8 @@ private:
     bool Holds(const Session& session) const;
     // Records the bytes that wait unsent for the session, when they are the most so far.
     void NoteQueued(const Session& session);
+    // Records the bytes read from the session and not yet handled, when they are the most so far.
+    void NoteUnread(const Session& session);
     // Sends the disconnection acknowledgment (TL) and ends the session there: it is no longer
     // logged in, nothing more it reads is applied, and its connection closes once its output went.
     void Disconnect(Session& session);
@@ -258,6 +271,7 @@ private:
     std::atomic<int> connections_{0};
     std::atomic<int> openSessions_{0};
     std::atomic<std::size_t> mostQueued_{0};
+    std::atomic<std::size_t> mostUnread_{0};
 
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;

@@ -26,6 +26,8 @@ struct TestServer::Session {
         ::close(fd);
         fd = -1;
     }
+    // The bytes read: those not yet handled are at most Options::queueBound (TestServer::ReadRoom),
+    // the connection read no further meanwhile.
     std::string in;
     // Bytes of in already handled: they are dropped once all or a megabyte were, so that a pass
     // that handles a few messages of a long read moves none of the rest.
