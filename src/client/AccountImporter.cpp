@@ -7,6 +7,7 @@
 #include "core/PathText.h"
 #include "fields/WindowTools.h"
 #include "session/KVNEventManager.h"
+#include "store/CommandCSVData.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ bool AccountImporter::ValidateRecords(TCommandCSVData<AccountImport>& data, std:
 bool AccountImporter::Run(const std::string& fileName, const std::string& logFileName,
                           TCommandCSVData<AccountImport>& data) {
     imported_ = 0;
-    std::FILE* log = std::fopen(logFileName.c_str(), "w");
+    std::FILE* log = CommandCSVData::OpenImportLog(logFileName);
     if (!log) {
         MLOG(LOG_ERROR, "Unable to create log file: '%s'", PathText(logFileName).c_str());
         return false;

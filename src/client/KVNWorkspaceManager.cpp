@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "client/DataWindowKind.h"
 #include "client/TKVNGrid.h"
@@ -152,22 +154,31 @@ void KVNWorkspaceManager::StartSession() {
         grid->FollowUser(GetTitleManager(kind));
     }
     // The user's default, else the one the administrator names for every user.
-    const BaseIniFile settings(settingsFilePath_, LocateDefaultIniFiles("Korvane.ini"));
+    const std::vector<std::string> defaults = LocateDefaultIniFiles("Korvane.ini");
+    const BaseIniFile settings(settingsFilePath_, defaults);
+    // The user's own left empty (forgotten, below) is none: the administrator's stands.
+    const auto administrators = [&defaults] {
+        return BaseIniFile("", defaults).ReadString("Config", "DefaultWorkspace", "");
+    };
     std::string name = settings.ReadString("Config", "DefaultWorkspace", "");
-    const bool usersOwn = unsavedDefault_ || settings.HasOwnKey("Config", "DefaultWorkspace");
+    const bool usersOwn =
+        unsavedDefault_ || (settings.HasOwnKey("Config", "DefaultWorkspace") && !name.empty());
     if (unsavedDefault_) name = *unsavedDefault_;
+    if (!usersOwn) name = administrators();
     SetFileName(name);
     std::error_code error;
     if (!name.empty() && !std::filesystem::exists(name, error)) {
         // The user's own is forgotten at once (a write that fails is logged and tried again at the
-        // close); the administrator's stays for a later session, when its file may be back.
-        if (usersOwn)
-            WithSettings([](BaseIniFile& settings) {
-                settings.WriteString("Config", "DefaultWorkspace", "");
-                settings.Flush();
-            });
+        // close), and the administrator's stands; the administrator's stays for a later session,
+        // when its file may be back.
         unsavedDefault_.reset();
         SetFileName("");
+        if (!usersOwn) return;
+        WithSettings([](BaseIniFile& settings) {
+            settings.WriteString("Config", "DefaultWorkspace", "");
+            settings.Flush();
+        });
+        if (name = administrators(); !name.empty() && std::filesystem::exists(name, error)) SetFileName(name);
     }
 }
 

@@ -259,7 +259,7 @@ bool TKVNGrid::RefuseImportUntilReady(const std::string& what) {
     if (session_->IsReady()) return false;
     ImportRefused = true;
     // The log is whole before the box, whose login may run for a while.
-    if (std::FILE* log = std::fopen(importLogFileName_.c_str(), "w")) {
+    if (std::FILE* log = CommandCSVData::OpenImportLog(importLogFileName_)) {
         CommandCSVData::WriteImportNotSent(log, KVNEventManager::kNotLoggedIn);
         CloseImportLog(log, importLogFileName_);
     } else {

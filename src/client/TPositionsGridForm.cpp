@@ -13,6 +13,7 @@
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TConfirmationForm.h"
 #include "session/KVNEventManager.h"
+#include "store/CommandCSVData.h"
 #include "store/KB_Position.h"
 #include "store/SharedRecord.h"
 #include "store/TInterfaceView.h"
@@ -56,7 +57,7 @@ bool TPositionsGridForm::ImportData(const std::string& fileName) {
     if (!MakeImportLogFileName(fileName)) return false;
     const std::string what = "Position Import - " + PathText(fileName);
     if (RefuseImportUntilReady(what)) return false;
-    std::FILE* log = std::fopen(ImportLogFileName().c_str(), "w");
+    std::FILE* log = CommandCSVData::OpenImportLog(ImportLogFileName());
     if (!log) {
         MLOG(LOG_ERROR, "Unable to create log file: '%s'", PathText(ImportLogFileName()).c_str());
         return false;

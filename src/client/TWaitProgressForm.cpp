@@ -10,6 +10,7 @@
 #include "core/MError.h"
 #include "core/PathText.h"
 #include "session/KVNEventManager.h"
+#include "store/CommandCSVData.h"
 #include "toolkit/AlertLabel.h"
 #include "toolkit/QtText.h"
 #include "toolkit/Timer.h"
@@ -140,7 +141,7 @@ void TWaitProgressForm::ShowFirstError() {
 bool TWaitProgressForm::AppendToResultLog(const std::vector<std::string>& lines) {
     // A window that did not import has no log to write to.
     if (lines.empty() || resultLogFileName_.empty()) return true;
-    std::FILE* file = std::fopen(resultLogFileName_.c_str(), "a");
+    std::FILE* file = CommandCSVData::OpenImportLog(resultLogFileName_, true);
     if (!file) {
         MLOG(LOG_ERROR, "log file does not exist: '%s'", PathText(resultLogFileName_).c_str());
         return false;

@@ -1,5 +1,7 @@
 #include "store/CommandCSVData.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +107,24 @@ void CommandCSVData::WriteImportSummary(std::FILE* log, int32_t imported, bool h
     std::fprintf(log, "Number of lines imported: %d\n", imported);
     std::fprintf(log, "Number of syntax errors: %d\n", DataLineCounter - records);
     std::fprintf(log, "Number of business errors: %d\n", std::max(records - imported - h, 0));
+}
+
+std::FILE* CommandCSVData::OpenImportLog(const std::string& fileName, bool append) {
+    // Not blocked by a named pipe that no one reads.
+    const int fd =
+        ::open(fileName.c_str(),
+               O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || (!append && ::ftruncate(fd, 0) != 0)) {
+        const int error = S_ISREG(status.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    std::FILE* log = ::fdopen(fd, append ? "a" : "w");
+    if (!log) ::close(fd);
+    return log;
 }
 
 bool CommandCSVData::CloseImportLog(std::FILE* log, const std::string& fileName) {

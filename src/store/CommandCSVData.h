@@ -43,6 +43,11 @@ public:
     // The summary block of an import log; nothing when log is null. With header set, the first
     // data line (the file's header) is not counted.
     void WriteImportSummary(std::FILE* log, int32_t imported, bool header) const;
+    // Opens an import log for writing, emptied (with append, at its end); null, with errno set, where
+    // it cannot be made. Its name is known ahead (the imported file's and the time) and the working
+    // directory may be a folder that the desk's users share: a symbolic link or anything but a
+    // regular file at that name is refused, never followed or written into.
+    static std::FILE* OpenImportLog(const std::string& fileName, bool append = false);
     // Closes an import log; false, with a level-3 line, when a write or the close failed (a
     // full disk), so that the import fails.
     static bool CloseImportLog(std::FILE* log, const std::string& fileName);

@@ -22,6 +22,8 @@
 // one by one: the next sort is a full one.
 //
 // K and R are the key and row types: BaseKey and TInterfaceViewData<T>. GUI thread only.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -37,6 +39,7 @@
 
 #include "core/MError.h"
 #include "core/ReusedAllocator.h"
+#include "core/TemporaryFile.h"
 #include "fields/MCSVWriter.h"
 #include "fields/MInterfaceFormat.h"
 #include "store/BaseKey.h"
@@ -265,12 +268,18 @@ public:
         if (ViewRow* row = KeyIndex().Find(key)) Erase(row);
     }
 
-    // Written to a temporary file beside the dump and renamed over it once every write and the
-    // close succeeded: a failure (a full disk) keeps the previous dump and is logged.
+    // Written to a temporary file beside the dump (a new name of its own, made exclusively: see
+    // TemporaryFile) and renamed over it once every write and the close succeeded: a failure (a
+    // full disk) keeps the previous dump and is logged.
     void DumpData() override {
-        const std::string temporary = DumpFileName + ".tmp";
-        std::FILE* file = std::fopen(temporary.c_str(), "w");
+        std::string temporary;
+        const int fd = TemporaryFile::Create(DumpFileName, ".", 0666, temporary);
+        std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
         if (!file) {
+            if (fd >= 0) {
+                ::close(fd);
+                std::remove(temporary.c_str());
+            }
             MLOG(LOG_ERROR, "Dump file '%s' not written: cannot create '%s'", DumpFileName.c_str(),
                  temporary.c_str());
             return;

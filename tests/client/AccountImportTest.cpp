@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -142,6 +143,23 @@ TEST_F(AccountImportTest, UnreadableFileAndUncreatableLogSendNothing) {
     EXPECT_EQ(log.rfind("Start of loading data ...\n\n", 0), 0u);
     EXPECT_NE(log.find("Failure of loading data ...\n\n"), std::string::npos);
     EXPECT_EQ(log.find("Import summary"), std::string::npos);
+    EXPECT_TRUE(QueuedSince(before).empty());
+}
+
+// The log's name is known ahead (the file's name and the time) and the working directory may be a
+// desk's shared folder: a link planted at that name is not followed, so that the import never
+// writes over the file it leads to.
+TEST_F(AccountImportTest, ALinkAtTheLogsNameIsNotFollowed) {
+    const std::size_t before = Queued().size();
+    const std::string kept = dir.File("Korvane.ini");
+    TestTempDir::Write(kept, "[Config]\nEncryptionKey=0123456789abcdef\n");
+    const std::string log = dir.File("accounts_20261217_093000.log");
+    std::filesystem::create_symlink(kept, log);
+    TCommandCSVData<AccountImport> data;
+    AccountImporter importer(*session);
+    EXPECT_FALSE(importer.Run(DataFile("accounts.csv"), log, data));
+    EXPECT_EQ(TestTempDir::Read(kept), "[Config]\nEncryptionKey=0123456789abcdef\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(log));
     EXPECT_TRUE(QueuedSince(before).empty());
 }
 

@@ -376,3 +376,24 @@ TEST(Rollout, TheAdministratorsValuesStandBeneathTheUsers) {
     EXPECT_EQ(environment.ReadSettings(), "[Config]\nLoadTimeout=60\n");
     EXPECT_EQ(TestTempDir::Read(environment.AdminSettingsPath()), admin);
 }
+
+// A user's own default workspace whose file is gone is forgotten (left empty in the user's file),
+// and the one the administrator names for every user stands again: at that login and at the next
+// ones.
+TEST(Rollout, AUsersMissingDefaultWorkspaceGivesWayToTheAdministrators) {
+    ClientEnvironment environment;
+    const std::string desk = environment.File("desk.wrk");
+    TestTempDir::Write(desk, "[Application]\nName=Korvane.exe\n");
+    const std::string admin =
+        "[Config]\nEncryptionKey=" + std::string(kDemoKey) + "\nDefaultWorkspace=" + desk + "\n";
+    environment.WriteAdminSettings(admin);
+    environment.WriteSettings("[Config]\nDefaultWorkspace=" + environment.File("mine.wrk") + "\n");
+    for (int login = 0; login < 2; ++login) {
+        SCOPED_TRACE(login);
+        const auto form = std::make_unique<TMainForm>();
+        form->Workspace().StartSession();
+        EXPECT_EQ(form->Workspace().GetFileName(), desk);
+    }
+    EXPECT_EQ(BaseIniFile(environment.SettingsPath()).ReadString("Config", "DefaultWorkspace", "none"), "");
+    EXPECT_EQ(TestTempDir::Read(environment.AdminSettingsPath()), admin);
+}

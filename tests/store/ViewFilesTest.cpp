@@ -88,6 +88,25 @@ TEST_F(DumpData, AFailedDumpKeepsThePreviousOne) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(TestTempDir::Read(dir_.File("Trades.dump")), previous);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("Trades.dump.tmp")));
+    // Nor a temporary of another name: the dump is all the directory holds.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+        EXPECT_EQ(entry.path().filename(), "Trades.dump");
+}
+
+// The dump goes to the current directory, which may be one that others write too: its temporary
+// file has a name of its own, so that a link planted at a name known ahead is never followed and
+// the file it leads to is never written.
+TEST_F(DumpData, ALinkAtANameKnownAheadIsNotFollowed) {
+    const std::string kept = dir_.File("Korvane.ini");
+    TestTempDir::Write(kept, "[Config]\nEncryptionKey=0123456789abcdef\n");
+    std::filesystem::create_symlink(kept, dir_.File("Trades.dump.tmp"));
+    TInterfaceView<Trade> view;
+    const Trade first(1, "a", -10);
+    view.UpdateRow(&first);
+    view.DumpData();
+    EXPECT_EQ(TestTempDir::Read(kept), "[Config]\nEncryptionKey=0123456789abcdef\n");
+    EXPECT_EQ(TestTempDir::Read(dir_.File("Trades.dump")), "Id;Name;Amount;Price;\n1;a;-10;0;\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("Trades.dump.tmp")));
 }
 
 template <class T>
