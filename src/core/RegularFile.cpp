@@ -29,7 +29,17 @@ std::string RegularFile::BoundText(std::uint64_t bound) {
 
 int RegularFile::Open(const std::string& path, std::uint64_t bound, Links links, std::string& error) {
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
-    const int fd = ::open(path.c_str(), flags);
+    return Checked(::open(path.c_str(), flags), bound, links, error);
+}
+
+int RegularFile::OpenToWrite(const std::string& path, bool append, std::string& error) {
+    // A file of another kind is not truncated by the open (a pipe or a device ignores it).
+    const int flags =
+        O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC);
+    return Checked(::open(path.c_str(), flags, 0666), kUnbounded, Links::Refuse, error);
+}
+
+int RegularFile::Checked(int fd, std::uint64_t bound, Links links, std::string& error) {
     if (fd < 0) {
         const int reason = errno;
         error = reason == ELOOP && links == Links::Refuse ? NotRegularText(S_IFLNK) : std::strerror(reason);

@@ -24,6 +24,12 @@ public:
     // a regular file but a named pipe" and the like, or "it is larger than 16 MiB" past a bound
     // (kUnbounded: none).
     static int Open(const std::string& path, std::uint64_t bound, Links links, std::string& error);
+    // A descriptor open for writing on the regular file at path, made when missing (mode 0666 less
+    // the umask), emptied unless append (then written at its end), close-on-exec; a symbolic link
+    // at the path is refused, never followed. Whatever else is there (a named pipe without a
+    // reader, a device) is refused without blocking and without being written. -1 and the reason
+    // in error, as Open gives it.
+    static int OpenToWrite(const std::string& path, bool append, std::string& error);
     // The whole file into text. Nothing at the path gives an empty text and true (missing set when
     // given); a file that Open refuses or that cannot be read gives an empty text, false and the
     // reason.
@@ -36,4 +42,9 @@ public:
     static std::string TooLargeText(std::uint64_t bound);
     // The bound as that reason names it: "16 MiB", or its bytes when not whole MiB.
     static std::string BoundText(std::uint64_t bound);
+
+private:
+    // The descriptor that open gave (-1: the failure in errno), once it is known to be a regular
+    // file within the bound; else closed, -1 and the reason.
+    static int Checked(int fd, std::uint64_t bound, Links links, std::string& error);
 };

@@ -1,7 +1,5 @@
 #include "store/CommandCSVData.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,18 +108,9 @@ void CommandCSVData::WriteImportSummary(std::FILE* log, int32_t imported, bool h
 }
 
 std::FILE* CommandCSVData::OpenImportLog(const std::string& fileName, bool append) {
-    // Not blocked by a named pipe that no one reads.
-    const int fd =
-        ::open(fileName.c_str(),
-               O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+    std::string error;
+    const int fd = RegularFile::OpenToWrite(fileName, append, error);
     if (fd < 0) return nullptr;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || (!append && ::ftruncate(fd, 0) != 0)) {
-        const int error = S_ISREG(status.st_mode) ? errno : EINVAL;
-        ::close(fd);
-        errno = error;
-        return nullptr;
-    }
     std::FILE* log = ::fdopen(fd, append ? "a" : "w");
     if (!log) ::close(fd);
     return log;

@@ -36,6 +36,14 @@ std::size_t IndexOf(const LogRecorder& log, int level, const std::string& text) 
                                  [&](const LoggedMessage& m) { return m.level == level && m.text == text; });
     return static_cast<std::size_t>(it - log.messages.begin());
 }
+
+// Fills the queue of a listener made with no backlog by one connection that it never accepts
+// (filler, for the caller to close): a later connection is neither accepted nor refused.
+void FillTheQueue(LoopbackListener& peer, int& filler) {
+    filler = ::socket(AF_INET, SOCK_STREAM, 0);
+    const MSocketAddress target = peer.MakeAddress();
+    ASSERT_EQ(::connect(filler, target.GetSocketAddress(), target.GetSocketAddressLength()), 0);
+}
 }  // namespace
 
 TEST(MSocketTest, ATcpConnectionHasItsOptionsAndMovesBytesBothWays) {
@@ -165,10 +173,8 @@ TEST(MSocketTest, AnIpv6ConnectionMovesBytes) {
 TEST(MSocketTest, APeerThatNeitherAcceptsNorRefusesTimesOutAfterHalfASecond) {
     LoopbackListener peer("127.0.0.1", 0);
     ASSERT_TRUE(peer.IsOk());
-    // One connection that is never accepted fills the queue; later requests are dropped.
-    const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
-    const MSocketAddress target = peer.MakeAddress();
-    ASSERT_EQ(::connect(filler, target.GetSocketAddress(), target.GetSocketAddressLength()), 0);
+    int filler = -1;
+    ASSERT_NO_FATAL_FAILURE(FillTheQueue(peer, filler));
     LogRecorder log;
     MSocketAddress remote = peer.MakeAddress();
     MSocket socket;
@@ -184,9 +190,8 @@ TEST(MSocketTest, APeerThatNeitherAcceptsNorRefusesTimesOutAfterHalfASecond) {
 TEST(MSocketTest, ASignalDuringTheConnectionWaitNeitherEndsItNorFailsTheConnection) {
     LoopbackListener peer("127.0.0.1", 0);
     ASSERT_TRUE(peer.IsOk());
-    const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
-    const MSocketAddress target = peer.MakeAddress();
-    ASSERT_EQ(::connect(filler, target.GetSocketAddress(), target.GetSocketAddressLength()), 0);
+    int filler = -1;
+    ASSERT_NO_FATAL_FAILURE(FillTheQueue(peer, filler));
     struct sigaction ignoring {};
     ignoring.sa_handler = [](int) {};
     sigemptyset(&ignoring.sa_mask);

@@ -269,22 +269,18 @@ TEST_F(ImportFile, ATextLongerThanItsFieldRefusesItsLine) {
         }
         LogRecorder log;
         ASSERT_TRUE(log.installed);
-        std::vector<std::string> read;
-        if (account) {
-            TCommandCSVData<AccountImport> accounts;
-            ASSERT_TRUE(accounts.LoadFile(Write(file), error));
-            EXPECT_EQ(accounts.GetErrorLines(), refused);
-            ASSERT_EQ(accounts.Records.size(), kept.size() + 1);
+        // The file's lines refused, and the texts of those kept.
+        const auto load = [&](auto&& data) {
+            ASSERT_TRUE(data.LoadFile(Write(file), error));
+            EXPECT_EQ(data.GetErrorLines(), refused);
+            ASSERT_EQ(data.Records.size(), kept.size() + 1);
             for (std::size_t i = 0; i < kept.size(); ++i)
-                EXPECT_EQ(WrittenColumn(accounts.Records[i + 1], kept[i].first), kept[i].second);
-        } else {
-            TCommandCSVData<PositionImport> positions;
-            ASSERT_TRUE(positions.LoadFile(Write(file), error));
-            EXPECT_EQ(positions.GetErrorLines(), refused);
-            ASSERT_EQ(positions.Records.size(), kept.size() + 1);
-            for (std::size_t i = 0; i < kept.size(); ++i)
-                EXPECT_EQ(WrittenColumn(positions.Records[i + 1], kept[i].first), kept[i].second);
-        }
+                EXPECT_EQ(WrittenColumn(data.Records[i + 1], kept[i].first), kept[i].second);
+        };
+        if (account)
+            load(TCommandCSVData<AccountImport>());
+        else
+            load(TCommandCSVData<PositionImport>());
         EXPECT_EQ(LoggedErrors(log), messages);
         EXPECT_EQ(error, messages.back());
     }

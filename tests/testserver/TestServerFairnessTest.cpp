@@ -137,7 +137,29 @@ bool ServerEndListed(std::uint16_t serverPort, std::uint16_t clientPort) {
 // A server whose sessions are held at 256 KiB of unsent answers (no heartbeats on the way), a user
 // whose client asks for loads past that and does not read them, and another user, logged in and
 // loaded.
-struct HoldScene {
+// A user whose client reads little and another user, both logged in to the server.
+struct TwoUsers {
+    std::optional<RawBraeClient> asking;
+    std::optional<RawBraeClient> other;
+
+    void LogIn(TestServer& server) {
+        server.AddDemoUsers();
+        ASSERT_TRUE(server.Start());
+        asking.emplace(server.GetPort(), TestWaitsLeft, kSmallReceiveBuffer);
+        ASSERT_TRUE(asking->LogIn());
+        other.emplace(server.GetPort(), TestWaitsLeft);
+        ASSERT_TRUE(other->LogIn());
+    }
+
+    // The other user's account deletion and its answer: a pass at least, which reads every
+    // session it may read, goes between.
+    void ServeTheOther(const std::string& sequence) {
+        ASSERT_TRUE(other->Send(FrameMessage(Deletion(sequence, "OTHER"))));
+        EXPECT_EQ(other->ReadMessage().substr(0, 16), "KA      " + sequence);
+    }
+};
+
+struct HoldScene : TwoUsers {
     static TestServer::Options BoundedOptions() {
         TestServer::Options options;
         options.heartbeatInterval = 3600s;
@@ -146,30 +168,17 @@ struct HoldScene {
     }
     const TestServer::Options options = BoundedOptions();
     TestServer server{options};
-    std::optional<RawBraeClient> asking;
-    std::optional<RawBraeClient> other;
     std::vector<std::string> load;  // the other's, as every ask gets it
     std::size_t loadBytes = 0;      // framed
     std::size_t asked = 0;
 
     void Set() {
-        server.AddDemoUsers();
-        ASSERT_TRUE(server.Start());
-        asking.emplace(server.GetPort(), TestWaitsLeft, kSmallReceiveBuffer);
-        ASSERT_TRUE(asking->LogIn());
-        other.emplace(server.GetPort(), TestWaitsLeft);
-        ASSERT_TRUE(other->LogIn());
+        ASSERT_NO_FATAL_FAILURE(LogIn(server));
         load = other->Load();
         ASSERT_FALSE(load.back().empty());
         for (const std::string& message : load) loadBytes += FrameMessage(message).size();
         asked = AskForLoadsPastTheBound(server, *asking, options.queueBound, 4);
         ASSERT_GT(asked, 0u);
-    }
-
-    // The other user's account deletion and its answer.
-    void ServeTheOther(const std::string& sequence) {
-        ASSERT_TRUE(other->Send(FrameMessage(Deletion(sequence, "OTHER"))));
-        EXPECT_EQ(other->ReadMessage().substr(0, 16), "KA      " + sequence);
     }
 };
 
@@ -213,7 +222,7 @@ std::size_t SendDeletionsPastTheBound(TestServer& server, RawBraeClient& client,
 // A server that reads at most 256 KiB of a session's messages ahead of those it handled, a user
 // whose client asks a historical query of a large answer, does not read it and sends account
 // deletions behind it past that bound, and another user, logged in.
-struct FloodScene {
+struct FloodScene : TwoUsers {
     static TestServer::Options FloodOptions() {
         TestServer::Options options = HoldScene::BoundedOptions();
         // Over the four days of the history: 24,000 rows, 10 MB, far more than the server queues
@@ -223,17 +232,10 @@ struct FloodScene {
     }
     const TestServer::Options options = FloodOptions();
     TestServer server{options};
-    std::optional<RawBraeClient> asking;
-    std::optional<RawBraeClient> other;
     std::size_t sent = 0;  // deletions
 
     void Set() {
-        server.AddDemoUsers();
-        ASSERT_TRUE(server.Start());
-        asking.emplace(server.GetPort(), TestWaitsLeft, kSmallReceiveBuffer);
-        ASSERT_TRUE(asking->LogIn());
-        other.emplace(server.GetPort(), TestWaitsLeft);
-        ASSERT_TRUE(other->LogIn());
+        ASSERT_NO_FATAL_FAILURE(LogIn(server));
         // The query is handled, its answer begun, before a deletion comes.
         const std::size_t before = server.GetReceived().size();
         ASSERT_TRUE(asking->Send(FrameMessage(HistoricalQuery("HV", "00000060"))));
@@ -244,14 +246,29 @@ struct FloodScene {
         // session is at its bound.
         ASSERT_TRUE(asking->WaitUntilTaken());
     }
-
-    // The other user's account deletion and its answer: a pass at least, which reads every
-    // session it may read, goes between.
-    void ServeTheOther(const std::string& sequence) {
-        ASSERT_TRUE(other->Send(FrameMessage(Deletion(sequence, "OTHER"))));
-        EXPECT_EQ(other->ReadMessage().substr(0, 16), "KA      " + sequence);
-    }
 };
+
+// The asking client of the scene goes away with a reset. The server sees it at the first pass that
+// polls after it and ends the session there. Each of the other user's deletions goes once the one
+// before was answered, so it is read at a later pass: the first after the reset, the second no
+// earlier than the pass after that one (which saw the reset), the third once that pass has ended.
+// Then only the other user's session is open, and a new user logs in and loads.
+template <class Scene>
+void ExpectTheSessionEndsAtItsClientsReset(Scene& scene, const char* session) {
+    const std::uint16_t port = scene.asking->GetLocalPort();
+    ASSERT_TRUE(ServerEndListed(scene.server.GetPort(), port));
+    scene.asking->Reset();
+    const auto end = TestWaitsEnd();
+    while (ServerEndListed(scene.server.GetPort(), port) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_FALSE(ServerEndListed(scene.server.GetPort(), port)) << "the reset did not reach the server's end";
+    for (const char* sequence : {"99999997", "99999998", "99999999"}) scene.ServeTheOther(sequence);
+    EXPECT_EQ(scene.server.GetOpenSessionCount(), 1) << session << " did not end";
+
+    RawBraeClient later(scene.server.GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(later.LogIn());
+    EXPECT_FALSE(later.Load().back().empty());
+}
 
 }  // namespace
 
@@ -290,26 +307,9 @@ TEST(TestServerFairnessTest, ASessionAtTheBoundOfItsUnreadMessagesEndsWhenItsCli
     ASSERT_NO_FATAL_FAILURE(scene.Set());
     scene.ServeTheOther("99999996");
     ASSERT_EQ(scene.server.GetMostUnread(), scene.options.queueBound) << "the session is not at its bound";
-
-    const std::uint16_t port = scene.asking->GetLocalPort();
-    ASSERT_TRUE(ServerEndListed(scene.server.GetPort(), port));
-    scene.asking->Reset();
-    const auto end = TestWaitsEnd();
-    while (ServerEndListed(scene.server.GetPort(), port) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_FALSE(ServerEndListed(scene.server.GetPort(), port)) << "the reset did not reach the server's end";
-    // The server sees the reset at the first pass that polls after it and ends the session there:
-    // its answer is dropped, and the megabyte of it that waited unsent is past the bound of its
-    // answers, so that it handles nothing more and closes at once. Each of the other user's
-    // deletions goes once the one before was answered, so it is read at a later pass: the first
-    // after the reset, the second no earlier than the pass after that one (which saw the reset),
-    // the third once that pass has ended.
-    for (const char* sequence : {"99999997", "99999998", "99999999"}) scene.ServeTheOther(sequence);
-    EXPECT_EQ(scene.server.GetOpenSessionCount(), 1) << "the session at its bound did not end";
-
-    RawBraeClient later(scene.server.GetPort(), TestWaitsLeft);
-    ASSERT_TRUE(later.LogIn());
-    EXPECT_FALSE(later.Load().back().empty());
+    // Ended at the reset, its answer is dropped, and the megabyte of it that waited unsent is past
+    // the bound of its answers, so that it handles nothing more and closes at once.
+    ExpectTheSessionEndsAtItsClientsReset(scene, "the session at its bound");
 }
 
 // A client that asks for load after load and does not read them is held once the answers waiting
@@ -339,24 +339,7 @@ TEST(TestServerFairnessTest, AHeldSessionWhoseClientResetsEnds) {
     scene.ServeTheOther("99999996");
     ASSERT_LE(scene.server.GetMostQueued(), scene.options.queueBound + scene.loadBytes)
         << "the session that does not read was not held";
-
-    const std::uint16_t port = scene.asking->GetLocalPort();
-    ASSERT_TRUE(ServerEndListed(scene.server.GetPort(), port));
-    scene.asking->Reset();
-    const auto end = TestWaitsEnd();
-    while (ServerEndListed(scene.server.GetPort(), port) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_FALSE(ServerEndListed(scene.server.GetPort(), port)) << "the reset did not reach the server's end";
-    // The server sees the reset at the first pass that polls after it and ends the session there.
-    // Each of the other user's deletions goes once the one before was answered, so it is read at a
-    // later pass: the first after the reset, the second no earlier than the pass after that one
-    // (which saw the reset), the third once that pass has ended.
-    for (const char* sequence : {"99999997", "99999998", "99999999"}) scene.ServeTheOther(sequence);
-    EXPECT_EQ(scene.server.GetOpenSessionCount(), 1) << "the held session did not end";
-
-    RawBraeClient later(scene.server.GetPort(), TestWaitsLeft);
-    ASSERT_TRUE(later.LogIn());
-    EXPECT_FALSE(later.Load().back().empty());
+    ExpectTheSessionEndsAtItsClientsReset(scene, "the held session");
 }
 
 // One user's bulk links hold no other session: at a pass the server handles a part of a session's
