@@ -14,6 +14,7 @@
 
 #include "core/MException.h"
 #include "fields/MFieldList.h"
+#include "fields/MFixedText.h"
 #include "fields/MPaddedText.h"
 #include "fields/MStringFloat.h"
 #include "fields/MStringInt.h"
@@ -28,11 +29,16 @@ inline constexpr bool kIsImportDigitNumber<MStringInt<W, P, S, B>> = true;
 template <class F, int K, int X, int Y>
 inline constexpr bool kIsImportDigitNumber<MStringFloat<F, K, X, Y>> = true;
 
-// The width of the padded texts (MRPString, MLPString and the fields built on them), whose setters
-// cut a longer text to its first characters; 0 for any other field.
+// The width of the padded texts (MRPString, MLPString and the fields built on them) and of the
+// dates and times held as text, whose setters cut a longer text to its first characters; 0 for any
+// other field.
 template <class F, int N, int P, class A, bool L>
 constexpr int ImportPaddedTextWidth(const MPaddedText<F, N, P, A, L>*) {
     return N;
+}
+template <class F, int W, int P, class A>
+constexpr int ImportPaddedTextWidth(const MFixedText<F, W, P, A>*) {
+    return W;
 }
 constexpr int ImportPaddedTextWidth(const void*) {
     return 0;

@@ -286,6 +286,52 @@ TEST_F(ImportFile, ATextLongerThanItsFieldRefusesItsLine) {
     }
 }
 
+// A date with a character past its eight, which the field would cut to a valid date of another
+// meaning (a day typed with three digits, a date with a time after it), refuses its line; blanks
+// past the eight are padding, and a date of eight characters stays a row as it stands.
+TEST_F(ImportFile, ADateLongerThanItsFieldRefusesItsLine) {
+    const struct {
+        const char* reportDate;
+        const char* expirationDate;
+        const char* refused;  // the field the refusal names; null when the line stays a row
+        const char* kept;     // the report date the row keeps
+    } cases[] = {
+        {"20261201", "20301220", nullptr, "20261201"},
+        {"20261201   ", "20301220  ", nullptr, "20261201"},
+        {"202612011", "20301220", "ReportDate", nullptr},
+        {"20261201 1200", "20301220", "ReportDate", nullptr},
+        {"20261201", "203012201", "ExpirationDate", nullptr},
+        {"20261201", "20301220-", "ExpirationDate", nullptr},
+    };
+    std::string file =
+        "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;"
+        "StrikePrice;LongQuantity;ShortQuantity\n";
+    std::vector<std::string> refused;
+    std::vector<std::string> messages;
+    std::vector<std::string> kept;
+    int line = 1;
+    for (const auto& c : cases) {
+        file += std::string(c.reportDate) + ";NW-100;;ABC;" + c.expirationDate + ";C;125;1;0\n";
+        ++line;
+        if (c.refused) {
+            refused.push_back(std::to_string(line) + ";ImportError;Invalid data file format;\n");
+            messages.push_back(std::string("Field ") + c.refused + ": the text is longer than the field");
+        } else {
+            kept.push_back(c.kept);
+        }
+    }
+    TCommandCSVData<PositionImport> positions;
+    LogRecorder log;
+    ASSERT_TRUE(log.installed);
+    ASSERT_TRUE(positions.LoadFile(Write(file), error));
+    EXPECT_EQ(positions.GetErrorLines(), refused);
+    EXPECT_EQ(LoggedErrors(log), messages);
+    std::vector<std::string> read;
+    for (std::size_t i = 1; i < positions.Records.size(); ++i)
+        read.push_back(positions.Records[i].ReportDate.ToString());
+    EXPECT_EQ(read, kept);
+}
+
 // The header line, the file's column names, is the first record whatever their lengths: a name
 // longer than its field ("ZipPostalCode" for 12 characters) neither refuses it nor lets the first
 // row take its place.
