@@ -166,6 +166,12 @@ bool RotatingLogFile::Append(std::string_view line) {
         }
         if (n < 0 && errno == EINTR) continue;
         Fail(path_ + ": " + (n < 0 ? std::strerror(errno) : "nothing was written"));
+        // A line cut short (a disk that filled within it) is taken back, unless another program
+        // appended meanwhile: the line that comes next would begin after its torn part.
+        struct stat open {};
+        if (written > 0 && regular_ && ::fstat(fd_, &open) == 0 &&
+            std::uint64_t(open.st_size) == size_ + written)
+            (void)::ftruncate(fd_, off_t(size_));
         // Opened anew for the next line: a file moved or removed meanwhile is made again.
         Close();
         return false;

@@ -6,8 +6,9 @@
 // starts with its header line (SetHeader).
 // The file and its folder are made at the first line (folder 0700, file 0600). Writing never
 // waits: the file is opened non-blocking (a pipe without a reader or a full disk fails at once),
-// a line that cannot be written is dropped, and the next one tries again (after a failed open,
-// opening anew). The first failure is handed to onFailure, once for the object's life.
+// a line that cannot be written is dropped (whole: a part written before the disk filled is taken
+// back), and the next one tries again (after a failed open, opening anew). The first failure is
+// handed to onFailure, once for the object's life.
 //
 // The log follows its path: before a write, at most once a second, the file at the path is
 // compared with the one open (device and inode, and whether it was removed); a log removed,

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +17,7 @@
 
 #include "core/RotatingLogFile.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 
 using namespace std::chrono_literals;
 
@@ -113,6 +118,49 @@ TEST(RotatingLogFile, WritesAgainOnceTheFileCanBeWritten) {
     EXPECT_TRUE(log.WriteLine("kept"));
     EXPECT_EQ(TestTempDir::Read(path), "kept\n");
     EXPECT_EQ(failures, 1);
+}
+
+// The disk fills in the middle of a line (here the file size limit of a child process stops the
+// write after 45 bytes, within the second line): that line is dropped whole, not left torn, so
+// that the first line written once there is room again starts a line of its own, and the failure
+// is said once.
+TEST(RotatingLogFile, ALineCutShortByAFullDiskIsDroppedWhole) {
+    TestTempDir dir;
+    const std::string path = dir.File("korvane.log");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full = limit;
+        limit.rlim_cur = 45;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        RotatingLogFile log(path);
+        std::string said;
+        log.onFailure = [&said](const std::string& reason) { said += reason + ";"; };
+        int result = log.WriteLine(RotatedLogLine(1)) ? 0 : 1;
+        if (log.WriteLine(RotatedLogLine(2))) result |= 2;
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        if (!log.WriteLine(RotatedLogLine(3))) result |= 4;
+        if (said != path + ": File too large;") result |= 8;
+        ::_exit(result);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kTestWaits;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            FAIL() << "the writer did not end";
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // 2: the cut line taken as written; 4, 8: the later line, the saying
+    EXPECT_EQ(TestTempDir::Read(path),
+              "line 01......................\n"
+              "line 03......................\n");
 }
 
 // A clock that a test moves: the log checks its path only once a second of it has passed.
