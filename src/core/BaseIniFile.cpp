@@ -45,6 +45,13 @@ std::map<std::string, PendingChanges>& Pending() {
     return pending;
 }
 
+// The changes handed on for the file at the end of name's links; null when none wait.
+const PendingChanges* PendingOf(const std::string& name) {
+    if (name.empty()) return nullptr;
+    const auto pending = Pending().find(MIniStore::FollowLinks(name));
+    return pending == Pending().end() ? nullptr : &pending->second;
+}
+
 // Adds the changes of one write-back to those kept before it: a later write or delete of a key
 // replaces an earlier one.
 void AddChanges(PendingChanges& to, const MIniStore& written, const MIniStore& deleted) {
@@ -341,7 +348,8 @@ void BaseIniFile::SetWriteCheck(std::function<bool(std::string& reason)> check) 
 
 bool BaseIniFile::Flush() {
     flushError_.clear();
-    if (!modified_ || (fileName_.empty() && !writeCheck_)) return true;
+    if (handedOn_ && !PendingOf(fileName_)) handedOn_ = false;  // another object's write-back wrote them
+    if ((!modified_ && !handedOn_) || (fileName_.empty() && !writeCheck_)) return true;
     if (writeCheck_ && !writeCheck_(flushError_)) {
         MLOG(LOG_ERROR, "Unable to write the file %s: %s",
              fileName_.empty() ? "(none)" : PathText(fileName_).c_str(), flushError_.c_str());
@@ -369,6 +377,13 @@ std::vector<std::string> BaseIniFile::ChangedKeys() const {
     };
     written_.ForEach(add);
     deleted_.ForEach(add);
+    if (const PendingChanges* pending = handedOn_ ? PendingOf(fileName_) : nullptr) {
+        const auto addHandedOn = [&](const std::string& section, const std::string& key, const std::string&) {
+            if (!written_.Find(section, key) && !deleted_.Find(section, key)) add(section, key, "");
+        };
+        pending->written.ForEach(addHandedOn);
+        pending->deleted.ForEach(addHandedOn);
+    }
     return keys;
 }
 
@@ -376,6 +391,7 @@ void BaseIniFile::DiscardChanges() {
     written_ = MIniStore();
     deleted_ = MIniStore();
     modified_ = false;
+    handedOn_ = false;
 }
 
 bool BaseIniFile::WriteBack() {
@@ -401,6 +417,7 @@ bool BaseIniFile::WriteBack() {
             // their order among the others; this object keeps none of them.
             AddChanges(Pending()[target], written_, deleted_);
             DiscardChanges();
+            handedOn_ = true;
             MLOG(LOG_ERROR, "Unable to lock the file %s within %lld ms, changes kept for the next write",
                  PathText(fileName_).c_str(), static_cast<long long>(LockTimeout().count()));
             return false;

@@ -119,7 +119,8 @@ public:
     // be locked, read or replaced (logged as in the destructor). After a write-back that read or
     // replaced nothing the object keeps its changes, which its next write-back (the destructor's
     // at the latest) tries again; changes whose lock timed out go with the next write-back of the
-    // file, whichever object makes it. Its copy in memory stays as it is.
+    // file, whichever object makes it (this object's next one included, though it changed nothing
+    // since). Its copy in memory stays as it is.
     bool Flush();
     // Why the last Flush failed (the system's error text where the system gave one); empty after
     // one that succeeded.
@@ -129,7 +130,8 @@ public:
     // write. Its copy in memory stays as it is.
     void DiscardChanges();
     // The keys written, then those deleted, since the last write-back ("Section/Key"), each in the
-    // order it was first changed: what a failed write-back leaves unwritten.
+    // order it was first changed: what a failed write-back leaves unwritten (those handed on after
+    // a lock that timed out included, as long as no write-back wrote them).
     std::vector<std::string> ChangedKeys() const;
     const std::string& FileName() const { return fileName_; }
     // Why the file could not be read when the object was made (the store then starts empty);
@@ -168,6 +170,8 @@ private:
     MIniStore deleted_;  // the keys this object deleted since it last wrote them
     std::vector<std::string> madeSectionNames_;
     bool modified_ = false;
+    // This object's changes wait among those handed on after a lock that timed out, for a write-back.
+    bool handedOn_ = false;
     std::string flushError_;
     std::string readError_;
     std::function<bool(std::string& reason)> writeCheck_;

@@ -492,6 +492,82 @@ TEST_F(BaseIniFileWriteBack, ALockHeldTooLongIsLoggedAndTheChangesGoWithTheNextW
     EXPECT_EQ(TestTempDir::Read(path), "[S]\nThird=3\n\n");
 }
 
+// Another program holds the file's lock until told to let go (the write end of its pipe closed,
+// also when the test stops early); at most 30 seconds.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        int toChild[2], fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
+        holder_ = Spawn([&] {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            char byte = ::flock(fd, LOCK_EX) == 0 ? 'L' : 'F';
+            if (::write(fromChild[1], &byte, 1) != 1) return 2;
+            pollfd release{toChild[0], POLLIN, 0};
+            return ::poll(&release, 1, 30000) == 1 ? 0 : 3;
+        });
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        release_ = toChild[1];
+        char byte = 0;
+        locked_ = ::read(fromChild[0], &byte, 1) == 1 && byte == 'L';
+        ::close(fromChild[0]);
+    }
+    ~LockHolder() { Release(); }
+    bool Locked() const { return locked_; }
+    void Release() {
+        if (holder_ <= 0) return;
+        ::close(release_);
+        EXPECT_TRUE(ExitedWith(WaitFor(holder_), 0));
+        holder_ = -1;
+    }
+
+private:
+    pid_t holder_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+// A write-back whose lock timed out hands its changes on to the next write-back of the file; the
+// object's own next one (the destructor's at the latest) is such a write-back, though the object
+// changed nothing since: the encryption key and the servers that the program stores at once are
+// written at its end, as it tells the user. Until then they are named as not written.
+TEST_F(BaseIniFileWriteBack, ChangesWhoseLockTimedOutAreWrittenByTheObjectsNextWriteBack) {
+    TestTempDir::Write(path, "[S]\nOld=1\n");
+    LogRecorder log;
+    const ScopedLockTimeout timeout(std::chrono::milliseconds(200));
+    {
+        BaseIniFile ini(path);
+        {
+            LockHolder holder(path);
+            ASSERT_TRUE(holder.Locked());
+            ini.WriteString("S", "First", "1");
+            ini.DeleteKey("S", "Old");
+            EXPECT_FALSE(ini.Flush());
+            EXPECT_EQ(ini.FlushError(), "the file is locked by another writer");
+            EXPECT_EQ(ini.ChangedKeys(), (std::vector<std::string>{"S/First", "S/Old"}));
+        }
+        EXPECT_EQ(TestTempDir::Read(path), "[S]\nOld=1\n");
+        EXPECT_TRUE(ini.Flush());
+        EXPECT_EQ(TestTempDir::Read(path), "[S]\nFirst=1\n");
+        EXPECT_TRUE(ini.ChangedKeys().empty());
+    }
+    // Handed on and given up: the destruction writes nothing.
+    {
+        BaseIniFile ini(path);
+        LockHolder holder(path);
+        ASSERT_TRUE(holder.Locked());
+        ini.WriteString("S", "Second", "2");
+        EXPECT_FALSE(ini.Flush());
+        ini.DiscardChanges();
+        EXPECT_TRUE(ini.ChangedKeys().empty());
+        holder.Release();
+    }
+    EXPECT_EQ(TestTempDir::Read(path), "[S]\nFirst=1\n");
+}
+
 TEST_F(BaseIniFileWriteBack, AnInterruptedWriteLeavesAPrivateTemporaryThatTheNextWriteRemoves) {
     const std::string original = "[Config]\nEncryptionKey=0123456789abcdef\n";
     TestTempDir::Write(path, original);
