@@ -330,6 +330,37 @@ TEST(HourTables, AgreeWithTheLibrary) {
     }
 }
 
+// Every local time of the days on which the offset changes converts as the library converts it:
+// the hours the clock skips or repeats by a whole hour, and those of a half-hour change, in which
+// half of the hour 02:00 is skipped (02:30 to 02:59 are times of the new offset) or repeated.
+TEST(HourTables, AgreeWithTheLibraryOnTheDaysTheOffsetChanges) {
+    const struct {
+        const char* zone;
+        int year, month, day;
+    } cases[] = {
+        {kZoneNewYork, 2021, 3, 14},        {kZoneNewYork, 2021, 11, 7},  {kZoneBerlin, 2021, 3, 28},
+        {kZoneBerlin, 2021, 10, 31},        {kZoneLordHowe, 2021, 10, 3}, {kZoneLordHowe, 2021, 4, 4},
+        {kZoneMidnightChange, 2021, 3, 14},
+    };
+    for (const auto& c : cases) {
+        ScopedTimeZone tz(c.zone);
+        for (int minute = 0; minute < 24 * 60; minute += 5) {
+            MTimeParts t = MTimeParts::Cleared();
+            t.tm_year = c.year - 1900;
+            t.tm_mon = c.month - 1;
+            t.tm_mday = c.day;
+            t.tm_hour = minute / 60;
+            t.tm_min = minute % 60;
+            t.tm_sec = 7;
+            std::tm copy = t.ToTm();
+            SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month) + "/" + std::to_string(c.day) +
+                         " " + std::to_string(t.tm_hour) + ":" + std::to_string(t.tm_min));
+            EXPECT_EQ(LocalHourTable::ToSeconds(t), mktime(&copy));
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
 TEST(HourTables, FieldsOutsideTheTableStillConvert) {
     ScopedTimeZone tz(kZoneNewYork);
     MTimeParts t = MTimeParts::Cleared();
