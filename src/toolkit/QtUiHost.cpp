@@ -16,10 +16,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "core/MError.h"
 #include "core/PathText.h"
@@ -72,6 +75,39 @@ std::string PlaceThatComesBack(std::string path) {
     while (!path.empty() && !PathComesBack(path)) path = FolderOf(path);
     return path;
 }
+
+// The print dialog, which refuses a page range whose first page comes after its last with a box
+// saying so, the range left as typed for the user to mend (the platform's dialog printed the first
+// page alone). The range's controls are named so by Qt's dialog.
+class RangeCheckedPrintDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void accept() override {
+        const auto* range = findChild<QRadioButton*>("printRange");
+        auto* from = findChild<QSpinBox*>("from");
+        const auto* to = findChild<QSpinBox*>("to");
+        if (range && from && to && range->isChecked() && from->value() > to->value()) {
+            Ui().MessageBox(this,
+                            "The pages from " + std::to_string(from->value()) + " to " +
+                                std::to_string(to->value()) +
+                                " cannot be printed: the first page comes after the last.",
+                            "Print", BoxIcon::Error, BoxButtons::Ok);
+            // The dialog folded its options away as its Print was pressed: they show again.
+            if (!from->isVisible()) {
+                for (QPushButton* button : findChildren<QPushButton*>())
+                    if (button->text().contains(QStringLiteral("Options"))) {
+                        button->click();
+                        break;
+                    }
+            }
+            from->setFocus();
+            from->selectAll();
+            return;
+        }
+        QPrintDialog::accept();
+    }
+};
 
 }  // namespace
 
@@ -179,7 +215,7 @@ bool QtUiHost::PrintSetup(QWidget* owner, QPrinter* printer) {
 
 bool QtUiHost::SetUpPrint(QWidget* owner, QPrinter& printer, PrintSheets& sheets) {
     const ShownOver over(owner);
-    QPrintDialog dialog(&printer, over.Owner());
+    RangeCheckedPrintDialog dialog(&printer, over.Owner());
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
     dialog.setOption(QAbstractPrintDialog::PrintSelection);
     // The last page is not known yet: any may be asked for, a page past the end prints the last.

@@ -9,11 +9,16 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
@@ -29,6 +34,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "DialogControls.h"
 #include "core/BaseIniFile.h"
@@ -686,6 +692,99 @@ TEST_F(GridTools, ThePrintDialogIsToldTheSheetsAndTheRangeChosenInItIsPrinted) {
     EXPECT_EQ(print(QPrinter::CurrentPage, 0, 0, "current.pdf"), 1);
     EXPECT_EQ(print(QPrinter::Selection, 0, 0, "selection.pdf"), 1);
     EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// The print dialog worked by keys alone, from the window's popup menu: its options shown by their
+// accelerator, the range's first and last page typed. A reversed range is refused with a box that
+// says why, the dialog staying up with the range as typed (the first page alone was printed, as if
+// asked for); mended, the range prints its sheets, and Escape gives up the dialog, printing nothing.
+TEST_F(GridTools, ThePrintDialogIsWorkedByKeysAndRefusesAReversedRange) {
+    ScopedEnvironment environment;
+    environment.Set("CUPS_SERVER", dir.File("no-print-server").c_str());  // the printer a PDF as it comes
+    Open(1000);
+    const std::string pdf = dir.File("keys.pdf");
+    Activate(&area);
+    Grid().setFocus();
+    auto* popup = window->findChild<QMenu*>("PopupMenu");
+    ASSERT_NE(popup, nullptr);
+    const auto focused = [] { return QApplication::focusWidget(); };
+    // Tab until the focus is on the widget of that name, at most once round the dialog.
+    const auto tabTo = [&](QWidget& dialog, const char* name) {
+        for (int i = 0; i < 40 && !(focused() && focused()->objectName() == name); ++i)
+            PlatformKey(dialog.windowHandle(), Qt::Key_Tab);
+        if (focused() && focused()->objectName() == name) return true;
+        ADD_FAILURE() << "Tab never reaches " << name << " from "
+                      << (focused() ? focused()->metaObject()->className() : "no widget") << " "
+                      << (focused() ? FromQt(focused()->objectName()) : "");
+        return false;
+    };
+    const auto typeInto = [&](QWidget& dialog, const char* name, const QString& text) {
+        if (!tabTo(dialog, name)) return false;
+        PlatformKey(dialog.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        PlatformType(dialog.windowHandle(), text);
+        return true;
+    };
+    std::vector<std::string> boxes;
+    std::vector<std::pair<int, int>> rangeAfterBox;
+    int dialogs = 0;
+    ModalResponder responder([&](QWidget* modal) {
+        if (qobject_cast<QProgressDialog*>(modal)) return;  // the print's own, gone with it
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        QWindow* keys = dialog->windowHandle();
+        if (++dialogs > 1) {
+            PlatformKey(keys, Qt::Key_Escape);
+            return;
+        }
+        ASSERT_TRUE(WaitActive(dialog));
+        auto* count = dialog->findChild<QLabel*>("PrintSheetsLabel");
+        ASSERT_NE(count, nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return count->text() == "23 pages"; }, int(TestWaitsLeft().count())))
+            << FromQt(count->text());
+        ASSERT_TRUE(typeInto(*dialog, "filename", QString::fromStdString(pdf)));
+        PlatformKey(keys, Qt::Key_O, Qt::AltModifier);
+        ASSERT_TRUE(tabTo(*dialog, "printAll"));
+        PlatformKey(keys, Qt::Key_Down);
+        auto* range = dialog->findChild<QRadioButton*>("printRange");
+        ASSERT_TRUE(range && range->isChecked());
+        ASSERT_TRUE(typeInto(*dialog, "from", "5"));
+        ASSERT_TRUE(typeInto(*dialog, "to", "3"));
+        {
+            // The box that Return brings up while this answer runs.
+            const ModalResponder boxAnswer([&](QWidget* shown) {
+                auto* box = qobject_cast<QMessageBox*>(shown);
+                ASSERT_NE(box, nullptr) << shown->metaObject()->className();
+                boxes.push_back(FromQt(box->windowTitle()) + "|" + FromQt(box->text()));
+                PlatformKey(box->windowHandle(), Qt::Key_Return);
+            });
+            PlatformKey(keys, Qt::Key_Return);
+        }
+        if (!dialog->isVisible()) return;
+        rangeAfterBox.emplace_back(dialog->findChild<QSpinBox*>("from")->value(),
+                                   dialog->findChild<QSpinBox*>("to")->value());
+        // The keyboard is back in the dialog, on the range's first page.
+        ASSERT_TRUE(WaitActive(dialog));
+        EXPECT_EQ(focused(), dialog->findChild<QSpinBox*>("from"));
+        ASSERT_TRUE(typeInto(*dialog, "to", "7"));
+        PlatformKey(keys, Qt::Key_Return);
+    });
+    PlatformKey(Grid().window()->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(popup->isVisible());
+    PlatformKey(popup->windowHandle(), Qt::Key_P, Qt::NoModifier, "p");
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{
+                  "Print|The pages from 5 to 3 cannot be printed: the first page comes after the last."}));
+    EXPECT_EQ(rangeAfterBox, (std::vector<std::pair<int, int>>{{5, 3}}));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(PdfPages(TestTempDir::Read(pdf)), 3);
+
+    std::filesystem::remove(pdf);
+    PlatformKey(Grid().window()->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    PlatformKey(popup->windowHandle(), Qt::Key_P, Qt::NoModifier, "p");
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
 // The report's measures are printer pixels: printed at a PDF printer's own resolution (1200 dpi),
