@@ -41,6 +41,8 @@ public:
     // A filter operand: read as a date and written back as digits.
     explicit MDateText(const std::string& operand) { SetDate(D(operand)); }
     explicit MDateText(const D& date) { SetDate(date); }
+    // An operand read relative to today ("n", "n+...") changes with the clock.
+    static bool IsConstantOperand(const std::string& operand) { return D::IsConstantOperand(operand); }
     void Assign(const MDateText& other) { *this = other; }
 
     // The local date of a date (its valid flag is not looked at), as digits.

@@ -34,6 +34,10 @@ public:
     MTimeText() { Clear(); }
     // A filter operand: read as a time of day and written back as digits.
     explicit MTimeText(const std::string& operand) : MTimeText(MTimeTimePoint(operand)) {}
+    // An operand read relative to now ("n", "n+...") changes with the clock.
+    static bool IsConstantOperand(const std::string& operand) {
+        return MTimeTimePoint::IsConstantOperand(operand);
+    }
     // Pads, then the time's digits.
     explicit MTimeText(const MTimeTimePoint& time) {
         Clear();
