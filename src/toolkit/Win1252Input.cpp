@@ -28,6 +28,21 @@ bool IsHeldByCodePage(char32_t c) {
 // At most this many characters are named; a longer list ends in an ellipsis.
 constexpr int kNamedCharacters = 5;
 
+void BeepWithTip(QWidget* field, const QString& tip) {
+    Ui().Beep();
+    QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (!cursor.isValid() || !field->rect().contains(cursor.topLeft()))
+        cursor = QRect(0, 0, 1, field->height());
+    QToolTip::showText(field->mapToGlobal(cursor.topLeft()), tip, field);
+}
+
+// Whether the edit's text with the pasted text in place of its selection is longer than the edit
+// takes. A masked edit's text holds its mask's blanks: its length is the mask's.
+bool LongerThanEdit(const QLineEdit* edit, const QString& pasted) {
+    if (!edit->inputMask().isEmpty()) return false;
+    return edit->text().size() - edit->selectedText().size() + pasted.size() > edit->maxLength();
+}
+
 }  // namespace
 
 Win1252Input::Win1252Input(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
@@ -101,14 +116,9 @@ QString Win1252Input::RefusalText(const QString& refused, bool hidden, const QSt
 
 void Win1252Input::Refuse(QWidget* field, const QString& refused, const QString& takesInWords) {
     if (refused.isEmpty()) return;
-    Ui().Beep();
-    QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    if (!cursor.isValid() || !field->rect().contains(cursor.topLeft()))
-        cursor = QRect(0, 0, 1, field->height());
     const auto* edit = qobject_cast<const QLineEdit*>(field);
     const bool hidden = edit && edit->echoMode() != QLineEdit::Normal;
-    QToolTip::showText(field->mapToGlobal(cursor.topLeft()), RefusalText(refused, hidden, takesInWords),
-                       field);
+    BeepWithTip(field, RefusalText(refused, hidden, takesInWords));
 }
 
 QValidator::State Win1252Input::validate(QString& input, int&) const {
@@ -132,6 +142,14 @@ bool Win1252Input::Active() const {
 bool Win1252Input::PasteKept(QClipboard::Mode mode) {
     const QString text = QGuiApplication::clipboard()->text(mode);
     const QString refused = RefusedHere(text);
+    // The edit would cut a paste at its length, and a number or a name would go in as another: a
+    // paste that it cannot hold whole is refused whole.
+    if ((refused.isEmpty() || !takes_) && LongerThanEdit(edit_, refused.isEmpty() ? text : Without(text))) {
+        BeepWithTip(edit_,
+                    QStringLiteral("The text pasted is longer than this field takes: %1 characters at most.")
+                        .arg(edit_->maxLength()));
+        return true;
+    }
     if (refused.isEmpty()) return false;
     if (!takes_) edit_->insert(Without(text));
     RefuseHere(refused);

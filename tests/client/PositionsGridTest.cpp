@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <fstream>
@@ -417,6 +420,59 @@ TEST_F(PositionsGridTest, TheScreensCheckedTextsRefuseForbiddenCharactersAsTheyA
     window.Grid()->setFocus();
     PlatformKey(area.windowHandle(), Qt::Key_Insert);  // New...
     EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// A paste by Ctrl+V longer than its field takes is refused whole, with the beep and a tip saying
+// how much the field takes, where the edit cut it and a quantity of nine digits went out as its
+// first eight; a paste that fits goes in. Escape then leaves without sending.
+TEST_F(PositionsGridTest, APasteLongerThanItsFieldIsRefusedWholeNotCut) {
+    ASSERT_TRUE(LogInNow("part"));
+    TPositionsGridForm& window = OpenPositions();
+    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+        QWindow* keys = form.windowHandle();
+        Activate(&form);
+        const struct {
+            Qt::Key key;  // the label's key
+            const char* letter;
+            Edit* edit;
+            std::string tooLong;
+            std::string fits;
+            const char* tip;
+        } cases[] = {
+            {Qt::Key_L, "l", form.mpLongQuantityEdit, "123456789", "12345678",
+             "The text pasted is longer than this field takes: 8 characters at most."},
+            {Qt::Key_S, "s", form.mpShortQuantityEdit, "000000001", "1",
+             "The text pasted is longer than this field takes: 8 characters at most."},
+            {Qt::Key_A, "a", form.mpAccountNumberEdit, "NW-101-0123456789", "NW-101",
+             "The text pasted is longer than this field takes: 16 characters at most."},
+            {Qt::Key_E, "e", form.mpExternalSymbolEdit, "ABC 20301220 P 110.00 AND MORE 1",
+             "ABC 20301220 P 110.00",
+             "The text pasted is longer than this field takes: 30 characters at most."},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.tooLong);
+            PlatformKey(keys, c.key, Qt::AltModifier, c.letter);
+            ASSERT_EQ(form.focusWidget(), c.edit);
+            const int beeps = ui.beeps;
+            QToolTip::hideText();
+            QGuiApplication::clipboard()->setText(QString::fromStdString(c.tooLong));
+            PlatformKey(keys, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(c.edit->Text(), "");
+            EXPECT_EQ(ui.beeps, beeps + 1);
+            EXPECT_EQ(QToolTip::isVisible() ? FromQt(QToolTip::text()) : std::string(), c.tip);
+            QGuiApplication::clipboard()->setText(QString::fromStdString(c.fits));
+            PlatformKey(keys, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(c.edit->Text(), c.fits);
+            EXPECT_EQ(ui.beeps, beeps + 1);
+        }
+        PlatformKey(keys, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+    });
+    Activate(&area);
+    window.Grid()->setFocus();
+    PlatformKey(area.windowHandle(), Qt::Key_Insert);  // New...
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_TRUE(Received("PN").empty());
 }
 
 TEST_F(PositionsGridTest, TheScreenStopsAtTheFirstFailedCheck) {
