@@ -435,63 +435,6 @@ TEST_F(BaseIniFileWriteBack, ProcessesWritingAtOnceLoseNoKey) {
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"Korvane.ini"});
 }
 
-TEST_F(BaseIniFileWriteBack, ALockHeldTooLongIsLoggedAndTheChangesGoWithTheNextWrite) {
-    TestTempDir::Write(path, "[S]\nOld=1\n");
-    int toChild[2], fromChild[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(fromChild), 0);
-    const pid_t holder = Spawn([&] {
-        ::close(toChild[1]);
-        ::close(fromChild[0]);
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        char byte = ::flock(fd, LOCK_EX) == 0 ? 'L' : 'F';
-        if (::write(fromChild[1], &byte, 1) != 1) return 2;
-        pollfd release{toChild[0], POLLIN, 0};
-        return ::poll(&release, 1, 30000) == 1 ? 0 : 3;  // holds the lock until told, at most 30 s
-    });
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    // Closing the pipe tells the holder to let go, also when the test stops early.
-    struct Release {
-        int fd;
-        pid_t holder;
-        ~Release() {
-            if (holder < 0) return;
-            ::close(fd);
-            EXPECT_TRUE(ExitedWith(WaitFor(holder), 0));
-        }
-    } release{toChild[1], holder};
-    char byte = 0;
-    ASSERT_EQ(::read(fromChild[0], &byte, 1), 1);
-    ::close(fromChild[0]);
-    ASSERT_EQ(byte, 'L');
-
-    LogRecorder log;
-    {
-        ScopedLockTimeout timeout(std::chrono::milliseconds(200));
-        BaseIniFile ini(path);
-        ini.WriteString("S", "First", "1");
-        ini.DeleteKey("S", "Old");
-    }
-    EXPECT_EQ(TestTempDir::Read(path), "[S]\nOld=1\n");
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0].level, LOG_ERROR);
-    EXPECT_EQ(log.messages[0].text,
-              "Unable to lock the file " + path + " within 200 ms, changes kept for the next write");
-
-    ::close(release.fd);
-    release.fd = -1;
-    EXPECT_TRUE(ExitedWith(WaitFor(holder), 0));
-    release.holder = -1;
-
-    WriteKey("S", "Second", "2");
-    EXPECT_EQ(TestTempDir::Read(path), "[S]\nFirst=1\nSecond=2\n");
-    EXPECT_EQ(log.messages.size(), 1u);
-    std::filesystem::remove(path);
-    WriteKey("S", "Third", "3");  // the kept changes went with the write that carried them
-    EXPECT_EQ(TestTempDir::Read(path), "[S]\nThird=3\n\n");
-}
-
 // Another program holds the file's lock until told to let go (the write end of its pipe closed,
 // also when the test stops early); at most 30 seconds.
 class LockHolder {
@@ -529,6 +472,34 @@ private:
     int release_ = -1;
     bool locked_ = false;
 };
+
+TEST_F(BaseIniFileWriteBack, ALockHeldTooLongIsLoggedAndTheChangesGoWithTheNextWrite) {
+    TestTempDir::Write(path, "[S]\nOld=1\n");
+    LockHolder holder(path);
+    ASSERT_TRUE(holder.Locked());
+
+    LogRecorder log;
+    {
+        ScopedLockTimeout timeout(std::chrono::milliseconds(200));
+        BaseIniFile ini(path);
+        ini.WriteString("S", "First", "1");
+        ini.DeleteKey("S", "Old");
+    }
+    EXPECT_EQ(TestTempDir::Read(path), "[S]\nOld=1\n");
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].level, LOG_ERROR);
+    EXPECT_EQ(log.messages[0].text,
+              "Unable to lock the file " + path + " within 200 ms, changes kept for the next write");
+
+    holder.Release();
+
+    WriteKey("S", "Second", "2");
+    EXPECT_EQ(TestTempDir::Read(path), "[S]\nFirst=1\nSecond=2\n");
+    EXPECT_EQ(log.messages.size(), 1u);
+    std::filesystem::remove(path);
+    WriteKey("S", "Third", "3");  // the kept changes went with the write that carried them
+    EXPECT_EQ(TestTempDir::Read(path), "[S]\nThird=3\n\n");
+}
 
 // A write-back whose lock timed out hands its changes on to the next write-back of the file; the
 // object's own next one (the destructor's at the latest) is such a write-back, though the object
