@@ -18,6 +18,8 @@ public:
     virtual bool WaitForTimer(bool block);
 
     int64_t GetLastAttempt() const { return lastAttempt_; }
+    // The period from the next attempt on.
+    void SetPeriod(const MTimeDuration& period) { *period_ = period; }
 
 private:
     std::unique_ptr<MTimeDuration> period_;

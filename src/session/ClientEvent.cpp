@@ -1,12 +1,14 @@
 #include "session/ClientEvent.h"
 
+#include "fields/MTimeDuration.h"
 #include "net/MEventMediatorLegacy.h"
 #include "net/MSocketBufferingOut.h"
 
 ClientEvent::ClientEvent(int32_t id, MEventMediatorLegacy& mediator, MSocketBufferingIn* input,
-                         MSocketBufferingOut* output, const MSocketAddressList& addresses)
+                         MSocketBufferingOut* output, const MSocketAddressList& addresses,
+                         const MTimeDuration& spacing)
     : MEventActiveTcpSocketWithTime(id, &mediator, input, output, mediator.GetWaiter(), &addresses, true,
-                                    true, nullptr, false) {}
+                                    true, &spacing, false) {}
 
 bool ClientEvent::Connect(bool block) {
     const bool result = MEventActiveTcpSocketWithTime::Connect(block);

@@ -3,15 +3,18 @@
 // it has connected, so that the pump can tell a reconnection inside a running session. The flag
 // is cleared only by the session, when the server acknowledges the new connection. A connection
 // that goes down takes with it the messages it left unsent: they are dropped from the outgoing
-// queue, so that a new connection never opens with an old connection's messages.
+// queue, so that a new connection never opens with an old connection's messages. Its connection
+// attempts are at least the spacing given apart.
 #include "net/MEventActiveTcpSocketWithTime.h"
 
 class MEventMediatorLegacy;
+class MTimeDuration;
 
 class ClientEvent : public MEventActiveTcpSocketWithTime {
 public:
     ClientEvent(int32_t id, MEventMediatorLegacy& mediator, MSocketBufferingIn* input,
-                MSocketBufferingOut* output, const MSocketAddressList& addresses);
+                MSocketBufferingOut* output, const MSocketAddressList& addresses,
+                const MTimeDuration& spacing);
 
     bool Connect(bool block) override;
     bool Disconnect() override;

@@ -3,6 +3,7 @@
 // server. It owns the connection events, the outgoing message queue, the data store and the login
 // state; the main window pumps it and refreshes the grids from its process timer. GUI thread only.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -401,6 +402,9 @@ public:
     uint32_t LogoutTimeout = kLogoutTimeoutMilliseconds;  // milliseconds
     // Event clock count; 0: no logout's connection waits for its end.
     int64_t LogoutDeadline = 0;
+    // The least time between two connection attempts of the client socket, a reconnection's
+    // included: 2 seconds unless set.
+    void SetConnectionSpacing(std::chrono::milliseconds spacing);
     std::array<int32_t, 4> OpenHistoricalWindows{};
     std::array<QuerySlot, 4> QuerySlots;  // HV, PQ, OR, AR
     int16_t HourglassCount = 0;           // the toolkit's busy cursor keeps the cursor to restore
@@ -511,6 +515,7 @@ private:
     void MakeEvents(const MIpHostList& hosts, const MIpServiceList& services);
     // The lists, as read, that the events were made for ("hosts\nports").
     std::string eventsServerLists_;
+    std::chrono::milliseconds connectionSpacing_{2000};
     // The logout's connection ended (its acknowledgment, its close, or its time-out): the client's
     // side of it ends as StopConnection says, and a login made meanwhile goes out first on the
     // next connection, its deadline unchanged.

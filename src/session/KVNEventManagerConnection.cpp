@@ -4,6 +4,8 @@
 
 #include "core/MError.h"
 #include "core/ProcessClock.h"
+#include "core/TimeUnits.h"
+#include "fields/MTimeDuration.h"
 #include "net/MSocketAddressList.h"
 #include "net/MSocketBufferIn.h"
 #include "net/MSocketBufferOut.h"
@@ -71,8 +73,15 @@ void KVNEventManager::MakeEvents(const MIpHostList& hosts, const MIpServiceList&
     const MSocketAddressList addresses(hosts, services, nullptr, false);
     ClientSocketEvent =
         std::make_unique<ClientEvent>(kClientEventId, GetMediator(), new MSocketBufferIn(nullptr, 0x10000),
-                                      new MSocketBufferOut(&MessageQueue, nullptr, 0, 0x10000), addresses);
+                                      new MSocketBufferOut(&MessageQueue, nullptr, 0, 0x10000), addresses,
+                                      MTimeDuration(connectionSpacing_.count(), TIME_UNIT_MILLISECOND));
     ClientSocketEvent->SetActive(false);
+}
+
+void KVNEventManager::SetConnectionSpacing(std::chrono::milliseconds spacing) {
+    connectionSpacing_ = spacing;
+    if (ClientSocketEvent)
+        ClientSocketEvent->SetPeriod(MTimeDuration(spacing.count(), TIME_UNIT_MILLISECOND));
 }
 
 void KVNEventManager::Disconnect() {

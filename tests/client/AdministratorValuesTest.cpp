@@ -57,6 +57,7 @@ std::unique_ptr<testserver::TestServer> DeskServer() {
 std::unique_ptr<TMainForm> DeskWindow() {
     auto form = std::make_unique<TMainForm>();
     form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
+    form->Session().SetConnectionSpacing(kTestConnectionSpacing);
     form->show();
     QApplication::setActiveWindow(form.get());
     EXPECT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));

@@ -24,6 +24,7 @@
 #include "store/CommandHistory.h"
 #include "store/TInterfaceView.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 #include "toolkit/Edit.h"
 #include "toolkit/MessageRouter.h"
 #include "toolkit/QtText.h"
@@ -35,6 +36,7 @@ class ClientGridFixture : public SessionFixture {
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
+        session->SetConnectionSpacing(kTestConnectionSpacing);
         area.resize(900, 600);
         area.show();
     }

@@ -34,6 +34,7 @@ struct ConnectedForm : ::testing::Test {
         form = std::make_unique<TMainForm>();
         // The login's bound lasts as long as the test's waits: it cannot end first.
         form->Session().LoginTimeout = kProgramBoundSeconds;
+        form->Session().SetConnectionSpacing(kTestConnectionSpacing);
         form->ProcessTimer().SetEnabled(false);
         form->ProcessMessagesTimer().SetEnabled(false);
         form->Session().ClientSocketEvent->SetActive(true);

@@ -141,6 +141,7 @@ TEST(ClientSettingsTest, TheServersOneCommandGivesTheClientItsSettings) {
     ASSERT_FALSE(server.Port().empty());
     const auto form = std::make_unique<TMainForm>();
     form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
+    form->Session().SetConnectionSpacing(kTestConnectionSpacing);
     form->ProcessTimer().SetEnabled(false);
     EXPECT_EQ(form->SettingsFilePath(), environment.File("demo") + "/Korvane.ini");
     EXPECT_EQ(form->EncryptionKey(), "0123456789abcdef");

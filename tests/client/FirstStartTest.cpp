@@ -56,6 +56,7 @@ const char kPressF9[] = "Press F9 to log in";
 std::unique_ptr<TMainForm> FirstStartForm() {
     auto form = std::make_unique<TMainForm>();
     form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
+    form->Session().SetConnectionSpacing(kTestConnectionSpacing);
     form->ProcessTimer().SetEnabled(false);
     form->ProcessMessagesTimer().SetEnabled(false);
     return form;

@@ -71,6 +71,7 @@ struct MainFormActions : ::testing::Test {
         environment.WriteSettings("[Config]\n" + settings);
         form = std::make_unique<TMainForm>();
         form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
+        form->Session().SetConnectionSpacing(kTestConnectionSpacing);
         form->ProcessTimer().SetEnabled(false);
         form->ProcessMessagesTimer().SetEnabled(false);
     }

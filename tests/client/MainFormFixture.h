@@ -40,6 +40,7 @@ struct LoggedInForm : ::testing::Test {
         form = std::make_unique<TMainForm>();
         // The login's bound lasts as long as the test's waits: it cannot end first.
         form->Session().LoginTimeout = kProgramBoundSeconds;
+        form->Session().SetConnectionSpacing(kTestConnectionSpacing);
     }
     void TearDown() override {
         form.reset();

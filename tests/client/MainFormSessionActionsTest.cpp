@@ -837,6 +837,7 @@ TEST(DemoPath, F9LogsInWithTheSettingsTheServerWrote) {
     {
         TMainForm form;
         form.Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
+        form.Session().SetConnectionSpacing(kTestConnectionSpacing);
         form.show();
         QApplication::setActiveWindow(&form);
         ScriptedUi ui;

@@ -405,8 +405,8 @@ TEST_F(CloseDuringThePumpFreshProcess, ACloseDuringTheRetriesOfALoginEndsTheProg
     EXPECT_FALSE(UserInputHold::IsCloseRequested());
 
     // Logged in again. In the middle of the load, once the connection is past the socket's spacing
-    // between attempts, the server goes; the session retries the login every two seconds, within
-    // a login's bound that the test's steps do not reach.
+    // between attempts, the server goes; the session retries the login at each spacing, within a
+    // login's bound that the test's steps do not reach.
     form->Session().LoginTimeout = 120;
     server->RefuseConnections(false);
     server->HoldEndOfLoad(true);
@@ -417,7 +417,7 @@ TEST_F(CloseDuringThePumpFreshProcess, ACloseDuringTheRetriesOfALoginEndsTheProg
                 received.begin(), received.end(),
                 [](const testserver::Arrival& a) { return a.session == 2 && a.bytes.rfind("TC", 0) == 0; });
             return CountArrivedOn(received, 2, "TF") == 1 &&
-                   std::chrono::steady_clock::now() > login->at + 2100ms;
+                   std::chrono::steady_clock::now() > login->at + kPastTheConnectionSpacing;
         },
         TestWaitsLeft(),
         [&] {
@@ -575,7 +575,7 @@ TEST_P(CloseDuringAHeldLoadFreshProcess, OfAReconnectionSendsTheTDOnTheNewConnec
         [&] {
             const std::vector<testserver::Arrival> received = server->GetReceived();
             return CountArrivedOn(received, 1, "TF") == 1 &&
-                   std::chrono::steady_clock::now() > received.front().at + 2100ms;
+                   std::chrono::steady_clock::now() > received.front().at + kPastTheConnectionSpacing;
         },
         TestWaitsLeft(), [&] { server->DropConnections(false); });
     // The second login's acknowledgment read: its component notice has gone out.
@@ -629,7 +629,7 @@ TEST_P(CloseOfAModifiedWorkspace, AsksAfterThePumpAndDoesWhatItsAnswerSays) {
     server->HoldEndOfLoad(true);
     const ReleaseLater fallback(*server);
     const auto connected = server->GetReceived().front().at;
-    RunUntil([&] { return std::chrono::steady_clock::now() > connected + 2100ms; });
+    RunUntil([&] { return std::chrono::steady_clock::now() > connected + kPastTheConnectionSpacing; });
     server->DropConnections(false);
     const Meanwhile closed([&] { return CountArrivedOn(server->GetReceived(), 2, "TF") == 1; },
                            TestWaitsLeft(),

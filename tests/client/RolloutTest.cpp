@@ -50,6 +50,7 @@ std::unique_ptr<testserver::TestServer> StartDemoServer() {
 std::unique_ptr<TMainForm> ShownForm() {
     auto form = std::make_unique<TMainForm>();
     form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
+    form->Session().SetConnectionSpacing(kTestConnectionSpacing);
     form->show();
     QApplication::setActiveWindow(form.get());
     EXPECT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));

@@ -62,6 +62,7 @@ struct WorkspaceForm : ::testing::Test {
         environment.WriteSettings("[Config]\n" + settings);
         form = std::make_unique<TMainForm>();
         form->Session().LoginTimeout = kProgramBoundSeconds;  // cannot end before the test's waits
+        form->Session().SetConnectionSpacing(kTestConnectionSpacing);
         form->ProcessTimer().SetEnabled(false);
         form->ProcessMessagesTimer().SetEnabled(false);
         form->resize(1000, 700);

@@ -25,6 +25,13 @@ inline constexpr std::chrono::seconds kWatchdogEnd{240};
 // first on a starved machine. A test of such a bound's end sets a short one and waits for its end.
 inline constexpr std::uint32_t kProgramBoundSeconds = std::uint32_t(kTestWaits.count());
 
+// The session's least time between two connection attempts as a test sets it (the program's is 2
+// seconds): a test's logins and reconnections then do not each wait out the program's spacing,
+// while a server that refuses is still not tried in a tight loop. A test that waits for a time past
+// the spacing, for an attempt that it allows or for none to come, waits kPastTheConnectionSpacing.
+inline constexpr std::chrono::milliseconds kTestConnectionSpacing{100};
+inline constexpr std::chrono::milliseconds kPastTheConnectionSpacing = 5 * kTestConnectionSpacing;
+
 // How long the running test has run; 0 outside a test.
 inline std::chrono::milliseconds TestRunTime() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
