@@ -82,12 +82,14 @@ int PrintGridReport(TBaseGridForm& window, const GridRowTexts& rows, int colCoun
     const int currentCol = window.Grid()->Col();
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(ToQt(application));
+    // The file the user named: the spool has the printer draw a new file beside it.
+    const std::string file = FromQt(printer.outputFileName());
     PrintSpool spool(printer);
     std::string message;
     QPainter painter;
     if (!spool.Ready() || !painter.begin(&printer)) {
-        // The spool's own failure says why (no spool file); else the printer or its file failed.
-        const std::string file = FromQt(printer.outputFileName());
+        // The spool's own failure says why (no spool file, a file that cannot be written); else
+        // the printer or its file failed.
         if (spool.Ready())
             message = "The report could not be printed: " +
                       (file.empty() ? std::string("the printer could not be opened.")

@@ -1,22 +1,34 @@
 #include "toolkit/PrintSpool.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "core/MError.h"
+#include "core/MIniStore.h"
+#include "core/PathText.h"
+#include "core/TemporaryFile.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QueueJob.h"
 #include "toolkit/UiHost.h"
 
 PrintSpool::PrintSpool(QPrinter& printer) : printer_(printer), queue_(Ui().ChosenQueue(printer)) {
-    if (!queue_) return;
+    if (!queue_) {
+        BesideFile();
+        return;
+    }
     // The queue takes the copies and the sides; the document holds one copy.
     const QPageLayout layout = printer.pageLayout();
     const int resolution = printer.resolution();
@@ -35,8 +47,85 @@ PrintSpool::PrintSpool(QPrinter& printer) : printer_(printer), queue_(Ui().Chose
     printer.setCopyCount(1);
 }
 
+PrintSpool::~PrintSpool() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+    }
+    if (!temporary_.empty()) printer_.setOutputFileName(named_);
+}
+
+void PrintSpool::BesideFile() {
+    if (printer_.outputFormat() != QPrinter::PdfFormat || printer_.outputFileName().isEmpty()) return;
+    named_ = printer_.outputFileName();
+    const std::string target = MIniStore::FollowLinks(PathFromQt(named_));
+    struct stat old {};
+    mode_t mode = 0666;  // as any file the user makes, less the umask
+    if (::stat(target.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            refusal_ = std::strerror(EISDIR);
+            return;
+        }
+        if (!S_ISREG(old.st_mode)) return;
+        // The permission bits decide, also for a user whom the system would let write anyway.
+        if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+            refusal_ = "the file is read-only";
+            return;
+        }
+        mode = old.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        refusal_ = std::strerror(errno);
+        return;
+    }
+    fd_ = TemporaryFile::Create(target, ".", mode, temporary_);
+    if (fd_ < 0) {
+        refusal_ = std::strerror(errno);
+        temporary_.clear();
+        return;
+    }
+    // The new file keeps the permissions of the one it replaces.
+    if (S_ISREG(old.st_mode)) (void)::fchmod(fd_, mode);
+    target_ = target;
+    printer_.setOutputFileName(PathToQt(temporary_));
+}
+
+std::string PrintSpool::Incomplete() const {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return std::strerror(errno);
+    constexpr std::string_view kEnd = "%%EOF";
+    char tail[16] = {};
+    const off_t size = status.st_size;
+    const off_t from = std::max<off_t>(0, size - static_cast<off_t>(sizeof tail));
+    const ssize_t got = ::pread(fd_, tail, static_cast<std::size_t>(size - from), from);
+    std::string_view end(tail, got > 0 ? static_cast<std::size_t>(got) : 0);
+    while (!end.empty() && (end.back() == '\n' || end.back() == '\r')) end.remove_suffix(1);
+    if (end.ends_with(kEnd)) return {};
+    // One byte more at its end meets what the writer met.
+    if (::pwrite(fd_, "\n", 1, size) < 0) return std::strerror(errno);
+    return "it was cut short";
+}
+
+bool PrintSpool::FinishFile(bool complete, std::string& message) {
+    const auto refused = [&](const std::string& why) {
+        message = "The report could not be printed: the file " + PathText(PathFromQt(named_)) +
+                  " could not be written (" + why + ").";
+        return false;
+    };
+    if (!refusal_.empty()) return refused(refusal_);
+    if (fd_ < 0) return true;
+    std::string why = complete ? Incomplete() : std::string();
+    if (complete && why.empty() && ::fsync(fd_) != 0) why = std::strerror(errno);
+    if (::close(fd_) != 0 && complete && why.empty()) why = std::strerror(errno);
+    fd_ = -1;
+    if (complete && why.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        why = std::strerror(errno);
+    if (complete && why.empty()) return true;
+    ::unlink(temporary_.c_str());
+    return complete ? refused(why) : true;
+}
+
 bool PrintSpool::Finish(bool complete, const GoOn& goOn, std::string& message) {
-    if (!queue_) return true;
+    if (!queue_) return FinishFile(complete, message);
     if (!Ready()) {
         message = "The report could not be printed: no spool file could be made (" +
                   (dir_ ? FromQt(dir_->errorString()) : std::string("the temporary folder is not there")) +

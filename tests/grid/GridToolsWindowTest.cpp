@@ -1,6 +1,7 @@
 // The grid window's copy, print, column and export tools on a test window over a real view, their
 // dialogs answered by the scripted user interface, and the window's close and resize steps.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,6 +26,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -1429,17 +1432,90 @@ TEST_F(GridLongSteps, APrintersJobWithoutASpoolFileSaysSoAndSendsNothing) {
     }
 }
 
-// A PDF file that cannot be written says so in a box, and prints nothing.
+// A PDF file that cannot be written says so in a box that names it and says why, and prints
+// nothing: a folder that is not there, a folder's name, a read-only file (kept as it was, also for
+// a user whom the system would let write it), a name or a path too long for the file system.
 TEST_F(GridLongSteps, APrintToAFileThatCannotBeWrittenSaysSo) {
     OpenSlow(10);
-    ui.pdf = dir.File("no such folder/report.pdf");
+    std::filesystem::create_directory(dir.File("folder"));
+    TestTempDir::Write(dir.File("read-only.pdf"), "earlier report\n");
+    std::filesystem::permissions(dir.File("read-only.pdf"), std::filesystem::perms::owner_read);
+    std::string deep = dir.Path();
+    while (deep.size() <= PATH_MAX) deep += "/" + std::string(200, 'd');
+    const struct {
+        std::string pdf, why;
+    } cases[] = {
+        {dir.File("no such folder/report.pdf"), "No such file or directory"},
+        {dir.File("folder"), "Is a directory"},
+        {dir.File("read-only.pdf"), "the file is read-only"},
+        {dir.File(std::string(256, 'n') + ".pdf"), "File name too long"},
+        {deep + "/report.pdf", "File name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ui.pdf = c.pdf;
+        ui.ExpectPrintSetup(true);
+        ui.ExpectBox(
+            "Print",
+            "The report could not be printed: the file " + c.pdf + " could not be written (" + c.why + ").",
+            BoxIcon::Error, BoxButtons::Ok, mrOk);
+        PopupItem('p');
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_TRUE(ui.progress.empty());
+    }
+    EXPECT_EQ(TestTempDir::Read(dir.File("read-only.pdf")), "earlier report\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
+    // Nor a new file beside one of them.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".pdf."), std::string::npos) << entry.path();
+}
+
+// A disk that fills while the report is written (here the process's limit on a file's size, its
+// signal ignored): the box names the file and says why, and the user's earlier file of that name
+// is kept whole, with nothing left beside it; so is it after a print cancelled in its progress.
+TEST_F(GridLongSteps, APrintCutShortByAFullDiskSaysSoAndKeepsTheEarlierFile) {
+    OpenSlow(300);
+    ui.pdf = dir.File("report.pdf");
+    TestTempDir::Write(ui.pdf, "earlier report\n");
+    const auto onlyTheEarlierFile = [&] {
+        EXPECT_EQ(TestTempDir::Read(ui.pdf).substr(0, 40), "earlier report\n");
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_EQ(entry.path().filename().string().find("report.pdf."), std::string::npos)
+                << entry.path();
+    };
+    {
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit kept = limit;
+        limit.rlim_cur = 8192;
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        ui.ExpectPrintSetup(true);
+        ui.ExpectBox(
+            "Print",
+            "The report could not be printed: the file " + ui.pdf + " could not be written (File too large).",
+            BoxIcon::Error, BoxButtons::Ok, mrOk);
+        PopupItem('p');
+        ::setrlimit(RLIMIT_FSIZE, &kept);
+        std::signal(SIGXFSZ, signal);
+    }
+    EXPECT_EQ(ui.Pending(), 0u);
+    onlyTheEarlierFile();
+
+    ui.progress.clear();
+    ui.cancelProgress = [](const ScriptedUi::ProgressShown&) { return true; };
     ui.ExpectPrintSetup(true);
-    ui.ExpectBox("Print", "The report could not be printed: the file " + ui.pdf + " could not be written.",
-                 BoxIcon::Error, BoxButtons::Ok, mrOk);
     PopupItem('p');
     EXPECT_EQ(ui.Pending(), 0u);
-    EXPECT_TRUE(ui.progress.empty());
-    EXPECT_FALSE(std::filesystem::exists(ui.pdf));
+    EXPECT_EQ(ui.progress.size(), 1u);
+    onlyTheEarlierFile();
+
+    // With room, the report replaces the earlier file.
+    ui.cancelProgress = nullptr;
+    ui.ExpectPrintSetup(true);
+    PopupItem('p');
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_GT(PdfPages(TestTempDir::Read(ui.pdf)), 1);
 }
 
 // The window's messages that come while a step's progress is up (a reload, a scheduled export's
