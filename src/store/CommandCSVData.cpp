@@ -110,9 +110,17 @@ void CommandCSVData::WriteImportSummary(std::FILE* log, int32_t imported, bool h
 std::FILE* CommandCSVData::OpenImportLog(const std::string& fileName, bool append) {
     std::string error;
     const int fd = RegularFile::OpenToWrite(fileName, append, error);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        // The callers' own lines name the file alone.
+        MLOG(LOG_ERROR, "Import log '%s' cannot be written: %s", PathText(fileName).c_str(), error.c_str());
+        return nullptr;
+    }
     std::FILE* log = ::fdopen(fd, append ? "a" : "w");
-    if (!log) ::close(fd);
+    if (!log) {
+        MLOG(LOG_ERROR, "Import log '%s' cannot be written: %s", PathText(fileName).c_str(),
+             std::strerror(errno));
+        ::close(fd);
+    }
     return log;
 }
 

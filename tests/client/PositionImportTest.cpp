@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -136,6 +138,14 @@ TEST_F(PositionImportTest, TheWindowReportsAMissingWorkingDirectoryAnUncreatable
     EXPECT_NE(std::string(errors.back().GetText())
                   .find("Unable to create log file: '" + window.ImportLogFileName() + "'"),
               std::string::npos);
+    // The system's reason is said with it, else the user learns only that the log is missing.
+    const auto said = std::find_if(
+        errors.begin() + static_cast<std::ptrdiff_t>(entries), errors.end(), [&](const auto& entry) {
+            return std::string(entry.GetText())
+                       .find("Import log '" + window.ImportLogFileName() +
+                             "' cannot be written: File name too long") != std::string::npos;
+        });
+    EXPECT_NE(said, errors.end());
     EXPECT_TRUE(logs().empty());
 
     // An unreadable file: the reader's text and the failure line, no summary.
