@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -445,6 +446,25 @@ bool BaseIniFile::WriteBack() {
     }
     if (pending != Pending().end()) Pending().erase(pending);
     return true;
+}
+
+bool BaseIniFile::ReplaceFile(const std::string& fileName, const std::string& replacement,
+                              std::string& error) {
+    const std::string target = MIniStore::FollowLinks(fileName);
+    FileLock lock;
+    switch (lock.Acquire(target, LockTimeout(), error)) {
+        case FileLock::LOCKED:
+            break;
+        case FileLock::TIMED_OUT:
+            error = "the file is locked by another writer";
+            return false;
+        case FileLock::FAILED:
+            return false;
+    }
+    if (std::rename(replacement.c_str(), target.c_str()) == 0) return true;
+    error = std::strerror(errno);
+    lock.RemoveCreated();
+    return false;
 }
 
 std::chrono::milliseconds BaseIniFile::SetLockTimeout(std::chrono::milliseconds timeout) {

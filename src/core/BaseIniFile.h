@@ -113,6 +113,12 @@ public:
     // How long a write-back waits for the lock (3 seconds unless changed); returns the previous
     // timeout. For tests.
     static std::chrono::milliseconds SetLockTimeout(std::chrono::milliseconds timeout);
+    // Puts the file replacement, complete, in the place of the file fileName (a rename), under the
+    // lock that write-backs hold: a write-back of another object or process that read the file
+    // before cannot put its merge of the old file over the new one afterwards. False with the
+    // reason when the lock cannot be had within the lock timeout or the rename fails (replacement
+    // is then left where it is).
+    static bool ReplaceFile(const std::string& fileName, const std::string& replacement, std::string& error);
 
     // Writes back now what the destructor would (nothing when nothing was written or deleted, or
     // without a file name) and says whether the file now holds it: false when the file could not

@@ -7,7 +7,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -205,9 +204,11 @@ bool WorkspaceManager::WriteReplacing(const std::string& fileName,
         // The temporary file is removed below: its write is not tried again.
         if (!written) file.DiscardChanges();
     }
-    if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const char* cause = std::strerror(errno);
-        MLOG(LOG_ERROR, "Unable to replace the file %s: %s", PathText(fileName).c_str(), cause);
+    // Under the file's lock: a write-back of another program into the file (a template saved there)
+    // that read it before would put its merge of the old file over this one.
+    std::string error;
+    if (written && !BaseIniFile::ReplaceFile(target, temporary, error)) {
+        MLOG(LOG_ERROR, "Unable to replace the file %s: %s", PathText(fileName).c_str(), error.c_str());
         written = false;
     }
     if (!written) ::unlink(temporary.c_str());

@@ -1,8 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +22,7 @@
 #include "guisupport/ScriptedUi.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 #include "toolkit/MdiForm.h"
 
 namespace {
@@ -406,6 +414,76 @@ TEST_F(WorkspaceManagerTest, NamesAsLongAsTheSystemAllowsAreSaved) {
         std::filesystem::remove(dir.File(wrkName));
         std::filesystem::remove(dir.File(cfgName));
     }
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// Another program of the user writes into the workspace file (a window saved as a template there):
+// its write-back holds the file's lock from its read of the file to its rename of the merge. A save
+// made meanwhile takes the file's place after that rename, never before it: the merge of the file
+// as it was read would otherwise land on the workspace just saved, whose user was told it was saved.
+// The other program goes on at the save's first touch of the file, a look at it for the lock or
+// the rename over it, whichever comes.
+TEST_F(WorkspaceManagerTest, ASaveIsNotUndoneByAnotherProgramsWriteBackThatReadTheFileBefore) {
+    ScriptedUi ui;
+    AddWindow("Positions");
+    workspace.LoadWorkspace(a);
+    // The lock's wait lasts as long as the test's waits.
+    struct RestoredTimeout {
+        std::chrono::milliseconds saved;
+        ~RestoredTimeout() { BaseIniFile::SetLockTimeout(saved); }
+    } const timeout{BaseIniFile::SetLockTimeout(TestWaitsLeft())};
+    // Everything the other program uses is made before it starts: it only makes system calls.
+    const std::string name = "a.wrk";
+    const std::string folder = dir.Path();
+    const std::string merge = dir.File("a.wrk.merge");
+    const std::string added = "[AccountTemplate1]\nTitle=Other\n";
+    const int waitMs = int(TestWaitsLeft().count());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::close(ready[0]);
+        const int fd = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(2);
+        char text[4096];
+        const ssize_t length = ::read(fd, text, sizeof text);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (length < 0 || watch < 0 ||
+            ::inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_MOVED_TO) < 0 ||
+            ::write(ready[1], "R", 1) != 1)
+            ::_exit(3);
+        for (bool touched = false; !touched;) {
+            pollfd event{watch, POLLIN, 0};
+            if (::poll(&event, 1, waitMs) != 1) ::_exit(4);
+            alignas(inotify_event) char events[4096];
+            const ssize_t got = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < got;) {
+                const auto* one = reinterpret_cast<const inotify_event*>(events + at);
+                touched = touched || (one->len > 0 && name == one->name);
+                at += ssize_t(sizeof(inotify_event) + one->len);
+            }
+        }
+        const int out = ::open(merge.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (out < 0 || ::write(out, text, size_t(length)) != length ||
+            ::write(out, added.data(), added.size()) != ssize_t(added.size()) || ::close(out) != 0 ||
+            ::rename(merge.c_str(), a.c_str()) != 0)
+            ::_exit(5);
+        ::_exit(0);  // the lock goes with the process
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+
+    workspace.SetModified();
+    EXPECT_TRUE(workspace.Save());
+    EXPECT_FALSE(workspace.IsModified());
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(TestTempDir::Read(a),
+              "[AccountTemplate]\nSort=Name(Up);\n\n[Application]\nName=Korvane.exe\n\n[DataWindow]\n0=2\n\n"
+              "[0]\nTitle=Positions\n\n");
     EXPECT_EQ(ui.Pending(), 0u);
 }
 
