@@ -20,6 +20,7 @@
 #include "core/MIniStore.h"
 #include "grid/WorkspaceManager.h"
 #include "guisupport/ScriptedUi.h"
+#include "support/LogRecorder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestTempDir.h"
 #include "support/TestWaits.h"
@@ -481,6 +482,60 @@ TEST_F(WorkspaceManagerTest, ASaveIsNotUndoneByAnotherProgramsWriteBackThatReadT
     int status = 0;
     ASSERT_EQ(::waitpid(other, &status, 0), other);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(TestTempDir::Read(a),
+              "[AccountTemplate]\nSort=Name(Up);\n\n[Application]\nName=Korvane.exe\n\n[DataWindow]\n0=2\n\n"
+              "[0]\nTitle=Positions\n\n");
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
+// A program that holds the workspace file's lock past the lock's wait (hung in its write-back)
+// fails the save with the box and the reason in the log; the file, the flag and the folder stay as
+// they were, and the save goes through once the lock is let go.
+TEST_F(WorkspaceManagerTest, ASaveThatCannotHaveTheLockSaysWhyAndKeepsTheFile) {
+    ScriptedUi ui;
+    AddWindow("Positions");
+    workspace.LoadWorkspace(a);
+    const std::vector<std::string> before = Listing();
+    struct RestoredTimeout {
+        std::chrono::milliseconds saved;
+        ~RestoredTimeout() { BaseIniFile::SetLockTimeout(saved); }
+    } const timeout{BaseIniFile::SetLockTimeout(std::chrono::milliseconds(100))};
+    const int waitMs = int(TestWaitsLeft().count());
+    int locked[2], release[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(locked[0]);
+        ::close(release[1]);
+        const int fd = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(locked[1], "L", 1) != 1) ::_exit(2);
+        pollfd let{release[0], POLLIN, 0};
+        ::_exit(::poll(&let, 1, waitMs) == 1 ? 0 : 3);
+    }
+    ::close(locked[1]);
+    ::close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+    ::close(locked[0]);
+
+    LogRecorder log;
+    workspace.SetModified();
+    ui.ExpectBox("Error - Saving Workspace", "Unable to overwrite the workspace file!\n", BoxIcon::Error,
+                 BoxButtons::Ok, mrOk);
+    EXPECT_FALSE(workspace.Save());
+    EXPECT_TRUE(workspace.IsModified());
+    EXPECT_EQ(TestTempDir::Read(a), kNoWindows);
+    EXPECT_EQ(Listing(), before);
+    EXPECT_TRUE(
+        log.Has(LOG_ERROR, "Unable to replace the file " + a + ": the file is locked by another writer"));
+
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(workspace.Save());
+    EXPECT_FALSE(workspace.IsModified());
     EXPECT_EQ(TestTempDir::Read(a),
               "[AccountTemplate]\nSort=Name(Up);\n\n[Application]\nName=Korvane.exe\n\n[DataWindow]\n0=2\n\n"
               "[0]\nTitle=Positions\n\n");
