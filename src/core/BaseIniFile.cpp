@@ -76,6 +76,8 @@ public:
 
     ~FileLock() { Release(); }
 
+    // Not LOCKED: error says why (a lock held past the timeout: "the file is locked by another
+    // writer").
     Outcome Acquire(const std::string& target, std::chrono::milliseconds timeout, std::string& error) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
@@ -105,6 +107,7 @@ public:
                     return FAILED;
                 }
                 if (std::chrono::steady_clock::now() >= deadline) {
+                    error = "the file is locked by another writer";
                     Release();
                     return TIMED_OUT;
                 }
@@ -413,7 +416,6 @@ bool BaseIniFile::WriteBack() {
         case FileLock::LOCKED:
             break;
         case FileLock::TIMED_OUT:
-            error = "the file is locked by another writer";
             // The changes go with the next write-back of the file, whichever object makes it, in
             // their order among the others; this object keeps none of them.
             AddChanges(Pending()[target], written_, deleted_);
@@ -452,15 +454,7 @@ bool BaseIniFile::ReplaceFile(const std::string& fileName, const std::string& re
                               std::string& error) {
     const std::string target = MIniStore::FollowLinks(fileName);
     FileLock lock;
-    switch (lock.Acquire(target, LockTimeout(), error)) {
-        case FileLock::LOCKED:
-            break;
-        case FileLock::TIMED_OUT:
-            error = "the file is locked by another writer";
-            return false;
-        case FileLock::FAILED:
-            return false;
-    }
+    if (lock.Acquire(target, LockTimeout(), error) != FileLock::LOCKED) return false;
     if (std::rename(replacement.c_str(), target.c_str()) == 0) return true;
     error = std::strerror(errno);
     lock.RemoveCreated();
