@@ -22,7 +22,10 @@
 #include "core/BaseIniFile.h"
 #include "core/MIniStore.h"
 #include "core/RegularFile.h"
+#include "support/ChildProcess.h"
+#include "support/LockHolder.h"
 #include "support/LogRecorder.h"
+#include "support/ScopedLockTimeout.h"
 #include "support/TestTempDir.h"
 
 namespace {
@@ -53,43 +56,6 @@ std::set<std::string> Names(const std::string& directory) {
         names.insert(entry.path().filename());
     return names;
 }
-
-// Runs body in a child process that ends with its result as exit code.
-pid_t Spawn(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    return pid;
-}
-
-// The child's wait status; a child still running after the timeout is killed and fails the test.
-int WaitFor(pid_t pid, std::chrono::seconds timeout = std::chrono::seconds(60)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            ADD_FAILURE() << "child " << pid << " did not end in time";
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return status;
-}
-
-bool ExitedWith(int status, int code) {
-    return WIFEXITED(status) && WEXITSTATUS(status) == code;
-}
-
-class ScopedLockTimeout {
-public:
-    explicit ScopedLockTimeout(std::chrono::milliseconds timeout)
-        : saved_(BaseIniFile::SetLockTimeout(timeout)) {}
-    ~ScopedLockTimeout() { BaseIniFile::SetLockTimeout(saved_); }
-
-private:
-    std::chrono::milliseconds saved_;
-};
 
 class BaseIniFileWriteBack : public ::testing::Test {
 protected:
@@ -434,44 +400,6 @@ TEST_F(BaseIniFileWriteBack, ProcessesWritingAtOnceLoseNoKey) {
     }
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"Korvane.ini"});
 }
-
-// Another program holds the file's lock until told to let go (the write end of its pipe closed,
-// also when the test stops early); at most 30 seconds.
-class LockHolder {
-public:
-    explicit LockHolder(const std::string& path) {
-        int toChild[2], fromChild[2];
-        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
-        holder_ = Spawn([&] {
-            ::close(toChild[1]);
-            ::close(fromChild[0]);
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            char byte = ::flock(fd, LOCK_EX) == 0 ? 'L' : 'F';
-            if (::write(fromChild[1], &byte, 1) != 1) return 2;
-            pollfd release{toChild[0], POLLIN, 0};
-            return ::poll(&release, 1, 30000) == 1 ? 0 : 3;
-        });
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        release_ = toChild[1];
-        char byte = 0;
-        locked_ = ::read(fromChild[0], &byte, 1) == 1 && byte == 'L';
-        ::close(fromChild[0]);
-    }
-    ~LockHolder() { Release(); }
-    bool Locked() const { return locked_; }
-    void Release() {
-        if (holder_ <= 0) return;
-        ::close(release_);
-        EXPECT_TRUE(ExitedWith(WaitFor(holder_), 0));
-        holder_ = -1;
-    }
-
-private:
-    pid_t holder_ = -1;
-    int release_ = -1;
-    bool locked_ = false;
-};
 
 TEST_F(BaseIniFileWriteBack, ALockHeldTooLongIsLoggedAndTheChangesGoWithTheNextWrite) {
     TestTempDir::Write(path, "[S]\nOld=1\n");

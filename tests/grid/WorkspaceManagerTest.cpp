@@ -20,8 +20,10 @@
 #include "core/MIniStore.h"
 #include "grid/WorkspaceManager.h"
 #include "guisupport/ScriptedUi.h"
+#include "support/LockHolder.h"
 #include "support/LogRecorder.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScopedLockTimeout.h"
 #include "support/TestTempDir.h"
 #include "support/TestWaits.h"
 #include "toolkit/MdiForm.h"
@@ -429,10 +431,7 @@ TEST_F(WorkspaceManagerTest, ASaveIsNotUndoneByAnotherProgramsWriteBackThatReadT
     AddWindow("Positions");
     workspace.LoadWorkspace(a);
     // The lock's wait lasts as long as the test's waits.
-    struct RestoredTimeout {
-        std::chrono::milliseconds saved;
-        ~RestoredTimeout() { BaseIniFile::SetLockTimeout(saved); }
-    } const timeout{BaseIniFile::SetLockTimeout(TestWaitsLeft())};
+    const ScopedLockTimeout timeout(TestWaitsLeft());
     // Everything the other program uses is made before it starts: it only makes system calls.
     const std::string name = "a.wrk";
     const std::string folder = dir.Path();
@@ -496,28 +495,9 @@ TEST_F(WorkspaceManagerTest, ASaveThatCannotHaveTheLockSaysWhyAndKeepsTheFile) {
     AddWindow("Positions");
     workspace.LoadWorkspace(a);
     const std::vector<std::string> before = Listing();
-    struct RestoredTimeout {
-        std::chrono::milliseconds saved;
-        ~RestoredTimeout() { BaseIniFile::SetLockTimeout(saved); }
-    } const timeout{BaseIniFile::SetLockTimeout(std::chrono::milliseconds(100))};
-    const int waitMs = int(TestWaitsLeft().count());
-    int locked[2], release[2];
-    ASSERT_EQ(::pipe(locked), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        ::close(locked[0]);
-        ::close(release[1]);
-        const int fd = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(locked[1], "L", 1) != 1) ::_exit(2);
-        pollfd let{release[0], POLLIN, 0};
-        ::_exit(::poll(&let, 1, waitMs) == 1 ? 0 : 3);
-    }
-    ::close(locked[1]);
-    ::close(release[0]);
-    char byte = 0;
-    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
-    ::close(locked[0]);
+    const ScopedLockTimeout timeout(std::chrono::milliseconds(100));
+    LockHolder holder(a);
+    ASSERT_TRUE(holder.Locked());
 
     LogRecorder log;
     workspace.SetModified();
@@ -530,10 +510,7 @@ TEST_F(WorkspaceManagerTest, ASaveThatCannotHaveTheLockSaysWhyAndKeepsTheFile) {
     EXPECT_TRUE(
         log.Has(LOG_ERROR, "Unable to replace the file " + a + ": the file is locked by another writer"));
 
-    ::close(release[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    holder.Release();
     EXPECT_TRUE(workspace.Save());
     EXPECT_FALSE(workspace.IsModified());
     EXPECT_EQ(TestTempDir::Read(a),
