@@ -11,8 +11,14 @@ void BaseGridOption::LoadFromFile(const BaseIniFile& file, const std::string& se
     // A height below one pixel would hide every row, and an edited huge one makes a title row
     // taller than any screen: outside the sane range the default applies.
     if (rowHeight_ < 1 || rowHeight_ > kMaxRowHeight) rowHeight_ = kDefaultRowHeight;
-    cellLeftOffset_ = file.ReadInteger(section, "CellLeftOffset", kDefaultCellOffset);
-    cellTopOffset_ = file.ReadInteger(section, "CellTopOffset", kDefaultCellOffset);
+    // A text offset outside any cell (a damaged or edited file) would place the cells' texts past
+    // the coordinates' range: outside 0 to kMaxCellOffset the default applies.
+    const auto offset = [&](const char* key) {
+        const int32_t value = file.ReadInteger(section, key, kDefaultCellOffset);
+        return value < 0 || value > kMaxCellOffset ? kDefaultCellOffset : value;
+    };
+    cellLeftOffset_ = offset("CellLeftOffset");
+    cellTopOffset_ = offset("CellTopOffset");
 }
 
 void BaseGridOption::SaveToFile(BaseIniFile& file, const std::string& section) const {

@@ -20,11 +20,13 @@ public:
     static constexpr int32_t kDefaultRowHeight = 24;
     static constexpr int32_t kMaxRowHeight = 1000;  // the highest row height loaded as it stands
     static constexpr int32_t kDefaultCellOffset = 3;
+    static constexpr int32_t kMaxCellOffset = kMaxRowHeight;  // the largest text offset loaded as it stands
 
     void Assign(const BaseGridOption& other) { *this = other; }
 
     // The font first, then the other keys. An absent or non-decimal GridSelection gives 1, any
-    // number is kept as it stands; a RowHeight below 1 or above kMaxRowHeight gives 24.
+    // number is kept as it stands; a RowHeight below 1 or above kMaxRowHeight gives 24, an offset
+    // below 0 or above kMaxCellOffset gives 3.
     void LoadFromFile(const BaseIniFile& file, const std::string& section);
     void SaveToFile(BaseIniFile& file, const std::string& section) const;
 

@@ -163,6 +163,34 @@ TEST_F(GridDrawingTest, NumbersAreRightAlignedOtherTextsLeftAlignedAtTheOffsets)
     EXPECT_EQ(Draw(0, 2, kCell).back(), DrawnText(104, 50, "2", clWindowText, kCell));
 }
 
+// Offsets that a damaged or hand-edited file holds past any cell load as the default, so that the
+// cells' text places stay within the coordinates' range.
+TEST_F(GridDrawingTest, OffsetsOutsideZeroTo1000LoadAsTheDefault) {
+    struct Case {
+        const char* left;
+        const char* top;
+        int x, y;  // where the texts of Amount "20" and Name "N2" of lot 2 start
+    };
+    const Case cases[] = {
+        {"2147483647", "2147483647", 100 + 3, 48 + 3},
+        {"-2147483648", "-2147483648", 100 + 3, 48 + 3},
+        {"1001", "-1", 100 + 3, 48 + 3},
+        {"1000", "0", 100 + 1000, 48 + 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " " + c.top);
+        TestTempDir::Write(dir.File("Korvane.ini"), std::string("[Lots1]\nCellLeftOffset=") + c.left +
+                                                        "\nCellTopOffset=" + c.top + "\n");
+        Open(3);
+        Grid().SelectCell(1, 3);  // away from the cells drawn
+        const int offset = c.x - 100;
+        EXPECT_EQ(Draw(3, 2, kCell).back(), DrawnText(164 - offset - 14, c.y, "20", clWindowText, kCell));
+        EXPECT_EQ(Draw(2, 2, kCell).back(), DrawnText(c.x, c.y, "N2", clWindowText, kCell));
+        delete window->SubWindow();
+        window = nullptr;
+    }
+}
+
 TEST_F(GridDrawingTest, ASortedColumnShowsTheMarkOfItsFirstCriterionBeforeItsTitle) {
     Open(3);
     window->SortCriteria = {SortSelectionData("Name", false), SortSelectionData("Name", true)};
