@@ -188,10 +188,15 @@ void TBaseGridForm::LoadWindowTitle() {
 
 void TBaseGridForm::LoadWindowPosition() {
     const char* const keys[] = {"Left", "Top", "Height", "Width"};
+    // A damaged or edited number past what a screen's coordinates hold would overflow the frame's
+    // geometry: such a position is not set either.
+    constexpr int32_t kMaximumExtent = 32767;
     int32_t values[4] = {};
     for (int i = 0; i < 4; ++i) {
         const std::string text = settingsFile_->ReadString(windowSection_, keys[i], "");
-        if (text.empty() || !ParseDecimalText(text, values[i])) return;
+        if (text.empty() || !ParseDecimalText(text, values[i]) || values[i] < -kMaximumExtent ||
+            values[i] > kMaximumExtent)
+            return;
     }
     QWidget* frame = SubWindow();
     frame->move(values[0], frame->y());

@@ -242,6 +242,37 @@ TEST_F(WindowConfigTest, ThePositionIsSetOnlyWhenAllFourKeysAreIntegers) {
     }
 }
 
+// A damaged or edited position past what a screen's coordinates hold leaves the window where it
+// opened, as a key that is no integer does.
+TEST_F(WindowConfigTest, APositionOutsideTheCoordinatesRangeIsNotSet) {
+    WriteSettings("[Lots1]\n");
+    Open(2);
+    const QRect opened = Frame();
+    ASSERT_NE(opened.size(), QSize(420, 280));
+    delete window->SubWindow();
+    window = nullptr;
+    struct Case {
+        const char* keys;
+        bool set;
+    };
+    for (const Case& c : {Case{"Left=32767\nTop=-32767\nHeight=280\nWidth=420\n", true},
+                          Case{"Left=2147483647\nTop=25\nHeight=280\nWidth=420\n", false},
+                          Case{"Left=15\nTop=-2147483648\nHeight=280\nWidth=420\n", false},
+                          Case{"Left=15\nTop=25\nHeight=2147483647\nWidth=420\n", false},
+                          Case{"Left=15\nTop=25\nHeight=280\nWidth=32768\n", false}}) {
+        SCOPED_TRACE(c.keys);
+        WriteSettings(std::string("[Lots1]\n") + c.keys);
+        Open(2);
+        // An unset window opens a step on from the last one, at the size it opened at.
+        if (c.set)
+            EXPECT_EQ(Frame(), QRect(32767, -32767, 420, 280));
+        else
+            EXPECT_EQ(Frame().size(), opened.size());
+        delete window->SubWindow();
+        window = nullptr;
+    }
+}
+
 TEST_F(WindowConfigTest, SavedColumnPositionsAreRepairedIntoOnePlacePerColumn) {
     using Order = std::vector<std::string>;
     struct Case {
