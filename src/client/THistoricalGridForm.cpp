@@ -80,6 +80,10 @@ bool THistoricalGridForm::CanCreateRecord(int) {
 
 void THistoricalGridForm::FormClose() {
     TKVNGrid::FormClose();
-    --Session()->OpenHistoricalWindows[row_.Slot];
+    const int32_t open = --Session()->OpenHistoricalWindows[row_.Slot];
+    // With the kind's last window, the rows still to come of a running query go with those thrown
+    // away now: the window opened next starts empty. Another window of the kind, loaded from a
+    // configuration, keeps receiving them.
+    if (open <= 0 && Slot().PendingSequence != 0) Slot().Abandoned = true;
     DeleteRecords();
 }

@@ -83,6 +83,8 @@ public:
     struct QuerySlot {
         int32_t RowCounter = -1;  // -1: no query data running; 0: started; n: n rows received
         uint32_t PendingSequence = 0;
+        // The kind's window closed before the answer ended: the rest of the answer is not kept.
+        bool Abandoned = false;
         std::string ErrorText;
         std::string Firm = std::string(4, ' ');
         std::string StartDate;  // YYYYMMDD

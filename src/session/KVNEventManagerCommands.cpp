@@ -143,7 +143,10 @@ void KVNEventManager::RecordCommand(uint32_t sequence, EnumBraeMsgType type, Com
     // The broadcast delimiter expects no answer.
     if (type != EnumBraeMsgType::IU) PendingCommands.insert(PendingCommands.end(), sequence);
     for (std::size_t slot = 0; slot < kQueryKinds.size(); ++slot)
-        if (kQueryKinds[slot].Request == type) QuerySlots[slot].PendingSequence = sequence;
+        if (kQueryKinds[slot].Request == type) {
+            QuerySlots[slot].PendingSequence = sequence;
+            QuerySlots[slot].Abandoned = false;
+        }
     if (description.Action == EnumActionType::Query) ShowHourglass();
     CommandHistory entry;
     entry.Init(static_cast<int32_t>(sequence), description.Action, description.BusinessItem);
@@ -245,6 +248,7 @@ void KVNEventManager::EndHistoricalQuery(int32_t delimiter) {
         const std::string text = std::move(query.ErrorText);
         query.RowCounter = -1;
         query.PendingSequence = 0;
+        query.Abandoned = false;
         query.ErrorText.clear();
         if (text.empty()) {
             CompleteCommand(sequence, EnumActionStatusType::Done);
@@ -293,6 +297,7 @@ void KVNEventManager::ResetQuerySlots() {
     for (QuerySlot& slot : QuerySlots) {
         slot.RowCounter = -1;
         slot.PendingSequence = 0;
+        slot.Abandoned = false;
         slot.ErrorText.clear();
     }
     HourglassCount = 0;
@@ -316,7 +321,7 @@ void KVNEventManager::StoreHistoricalRow(DataHandler<T>& store, QuerySlot& slot,
                                          int32_t length) {
     T row(message, length);
     row.RecordId.SetValue(++slot.RowCounter);
-    store.Store(row, Loading);
+    if (!slot.Abandoned) store.Store(row, Loading);
 }
 
 void KVNEventManager::OnHistoricalAccountAcknowledgment(const char* message, int32_t length) {

@@ -18,6 +18,8 @@
 #include "client/THistoricalQueryForm.h"
 #include "client/THistoricalSubmissionGridForm.h"
 #include "grid/BusinessObjectGrid.h"
+#include "testserver/ServerData.h"
+#include "testserver/ServerMessages.h"
 #include "toolkit/Action.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/DateTimePicker.h"
@@ -279,6 +281,81 @@ TEST_F(HistoricalGridTest, ClosingThrowsTheRowsAwayAndTheNextWindowStartsEmptyWi
         EXPECT_EQ(f.Control<DateTimePicker>("EndDateTimePicker")->Date(), start);
         Click(f, "mpCancelButton");
     });
+}
+
+// A window closed while its answer streams in throws away the rows that came and those still to
+// come: the window opened next, before or after the answer's end, starts empty, and Select Date is
+// free again once the answer ended.
+TEST_F(HistoricalGridTest, ClosingWhileTheAnswerArrivesKeepsNoneOfItsRows) {
+    ASSERT_TRUE(LogInNow("part"));
+    QPointer<THistoricalGridForm> window = &Open(ChildType::HistoricalSubmissions);
+    Refresh();
+    const uint32_t sequence = session->SequenceCounter + 1;
+    server->LeaveSequenceUnanswered(Sequence(sequence));
+    SelectDate(*window);
+    ASSERT_FALSE(Received("OR", sequence).empty());
+    const auto row = [&](const std::string& firm) {
+        return testserver::Header("OH", Sequence(sequence)) + Yesterday() + Padded(firm, 24) + "FUM00001" +
+               "FIRM0001" + "S" + "00000003";
+    };
+    server->SendRaw(testserver::MakeBroadcastDelimiter(Sequence(sequence), "SU"));
+    server->SendRaw(row("FIRST"));
+    server->SendRaw(row("SECOND"));
+    ASSERT_TRUE(PumpUntil([&] { return session->HistoricalSubmissions.Records.size() == 2; }));
+    Refresh();
+    ASSERT_EQ(Rows(*window), 2);
+
+    window->SubWindow()->close();
+    QApplication::processEvents();
+    server->SendRaw(row("THIRD"));
+    ASSERT_TRUE(PumpUntil([&] { return session->QuerySlots[2].RowCounter == 3; }));
+    EXPECT_EQ(session->OpenHistoricalWindows[2], 0);
+    THistoricalGridForm& reopened = Open(ChildType::HistoricalSubmissions);
+    Refresh();
+    EXPECT_FALSE(SelectDateEnabled(reopened));
+    server->SendRaw(row("FOURTH"));
+    server->SendRaw(testserver::MakeBroadcastDelimiter(Sequence(sequence), "EU"));
+    ASSERT_TRUE(Answered());
+    Refresh();
+    EXPECT_EQ(Rows(reopened), 0);
+    EXPECT_TRUE(session->HistoricalSubmissions.Records.empty());
+    EXPECT_EQ(Command(sequence).CommandStatus.ToEnum(), EnumActionStatusType::Done);
+    EXPECT_EQ(ui.busyDepth, 0);
+    ASSERT_TRUE(SelectDateEnabled(reopened));
+    SelectDate(reopened);
+    ASSERT_TRUE(Answered());
+    Refresh();
+    EXPECT_GT(Rows(reopened), 0);
+    EXPECT_EQ(Keys(reopened), Numbered(Rows(reopened)));
+}
+
+// Two windows of a kind (a configuration loaded beside the open one): closing one while the
+// other's answer arrives leaves the other every row of it.
+TEST_F(HistoricalGridTest, ClosingASecondWindowOfTheKindLeavesTheOtherItsWholeAnswer) {
+    ASSERT_TRUE(LogInNow("part"));
+    THistoricalGridForm& asking = Open(ChildType::HistoricalSubmissions);
+    QPointer<THistoricalGridForm> other = &Open(ChildType::HistoricalSubmissions);
+    Refresh();
+    const uint32_t sequence = session->SequenceCounter + 1;
+    server->LeaveSequenceUnanswered(Sequence(sequence));
+    SelectDate(asking);
+    ASSERT_FALSE(Received("OR", sequence).empty());
+    const auto row = [&](const std::string& firm) {
+        return testserver::Header("OH", Sequence(sequence)) + Yesterday() + Padded(firm, 24) + "FUM00001" +
+               "FIRM0001" + "N" + "00000000";
+    };
+    server->SendRaw(testserver::MakeBroadcastDelimiter(Sequence(sequence), "SU"));
+    server->SendRaw(row("FIRST"));
+    ASSERT_TRUE(PumpUntil([&] { return session->QuerySlots[2].RowCounter == 1; }));
+    Refresh();
+    other->SubWindow()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(session->OpenHistoricalWindows[2], 1);
+    server->SendRaw(row("SECOND"));
+    server->SendRaw(testserver::MakeBroadcastDelimiter(Sequence(sequence), "EU"));
+    ASSERT_TRUE(Answered());
+    Refresh();
+    EXPECT_EQ(Keys(asking), Numbered(2));
 }
 
 // An error notice before the start delimiter: the server's text in the kind's box, no rows, and
