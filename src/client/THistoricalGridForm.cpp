@@ -1,5 +1,7 @@
 #include "client/THistoricalGridForm.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 
@@ -59,7 +61,15 @@ void THistoricalGridForm::SelectDateActionExecute() {
 
 void THistoricalGridForm::DeleteAnswer() {
     DeleteRecords();
-    ReloadGrid();
+    // The kind keeps one answer, which every window of the kind shows (more than one when a
+    // configuration was loaded beside the open one): all of them empty, or the new answer's rows
+    // would land among the old ones.
+    QMdiArea* area = SubWindow() ? SubWindow()->mdiArea() : nullptr;
+    if (!area) return ReloadGrid();
+    for (QMdiSubWindow* child : area->subWindowList())
+        if (auto* window = dynamic_cast<THistoricalGridForm*>(child->widget());
+            window && window->row_.Slot == row_.Slot)
+            window->ReloadGrid();
 }
 
 bool THistoricalGridForm::CanDeleteRecord(int) {

@@ -22,7 +22,7 @@ public:
 
     void SelectDateActionExecute();
     void SelectDateActionUpdate(Action& action);
-    // Deletes the kind's records and empties the window (the old answer disappears).
+    // Deletes the kind's records and empties every window of the kind (the old answer disappears).
     void DeleteAnswer();
 
     bool CanDeleteRecord(int row) override;

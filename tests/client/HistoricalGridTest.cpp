@@ -358,6 +358,37 @@ TEST_F(HistoricalGridTest, ClosingASecondWindowOfTheKindLeavesTheOtherItsWholeAn
     EXPECT_EQ(Keys(asking), Numbered(2));
 }
 
+// Two windows of a kind (a configuration loaded beside the open one) show the kind's one answer:
+// a second query from either empties both, and each then shows only the new answer's rows, never
+// the tail of the first.
+TEST_F(HistoricalGridTest, ASecondQueryEmptiesEveryWindowOfTheKind) {
+    ASSERT_TRUE(LogInNow("part"));
+    THistoricalGridForm& asking = Open(ChildType::HistoricalSubmissions);
+    THistoricalGridForm& other = Open(ChildType::HistoricalSubmissions);
+    Refresh();
+    const QDate start = QDate::currentDate().addDays(-3);
+    SelectDate(asking, [&](THistoricalQueryForm& f) {
+        f.Control<DateTimePicker>("StartDateTimePicker")->setDate(start);
+        f.Control<DateTimePicker>("EndDateTimePicker")->setDate(start.addDays(2));
+        Click(f, "mpOkButton");
+    });
+    ASSERT_TRUE(Answered());
+    Refresh();
+    const int first = Rows(asking);
+    ASSERT_EQ(Rows(other), first);
+    SelectDate(asking, [&](THistoricalQueryForm& f) {
+        f.Control<DateTimePicker>("StartDateTimePicker")->setDate(start.addDays(2));
+        Click(f, "mpOkButton");
+    });
+    EXPECT_EQ(Rows(other), 0);
+    ASSERT_TRUE(Answered());
+    Refresh();
+    ASSERT_GT(Rows(asking), 0);
+    ASSERT_LT(Rows(asking), first);
+    EXPECT_EQ(Keys(other), Keys(asking));
+    EXPECT_EQ(Column(other, "Date"), Column(asking, "Date"));
+}
+
 // An error notice before the start delimiter: the server's text in the kind's box, no rows, and
 // the window ready for the next query, which gets its rows.
 TEST_F(HistoricalGridTest, ARefusedQueryShowsTheServersTextAndLeavesTheWindowUsable) {
