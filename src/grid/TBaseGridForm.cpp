@@ -97,7 +97,8 @@ void TBaseGridForm::MakeActions(std::span<const ActionEntry> entries) {
     for (const ActionEntry& entry : entries) {
         Action* action = actionList_.Make(this, entry.caption, entry.shortcut, entry.hint);
         action->setObjectName(entry.name);
-        action->SetScope(this);
+        // The window's frame holds the keys too: minimized, the window has the keyboard there.
+        action->SetScope(SubWindow());
         *entry.action = action;
     }
 }
@@ -322,7 +323,7 @@ QAction* TBaseGridForm::AddPopupItem(QMenu* menu, Action* action, const char* sh
         auto* key = new QAction(this);
         key->setShortcut(QKeySequence(keys, QKeySequence::PortableText));
         key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(key);
+        SubWindow()->addAction(key);
         connect(key, &QAction::triggered, action, [action] { action->Execute(); });
     }
     menu->addAction(entry);

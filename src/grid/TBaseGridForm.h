@@ -365,7 +365,7 @@ protected:
         const char* shortcut;
         const char* hint;
     };
-    // Makes the actions in the window's action list, scoped to the window.
+    // Makes the actions in the window's action list, scoped to the window and its frame.
     void MakeActions(std::span<const ActionEntry> entries);
 
     // Search state.

@@ -932,6 +932,56 @@ TEST_F(MainFormActions, TheWindowMenuBringsMinimizedWindowsBack) {
     }
 }
 
+// The keys of the active data window act while the keyboard is on its frame, as it is once the
+// Window menu has minimized every window, and still once Cascade or Tile has brought them back:
+// the key of a grid tool of the main window (Sort) and keys of the window alone (Search, Copy Row)
+// reach the active window's action, and no other window's.
+TEST_F(MainFormActions, TheActiveWindowsKeysActWhileItsFrameHasTheKeyboard) {
+    Start();
+    form->show();
+    form->resize(800, 600);
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    TKVNGrid* windows[] = {&OpenWindow(), &OpenWindow()};
+    windows[1]->Grid()->setFocus();
+    const auto windowMenu = [&](Qt::Key key, const QString& text) {
+        QApplication::setActiveWindow(form.get());
+        PlatformKey(form->windowHandle(), Qt::Key_W, Qt::AltModifier);
+        ASSERT_TRUE(form->WindowMenu->isVisible());
+        PlatformKey(form->windowHandle(), key, Qt::NoModifier, text);
+        EXPECT_FALSE(form->WindowMenu->isVisible());
+        QApplication::processEvents();
+        QApplication::setActiveWindow(form.get());
+    };
+    const struct {
+        Action* TBaseGridForm::*action;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {&TBaseGridForm::SortAction, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier},
+        {&TBaseGridForm::SearchAction, Qt::Key_F, Qt::ControlModifier},
+        {&TBaseGridForm::CopyRowAction, Qt::Key_R, Qt::ControlModifier},
+    };
+    const auto runs = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(form->MdiArea()->activeSubWindow(), windows[1]->SubWindow());
+        for (const auto& key : keys) {
+            int counts[2] = {0, 0};
+            for (int i = 0; i < 2; ++i)
+                (windows[i]->*key.action)->onExecute = [&counts, i](Action&) { ++counts[i]; };
+            PlatformKey(form->windowHandle(), key.key, key.modifiers);
+            EXPECT_EQ(counts[0], 0) << FromQt((windows[0]->*key.action)->objectName());
+            EXPECT_EQ(counts[1], 1) << FromQt((windows[1]->*key.action)->objectName());
+        }
+    };
+    windowMenu(Qt::Key_M, "m");  // "&Minimize All"
+    ASSERT_TRUE(windows[1]->SubWindow()->isMinimized());
+    runs("minimized");
+    windowMenu(Qt::Key_C, "c");  // "&Cascade"
+    ASSERT_FALSE(windows[1]->SubWindow()->isMinimized());
+    runs("cascaded");
+}
+
 // Ctrl+F4 closes the active data window through its close query, wherever the focus is in the
 // main window: a window whose find dialog is open refuses and stays, its find dialog up.
 TEST_F(MainFormActions, CtrlF4ClosesTheActiveDataWindow) {
