@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ClientTestSupport.h"
 #include "MainFormFixture.h"
@@ -38,6 +40,7 @@
 #include "support/TestTempDir.h"
 #include "support/TestWaits.h"
 #include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
 #include "toolkit/AutomationChannel.h"
 #include "toolkit/Edit.h"
 #include "toolkit/FindDialog.h"
@@ -142,6 +145,32 @@ struct SessionActions : LoggedInForm {
                          "ErrorMessage", "Description"},
                         "Titles"};
     int opened = 0;
+};
+
+// Which actions take a key typed at a window: the shortcut events that the key path sends for it,
+// eaten so that nothing runs. A key that two live actions hold reaches one of them marked
+// ambiguous, and runs neither.
+class KeyTakers : public QObject {
+public:
+    KeyTakers() { qApp->installEventFilter(this); }
+    ~KeyTakers() override { qApp->removeEventFilter(this); }
+    // The takers of the key, "?" before one that got it as ambiguous.
+    std::vector<std::string> Of(QWindow* window, const QKeySequence& keys) {
+        taken_.clear();
+        PlatformKey(window, keys[0].key(), keys[0].keyboardModifiers());
+        return taken_;
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) return false;
+        const bool ambiguous = static_cast<QShortcutEvent*>(event)->isAmbiguous();
+        taken_.push_back((ambiguous ? "?" : "") + FromQt(receiver->objectName()));
+        return true;
+    }
+
+private:
+    std::vector<std::string> taken_;
 };
 
 }  // namespace
@@ -747,6 +776,63 @@ TEST_F(SessionActions, CommunicationStatusAndCommandHistoryOpenByTheirKeysAndThe
     }
     EXPECT_EQ(takers["F7"], std::set<std::string>{"CommandHistoryItem"});
     EXPECT_EQ(takers["F8"], std::set<std::string>{"CommStatusItem"});
+}
+
+// Every key of the main window and of a data window of each kind, typed with the keyboard in the
+// window's grid, reaches one action alone: no two live actions hold a key where it is typed, which
+// would make the key run neither. The walk finds a second action given a window's key.
+TEST_F(SessionActions, EveryKeyInEveryDataWindowHasOneTaker) {
+    Start("");
+    ASSERT_TRUE(LogInAndWait());
+    QWindow* window = ShowActive();
+    ScriptedUi ui;
+    for (Action* open : {form->mAccountsAction, form->mPositionsAction, form->CommandHistoryAction,
+                         form->HistoricalAccountAction, form->HistoricalPositionAction,
+                         form->HistoricalSubmissionAction, form->HistoricalCommandAction})
+        Run(open);
+    ASSERT_EQ(ui.Pending(), 0u);
+    // The keys the actions take (a key only shown beside an item is taken elsewhere, if at all).
+    const auto keys = [&] {
+        std::set<QKeySequence> all;
+        for (const QAction* action : form->findChildren<QAction*>())
+            if (!action->shortcut().isEmpty() && action->shortcutContext() != Qt::WidgetShortcut)
+                all.insert(action->shortcut());
+        return all;
+    };
+    KeyTakers takers;
+    const auto ambiguous = [&](TBaseGridForm& grid) {
+        std::vector<std::string> found;
+        form->MdiArea()->setActiveSubWindow(grid.SubWindow());
+        form->Actions().UpdateActions();
+        ActionList::UpdateAll();
+        for (const QKeySequence& key : keys()) {
+            QApplication::setActiveWindow(form.get());
+            grid.Grid()->setFocus();
+            const std::vector<std::string> taken = takers.Of(window, key);
+            if (taken.size() != 1 || taken[0].rfind('?', 0) == 0)
+                for (const std::string& taker : taken)
+                    found.push_back(FromQt(grid.windowTitle() + ": " + key.toString()) + ": " + taker);
+        }
+        return found;
+    };
+    const QList<QMdiSubWindow*> children = form->MdiArea()->subWindowList();
+    ASSERT_GE(children.size(), 7);
+    std::vector<std::string> found;
+    for (QMdiSubWindow* child : children) {
+        auto* grid = dynamic_cast<TBaseGridForm*>(child->widget());
+        ASSERT_NE(grid, nullptr);
+        const std::vector<std::string> more = ambiguous(*grid);
+        found.insert(found.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(found, std::vector<std::string>{});
+
+    // A second action on a window's key, live in the same window: the walk says so.
+    auto* grid = dynamic_cast<TBaseGridForm*>(children.front()->widget());
+    auto* second = new Action(grid, "Second");
+    second->setObjectName("SecondAction");
+    second->SetShortcut("Ctrl+Alt+S");
+    second->SetScope(grid->SubWindow());
+    EXPECT_FALSE(ambiguous(*grid).empty());
 }
 
 TEST_F(SessionActions, TheBusinessItemMenuRunsTheActiveWindowsRecordCommands) {
