@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
+#include <string>
 
 #include "grid/CSVExportManager.h"
 #include "toolkit/Action.h"
@@ -129,6 +130,20 @@ TScheduleCSVExportForm::TScheduleCSVExportForm(QWidget* owner, const std::string
             return;
         }
         const std::string unit = unit_->Text();
+        // A step typed outside the unit's range is refused: the spin's last position would stand
+        // in for it unseen.
+        bool number = false;
+        const int typed = ToQt(frequency_->Text()).trimmed().toInt(&number);
+        if (!number || typed < frequency_->Minimum() || typed > frequency_->Maximum()) {
+            Ui().MessageBox(this,
+                            "Repeat every " + frequency_->Text() + " " + unit +
+                                " cannot be used: the repetition must be a whole number from " +
+                                std::to_string(frequency_->Minimum()) + " to " +
+                                std::to_string(frequency_->Maximum()) + ".",
+                            "Time Range Validation Error", BoxIcon::Error, BoxButtons::Ok);
+            frequency_->setFocus();
+            return;
+        }
         const int scale = unit == "hour" ? 3600 : unit == "minute" ? 60 : 1;
         for (const std::string& time :
              CSVExportManager::Series(start, end, frequency_->Position() * scale, startIncluded_->Checked(),

@@ -1029,6 +1029,82 @@ TEST_F(GridTools, TheScheduleDialogAddsTimesAndSeriesAndConfirmsTheChange) {
     EXPECT_EQ(WorkspaceNotices(), 0u);
 }
 
+// The schedule dialog worked by keys: a series's times typed into its pickers, its unit chosen
+// and its step typed. A step outside the unit's range (or no number) is refused with a box that
+// says why, the keyboard back on the step, and nothing is added (the series went
+// in one-second, one-minute or one-hour steps before, whatever was typed); a step in range adds
+// its series.
+TEST_F(GridTools, TheScheduleDialogRefusesAStepOutsideItsRangeAndSaysWhy) {
+    Open(1);
+    Activate(&area);
+    Grid().setFocus();
+    const struct {
+        const char* typed;
+        std::string box;  // empty: none
+        std::set<std::string> added;
+    } cases[] = {
+        {"500",
+         "Repeat every 500 minute cannot be used: the repetition must be a whole number from 1 to 120.",
+         {}},
+        {"0",
+         "Repeat every 0 minute cannot be used: the repetition must be a whole number from 1 to 120.",
+         {}},
+        {"", "Repeat every  minute cannot be used: the repetition must be a whole number from 1 to 120.", {}},
+        {"15", "", {"081500", "083000", "084500"}},
+    };
+    std::vector<std::string> boxes;
+    int forms = 0;
+    ModalResponder responder([&](QWidget* modal) {
+        if (qobject_cast<QMessageBox*>(modal)) return;  // answered below
+        auto* f = dynamic_cast<TScheduleCSVExportForm*>(modal);
+        ASSERT_NE(f, nullptr) << modal->metaObject()->className();
+        ++forms;
+        QWindow* keys = f->windowHandle();
+        ASSERT_TRUE(WaitActive(f));
+        const ModalResponder boxAnswer([&](QWidget* shown) {
+            if (shown == f) return;
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            ASSERT_NE(box, nullptr) << shown->metaObject()->className();
+            boxes.push_back(FromQt(box->windowTitle()) + "|" + FromQt(box->text()));
+            PlatformKey(box->windowHandle(), Qt::Key_Return);
+        });
+        PlatformKey(keys, Qt::Key_N, Qt::AltModifier);
+        PlatformType(keys, "080000");
+        PlatformKey(keys, Qt::Key_E, Qt::AltModifier);
+        PlatformType(keys, "090000");
+        PlatformKey(keys, Qt::Key_V, Qt::AltModifier);
+        PlatformKey(keys, Qt::Key_Tab);
+        PlatformType(keys, "m");
+        ASSERT_EQ(f->FrequencyUnit()->Text(), "minute");
+        auto* add = f->Control<QPushButton>("AddMultipleSchedulesButton");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            boxes.clear();
+            PlatformKey(keys, Qt::Key_V, Qt::AltModifier);
+            PlatformKey(keys, Qt::Key_A, Qt::ControlModifier);
+            PlatformKey(keys, Qt::Key_Delete);
+            PlatformType(keys, c.typed);
+            PlatformKey(keys, Qt::Key_D, Qt::AltModifier);
+            // The button's mnemonic presses it for a moment, then clicks it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !add->isDown(); }, int(TestWaitsLeft().count())));
+            EXPECT_EQ(f->WorkingSet(), c.added);
+            if (c.box.empty()) {
+                EXPECT_TRUE(boxes.empty());
+                continue;
+            }
+            EXPECT_EQ(boxes, std::vector<std::string>{"Time Range Validation Error|" + c.box});
+            ASSERT_TRUE(WaitActive(f));
+            EXPECT_EQ(QApplication::focusWidget(), f->Frequency());
+            // Left for the box, the edit shows the step's position again.
+            EXPECT_EQ(f->Frequency()->Text(), "1");
+        }
+        PlatformKey(keys, Qt::Key_Escape);
+    });
+    PlatformKey(area.windowHandle(), Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(forms, 1);
+    EXPECT_TRUE(window->ExportSchedule.empty());
+}
+
 TEST_F(GridTools, OpeningSendsNoNoticeWhileResizingAndClosingTheShownWindowDo) {
     Open(2);
     QApplication::processEvents();
