@@ -274,8 +274,10 @@ void TBaseGridForm::ExportToCSV() {
 
 void TBaseGridForm::RunScheduledExport() {
     if (!exportManager_.IsExportDue()) return;
+    // The export's progress handles the window messages: the window may have gone when it returns.
+    const QPointer<TBaseGridForm> self(this);
     ExportToCSV();
-    exportManager_.Advance();
+    if (self) exportManager_.Advance();
 }
 
 void TBaseGridForm::ScheduleCSVExportActionExecute() {

@@ -1681,6 +1681,40 @@ private:
 // The quick sort, the quick filter and its removal, at a window slow enough for each to last
 // seconds: each shows its progress, without a Cancel, and the window is painted while it is up;
 // Escape at the progress window stops none of them.
+// A window that goes while its CSV export's progress is up writes no file and is not touched
+// again, whether the user's key or the schedule's tick started the export (the tick went on to
+// move the gone window's schedule on).
+TEST_F(GridLongSteps, AWindowGoneUnderItsCsvExportWritesNothingAndIsNotTouchedAgain) {
+    const struct {
+        const char* name;
+        std::function<void()> start;
+    } cases[] = {
+        {"key", [this] { PlatformKey(area.windowHandle(), Qt::Key_B, Qt::ControlModifier); }},
+        {"tick",
+         [this] { MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kScheduledExport, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSlow(5000);
+        std::string now = "20210203115959";
+        window->ExportSchedule = {"120000"};
+        window->ExportManager() = CSVExportManager([&now] { return now; });
+        window->ExportManager().ScheduleNext(window->ExportSchedule);
+        now = "20210203120005";
+        int showings = 0;
+        ui.cancelProgress = [&](const ScriptedUi::ProgressShown&) {
+            if (++showings == 1) delete window->SubWindow();
+            return false;
+        };
+        c.start();
+        ui.cancelProgress = nullptr;
+        EXPECT_EQ(showings, 1);
+        EXPECT_FALSE(window);
+        TExportDataToCSV::JoinAll();
+        EXPECT_TRUE(CsvFiles().empty());
+    }
+}
+
 TEST_F(GridLongSteps, SortAndFilterShowTheirProgressWithoutACancelAndKeepTheWindowPainted) {
     const struct {
         const char* name;
