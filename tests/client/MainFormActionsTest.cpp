@@ -77,6 +77,18 @@ struct MainFormActions : ::testing::Test {
     }
     void TearDown() override { form.reset(); }
 
+    // The Window menu opened by its mnemonic, then one of its items by its own.
+    void WindowMenuItem(Qt::Key key, const QString& text) {
+        // The main window has the keyboard again once a menu has closed, as a window system gives
+        // it back (the offscreen platform leaves the closed menu the active window).
+        QApplication::setActiveWindow(form.get());
+        PlatformKey(form->windowHandle(), Qt::Key_W, Qt::AltModifier);
+        ASSERT_TRUE(form->WindowMenu->isVisible());
+        PlatformKey(form->windowHandle(), key, Qt::NoModifier, text);
+        EXPECT_FALSE(form->WindowMenu->isVisible());
+        QApplication::processEvents();
+    }
+
     // A data window over a command-history view of `rows` entries, in the main window's area.
     TKVNGrid& OpenWindow(int rows = 2) {
         auto* view = new TInterfaceView<CommandHistory>;
@@ -870,30 +882,19 @@ TEST_F(MainFormActions, TheWindowMenuBringsMinimizedWindowsBack) {
     ASSERT_EQ(children.size(), 3);
     const QRect area = form->MdiArea()->viewport()->rect();
     first.Grid()->setFocus();
-    // The Window menu opened by its mnemonic, then one of its items by its own.
-    const auto windowMenu = [&](Qt::Key key, const QString& text) {
-        // The main window has the keyboard again once a menu has closed, as a window system gives
-        // it back (the offscreen platform leaves the closed menu the active window).
-        QApplication::setActiveWindow(form.get());
-        PlatformKey(form->windowHandle(), Qt::Key_W, Qt::AltModifier);
-        ASSERT_TRUE(form->WindowMenu->isVisible());
-        PlatformKey(form->windowHandle(), key, Qt::NoModifier, text);
-        EXPECT_FALSE(form->WindowMenu->isVisible());
-        QApplication::processEvents();
-    };
     const auto minimized = [&] {
         std::string states;
         for (QMdiSubWindow* child : children) states += child->isMinimized() ? 'm' : '-';
         return states;
     };
 
-    windowMenu(Qt::Key_M, "m");  // "&Minimize All"
+    WindowMenuItem(Qt::Key_M, "m");  // "&Minimize All"
     ASSERT_EQ(minimized(), "mmm");
-    windowMenu(Qt::Key_2, "2");  // "&2 Window2"
+    WindowMenuItem(Qt::Key_2, "2");  // "&2 Window2"
     EXPECT_EQ(minimized(), "m-m");
     EXPECT_EQ(form->MdiArea()->activeSubWindow(), children[1]);
     EXPECT_EQ(QApplication::focusWidget(), children[1]->widget()->focusWidget());
-    windowMenu(Qt::Key_3, "3");
+    WindowMenuItem(Qt::Key_3, "3");
     EXPECT_EQ(minimized(), "m--");
     EXPECT_EQ(form->MdiArea()->activeSubWindow(), children[2]);
 
@@ -915,9 +916,9 @@ TEST_F(MainFormActions, TheWindowMenuBringsMinimizedWindowsBack) {
     };
     for (const auto& arrangement : arrangements) {
         SCOPED_TRACE(arrangement.name);
-        windowMenu(Qt::Key_M, "m");
+        WindowMenuItem(Qt::Key_M, "m");
         ASSERT_EQ(minimized(), "mmm");
-        windowMenu(arrangement.key, arrangement.text);
+        WindowMenuItem(arrangement.key, arrangement.text);
         EXPECT_EQ(minimized(), "---");
         if (arrangement.place) {
             for (int i = 0; i < 3; ++i) EXPECT_EQ(children[i]->geometry(), arrangement.place(i)) << i;
@@ -945,12 +946,7 @@ TEST_F(MainFormActions, TheActiveWindowsKeysActWhileItsFrameHasTheKeyboard) {
     TKVNGrid* windows[] = {&OpenWindow(), &OpenWindow()};
     windows[1]->Grid()->setFocus();
     const auto windowMenu = [&](Qt::Key key, const QString& text) {
-        QApplication::setActiveWindow(form.get());
-        PlatformKey(form->windowHandle(), Qt::Key_W, Qt::AltModifier);
-        ASSERT_TRUE(form->WindowMenu->isVisible());
-        PlatformKey(form->windowHandle(), key, Qt::NoModifier, text);
-        EXPECT_FALSE(form->WindowMenu->isVisible());
-        QApplication::processEvents();
+        WindowMenuItem(key, text);
         QApplication::setActiveWindow(form.get());
     };
     const struct {
