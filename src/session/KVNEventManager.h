@@ -89,6 +89,14 @@ public:
         std::string Firm = std::string(4, ' ');
         std::string StartDate;  // YYYYMMDD
         std::string EndDate;    // YYYYMMDD
+
+        // No answer running: what the last query left goes, its firm and dates stay.
+        void EndAnswer() {
+            RowCounter = -1;
+            PendingSequence = 0;
+            Abandoned = false;
+            ErrorText.clear();
+        }
     };
 
     // Event ids on the event loop.

@@ -246,10 +246,7 @@ void KVNEventManager::EndHistoricalQuery(int32_t delimiter) {
         QuerySlot& query = QuerySlots[slot];
         const uint32_t sequence = query.PendingSequence;
         const std::string text = std::move(query.ErrorText);
-        query.RowCounter = -1;
-        query.PendingSequence = 0;
-        query.Abandoned = false;
-        query.ErrorText.clear();
+        query.EndAnswer();
         if (text.empty()) {
             CompleteCommand(sequence, EnumActionStatusType::Done);
         } else {
@@ -294,12 +291,7 @@ void KVNEventManager::KeepFailureLines(std::vector<std::string> lines) {
 }
 
 void KVNEventManager::ResetQuerySlots() {
-    for (QuerySlot& slot : QuerySlots) {
-        slot.RowCounter = -1;
-        slot.PendingSequence = 0;
-        slot.Abandoned = false;
-        slot.ErrorText.clear();
-    }
+    for (QuerySlot& slot : QuerySlots) slot.EndAnswer();
     HourglassCount = 0;
     RestoreCursor();
 }
