@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -307,6 +309,25 @@ void TMainForm::CreateActions() {
     closeChild->setShortcutContext(Qt::WindowShortcut);
     addAction(closeChild);
     connect(closeChild, &QAction::triggered, this, [this] { CloseActiveChild(); });
+    // Ctrl+F6 goes to the next data window and Ctrl+Shift+F6 back to the previous one, in the
+    // order they were opened and round, the keyboard in the grid of the window reached.
+    const auto childKey = [this](const char* name, QKeyCombination key, bool next) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, next] {
+            if (closing_) return;
+            if (next) {
+                mdiArea_->activateNextSubWindow();
+            } else {
+                mdiArea_->activatePreviousSubWindow();
+            }
+        });
+    };
+    childKey("NextChildKey", Qt::CTRL | Qt::Key_F6, true);
+    childKey("PreviousChildKey", Qt::CTRL | Qt::SHIFT | Qt::Key_F6, false);
 
     // The grid tools run the active data window's action, under that window's own rule.
     for (const GridTool& tool : kGridTools) {

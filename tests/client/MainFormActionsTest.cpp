@@ -978,6 +978,59 @@ TEST_F(MainFormActions, TheActiveWindowsKeysActWhileItsFrameHasTheKeyboard) {
     runs("cascaded");
 }
 
+// Ctrl+F6 goes to the next data window and Ctrl+Shift+F6 to the previous one, as on every MDI
+// frame: repeated, each visits every window once and comes back to the first. Ctrl+Tab and
+// Ctrl+Shift+Tab, let go each time, go back to the window used before. The keyboard is in the
+// grid of the window reached.
+TEST_F(MainFormActions, CtrlF6AndCtrlTabGoFromDataWindowToDataWindow) {
+    Start();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    TKVNGrid* grids[] = {&OpenWindow(), &OpenWindow(), &OpenWindow()};
+    const auto active = [&] {
+        for (int i = 0; i < 3; ++i) {
+            if (form->MdiArea()->activeSubWindow() == grids[i]->SubWindow()) return i;
+        }
+        return -1;
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* visits;  // the windows reached by three keys from the first
+    } keys[] = {
+        {"Ctrl+F6", Qt::Key_F6, Qt::ControlModifier, "120"},
+        {"Ctrl+Shift+F6", Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, "210"},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "101"},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "101"},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        grids[0]->Grid()->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(active(), 0);
+        std::string visited;
+        for (int i = 0; i < 3; ++i) {
+            // Typed as a user types it: Ctrl (and Shift) held down, the key, then let go.
+            QWindow* window = form->windowHandle();
+            qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+            if (key.modifiers & Qt::ShiftModifier)
+                qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Shift, key.modifiers);
+            PlatformKey(window, key.key, key.modifiers);
+            if (key.modifiers & Qt::ShiftModifier)
+                qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Shift, Qt::ControlModifier);
+            qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+            QApplication::processEvents();
+            const int now = active();
+            visited += char('0' + now);
+            if (now >= 0) {
+                EXPECT_EQ(QApplication::focusWidget(), grids[now]->Grid()) << i;
+            }
+        }
+        EXPECT_EQ(visited, key.visits);
+    }
+}
+
 // Ctrl+F4 closes the active data window through its close query, wherever the focus is in the
 // main window: a window whose find dialog is open refuses and stays, its find dialog up.
 TEST_F(MainFormActions, CtrlF4ClosesTheActiveDataWindow) {
