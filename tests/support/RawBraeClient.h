@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -59,6 +60,15 @@ public:
         socklen_t size = sizeof address;
         if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return 0;
         return ntohs(address.sin_port);
+    }
+
+    // Whether the system had to send the connection's opening again: the server's end dropped the
+    // first, as a listener does while its queue of connections not yet taken is full.
+    bool WasOpenedAgain() const {
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        return fd_ < 0 || ::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+               info.tcpi_total_retrans > 0;
     }
 
     // Closes the connection with a reset (SO_LINGER 0), as a client that goes away at once.

@@ -1,9 +1,10 @@
 // The test server with several users at once: each session is served in turn a part at a time,
 // the bulk links and master entries find their accounts by lookup, a large historical answer goes
 // a part at a time, a client that does not read is held at the bound of its unsent answers, one
-// that sends behind an answer it does not read at the bound of its unread messages, and the data
-// set says when it is ready. Told by the order of events (the server's record of what it
-// handled and of the heartbeat questions it queued), never by a time.
+// that sends behind an answer it does not read at the bound of its unread messages, users who
+// connect at once are each taken at their first opening, and the data set says when it is ready. Told by the
+// order of events (the server's record of what it handled and of the heartbeat questions it queued), never by
+// a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -398,6 +400,26 @@ TEST(TestServerFairnessTest, AnotherSessionIsServedBetweenAnyTwoOfOneSessionsBul
                                            handled[i - 1].at < question.at && question.at < handled[i].at;
                                 }))
             << "no heartbeat question went to the other session between links " << i - 1 << " and " << i;
+    }
+}
+
+// Many users who connect one right after the other are each taken at their first opening, however
+// many come before the server's next pass: none has to wait for the system to send its opening
+// again (a second later), as a client does once the queue of connections not yet taken is full,
+// and every one of them logs in.
+TEST(TestServerFairnessTest, UsersWhoConnectAtOnceAreEachTakenAtTheirFirstOpening) {
+    TestServer server;
+    server.AddDemoUsers();
+    ASSERT_TRUE(server.Start());
+    constexpr std::size_t kUsers = 64;
+    std::vector<std::unique_ptr<RawBraeClient>> users;
+    for (std::size_t i = 0; i < kUsers; ++i) {
+        users.push_back(std::make_unique<RawBraeClient>(server.GetPort(), TestWaitsLeft));
+        ASSERT_TRUE(users.back()->IsConnected()) << i;
+    }
+    for (std::size_t i = 0; i < kUsers; ++i) {
+        EXPECT_FALSE(users[i]->WasOpenedAgain()) << "user " << i << " was not taken at the first opening";
+        EXPECT_TRUE(users[i]->LogIn()) << i;
     }
 }
 

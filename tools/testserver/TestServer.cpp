@@ -68,10 +68,12 @@ int BindTo(uint16_t port, bool ipv6) {
     return socket;
 }
 
-// The bound socket made a non-blocking listener; -1 (the socket closed) when it cannot listen.
+// The bound socket made a non-blocking listener; -1 (the socket closed) when it cannot listen. Its
+// queue of connections not yet taken is as long as the system allows: a connection that finds it
+// full has its opening dropped, and its client tries again only a second later.
 int Listening(int socket) {
     if (socket < 0) return -1;
-    if (::listen(socket, 8) != 0) {
+    if (::listen(socket, SOMAXCONN) != 0) {
         ::close(socket);
         return -1;
     }
