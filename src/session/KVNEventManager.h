@@ -187,7 +187,8 @@ public:
     void SendUserConnection();
     // The server did not acknowledge the login in time: the client socket is made inactive,
     // nothing of the login is left to send, and the "Server Connection" box asks the user to log
-    // in again later (naming the addresses that failed meanwhile and why).
+    // in again later: it names the server that took the connection and did not answer, or, with
+    // no connection up, the addresses that failed meanwhile and why.
     void EndUnansweredLogin();
     // Every server address failed for a login waiting for its connection (its connection refused,
     // its host unknown or unreachable...), or none can be tried: the login ends at once, as

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <utility>
 
 #include "brae/Brae_TC_UserConnection.h"
@@ -186,7 +187,17 @@ void KVNEventManager::QueueUserConnection() {
 void KVNEventManager::EndUnansweredLogin() {
     MLOG(LOG_ERROR, "The server did not answer the login within %u seconds: the login is given up",
          LoginTimeout);
-    ShowUnreached(ConnectionFailures());
+    // A server that took the connection was reached: the box names it and says that it is its
+    // answer that never came (it took the login and said nothing, or stopped within a message).
+    const MSocket* socket = IsConnected() ? ClientSocketEvent->GetSocket() : nullptr;
+    if (!socket || !socket->GetRemoteAddress()) return ShowUnreached(ConnectionFailures());
+    const std::string server = ServerText(*socket->GetRemoteAddress());
+    // Ended before the box, whose modal loop may pump, as ShowUnreached ends it.
+    StopConnection();
+    Ui().MessageBox(MainWindow(),
+                    "The server did not answer the login.\n\n" + server + ": no answer within " +
+                        std::to_string(LoginTimeout) + " seconds\n\nPlease log in again later.",
+                    "Server Connection", BoxIcon::Error, BoxButtons::Ok);
 }
 
 void KVNEventManager::EndFailedLogin() {

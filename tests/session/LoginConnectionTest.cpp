@@ -24,7 +24,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char kUnreachedText[] = "The server could not be reached. Please log in again later.";
+// The box of a login that a server took on a connection and never answered.
+std::string UnansweredText(uint16_t port) {
+    return "The server did not answer the login.\n\n127.0.0.1:" + std::to_string(port) +
+           ": no answer within " + std::to_string(kProgramBoundSeconds) +
+           " seconds\n\nPlease log in again later.";
+}
+
 const char kNotAcceptedText[] = "The server did not accept the login. Please log in again.";
 
 // The session against a server that closes a connection on any message before its login, as the
@@ -70,7 +76,7 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
     {
         SilentListener listener(port);
         ASSERT_TRUE(listener.IsListening());
-        ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
+        ui.ExpectBox("Server Connection", UnansweredText(port), BoxIcon::Error, BoxButtons::Ok, mrOk);
         session->Login("part", "secret");
         ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && NothingUnsent(); }));
         // No box while the time-out has not passed; the next pass after it shows it.
@@ -95,6 +101,36 @@ TEST_F(StrictServer, ALoginTheServerNeverAnswersEndsInTheBoxAndIsNotSentLater) {
     EXPECT_TRUE(server->GetReceived().empty());
     ASSERT_TRUE(LogInNow());
     EXPECT_EQ(Received("TC").size(), 1u);
+}
+
+// A server that takes the connection and the login, and then says nothing or sends half a frame and
+// stops: once the login's time-out passed, the box names the server and says that it did not answer,
+// rather than that it could not be reached. The client closes the connection, and the next login
+// reaches a server that answers.
+TEST_F(StrictServer, ALoginTakenAndNeverAnsweredNamesTheServerThatDidNotAnswer) {
+    const std::string acknowledgment =
+        testserver::FrameMessage(testserver::MakeConnectionAcknowledgment("TOK1", 1000, 30, false, 'P'));
+    const struct {
+        const char* name;
+        std::string answer;
+    } cases[] = {{"says nothing", ""}, {"half a frame", acknowledgment.substr(0, acknowledgment.size() / 2)}};
+    StopServer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SilentListener listener(port);
+        ASSERT_TRUE(listener.IsListening());
+        ui.ExpectBox("Server Connection", UnansweredText(port), BoxIcon::Error, BoxButtons::Ok, mrOk);
+        session->Login("part", "secret");
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected() && NothingUnsent(); }));
+        EXPECT_EQ(listener.AcceptAndAnswer(88, c.answer).substr(4, 12), "TCL2    part");
+        MoveClock(std::chrono::seconds(kProgramBoundSeconds));
+        ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
+        EXPECT_FALSE(session->IsConnected());
+        EXPECT_TRUE(listener.WaitForClientClose());
+        EXPECT_TRUE(session->CanLogin());
+    }
+    StartServerAgain();
+    ASSERT_TRUE(LogInNow());
 }
 
 // A login whose every server address fails ends at once, not at its time-out: the box names each
@@ -242,8 +278,9 @@ TEST_F(StrictServer, ASecondLoginWhileTheFirstWaitsForItsAnswerIsNotSent) {
     EXPECT_EQ(sent.size(), 88u);
     EXPECT_EQ(sent.substr(4, 12), "TCL2    part");
 
-    // The first login's time-out passes unanswered.
-    ui.ExpectBox("Server Connection", kUnreachedText, BoxIcon::Error, BoxButtons::Ok, mrOk);
+    // The first login's time-out passes unanswered, on the connection the socket opened again after
+    // the listener closed the first.
+    ui.ExpectBox("Server Connection", UnansweredText(port), BoxIcon::Error, BoxButtons::Ok, mrOk);
     MoveClock(std::chrono::seconds(kProgramBoundSeconds));
     ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
     EXPECT_TRUE(session->CanLogin());
