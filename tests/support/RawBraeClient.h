@@ -35,16 +35,15 @@ public:
     // receiveBuffer, when not 0, is the size asked for the socket's receive buffer (the system
     // doubles it, within its limits): small, a client that does not read holds little of what the
     // server sends, which then waits at the server.
-    RawBraeClient(std::uint16_t port, Bound bound, int receiveBuffer = 0) : bound_(std::move(bound)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    RawBraeClient(std::uint16_t port, Bound bound, int receiveBuffer = 0) : RawBraeClient(std::move(bound)) {
         // Before the connection, whose window follows the buffer.
         if (fd_ >= 0 && receiveBuffer > 0)
             ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        Connect(port);
+    }
+    // A client whose socket is made and not yet connected (Connect): it holds its descriptor.
+    explicit RawBraeClient(Bound bound) : bound_(std::move(bound)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     }
     ~RawBraeClient() {
         if (fd_ >= 0) ::close(fd_);
@@ -53,6 +52,16 @@ public:
     RawBraeClient& operator=(const RawBraeClient&) = delete;
 
     bool IsConnected() const { return connected_; }
+
+    // Connects the socket to the port; whether it did.
+    bool Connect(std::uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        return connected_;
+    }
 
     // The connection's own port; 0 when it has none.
     std::uint16_t GetLocalPort() const {

@@ -5,7 +5,10 @@
 // connect at once are each taken at their first opening, and the data set says when it is ready. Told by the
 // order of events (the server's record of what it handled and of the heartbeat questions it queued), never by
 // a time.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/MError.h"
+#include "support/LogRecorder.h"
 #include "support/RawBraeClient.h"
 #include "support/TestWaits.h"
 #include "testserver/ServerMessages.h"
@@ -421,6 +426,57 @@ TEST(TestServerFairnessTest, UsersWhoConnectAtOnceAreEachTakenAtTheirFirstOpenin
         EXPECT_FALSE(users[i]->WasOpenedAgain()) << "user " << i << " was not taken at the first opening";
         EXPECT_TRUE(users[i]->LogIn()) << i;
     }
+}
+
+// The process's limit of descriptors lowered to those in use now, and set back when it goes: no
+// descriptor more can be made meanwhile, by the test or by the server.
+struct DescriptorsAtTheLimit {
+    DescriptorsAtTheLimit() {
+        ::getrlimit(RLIMIT_NOFILE, &before);
+        // The lowest descriptor free: every one made from now on would be it or above it.
+        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowest < 0) return;
+        ::close(lowest);
+        rlimit limit = before;
+        limit.rlim_cur = rlim_t(lowest);
+        set = ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    }
+    ~DescriptorsAtTheLimit() { ::setrlimit(RLIMIT_NOFILE, &before); }
+    DescriptorsAtTheLimit(const DescriptorsAtTheLimit&) = delete;
+    DescriptorsAtTheLimit& operator=(const DescriptorsAtTheLimit&) = delete;
+    rlimit before{};
+    bool set = false;
+};
+
+// A server out of descriptors says why it takes no connection, and leaves the connections waiting
+// in its queue, rather than trying to take them at every turn of its thread: the user who connects
+// then waits there, and once a session closes and frees a descriptor, is taken and logs in.
+TEST(TestServerFairnessTest, AServerOutOfDescriptorsSaysSoAndTakesTheWaitingUserOnceASessionCloses) {
+    LogRecorder log;
+    TestServer::Options options;
+    options.heartbeatInterval = 3600s;
+    TestServer server(options);
+    server.AddDemoUsers();
+    ASSERT_TRUE(server.Start());
+    RawBraeClient leaving(server.GetPort(), TestWaitsLeft);
+    ASSERT_TRUE(leaving.LogIn());
+    RawBraeClient waiting(TestWaitsLeft);
+    // A line logged before the limit: the sanitizers check a call to the log's receiver the first
+    // time through a pipe of their own, which they could not make under it.
+    MLOG(LOG_INFO, "The descriptors in use are all there may be from here on");
+    {
+        DescriptorsAtTheLimit limit;
+        ASSERT_TRUE(limit.set);
+        ASSERT_TRUE(waiting.Connect(server.GetPort()));
+        // Answered at a pass after the waiting user's connection came: the server tried to take it.
+        ASSERT_TRUE(leaving.Send(FrameMessage(Deletion("00000001", "GONE"))));
+        ASSERT_EQ(leaving.ReadMessage().substr(0, 16), "KA      00000001");
+        EXPECT_EQ(server.GetConnectionCount(), 1);
+        leaving.Reset();
+        EXPECT_TRUE(waiting.LogIn());
+    }
+    EXPECT_EQ(server.GetConnectionCount(), 2);
+    EXPECT_TRUE(log.Has(LOG_ERROR, "Test server cannot take a connection: Too many open files"));
 }
 
 // A bulk link finds each account by its id, and a master account's entry without a number finds

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <future>
 #include <mutex>
@@ -324,7 +325,10 @@ void TestServer::Run() {
             session->nextHeartbeat = now + options_.heartbeatInterval;
         }
 
-        std::vector<pollfd> polls{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        // Out of descriptors, the listener is not watched until a retry is due: the connections
+        // waiting in its queue would wake the thread at once, time after time.
+        const bool accepting = !acceptStalled_ || now >= acceptRetry_;
+        std::vector<pollfd> polls{{accepting ? listener_ : -1, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         bool output = false;
         bool backlog = false;
         for (Session* session : sessions_) {
@@ -351,6 +355,7 @@ void TestServer::Run() {
         if (polls[0].revents & POLLIN) {
             const int fd = ::accept(listener_, nullptr, nullptr);
             if (fd >= 0) {
+                acceptStalled_ = false;
                 ::fcntl(fd, F_SETFL, O_NONBLOCK);
                 auto* session = new Session;
                 session->fd = fd;
@@ -358,6 +363,14 @@ void TestServer::Run() {
                 sessions_.push_back(session);
                 ++connections_;
                 ++openSessions_;
+            } else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                if (!acceptStalled_)
+                    MLOG(LOG_ERROR,
+                         "Test server cannot take a connection: %s; those waiting are taken once a "
+                         "descriptor frees",
+                         std::strerror(errno));
+                acceptStalled_ = true;
+                acceptRetry_ = Clock::now() + std::chrono::milliseconds(100);
             }
         }
         // What a scenario control asked for before the client sent a message is in place when the
@@ -382,6 +395,8 @@ void TestServer::Run() {
             --openSessions_;
             delete session;
             it = sessions_.erase(it);
+            // Its descriptor is free: a connection waiting for one is taken at the next pass.
+            acceptRetry_ = Clock::time_point();
         }
     }
     for (Session* session : sessions_) {

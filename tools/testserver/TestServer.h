@@ -400,6 +400,10 @@ private:
     bool dropLogins_ = false;
     bool holdDisconnection_ = false;
     bool holdReading_ = false;
+    // The last connection could not be taken for want of a descriptor (said once): the ones waiting
+    // stay in the listener's queue, tried again once a session closes or at acceptRetry_.
+    bool acceptStalled_ = false;
+    std::chrono::steady_clock::time_point acceptRetry_;
     // When the pass of the session served now ends (Options::passTime).
     std::chrono::steady_clock::time_point passEnd_;
     std::size_t dropLoadAfter_ = 0;
