@@ -259,12 +259,15 @@ void KVNEventManager::ResetSession() {
     sessionEndedByServer_ = false;
     LeaveLoading();
     // The socket may stay connected through a reset: the commands still unanswered are reported
-    // failed rather than left to look successful. Their lines are taken before the store is
-    // cleared and kept after it.
+    // failed rather than left to look successful. Their lines, and those of the commands the
+    // server refused before, are taken before the store is cleared and kept after it, so that a
+    // report still waiting for them names every failed command.
+    std::vector<std::string> refused = std::move(ErrorLines);
     std::vector<std::string> unanswered;
     FailPendingCommands(unanswered);
     // The store first: a window that pulls its changes on the message finds nothing left over.
     ClearAll();
+    ErrorLines = std::move(refused);
     KeepFailureLines(std::move(unanswered));
     // A query cut short never ends: no stale number may take a later error notice, and the
     // hourglass goes.

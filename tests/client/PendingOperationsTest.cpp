@@ -9,9 +9,16 @@
 #include <fstream>
 
 #include "ClientGridFixture.h"
+#include "ClientTestSupport.h"
+#include "client/TPositionsGridForm.h"
 #include "client/TWaitProgressForm.h"
+#include "grid/BusinessObjectGrid.h"
+#include "guisupport/ActiveWindow.h"
+#include "guisupport/Keyboard.h"
+#include "store/KB_Position.h"
 #include "support/TestTempDir.h"
 #include "support/TestWaits.h"
+#include "toolkit/ActionList.h"
 #include "toolkit/Edit.h"
 #include "toolkit/QtText.h"
 
@@ -173,6 +180,51 @@ TEST_F(PendingOperationsTest, ProblemsOfTheImportShowFailureThoughEveryCommandSu
         form.mpOkButton->click();
     });
     window.ShowImportSucceeded();
+}
+
+// A position import typed at its window (Ctrl+I): the server refuses the first row and never
+// answers the second, then falls silent, and the main window, its heartbeat bound passed, ends the
+// session after its lost-connection box, before the dialog's next tick. The log names the refused
+// row with the server's reason beside the unanswered one: the refusal came before the connection
+// went, and the reset does not take it away.
+TEST_F(PendingOperationsTest, ARefusalAnsweredBeforeALostConnectionStaysInTheImportsReport) {
+    WriteSettings(dir.Path());
+    auto& window = Track(new TPositionsGridForm(&area, Config("Positions"), &titles, session.get(),
+                                                new TInterfaceView<KB_Position>));
+    const std::string file = dir.File("positions.csv");
+    TestTempDir::Write(file,
+                       "header\n20261201;NW-100;ABC 20301220 C 125.00;;;;;10;0\n"
+                       "20261201;NW-101;ABC 20301220 C 125.00;;;;;0;5\n");
+    // The start delimiter takes the first number, the rows the next two.
+    const uint32_t start = session->SequenceCounter + 1;
+    server->AnswerSequenceWithError(Sequence(start + 1), "Unknown account");
+    server->LeaveSequenceUnanswered(Sequence(start + 2));
+    ui.ExpectOpenFile(file);
+    Shown shown;
+    ExpectPendingOperations(shown, window, [&] {
+        ASSERT_TRUE(PumpUntil([&] { return session->CommandFailed && Received("PN").size() == 2; }));
+        server->GoSilent();
+        session->EndLostConnection();
+    });
+    ActionList::UpdateAll();  // the idle pass before the user's key
+    Activate(&area);
+    window.Grid()->setFocus();
+    PlatformKey(area.windowHandle(), Qt::Key_I, Qt::ControlModifier, "i");
+    EXPECT_EQ(ui.Pending(), 0u);
+    const std::vector<std::string> entries = Received("PN");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].substr(16, 8), Sequence(start + 1));
+    EXPECT_EQ(entries[0].substr(33, 6), "NW-100");
+    EXPECT_EQ(entries[1].substr(33, 6), "NW-101");
+    EXPECT_EQ(shown.result, "Connection Failure.");
+    EXPECT_EQ(shown.firstError, "Command " + std::to_string(start + 1) + ": Unknown account");
+    const std::string log = TestTempDir::Read(window.ImportLogFileName());
+    const std::string report =
+        kReportHeading + std::to_string(start + 1) +
+        ";Unknown account;Position Import  - 20261201 - ABC1 - NW-100;\n" + std::to_string(start + 2) +
+        ";Failure with the connection to the server;Position Import  - 20261201 - ABC1 - NW-101;\n";
+    ASSERT_GE(log.size(), report.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - report.size()), report) << log;
 }
 
 TEST_F(PendingOperationsTest, AResetWhileCommandsArePendingEndsInFailureWithTheirLines) {
