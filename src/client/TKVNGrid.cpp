@@ -238,6 +238,9 @@ bool TKVNGrid::MakeImportLogFileName(const std::string& fileName) {
     // are not this import's and stay out of its log.
     session_->ClearErrorLines();
     session_->CommandFailed = false;
+    // Nor is an earlier import's log this one's: an import that cannot start has none, and its
+    // dialog sends the user to no file.
+    importLogFileName_.clear();
     std::string directory = GetWorkingDir();
     if (directory.empty()) return false;
     LocateIniFile("Korvane", "Korvane.ini", settingsFilePath_, "IniFile");

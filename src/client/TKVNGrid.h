@@ -97,8 +97,8 @@ public:
     // Error" box and an error line) when that directory does not exist.
     std::string GetWorkingDir();
     // Starts an import: forgets the session's failure lines of earlier commands and names the log
-    // file of an import of fileName in the working directory; false, leaving the name as it was,
-    // without a working directory.
+    // file of an import of fileName in the working directory; false, with no name, without a
+    // working directory.
     bool MakeImportLogFileName(const std::string& fileName);
     // Refuses an import while the session is not ready, before a row is read or checked: its log
     // (named by MakeImportLogFileName) says in one line that it was not sent, the refusal box over

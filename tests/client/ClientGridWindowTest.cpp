@@ -226,7 +226,7 @@ TEST_F(ClientGridWindowTest, TheWorkingDirectoryIsReturnedAsReadOrRefused) {
         EXPECT_EQ(log.back().GetLevel(), LOG_ERROR);
         EXPECT_NE(std::string(log.back().GetText()).find(message), std::string::npos);
 
-        // No log name without a directory: the name stays as it was.
+        // No log name without a directory.
         ui.ExpectBox("Setup Error", message, BoxIcon::Error, BoxButtons::Ok, mrOk);
         EXPECT_FALSE(window.MakeImportLogFileName("/data/positions.csv"));
         EXPECT_EQ(window.ImportLogFileName(), "");

@@ -15,9 +15,13 @@
 #include "client/PositionImporter.h"
 #include "client/TPositionsGridForm.h"
 #include "core/MException.h"
+#include "grid/BusinessObjectGrid.h"
+#include "guisupport/ActiveWindow.h"
+#include "guisupport/Keyboard.h"
 #include "store/KB_Position.h"
 #include "support/TestTempDir.h"
 #include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
 
 namespace {
 
@@ -206,6 +210,48 @@ TEST_F(PositionImportTest, TheLogIsWholeWhileTheBoxesThatNameItAreUp) {
         ASSERT_NE(at, std::string::npos) << *seen;
         EXPECT_EQ(at + lines.size(), seen->size());
     }
+}
+
+// An import that could not start, its working directory gone, has no log: its dialog sends the
+// user to no file and says no first error, where it named the log of the window's earlier import
+// and that import's first error as this one's.
+TEST_F(PositionImportTest, AnImportWithoutAWorkingDirectoryShowsNoEarlierImportsLog) {
+    const std::string working = dir.File("work");
+    std::filesystem::create_directories(working);
+    WriteSettings(working);
+    TPositionsGridForm& window = OpenPositions();
+    const std::string file = dir.File("refused.csv");
+    TestTempDir::Write(file, "header\n20261201;NW-100;NOPE;;;;;1;0\n");
+    const auto typeImport = [&] {
+        ActionList::UpdateAll();  // the idle pass before the user's key
+        Activate(&area);
+        window.Grid()->setFocus();
+        PlatformKey(area.windowHandle(), Qt::Key_I, Qt::ControlModifier, "i");
+        EXPECT_EQ(ui.Pending(), 0u);
+    };
+    ui.ExpectOpenFile(file);
+    ui.ExpectBox(PositionImporter::kNoRowCaption, PositionImporter::kNoRowMessage, BoxIcon::Warning,
+                 BoxButtons::Ok, mrOk);
+    ClientGridFixture::Shown first;
+    ExpectPendingOperations(first, window);
+    typeImport();
+    ASSERT_EQ(first.firstError, "Line 2: The instrument cannot be found");
+    const std::string earlier = window.ImportLogFileName();
+    const std::string earlierText = TestTempDir::Read(earlier);
+
+    const std::string missing = dir.File("missing");
+    WriteSettings(missing);
+    ui.ExpectOpenFile(file);
+    ui.ExpectBox("Setup Error", "The working directory: '" + missing + "' doesn't exists!", BoxIcon::Error,
+                 BoxButtons::Ok, mrOk);
+    ClientGridFixture::Shown second;
+    ExpectPendingOperations(second, window);
+    typeImport();
+    EXPECT_EQ(second.result, "Failure.");
+    EXPECT_FALSE(second.logShown);
+    EXPECT_EQ(second.logEdit, "");
+    EXPECT_EQ(second.firstError, "");
+    EXPECT_EQ(TestTempDir::Read(earlier), earlierText);
 }
 
 // An import that fails says why in its box: the first error of its log, with the line of the
