@@ -133,6 +133,9 @@ protected:
     // The derived window's parts that depend on the user type, made anew by FollowUser for the
     // session's user (BuiltForUserType tells which).
     virtual void UserTypeChanged() {}
+    // The commands about to be waited for are no import's: the pending-operations dialog shown
+    // next writes into no import log and names none.
+    void ForgetImportLog() { importLogFileName_.clear(); }
 
 private:
     void CreateRecordActions();

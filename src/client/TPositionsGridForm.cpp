@@ -133,7 +133,9 @@ void TPositionsGridForm::OpenScreen(int row, bool create) {
     }
     screen.mCreateMode = create;
     screen.ShowModal();
-    if (screen.mSent) ShowPendingOperations(false);
+    if (!screen.mSent) return;
+    ForgetImportLog();
+    ShowPendingOperations(false);
 }
 
 void TPositionsGridForm::DeleteRecord(int row) {

@@ -34,6 +34,7 @@
 #include "support/TestTempDir.h"
 #include "testserver/ServerMessages.h"
 #include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
 #include "toolkit/AlertLabel.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/DateTimePicker.h"
@@ -276,6 +277,49 @@ TEST_F(PositionsGridTest, AnImportWithAnAnswerInErrorEndsInFailureAndLogsTheComm
     ASSERT_NE(heading, std::string::npos);
     EXPECT_NE(log.find("Refused for the test", heading), std::string::npos);
     EXPECT_LT(log.find("Number of lines imported: 2"), heading);
+}
+
+// A position entered after an import is no import: the dialog of its answer writes no report into
+// the import's log and sends the user to no log, where it appended the entry's refusal to the
+// earlier import's log and showed that import's first error as the entry's.
+TEST_F(PositionsGridTest, APositionEnteredAfterAnImportLeavesTheImportsLogAlone) {
+    ASSERT_TRUE(LogInNow("part"));
+    WriteSettings(dir.Path());
+    TPositionsGridForm& window = OpenPositions();
+    const std::string file = dir.File("day.csv");
+    std::ofstream(file) << "header\n20261201;NW-100;NOPE;;;;;1;0\n"
+                           "20261201;NW-101;ABC 20301220 P 110.00;;;;;0;4\n";
+    ui.ExpectOpenFile(file);
+    ClientGridFixture::Shown imported;
+    ExpectPendingOperations(imported, window);
+    window.ImportAction->trigger();
+    ASSERT_EQ(imported.firstError, "Line 2: The instrument cannot be found");
+    const std::string log = window.ImportLogFileName();
+    const std::string logText = TestTempDir::Read(log);
+
+    server->AnswerWithError("PN", "Unknown account");
+    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+        form.mpAccountNumberEdit->SetText("NW-101");
+        form.mpExternalSymbolEdit->SetText("ABC 20301220 P 110.00");
+        form.mEntry.ReportDate = session->ReportableDates.front();
+        form.mpLongQuantityEdit->SetText("7");
+        form.mpOkButton->click();
+    });
+    ui.ExpectBox("Create a position",
+                 "You are about to : Create a position\n\nPress OK button to proceed with this action ",
+                 BoxIcon::Information, BoxButtons::OkCancel, mrOk);
+    ClientGridFixture::Shown entered;
+    ExpectPendingOperations(entered, window);
+    ActionList::UpdateAll();  // the idle pass before the user's key
+    Activate(&area);
+    window.Grid()->setFocus();
+    PlatformKey(area.windowHandle(), Qt::Key_Insert);  // New...
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(Received("PN").size(), 2u);
+    EXPECT_EQ(entered.result, "Failure.");
+    EXPECT_FALSE(entered.logShown);
+    EXPECT_EQ(entered.firstError, "");
+    EXPECT_EQ(TestTempDir::Read(log), logText);
 }
 
 TEST_F(PositionsGridTest, APositionCreatedOnTheScreenArrivesAndShowsAfterTheAnswer) {
