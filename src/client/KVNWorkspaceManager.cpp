@@ -2,9 +2,12 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWidget>
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,12 +95,25 @@ void KVNWorkspaceManager::CreateTitleManagers() {
     for (const ChildType kind : kKinds)
         titles_[kind] = std::make_unique<TitleManager>(Columns(kind, Participant, Supervisor),
                                                        TitleManager::SectionOfKind(int(kind)));
+    DropUnusedTitleManagers();
 }
 
 void KVNWorkspaceManager::DeleteTitleManagers() {
-    // Windows may still point at them: they are kept until this object goes.
+    // Windows may still point at them: they are kept while one does.
     for (auto& [kind, manager] : titles_) retiredTitles_.push_back(std::move(manager));
     titles_.clear();
+}
+
+void KVNWorkspaceManager::DropUnusedTitleManagers() {
+    // Without the area its windows are not known: every replaced manager stays.
+    if (!MdiArea()) return;
+    std::set<const TitleManager*> used;
+    // Every grid window still in the area, one that has agreed to close and is not yet gone as well.
+    for (const QWidget* child : MdiArea()->findChildren<QWidget*>())
+        if (const auto* window = dynamic_cast<const TBaseGridForm*>(child)) used.insert(window->Titles());
+    std::erase_if(retiredTitles_, [&used](const std::unique_ptr<TitleManager>& manager) {
+        return used.count(manager.get()) == 0;
+    });
 }
 
 void KVNWorkspaceManager::CreateTemplateManagers() {

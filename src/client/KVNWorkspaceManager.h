@@ -7,9 +7,10 @@
 //
 // Windows hold their title manager by a plain pointer, and windows that stayed open across a lost
 // connection keep the one they were built with while the next user is of the same type; so the
-// managers that a session start replaces are retired, not freed, and go with this object. The
-// windows are freed first (the main window frees its children before its members). Owned by the
-// main window; GUI thread only.
+// managers that a session start replaces are retired, not freed, as long as a grid window of the
+// area points at them: each session start frees the retired ones that none does, and the rest go
+// with this object. The windows are freed first (the main window frees its children before its
+// members). Owned by the main window; GUI thread only.
 //
 // A workspace file holds, in this order: the title sections of the kinds whose titles or colours
 // were changed; the template sections that hold lines; [Application] Name=Korvane.exe;
@@ -74,7 +75,8 @@ public:
     // The kind's current manager; null for a kind without one or before the first session start.
     TitleManager* GetTitleManager(ChildType kind) const;
     TemplateManager* GetTemplateManager(ChildType kind) const;
-    // How many replaced title managers are kept alive for the windows built with them.
+    // How many replaced title managers are kept alive for the windows built with them (those that a
+    // window pointed at when the last session started).
     std::size_t RetiredTitleManagers() const { return retiredTitles_.size(); }
 
     // The columns of a kind that a user does not see: the message header of the positions, and
@@ -97,6 +99,8 @@ private:
     // The grid windows in the main window's child order, without those that agreed to close.
     std::vector<TBaseGridForm*> Windows() const;
     TBaseGridForm* ActiveWindow() const;
+    // Frees the retired title managers that no grid window of the area points at.
+    void DropUnusedTitleManagers();
     // Runs use on the main window's settings object, else on one of its own.
     void WithSettings(const std::function<void(BaseIniFile&)>& use);
 

@@ -54,9 +54,9 @@ TEST_F(LoggedInForm, SilentServerGivesTheLostConnectionBoxOnce) {
     RunFor(1500ms);  // no second box
     server->StopHeartbeats(false);
     ASSERT_TRUE(LogInAndWait());
-    // Managers built anew; the first session's are kept for the windows built with them.
+    // Managers built anew; the first session's, which no window uses, are gone.
     EXPECT_NE(form->Workspace().GetTitleManager(ChildType::Positions), first);
-    EXPECT_EQ(form->Workspace().RetiredTitleManagers(), 7u);
+    EXPECT_EQ(form->Workspace().RetiredTitleManagers(), 0u);
 }
 
 TEST_F(LoggedInForm, DroppedConnectionAfterLoginGivesTheBoxOnceAndResets) {

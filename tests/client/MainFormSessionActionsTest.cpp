@@ -364,6 +364,7 @@ TEST_F(SessionActions, AnAutomationClientReadsADataWindowThroughTheMainWindowsCh
 TEST_F(SessionActions, LogoutClosesEveryDataWindowThroughItsOwnClose) {
     Start("");
     ASSERT_TRUE(LogInAndWait());
+    const TitleManager* const firstTitles = form->Workspace().GetTitleManager(ChildType::Accounts);
     form->show();
     TKVNGrid& searched = OpenWindow();
     searched.SearchAction->trigger();
@@ -403,7 +404,9 @@ TEST_F(SessionActions, LogoutClosesEveryDataWindowThroughItsOwnClose) {
     ui.ExpectModal<TLoginForm>(TypeLogin("part"));
     Run(form->LoginAction);
     ASSERT_TRUE(WaitReady());
-    EXPECT_EQ(form->Workspace().RetiredTitleManagers(), 7u);  // the managers were built anew
+    // The managers were built anew; the first session's went with the windows that used them.
+    EXPECT_NE(form->Workspace().GetTitleManager(ChildType::Accounts), firstTitles);
+    EXPECT_EQ(form->Workspace().RetiredTitleManagers(), 0u);
 }
 
 // New data windows opened from the menu: each one title bar down and right of the one before, all
