@@ -20,6 +20,7 @@
 #include "KeyScript.h"
 #include "MainFormFixture.h"
 #include "OpenDataWindows.h"
+#include "TopWindow.h"
 #include "client/AccountLinking.h"
 #include "client/TAccountsGridForm.h"
 #include "grid/BusinessObjectGrid.h"
@@ -66,19 +67,9 @@ struct LinkRefusal : LoggedInForm {
         TestTempDir::Write(workspace, "[Application]\nName=Korvane.exe\n[DataWindow]\n0=0\n");
         Start("DefaultWorkspace=" + workspace + "\n");
     }
-    // The window a window system keeps active: the top modal window or running form, else the
-    // main window (a popup menu takes the keyboard while it is up).
-    QWidget* Top() {
-        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-        if (QWidget* running = DialogInput::ModalDialog()) return running;
-        return form.get();
-    }
-    bool Settled() { return QGuiApplication::focusWindow() == Top()->windowHandle(); }
-    // The offscreen platform leaves the activation on a popup menu that has closed, or nowhere
-    // once a window has gone: the window system's part is played here, activating the top window.
-    void Settle() {
-        if (!QApplication::activePopupWidget() && !Settled()) Top()->activateWindow();
-    }
+    QWidget* Top() { return TopWindow(form.get()); }
+    bool Settled() { return TopWindowHasTheKeyboard(form.get()); }
+    void Settle() { ActivateTopWindow(form.get()); }
     // The data window of that kind that has the keyboard, or null.
     TAccountsGridForm* Active(ChildType kind) {
         if (!Settled()) return nullptr;

@@ -21,6 +21,7 @@
 #include "KeyScript.h"
 #include "MainFormFixture.h"
 #include "OpenDataWindows.h"
+#include "TopWindow.h"
 #include "client/KVNWorkspaceManager.h"
 #include "client/TMainForm.h"
 #include "grid/TLoginForm.h"
@@ -61,19 +62,10 @@ struct LoginCycles : LoggedInForm {
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
     }
-    // The window a window system keeps active: the top modal window or running form, else the
-    // main window.
-    QWidget* Top() {
-        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-        if (QWidget* running = DialogInput::ModalDialog()) return running;
-        return form.get();
-    }
-    bool Settled() { return QGuiApplication::focusWindow() == Top()->windowHandle(); }
-    // The offscreen platform leaves the activation nowhere once a window has gone: the window
-    // system's part is played here.
+    QWidget* Top() { return TopWindow(form.get()); }
+    bool Settled() { return TopWindowHasTheKeyboard(form.get()); }
     void Settle() {
-        if (form && form->isVisible() && !QApplication::activePopupWidget() && !Settled())
-            Top()->activateWindow();
+        if (form && form->isVisible()) ActivateTopWindow(form.get());
     }
     bool AtTheMainWindow() { return NothingModal() && Settled(); }
     static void Run(KeyScript& script) {

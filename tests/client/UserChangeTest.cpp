@@ -30,6 +30,7 @@
 #include "KeyScript.h"
 #include "MainFormFixture.h"
 #include "OpenDataWindows.h"
+#include "TopWindow.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TLoginForm.h"
 #include "grid/TModifyPasswordForm.h"
@@ -97,19 +98,10 @@ struct UserChangeWindows : LoggedInForm {
             if (window->GetKind() == kind) return window;
         return nullptr;
     }
-    // The window a window system keeps active: the top modal window or running form, else the
-    // main window (a popup menu takes the keyboard while it is up).
-    QWidget* Top() {
-        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-        if (QWidget* running = DialogInput::ModalDialog()) return running;
-        return form.get();
-    }
-    bool Settled() { return QGuiApplication::focusWindow() == Top()->windowHandle(); }
-    // The offscreen platform leaves the activation on a popup menu that has closed, or nowhere
-    // once a window has gone: the window system's part is played here, activating the top window.
+    QWidget* Top() { return TopWindow(form.get()); }
+    bool Settled() { return TopWindowHasTheKeyboard(form.get()); }
     void Settle() {
-        if (form && form->isVisible() && !QApplication::activePopupWidget() && !Settled())
-            Top()->activateWindow();
+        if (form && form->isVisible()) ActivateTopWindow(form.get());
     }
     // The data window of that kind once it has the keyboard and its rows, or null.
     TKVNGrid* Active(ChildType kind) {
