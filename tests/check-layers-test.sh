@@ -11,7 +11,7 @@ failures=0
 
 clean_tree() {
   local root=$1
-  mkdir -p "$root"/src/{core,fields,store,grid,toolkit,client} "$root"/tests/{support,guisupport,grid}
+  mkdir -p "$root"/src/{core,fields,store,grid,toolkit,client} "$root"/tests/{support,guisupport,grid,testserver}
   printf '#include <string>\n#include "core/TLog.h"\n' >"$root/src/core/TLog.cpp"
   printf '#include "core/TLog.h"\n' >"$root/src/fields/TField.h"
   printf '#include "fields/TField.h"\n  #  include "core/TLog.h"\n' >"$root/src/store/TStore.cpp"
@@ -23,6 +23,8 @@ clean_tree() {
   printf '#include "toolkit/TForm.h"\n' >"$root/tests/guisupport/Ui.h"
   printf '#include "support/Helper.h"\n#include "guisupport/Ui.h"\n#include <QTest>\n' \
     >"$root/tests/grid/TGridTest.cpp"
+  printf '#include "core/TLog.h"\n#include "support/Helper.h"\n#include "testserver/TServer.h"\n' \
+    >"$root/tests/testserver/TServerTest.cpp"
   # not a C++ source: never read
   printf '#include "client/TMain.h"\n' >"$root/src/core/notes.txt"
 }
@@ -44,6 +46,8 @@ cases=(
   "src/store/TBad.cpp|#include \"toolkit/TForm.h\"|src/store/TBad.cpp:2: layer store must not include a header of layer toolkit: #include \"toolkit/TForm.h\""
   "src/core/TBad.cpp|#include \"toolkit/TForm.h\"|src/core/TBad.cpp:2: layer core must not include a header of layer toolkit: #include \"toolkit/TForm.h\""
   "src/toolkit/TBad.h|#include \"grid/TGrid.h\"|src/toolkit/TBad.h:2: layer toolkit must not include a header of layer grid: #include \"grid/TGrid.h\""
+  "tests/testserver/Bad.cpp|#include \"store/TStore.h\"|tests/testserver/Bad.cpp:2: layer brae must not include a header of layer store: #include \"store/TStore.h\""
+  "tests/testserver/Bad.h|#include <QString>|tests/testserver/Bad.h:2: layer brae must not include Qt: #include <QString>"
   "tests/guisupport/Bad.h|#include \"store/TStore.h\"|tests/guisupport/Bad.h:2: layer toolkit must not include a header of layer store: #include \"store/TStore.h\""
 )
 i=0
