@@ -11,6 +11,9 @@
 
 void Application::Init() {
     std::setlocale(LC_NUMERIC, "C");
+    // The system's reasons (the C library's messages) in the program's own words: translated they
+    // come as UTF-8 bytes, which the program's Windows-1252 texts would mangle.
+    std::setlocale(LC_MESSAGES, "C");
     CommandKeys::Install();
     AccessibleApplication::Install();
     AccessibleComboBox::Install();

@@ -5,7 +5,8 @@ class QWidget;
 class Application {
 public:
     // After the QApplication is made: '.' as the decimal separator of the C library's number
-    // formatting (Qt sets the user's locale), whatever the user's locale; an Alt key that no
+    // formatting (Qt sets the user's locale), whatever the user's locale, and the C library's
+    // messages (the system's reasons for a failure) untranslated; an Alt key that no
     // mnemonic or shortcut took types nothing, Shift+F10 opens a context menu (CommandKeys); a
     // screen reader finds the open popups, hears combo boxes by their names, a calendar's days by
     // their dates and weekdays, and a form's errors as alerts (AccessibleApplication,

@@ -11,6 +11,8 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "core/BaseIniFile.h"
@@ -21,7 +23,9 @@
 #include "grid/TAboutLogoForm.h"
 #include "grid/TCommStatusForm.h"
 #include "guisupport/ScriptedUi.h"
+#include "support/DeskLocale.h"
 #include "support/TestTempDir.h"
+#include "toolkit/Application.h"
 #include "toolkit/QtText.h"
 
 namespace {
@@ -218,6 +222,34 @@ TEST(CommStatusForm, SavesTheLinesShownToAFileTheUserChooses) {
     EXPECT_EQ(ui.fileDialogs[0].defaultExt, "log");
     EXPECT_TRUE(ui.fileDialogs[0].overwritePrompt);
     EXPECT_EQ(FromQt(form.Control<QPushButton>("SaveToFileButton")->text()), "&Save to File...");
+}
+
+// At a desk whose locale speaks another language the system's reason is said in the program's own
+// words and letters: the C library would give it in that language's UTF-8 bytes, which the box
+// (and the log the lines are saved to) would take for Windows-1252 letters.
+TEST(CommStatusForm, SaysTheSystemsReasonInTheProgramsLettersUnderADesksOwnLocale) {
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        SCOPED_TRACE(name);
+        DeskLocale desk(name);
+        if (!desk.Active()) GTEST_SKIP() << "no locale " << name;
+        if (std::string(std::strerror(ENOSPC)) == "No space left on device")
+            GTEST_SKIP() << "the C library's messages are not translated here";
+        Application::Init();  // as the program's start, after the locale is the user's
+        GUIErrorDetailsVector log;
+        log.emplace_back(3, "first line");
+        ScriptedUi ui;
+        TCommStatusForm form(nullptr, log);
+        ui.ExpectModal<TCommStatusForm>([&](TCommStatusForm& f) {
+              f.Control<QPushButton>("SaveToFileButton")->click();
+              f.Control<QPushButton>("CancelButton")->click();
+          })
+            .ExpectSaveFile("/dev/full")
+            .ExpectBox("Error - Saving Communication Log",
+                       "Unable to save the communication log in the file /dev/full:\nNo space left on device",
+                       BoxIcon::Error, BoxButtons::Ok, mrOk);
+        EXPECT_EQ(form.ShowModal(), mrCancel);
+        EXPECT_EQ(ui.Pending(), 0u);
+    }
 }
 
 // The log is full, so that each line collected pushes the oldest out, and lines are published
