@@ -204,7 +204,8 @@ void TPositionScreenForm::FormShow() {
 
 void TPositionScreenForm::ShowReportDate(const MDateYYYYMMDD& date) {
     const QDate shown = ToQDate(ToFormDate(date.ToString()));
-    ReportDateEdit->SetText(FromQt(QLocale().toString(shown, QLocale::LongFormat)));
+    // Shown in the desk's own words, whose letters Windows-1252 may not hold; never read back.
+    ReportDateEdit->setText(QLocale().toString(shown, QLocale::LongFormat));
 }
 
 void TPositionScreenForm::ShowExpirationDate(const MDateYYYYMMDD& date) {

@@ -621,6 +621,45 @@ TEST_F(PositionsGridTest, ModifyChangesOnlyTheQuantitiesOfTheRowsOwnInstrument) 
     EXPECT_EQ(last->CommandAction.ToEnum(), EnumActionType::Update);
 }
 
+// The report date shows in the words of the desk's own language, also where they are letters
+// that no Windows-1252 byte holds (each of a Russian desk's, a Polish desk's October), as a
+// date the user reads and never sends.
+TEST_F(PositionsGridTest, TheReportDateShowsInTheDesksOwnLanguage) {
+    ASSERT_TRUE(LogInNow("part"));
+    TPositionsGridForm& window = OpenPositions();
+    const QDate reportDate = QDate::fromString(
+        QString::fromLatin1(ViewOf(window).GetRowData(0, false)->ReportDate.ToString()), u"yyyyMMdd");
+    ASSERT_TRUE(reportDate.isValid());
+    const QLocale desks[] = {QLocale(QLocale::Russian, QLocale::Russia),
+                             QLocale(QLocale::Polish, QLocale::Poland)};
+    for (const QLocale& desk : desks) {
+        SCOPED_TRACE(desk.name().toStdString());
+        const ScopedDefaultLocale locale(desk);
+        // The modify mode's opening, then the chooser's answer in create mode.
+        ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+            EXPECT_EQ(form.ReportDateEdit->text().toStdString(),
+                      desk.toString(reportDate, QLocale::LongFormat).toStdString());
+            form.reject();
+        });
+        window.EditRow(0);
+        const QDate october(2026, 10, 5);
+        session->ReportableDates = {Date("20261005"), Date("20261030")};
+        ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+              form.SelectReportDateButton->click();
+              EXPECT_EQ(form.ReportDateEdit->text().toStdString(),
+                        desk.toString(october, QLocale::LongFormat).toStdString());
+              form.reject();
+          }).ExpectModal<TBoldDateInputForm>([&](TBoldDateInputForm& chooser) {
+            auto* calendar = chooser.Control<MonthCalendar>("BoldMonthCalendar");
+            calendar->SetDate(october);
+            calendar->onClick();
+            chooser.Control<QPushButton>("OKButton")->click();
+        });
+        window.NewRecord(-1);
+        EXPECT_EQ(ui.Pending(), 0u);
+    }
+}
+
 // A position modified on the screen that leaves the store while the screen is up is refused at OK
 // by name; nothing is sent, and the screen stays open.
 TEST_F(PositionsGridTest, AModifiedPositionThatLeftTheStoreIsRefusedByName) {
