@@ -4,7 +4,6 @@
 
 #include "client/TKVNGrid.h"
 #include "client/TMainForm.h"
-#include "core/ProcessClock.h"
 #include "fields/MIntX.h"
 #include "toolkit/DialogInput.h"
 #include "toolkit/ProgressBarManager.h"
@@ -76,8 +75,10 @@ bool TMainForm::CheckConnection() {
     // A pending password change leaves the session connected but not logged in; its connection
     // is watched all the same, or a lost one would keep Login disabled for good.
     if (!session_.LoggedIn && !session_.PasswordChangeRequired) return true;
-    const int64_t now = MGlobalDateTimeClock::Now(true);
-    if (session_.IsConnected() && !IsSilent(session_.LastHeartbeatTime, now, session_.HeartbeatTimeout))
+    // The silence is measured on the steady clock: a change of the computer's clock (set forward
+    // or back by hand or by the time service) neither ends a live session nor keeps a silent one.
+    const int64_t now = session_.SteadyClock();
+    if (session_.IsConnected() && !IsSilent(session_.LastHeartbeatSteady, now, session_.HeartbeatTimeout))
         return true;
     const QPointer<TMainForm> self(this);
     Ui().MessageBox(this, "Lost connection. You will be logged out.", "Server Connection", BoxIcon::Error,

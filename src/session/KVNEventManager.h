@@ -420,6 +420,12 @@ public:
     std::array<QuerySlot, 4> QuerySlots;  // HV, PQ, OR, AR
     int16_t HourglassCount = 0;           // the toolkit's busy cursor keeps the cursor to restore
     int64_t LastHeartbeatTime = 0;        // framework clock count; 0: none
+    // The last heartbeat question on SteadyClock, which a change of the computer's clock leaves
+    // alone: the silence since it is measured there. 0: none.
+    int64_t LastHeartbeatSteady = 0;
+    // Nanoseconds of the steady clock (std::chrono::steady_clock); a test puts a clock of its own.
+    static int64_t SteadyNanoseconds();
+    std::function<int64_t()> SteadyClock = &KVNEventManager::SteadyNanoseconds;
     std::unique_ptr<MEventProcessWinMsg> WindowMessageEvent;
     std::unique_ptr<ClientEvent> ClientSocketEvent;
     MComVectorMessageMaster MessageQueue{1024, 1024, 10000};

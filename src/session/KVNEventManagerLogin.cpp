@@ -66,6 +66,12 @@ void Queue(MComVectorMessageMaster& queue, const M& message) {
 
 }  // namespace
 
+int64_t KVNEventManager::SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // ---- Login, heartbeats and the initial load, password change, logout and reset.
 
 void KVNEventManager::Login(const std::string& userName, const std::string& password) {
@@ -245,6 +251,7 @@ void KVNEventManager::Logout() {
     }
     LastLoadCounter = 0;
     LastHeartbeatTime = 0;
+    LastHeartbeatSteady = 0;
     ResetSession();
 }
 
@@ -481,6 +488,7 @@ void KVNEventManager::OnHeartbeatQuestion(const char* message, int32_t length) {
     ReadReceivedField(HeartbeatResponse.HeartbeatTime, message, length, 16);
     Queue(MessageQueue, HeartbeatResponse);
     LastHeartbeatTime = MGlobalDateTimeClock::Now(true);
+    LastHeartbeatSteady = SteadyClock();
     if (!Loading) return;
 
     const int32_t counter = DecodeLoadCounter(reinterpret_cast<const char*>(&HeartbeatResponse.LoadCounter));
@@ -548,6 +556,7 @@ void KVNEventManager::EndUnfinishedLoad() {
     if (ClientSocketEvent) ClientSocketEvent->SetActive(false);
     LastLoadCounter = 0;
     LastHeartbeatTime = 0;
+    LastHeartbeatSteady = 0;
     Ui().MessageBox(MainWindow(), "The initial load did not end. You will be logged out.",
                     "Server Connection", BoxIcon::Error, BoxButtons::Ok);
     if (IsClosing()) return;

@@ -8,9 +8,12 @@
 
 #include "ClientTestSupport.h"
 #include "client/TMainForm.h"
+#include "core/MGlobalTime.h"
 #include "grid/TitleManager.h"
 #include "guisupport/HookedUi.h"
 #include "guisupport/ScriptedUi.h"
+#include "support/PlainTestClock.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestWaits.h"
 #include "testserver/TestServer.h"
 
@@ -79,7 +82,68 @@ struct ConnectedForm : ::testing::Test {
     std::unique_ptr<TMainForm> form;
 };
 
+// The computer's clock set forward or back by a number of seconds, for the rest of one test: the
+// framework clock (and so the session's) moves with it, as after a change by hand or by the time
+// service. Put back afterwards.
+class ComputerClockChange {
+public:
+    explicit ComputerClockChange(int64_t seconds) : environment_(std::make_unique<ScopedEnvironment>()) {
+        environment_->Set("VARN_EXEC_MODE", "TEST");
+        environment_->Set("VARN_DELTA_TIME_SECONDS", std::to_string(seconds).c_str());
+        MGlobalTime::Instance().Init();
+    }
+    ~ComputerClockChange() {
+        environment_.reset();
+        MGlobalTime::Instance().Init();
+    }
+    ComputerClockChange(const ComputerClockChange&) = delete;
+    ComputerClockChange& operator=(const ComputerClockChange&) = delete;
+
+private:
+    std::unique_ptr<ScopedEnvironment> environment_;
+};
+
 }  // namespace
+
+// A live session whose server asks its heartbeats stays logged in when the computer's clock is set
+// forward or back by hours: the silence since the last question has not grown by the step.
+TEST_F(ConnectedForm, AChangeOfTheComputersClockLeavesALiveSessionLoggedIn) {
+    form->Session().Login("part", "secret");
+    ASSERT_TRUE(TickUntil([&] { return form->Session().IsReady(); }));
+    ASSERT_NE(form->Session().LastHeartbeatTime, 0);
+    ASSERT_EQ(form->Session().HeartbeatTimeout, 300u);
+    ScriptedUi ui;  // expects no box
+    for (const int64_t seconds : {2 * 3600, -2 * 3600}) {
+        const ComputerClockChange change(seconds);
+        for (int i = 0; i < 3; ++i) form->ProcessTimerTimer();
+        EXPECT_TRUE(form->Session().LoggedIn) << seconds;
+        EXPECT_FALSE(form->ReloadWorkspace()) << seconds;
+    }
+}
+
+// A server that falls silent is found lost once the heartbeat time-out has passed, although the
+// computer's clock was set back meanwhile and shows an earlier time than the last question's.
+TEST_F(ConnectedForm, ASilentServerIsLostAfterTheTimeOutThoughTheComputersClockWasSetBack) {
+    constexpr int64_t second = 1'000'000'000;
+    int64_t steady = 1'000'000 * second;
+    form->Session().SteadyClock = [&] { return steady; };
+    form->Session().Login("part", "secret");
+    ASSERT_TRUE(TickUntil([&] { return form->Session().IsReady(); }));
+    ASSERT_EQ(form->Session().LastHeartbeatSteady, steady);
+    const ComputerClockChange change(-2 * 3600);
+    steady += 300 * second;  // the time-out itself: still live
+    form->ProcessTimerTimer();
+    EXPECT_TRUE(form->Session().LoggedIn);
+    HookedUi ui;
+    bool boxShown = false;
+    ui.inBox = [&](const std::string&) { boxShown = true; };
+    ui.ExpectBox("Server Connection", kLostText, BoxIcon::Error, BoxButtons::Ok, mrOk);
+    steady += second;
+    form->ProcessTimerTimer();
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(form->Session().LoggedIn);
+    EXPECT_TRUE(form->ReloadWorkspace());
+}
 
 // The check follows every tick, the pump's turn too: the load ends inside a pump turn, and the
 // workspace starts right after it.
