@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,10 +132,11 @@ TEST_F(LogoutConnection, ALogoutOverASilentConnectionEndsItWithinTheBound) {
     session->LogoutTimeout = 500;
     ASSERT_TRUE(LogInNow());
     server->GoSilent();
-    const auto start = std::chrono::steady_clock::now();
+    // On the event clock, which the bound is measured on: another clock may read a hair less.
+    const int64_t start = MGlobalEventClock::Now(true);
     session->Logout();
     ASSERT_TRUE(PumpUntil([&] { return session->ClientSocketEvent->GetActivity() == 0; }));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_GE(MGlobalEventClock::Now(true) - start, std::chrono::nanoseconds(500ms).count());
     EXPECT_FALSE(session->IsConnected());
     EXPECT_FALSE(session->IsLoggingOut());
     EXPECT_TRUE(NothingUnsent());
