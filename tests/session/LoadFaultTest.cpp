@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "SessionFixture.h"
+#include "core/ProcessClock.h"
 #include "grid/TModifyPasswordForm.h"
 #include "toolkit/Edit.h"
 
@@ -33,10 +35,11 @@ protected:
         session->LoadTimeout = 1;
         ui.ExpectBox("Server Connection", kLoadText, BoxIcon::Error, BoxButtons::Ok, mrOk);
         if (whileUp) ui.WhileUp(std::move(whileUp));
-        const auto start = std::chrono::steady_clock::now();
+        // On the event clock, which the time-out is kept on: another clock may read a hair less.
+        const int64_t start = MGlobalEventClock::Now(true);
         session->Login("part", "secret");
         ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
-        EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+        EXPECT_GE(MGlobalEventClock::Now(true) - start, std::chrono::nanoseconds(1s).count());
         EXPECT_FALSE(session->LoggedIn);
         EXPECT_FALSE(session->Loading);
         EXPECT_TRUE(session->Accounts.Records.empty());
