@@ -398,12 +398,12 @@ public:
     // The initial load ends, as a lost connection does, when it has not ended this many seconds
     // after the connection acknowledgment; 0: no limit. Filled by the main window.
     uint32_t LoadTimeout = 300;
-    int64_t LoadDeadline = 0;     // event clock count; 0: none
+    int64_t LoadDeadline = 0;     // SteadyClock count; 0: none
     uint32_t LoadConnection = 0;  // the client socket's connection the load comes on
     // A login ends, as EndUnansweredLogin says, when the server has not answered it (TK, TE or TL)
     // this many seconds after it was made; 0: no limit.
     uint32_t LoginTimeout = 15;
-    // Event clock count; 0: no login waits for the server's answer; kNoLoginLimit: one waits
+    // SteadyClock count; 0: no login waits for the server's answer; kNoLoginLimit: one waits
     // without a time-out.
     int64_t LoginDeadline = 0;
     static constexpr int64_t kNoLoginLimit = INT64_MAX;
@@ -411,7 +411,7 @@ public:
     // this many milliseconds after the logout is closed by the client.
     static constexpr uint32_t kLogoutTimeoutMilliseconds = 3000;
     uint32_t LogoutTimeout = kLogoutTimeoutMilliseconds;  // milliseconds
-    // Event clock count; 0: no logout's connection waits for its end.
+    // SteadyClock count; 0: no logout's connection waits for its end.
     int64_t LogoutDeadline = 0;
     // The least time between two connection attempts of the client socket, a reconnection's
     // included: 2 seconds unless set.
@@ -424,6 +424,8 @@ public:
     // alone: the silence since it is measured there. 0: none.
     int64_t LastHeartbeatSteady = 0;
     // Nanoseconds of the steady clock (std::chrono::steady_clock); a test puts a clock of its own.
+    // The session's bounds (LoginDeadline, LoadDeadline, LogoutDeadline) and the heartbeat's
+    // silence are measured on it: a change of the computer's clock ends none early nor holds one.
     static int64_t SteadyNanoseconds();
     std::function<int64_t()> SteadyClock = &KVNEventManager::SteadyNanoseconds;
     std::unique_ptr<MEventProcessWinMsg> WindowMessageEvent;

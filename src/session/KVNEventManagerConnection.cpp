@@ -147,7 +147,7 @@ void KVNEventManager::ProcessEvents() {
             // when the socket has connected again), the load ran out of time, or the main window's
             // close was asked.
             if (!Loading || !IsLoadConnectionUp()) break;
-            if (LoadDeadline != 0 && GetEventClockTime() >= LoadDeadline) {
+            if (LoadDeadline != 0 && SteadyClock() >= LoadDeadline) {
                 loadTimedOut = true;
                 break;
             }
@@ -168,7 +168,7 @@ void KVNEventManager::ProcessEvents() {
         EndUnfinishedLoad();
     // A logout's connection that the server neither acknowledged nor closed in time (a network
     // gone silent) is closed here; a login that waits for its end goes out on the next one.
-    if (LogoutDeadline != 0 && GetEventClockTime() >= LogoutDeadline && !IsClosing()) {
+    if (LogoutDeadline != 0 && SteadyClock() >= LogoutDeadline && !IsClosing()) {
         MLOG(LOG_WARNING,
              "The server did not end the logout's connection within %u milliseconds: the client closes it",
              LogoutTimeout);
@@ -178,7 +178,7 @@ void KVNEventManager::ProcessEvents() {
     if (LoginDeadline != 0 && !IsClosing() && !IsLoggingOut() && ClientSocketEvent &&
         ClientSocketEvent->HasEveryAddressFailed())
         EndFailedLogin();
-    if (LoginDeadline != 0 && GetEventClockTime() >= LoginDeadline && !IsClosing()) EndUnansweredLogin();
+    if (LoginDeadline != 0 && SteadyClock() >= LoginDeadline && !IsClosing()) EndUnansweredLogin();
     GetMediator().EndPass();
     CollectErrors();
 }

@@ -164,9 +164,8 @@ void KVNEventManager::ShowNoServer() {
 
 void KVNEventManager::SendUserConnection() {
     if (!ClientSocketEvent) return;
-    LoginDeadline = LoginTimeout == 0
-                        ? kNoLoginLimit
-                        : MGlobalEventClock::Now(true) + int64_t(LoginTimeout) * kNanosecondsPerSecond;
+    LoginDeadline =
+        LoginTimeout == 0 ? kNoLoginLimit : SteadyClock() + int64_t(LoginTimeout) * kNanosecondsPerSecond;
     // No login follows a logout's disconnection on its connection, nor takes its place there: the
     // server would never hear of the logout, or take its acknowledgment for the login's refusal.
     // The login waits for that connection to end, which opens the next one with it.
@@ -244,8 +243,8 @@ void KVNEventManager::Logout() {
         message.Prepare(UserName, DisconnectToken);
         Queue(MessageQueue, message);
         constexpr int64_t kNanosecondsPerMillisecond = kNanosecondsPerSecond / 1000;
-        LogoutDeadline = std::max<int64_t>(
-            MGlobalEventClock::Now(true) + int64_t(LogoutTimeout) * kNanosecondsPerMillisecond, 1);
+        LogoutDeadline =
+            std::max<int64_t>(SteadyClock() + int64_t(LogoutTimeout) * kNanosecondsPerMillisecond, 1);
     } else {
         StopConnection();
     }
@@ -476,7 +475,7 @@ void KVNEventManager::OnConnectionAcknowledgment(const char* message, int32_t le
                                               : "the server");
     Loading = true;
     LoadConnection = ClientSocketEvent ? ClientSocketEvent->GetConnectionCount() : 0;
-    LoadDeadline = LoadTimeout == 0 ? 0 : GetEventClockTime() + int64_t(LoadTimeout) * kNanosecondsPerSecond;
+    LoadDeadline = LoadTimeout == 0 ? 0 : SteadyClock() + int64_t(LoadTimeout) * kNanosecondsPerSecond;
     ShowStartupScreen();
 }
 

@@ -16,7 +16,6 @@
 #include "ClientTestSupport.h"
 #include "LoginKeys.h"
 #include "MainFormFixture.h"
-#include "core/ProcessClock.h"
 #include "grid/TLoginForm.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
@@ -96,7 +95,7 @@ TEST_P(LogoutThenLogin, TheLoginWaitsForTheLogoutsConnectionAndLogsInOnTheNext) 
     if (c.end == End::AcknowledgedLate) server->HoldDisconnection(false);
     if (c.end == End::ClosedByTheServer) server->DropConnections(false);
     // The bound passes now.
-    if (c.end == End::Silent) session.LogoutDeadline = MGlobalEventClock::Now(true);
+    if (c.end == End::Silent) session.LogoutDeadline = session.SteadyClock();
 
     ASSERT_TRUE(WaitReady());
     EXPECT_EQ(session.UserName, "psup");

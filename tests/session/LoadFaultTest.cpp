@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "SessionFixture.h"
-#include "core/ProcessClock.h"
 #include "grid/TModifyPasswordForm.h"
 #include "toolkit/Edit.h"
 
@@ -35,11 +34,12 @@ protected:
         session->LoadTimeout = 1;
         ui.ExpectBox("Server Connection", kLoadText, BoxIcon::Error, BoxButtons::Ok, mrOk);
         if (whileUp) ui.WhileUp(std::move(whileUp));
-        // On the event clock, which the time-out is kept on: another clock may read a hair less.
-        const int64_t start = MGlobalEventClock::Now(true);
+        // On the session's steady clock, which the time-out is kept on: another clock may read a
+        // hair less.
+        const int64_t start = session->SteadyClock();
         session->Login("part", "secret");
         ASSERT_TRUE(PumpUntil([&] { return ui.Pending() == 0; }));
-        EXPECT_GE(MGlobalEventClock::Now(true) - start, std::chrono::nanoseconds(1s).count());
+        EXPECT_GE(session->SteadyClock() - start, std::chrono::nanoseconds(1s).count());
         EXPECT_FALSE(session->LoggedIn);
         EXPECT_FALSE(session->Loading);
         EXPECT_TRUE(session->Accounts.Records.empty());

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "SessionFixture.h"
-#include "core/ProcessClock.h"
 #include "testserver/ServerData.h"
 #include "testserver/ServerMessages.h"
 
@@ -84,7 +83,7 @@ TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
     if (held || c.end == End::Silent) {
         // Until the server or the bound ends it, the logout's connection lasts, and the login waits:
         // here for 200 ms as the session's clock tells them.
-        PumpForEventClock(200ms);
+        PumpForSteadyClock(200ms);
         EXPECT_TRUE(session->IsConnected());
         EXPECT_EQ(Received("TC").size(), 1u);
         EXPECT_EQ(server->GetConnectionCount(), 1);
@@ -93,7 +92,7 @@ TEST_P(LoginDuringTheLogout, WaitsForTheEndOfTheLogoutsConnection) {
     if (held && c.end == End::Acknowledged) server->HoldDisconnection(false);
     if (c.end == End::ClosedByTheServer) server->DropConnections(false);
     // The bound passes now.
-    if (c.end == End::Silent) session->LogoutDeadline = MGlobalEventClock::Now(true);
+    if (c.end == End::Silent) session->LogoutDeadline = session->SteadyClock();
 
     ASSERT_TRUE(PumpUntil([&] { return session->IsReady(); }));
     EXPECT_EQ(session->UserName, "psup");
@@ -132,11 +131,12 @@ TEST_F(LogoutConnection, ALogoutOverASilentConnectionEndsItWithinTheBound) {
     session->LogoutTimeout = 500;
     ASSERT_TRUE(LogInNow());
     server->GoSilent();
-    // On the event clock, which the bound is measured on: another clock may read a hair less.
-    const int64_t start = MGlobalEventClock::Now(true);
+    // On the session's steady clock, which the bound is measured on: another clock may read a
+    // hair less.
+    const int64_t start = session->SteadyClock();
     session->Logout();
     ASSERT_TRUE(PumpUntil([&] { return session->ClientSocketEvent->GetActivity() == 0; }));
-    EXPECT_GE(MGlobalEventClock::Now(true) - start, std::chrono::nanoseconds(500ms).count());
+    EXPECT_GE(session->SteadyClock() - start, std::chrono::nanoseconds(500ms).count());
     EXPECT_FALSE(session->IsConnected());
     EXPECT_FALSE(session->IsLoggingOut());
     EXPECT_TRUE(NothingUnsent());
@@ -149,7 +149,7 @@ TEST_F(LogoutConnection, ALogoutOverASilentConnectionEndsItWithinTheBound) {
     ASSERT_TRUE(PumpUntil([&] { return server->GetOpenSessionCount() == 0; }));
     EXPECT_EQ(Connections().at(0).back(), kDisconnection);
 
-    PumpForEventClock(300ms);
+    PumpForSteadyClock(300ms);
     EXPECT_EQ(server->GetConnectionCount(), 1);
     ASSERT_TRUE(LogInNow());
     const auto connections = Connections();

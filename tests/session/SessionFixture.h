@@ -57,6 +57,9 @@ protected:
         startBounds = {session->LoginTimeout, session->LoadTimeout};
         session->LoginTimeout = kProgramBoundSeconds;
         session->LoadTimeout = kProgramBoundSeconds;
+        // The session's steady clock, which its bounds are measured on, runs as the machine's,
+        // moved on by what the test moved it (MoveClock, MoveSteadyClock).
+        session->SteadyClock = [this] { return KVNEventManager::SteadyNanoseconds() + steadyShift.count(); };
         processTimer.SetInterval(25);
         processTimer.onTimer = [this] {
             processTimer.SetEnabled(false);
@@ -75,10 +78,17 @@ protected:
         }
     }
 
-    // Moves the session's clock (the framework's test clock, on which its bounds are measured) on
-    // by that time, for a test of a bound's end: the bound ends at the next pass, however long the
-    // machine took to get there, and never before it.
+    // Moves time on for the session by that time, for a test of a bound's end: its steady clock,
+    // on which its bounds are measured, and the computer's clock with it. The bound ends at the
+    // next pass, however long the machine took to get there, and never before it.
     void MoveClock(std::chrono::seconds by) {
+        MoveSteadyClock(by);
+        ChangeComputerClock(by);
+    }
+    // The computer's clock set forward (or back) by that time, as by hand or by the time service:
+    // the framework's test clock, and so the event clock and every date-time the session reads,
+    // moves; its steady clock does not.
+    void ChangeComputerClock(std::chrono::seconds by) {
         if (!movedClock) movedClock = std::make_unique<ScopedEnvironment>();
         clockShift += by;
         movedClock->Set("VARN_EXEC_MODE", "TEST");
@@ -86,6 +96,8 @@ protected:
         MGlobalTime::Instance().Init();
         ResetCurrentTimeCache();
     }
+    // The session's steady clock alone moved on by that time.
+    void MoveSteadyClock(std::chrono::nanoseconds by) { steadyShift += by; }
 
     // Pumps, as the process timer would, until done answers true or the wait ended; whether it did.
     // Without a wait, until the test's time for waits is out (TestWaits.h); a stop of the test's
@@ -99,13 +111,13 @@ protected:
         }
         return true;
     }
-    // Pumps until the session's event clock, which its own bounds are measured on, has passed
+    // Pumps until the session's steady clock, which its own bounds are measured on, has passed
     // `time` since the call: the last pass saw that time pass, and handled what came meanwhile
     // and the bounds due by then. For a check that something does not happen within a time.
-    void PumpForEventClock(std::chrono::milliseconds time) {
+    void PumpForSteadyClock(std::chrono::milliseconds time) {
         const int64_t end =
-            MGlobalEventClock::Now(true) + std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
-        ASSERT_TRUE(PumpUntil([&] { return GetEventClockTime() >= end; }));
+            session->SteadyClock() + std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
+        ASSERT_TRUE(PumpUntil([&] { return session->SteadyClock() >= end; }));
     }
     void ConnectNow() {
         server->RefuseConnections(false);
@@ -174,6 +186,7 @@ protected:
     std::pair<uint32_t, uint32_t> startBounds;
     std::unique_ptr<ScopedEnvironment> movedClock;
     std::chrono::seconds clockShift{0};
+    std::chrono::nanoseconds steadyShift{0};
     ScriptedUi ui;
     SettingsDirectory settings;
     std::unique_ptr<testserver::TestServer> server;
