@@ -78,7 +78,7 @@ bool TMainForm::CheckConnection() {
     // The silence is measured on the steady clock: a change of the computer's clock (set forward
     // or back by hand or by the time service) neither ends a live session nor keeps a silent one.
     const int64_t now = session_.SteadyClock();
-    if (session_.IsConnected() && !IsSilent(session_.LastHeartbeatSteady, now, session_.HeartbeatTimeout))
+    if (session_.IsConnected() && !IsSilent(session_.LastHeartbeatTime, now, session_.HeartbeatTimeout))
         return true;
     const QPointer<TMainForm> self(this);
     Ui().MessageBox(this, "Lost connection. You will be logged out.", "Server Connection", BoxIcon::Error,

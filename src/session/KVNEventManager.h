@@ -419,10 +419,9 @@ public:
     std::array<int32_t, 4> OpenHistoricalWindows{};
     std::array<QuerySlot, 4> QuerySlots;  // HV, PQ, OR, AR
     int16_t HourglassCount = 0;           // the toolkit's busy cursor keeps the cursor to restore
-    int64_t LastHeartbeatTime = 0;        // framework clock count; 0: none
     // The last heartbeat question on SteadyClock, which a change of the computer's clock leaves
     // alone: the silence since it is measured there. 0: none.
-    int64_t LastHeartbeatSteady = 0;
+    int64_t LastHeartbeatTime = 0;
     // Nanoseconds of the steady clock (std::chrono::steady_clock); a test puts a clock of its own.
     // The session's bounds (LoginDeadline, LoadDeadline, LogoutDeadline) and the heartbeat's
     // silence are measured on it: a change of the computer's clock ends none early nor holds one.

@@ -13,7 +13,6 @@
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
 #include "core/PathText.h"
-#include "core/ProcessClock.h"
 #include "core/ServerAddressList.h"
 #include "core/TimeUnits.h"
 #include "core/VersionInfo.h"
@@ -250,7 +249,6 @@ void KVNEventManager::Logout() {
     }
     LastLoadCounter = 0;
     LastHeartbeatTime = 0;
-    LastHeartbeatSteady = 0;
     ResetSession();
 }
 
@@ -486,8 +484,7 @@ void KVNEventManager::OnHeartbeatQuestion(const char* message, int32_t length) {
     ReadReceivedField(HeartbeatResponse.LoadCounter, message, length, 10);
     ReadReceivedField(HeartbeatResponse.HeartbeatTime, message, length, 16);
     Queue(MessageQueue, HeartbeatResponse);
-    LastHeartbeatTime = MGlobalDateTimeClock::Now(true);
-    LastHeartbeatSteady = SteadyClock();
+    LastHeartbeatTime = SteadyClock();
     if (!Loading) return;
 
     const int32_t counter = DecodeLoadCounter(reinterpret_cast<const char*>(&HeartbeatResponse.LoadCounter));
@@ -555,7 +552,6 @@ void KVNEventManager::EndUnfinishedLoad() {
     if (ClientSocketEvent) ClientSocketEvent->SetActive(false);
     LastLoadCounter = 0;
     LastHeartbeatTime = 0;
-    LastHeartbeatSteady = 0;
     Ui().MessageBox(MainWindow(), "The initial load did not end. You will be logged out.",
                     "Server Connection", BoxIcon::Error, BoxButtons::Ok);
     if (IsClosing()) return;

@@ -129,7 +129,7 @@ TEST_F(ConnectedForm, ASilentServerIsLostAfterTheTimeOutThoughTheComputersClockW
     form->Session().SteadyClock = [&] { return steady; };
     form->Session().Login("part", "secret");
     ASSERT_TRUE(TickUntil([&] { return form->Session().IsReady(); }));
-    ASSERT_EQ(form->Session().LastHeartbeatSteady, steady);
+    ASSERT_EQ(form->Session().LastHeartbeatTime, steady);
     const ComputerClockChange change(-2 * 3600);
     steady += 300 * second;  // the time-out itself: still live
     form->ProcessTimerTimer();

@@ -15,7 +15,6 @@
 
 #include "SessionFixture.h"
 #include "brae/Brae_TC_UserConnection.h"
-#include "core/ProcessClock.h"
 #include "core/VersionInfo.h"
 #include "grid/TModifyPasswordForm.h"
 #include "guisupport/HookedUi.h"
@@ -413,7 +412,7 @@ TEST_F(SessionFixture, EachHeartbeatIsAnsweredWithItsOwnBytesAndStamped) {
     // The answers to the load's three questions first.
     ASSERT_TRUE(PumpUntil([&] { return Received("TI").size() == 3; }));
     const std::size_t before = Received("TI").size();
-    const int64_t start = MGlobalDateTimeClock::Now(true);
+    const int64_t start = session->SteadyClock();
     // A whole question, then short ones: only what they hold is echoed, the rest keeps the
     // response's defaults.
     server->SendRaw("THABCDEFGH zZ9 -12:3:4");
