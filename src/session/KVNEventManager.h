@@ -564,7 +564,7 @@ private:
     // ChangePassword's dialog; required: opened for the change the server requires, whose Cancel
     // leaves the session not logged in, as long as that session lasts.
     bool RunPasswordDialog(bool required);
-    // While loading, the pump runs a GUI pass at least this often (event clock counts).
+    // While loading, the pump runs a GUI pass at least this often (SteadyClock counts).
     static constexpr int64_t kLoadGuiPassInterval = 50'000'000;
     bool sessionEndedForClose_ = false;
     // The server's disconnection ended a session whose store, commands and queries stay on show

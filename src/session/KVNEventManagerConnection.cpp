@@ -127,7 +127,7 @@ void KVNEventManager::ProcessEvents() {
         SendUserConnection();
     }
     bool loadTimedOut = false;
-    int64_t nextGuiPass = GetEventClockTime() + kLoadGuiPassInterval;
+    int64_t nextGuiPass = SteadyClock() + kLoadGuiPassInterval;
     // A handler may shut the session down (the main window closed in it): its events are gone,
     // and nothing is waited for on them.
     while (!IsClosing() && WindowMessageEvent) {
@@ -155,9 +155,9 @@ void KVNEventManager::ProcessEvents() {
             if (inShownWindow && (!shownByPump || !shownByPump->isVisible())) break;
             // The window system is answered meanwhile: its exposures painted, its checks that the
             // program is alive, a box's keys. Timers and sockets of the GUI wait for the load.
-            if (GetEventClockTime() >= nextGuiPass) {
+            if (SteadyClock() >= nextGuiPass) {
                 Ui().ProcessMessages();
-                nextGuiPass = GetEventClockTime() + kLoadGuiPassInterval;
+                nextGuiPass = SteadyClock() + kLoadGuiPassInterval;
             }
         }
     }

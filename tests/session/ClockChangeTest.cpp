@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -157,3 +159,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockChangeCase{"LoginAnswer_ClockSetBack", ClockWait::LoginAnswer, -2h, true},
                       ClockChangeCase{"LogoutEnd_ClockSetBack", ClockWait::LogoutEnd, -2h, true}),
     [](const ::testing::TestParamInfo<ClockChangeCase>& info) { return std::string(info.param.name); });
+
+// While the initial load holds the pump, it lets the window system in at its passes (its exposures
+// painted, a box's keys, the main window's close) as often when the computer's clock is set back by
+// hours meanwhile: the passes go on, and the load ends as the server ends it.
+TEST_F(SessionFixture, TheLoadGoesOnLettingTheWindowSystemInWhenTheClockIsSetBack) {
+    // A steady clock that moves a millisecond at each reading: the passes, due every so much of it,
+    // come after so many readings however fast the machine reads, and the load's time-out of 2
+    // seconds (its box, which the test does not expect) after 2,000.
+    const auto steady = std::make_shared<int64_t>(int64_t{1'000'000} * 1'000'000'000);
+    session->SteadyClock = [steady] { return *steady += 1'000'000; };
+    session->LoadTimeout = 2;
+    server->HoldEndOfLoad(true);
+    HookedUi hooked;  // no box
+    int passes = 0;
+    hooked.onProcessMessages = [&] {
+        if (!session->Loading) return;
+        if (++passes == 1) ChangeComputerClock(-2h);
+        if (passes == 4) server->HoldEndOfLoad(false);
+    };
+    ASSERT_TRUE(LogInNow());
+    EXPECT_GE(passes, 4);
+    EXPECT_FALSE(session->Accounts.Records.empty());
+}
