@@ -137,12 +137,21 @@ std::string TestServer::ApplyCommand(const std::string& type, const std::string&
         const std::string& made = StoreAccount(key, fields + " " + accountId + kind + master + flags);
         return am ? Header("QR", sequence) + made.substr(1) : Header("KR", sequence) + made;
     }
+    // The stored account that a deletion or a change of flags names: by its number, or, for a
+    // master account entered without one, by its account id.
+    const auto named = [this, &message] {
+        const std::string key = AccountKey(BytesAt(message, 24, 16));
+        if (!key.empty()) return accounts_.find(key);
+        const auto byId = accountsById_.find(BytesAt(message, 40, 16));
+        return byId == accountsById_.end() || Trim(byId->first).empty() ? accounts_.end() : byId->second;
+    };
     if (type == "AD") {
-        EraseAccount(AccountKey(BytesAt(message, 24, 16)));
+        if (const auto account = named(); account != accounts_.end())
+            EraseAccount(std::string(account->first));
         return Header("KA", sequence) + BytesAt(message, 24, 32);
     }
     if (type == "MC") {
-        const auto account = accounts_.find(AccountKey(BytesAt(message, 24, 16)));
+        const auto account = named();
         *updated = account != accounts_.end();
         if (*updated) account->second.replace(361, 32, BytesAt(message, 61, 32));
         return Header("KX", sequence) + BytesAt(message, 24, 69);

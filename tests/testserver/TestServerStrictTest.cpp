@@ -1,0 +1,113 @@
+// The test server as a strict reporting server: what it refuses of a client's commands, and what its
+// acknowledgments and loads then hold. Every frame sent is written out here byte by byte, and each
+// case is served on a session of its own without a socket (TestServer::ServeUnconnected), after the
+// login of "part".
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testserver/ServerMessages.h"
+#include "testserver/TestServer.h"
+
+using testserver::TestServer;
+
+namespace {
+
+std::string StrictBytes(const char* text, std::size_t size) {
+    return std::string(text, size);
+}
+
+// "part" with password "secret" at 12:00:00: 80 bytes of message, end byte, 3 blanks.
+const std::string kStrictLogin = StrictBytes("\x50\x00\x00\x00", 4) + "TCL2" + "    part" + "MzCbMlAW" +
+                                 "    " + "120000" + "     0" + "99" + "20" +
+                                 "KBKRKFKABIKLERBPJYIUJZTYQRKXPHOHRAPUKONF" + "\x03   ";
+
+// The messages of the frames the server queued, the connection acknowledgment left out.
+std::vector<std::string> Answers(const std::string& bytes) {
+    std::vector<std::string> messages;
+    std::string_view rest = bytes;
+    for (std::string message; !rest.empty();) {
+        std::size_t consumed = 0;
+        if (testserver::CutFrame(rest, message, consumed) != testserver::FrameCut::Message) {
+            messages.push_back("unreadable frame");
+            break;
+        }
+        rest.remove_prefix(consumed);
+        if (message.compare(0, 2, "TK") != 0) messages.push_back(message);
+    }
+    return messages;
+}
+
+// The account records (bytes 24 on of each KR) of a new login's initial load.
+std::vector<std::string> LoadedAccountBodies(TestServer& server) {
+    std::vector<std::string> accounts;
+    for (const std::string& message : Answers(server.CaptureLoad()))
+        if (message.compare(0, 2, "KR") == 0) accounts.push_back(message.substr(24));
+    return accounts;
+}
+
+// The fields of an account entry after its header (327 bytes): action, AffiliatedCie 24,
+// AccountNumber 16, type, owner type, OwnerId 24, NormalizedOwnerId 24, HedgeSpec, Name 25, Address
+// 48, City 24, State 24, Zip 12, Phone 24, Fax 24, Email 48, CountryCode 2, ApprovedParticipantId 4.
+std::string EntryFields(char action, const char* number16, char type, const char* owner24,
+                        const char* name25) {
+    return std::string(1, action) + "Acme" + std::string(20, ' ') + number16 + type + "A" + owner24 +
+           std::string(24, ' ') + "H" + name25 + std::string(48 + 24 + 24 + 12 + 24 + 24 + 48, ' ') + "US" +
+           "NWT1";
+}
+
+}  // namespace
+
+// A master account created on the account screen has no number (the screen neither shows nor sends
+// one): the server keeps it under its account id. The accounts grid deletes it, or switches its
+// reporting flags, with its blank number and its id, and the server applies that to it; before,
+// it looked for the account by its blank number alone, answered the deletion and the flags as
+// done, and the master account came back unchanged at the next login.
+TEST(TestServerStrictTest, AMasterAccountWithoutANumberIsDeletedAndFlaggedByItsId) {
+    const std::string master =
+        EntryFields('M', "                ", 'I', "OWN-M9                  ", "Strict Master            ");
+    const std::string entry = "AN" + std::string(14, ' ') + "00000070" + master;
+    ASSERT_EQ(entry.size(), 351u);
+    const std::string b16(16, ' ');
+    // Monitoring flags: AccountNumber, AccountId, participant, type, flags 32: 93 bytes.
+    const std::string flags = "YN" + std::string(30, 'N');
+    const std::string mc =
+        "MC" + std::string(14, ' ') + "00000071" + b16 + "1006            " + "NWT1" + "I" + flags;
+    ASSERT_EQ(mc.size(), 93u);
+    // Deletion: AccountNumber 16, AccountId 16: 56 bytes.
+    const std::string ad = "AD" + std::string(14, ' ') + "00000072" + b16 + "1006            ";
+    ASSERT_EQ(ad.size(), 56u);
+    {
+        SCOPED_TRACE("flags");
+        TestServer server;
+        server.AddDemoUsers();
+        const std::vector<std::string> answers = Answers(server.ServeUnconnected(
+            kStrictLogin + testserver::FrameMessage(entry) + testserver::FrameMessage(mc)));
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(answers[0].substr(0, 24) + answers[0].substr(24 + 327, 18),
+                  "KR      00000070        " + std::string(" 1006            M"));
+        EXPECT_EQ(answers[1], "KX      00000071        " + mc.substr(24));
+        bool found = false;
+        for (const std::string& account : LoadedAccountBodies(server)) {
+            if (account.compare(43, 6, "OWN-M9") != 0) continue;
+            found = true;
+            EXPECT_EQ(account.substr(361), flags);
+        }
+        EXPECT_TRUE(found);
+    }
+    {
+        SCOPED_TRACE("deletion");
+        TestServer server;
+        server.AddDemoUsers();
+        const std::vector<std::string> answers = Answers(server.ServeUnconnected(
+            kStrictLogin + testserver::FrameMessage(entry) + testserver::FrameMessage(ad)));
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(answers[1], "KA      00000072        " + ad.substr(24));
+        const std::vector<std::string> accounts = LoadedAccountBodies(server);
+        EXPECT_EQ(accounts.size(), 5u);
+        for (const std::string& account : accounts) EXPECT_NE(account.substr(43, 6), "OWN-M9");
+    }
+}
