@@ -111,3 +111,68 @@ TEST(TestServerStrictTest, AMasterAccountWithoutANumberIsDeletedAndFlaggedByItsI
         for (const std::string& account : accounts) EXPECT_NE(account.substr(43, 6), "OWN-M9");
     }
 }
+
+// The account screen's entry says whether it creates an account or a master account ('N', 'M') or
+// modifies a stored one ('U', 'P'); the import's entry says neither (a blank) and is taken either
+// way. A creation of an account already stored, or a modification of one the server does not hold,
+// is refused with an error notice and changes nothing; before, the server took every entry as
+// either, so that creating an account under a number already in use overwrote the stored
+// account, and the user was told it was created.
+TEST(TestServerStrictTest, AnEntryThatCreatesOrModifiesIsRefusedWhenTheAccountIsOrIsNotStored) {
+    const char* const kExists = "Account entry refused: the account already exists";
+    const char* const kMissing = "Account entry refused: the account does not exist";
+    const struct {
+        const char* name;
+        std::string fields;
+        const char* refusal;  // null: acknowledged
+    } cases[] = {
+        {"a creation of a stored account",
+         EntryFields('N', "NW-100          ", '1', "NEW-OWNER               ", "Overwritten              "),
+         kExists},
+        {"a creation of a master account of a stored owner id",
+         EntryFields('M', "                ", 'I', "NW-MASTER-1             ", "Overwritten              "),
+         kExists},
+        {"a modification of an account not stored",
+         EntryFields('U', "NW-300          ", '1', "NEW-OWNER               ", "Overwritten              "),
+         kMissing},
+        {"a modification of a master account of an owner id not stored",
+         EntryFields('P', "                ", 'I', "NEW-OWNER               ", "Overwritten              "),
+         kMissing},
+        {"a creation of a new account",
+         EntryFields('N', "NW-300          ", '1', "NEW-OWNER               ", "Overwritten              "),
+         nullptr},
+        {"a modification of a stored account",
+         EntryFields('U', "NW-100          ", '1', "NW-OWNER-100            ", "Overwritten              "),
+         nullptr},
+        {"a modification of a stored master account",
+         EntryFields('P', "                ", 'I', "NW-MASTER-1             ", "Overwritten              "),
+         nullptr},
+        {"an imported entry of a stored account",
+         EntryFields(' ', "NW-100          ", '1', "NW-OWNER-100            ", "Overwritten              "),
+         nullptr},
+        {"an imported entry of a new account",
+         EntryFields(' ', "NW-300          ", '1', "NEW-OWNER               ", "Overwritten              "),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.fields.size(), 327u);
+        TestServer server;
+        server.AddDemoUsers();
+        const std::vector<std::string> answers = Answers(server.ServeUnconnected(
+            kStrictLogin + testserver::FrameMessage("AN" + std::string(14, ' ') + "00000070" + c.fields)));
+        ASSERT_EQ(answers.size(), 1u);
+        std::size_t overwritten = 0;
+        for (const std::string& account : LoadedAccountBodies(server))
+            overwritten += account.compare(92, 11, "Overwritten") == 0;
+        if (c.refusal) {
+            std::string er = "ER      00000070            " + std::string(c.refusal);
+            er.resize(128, ' ');
+            EXPECT_EQ(answers[0], er);
+            EXPECT_EQ(overwritten, 0u);
+        } else {
+            EXPECT_EQ(answers[0].substr(0, 24), "KR      00000070        ");
+            EXPECT_EQ(overwritten, 1u);
+        }
+    }
+}

@@ -322,6 +322,12 @@ private:
     bool GenerateAccounts(std::size_t count);
     // Starts the loads that waited for the generated data set, once it is complete.
     void StartWaitingLoads();
+    // The text of the error notice by which the server refuses a whole command, as a reporting
+    // server refuses it, before anything of it is applied; empty when it takes it. An account
+    // entry of the account screen says whether it creates an account or a master account ('N',
+    // 'M') or modifies a stored one ('U', 'P'): it is refused when the account it names is stored,
+    // or is not, as it says; an imported entry says neither (a blank) and is taken either way.
+    std::string Refusal(const std::string& type, const std::string& message) const;
     // Applies a command to the data and answers its acknowledgment; updated (when given) tells
     // whether it modified a stored account rather than creating one.
     std::string ApplyCommand(const std::string& type, const std::string& message, const std::string& sequence,

@@ -85,6 +85,8 @@ void TestServer::Handle(Session& session, const std::string& message) {
         delay = rule.delay;
     }
     if (query == std::end(kQueries)) {
+        if (const std::string refusal = Refusal(type, message); !refusal.empty())
+            return Answer(session, {MakeErrorNotice(sequence, refusal)}, delay);
         bool updated = false;
         const std::string answer = ApplyCommand(type, message, sequence, &updated);
         Audit(session, type, sequence, updated ? 'U' : 'C');
@@ -101,6 +103,21 @@ void TestServer::Handle(Session& session, const std::string& message) {
     Send(session, MakeBroadcastDelimiter(sequence, query->start));
     session.answer = std::move(answer);
     ContinueAnswer(session);
+}
+
+std::string TestServer::Refusal(const std::string& type, const std::string& message) const {
+    if (type != "AN") return {};
+    const char action = message[24];
+    const bool creates = action == 'N' || action == 'M';
+    const bool modifies = action == 'U' || action == 'P';
+    if (!creates && !modifies) return {};
+    // The account the entry names, as ApplyCommand finds it.
+    std::string key = AccountKey(message.substr(49, 16));
+    if (message[65] == 'I' && key.empty()) key = MasterKey(message.substr(67, 24));
+    const bool stored = accounts_.count(key) > 0;
+    if (creates && stored) return "Account entry refused: the account already exists";
+    if (modifies && !stored) return "Account entry refused: the account does not exist";
+    return {};
 }
 
 std::string TestServer::ApplyCommand(const std::string& type, const std::string& message,
