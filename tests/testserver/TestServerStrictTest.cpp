@@ -176,3 +176,53 @@ TEST(TestServerStrictTest, AnEntryThatCreatesOrModifiesIsRefusedWhenTheAccountIs
         }
     }
 }
+
+// A command or query is as long as its layout says, and a bulk link as its count of ids says: a
+// longer one (an account entry sent at the length of the non-reportable one, a bulk link that
+// holds more ids than it counts, a delimiter or a query with bytes past its last field) is
+// refused with an error notice and nothing of it is applied, as a reporting server refuses it;
+// before, the server read the fields it knew and took the rest for nothing.
+TEST(TestServerStrictTest, CommandsLongerThanTheirLayoutAreRefused) {
+    const auto header = [](const char* type, const char* sequence) {
+        return std::string(type) + std::string(14, ' ') + sequence;
+    };
+    const std::string entry =
+        EntryFields(' ', "NW-300          ", '1', "NEW-OWNER               ", "Longer                   ");
+    const struct {
+        std::string message;
+        const char* sequence;
+        const char* type;
+    } cases[] = {
+        {header("AN", "00000201") + entry + std::string(31, ' '), "00000201", "AN"},  // 382 of 351
+        {header("AN", "00000202") + entry + " ", "00000202", "AN"},                   // 352 of 351
+        // A bulk link of NW-100 (1001) to NW-M1 (1003) counting one id and holding two.
+        {header("AL", "00000203") + "1003            " + "A" + "0001" + "1001            " +
+             "1002            ",
+         "00000203", "AL"},
+        {header("PU", "00000204") + "EP" + "20260311" + std::string(22, ' '), "00000204", "PU"},  // 56 of 34
+        {header("MC", "00000205") + "NW-100          " + "1001            " + "NWT1" + "1" + "YN" +
+             std::string(30, 'N') + "N",
+         "00000205", "MC"},  // 94 of 93
+        {header("HV", "00000206") + std::string(25, ' ') + "20260311" + "20260311" + "    " + " ", "00000206",
+         "HV"},  // 70 of 69
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.substr(0, 24));
+        TestServer server;
+        server.AddDemoUsers();
+        bool ended = true;
+        const std::vector<std::string> answers =
+            Answers(server.ServeUnconnected(kStrictLogin + testserver::FrameMessage(c.message), &ended));
+        std::string er = "ER      " + std::string(c.sequence) + std::string(12, ' ') +
+                         "Message refused: " + c.type + " is longer than its layout";
+        er.resize(128, ' ');
+        EXPECT_EQ(answers, std::vector<std::string>{er});
+        EXPECT_FALSE(ended);
+        // Nothing of it applied: no new account, no link, no flag.
+        for (const std::string& account : LoadedAccountBodies(server)) {
+            EXPECT_NE(account.substr(25, 6), "NW-300");
+            EXPECT_EQ(account.substr(345, 16), std::string(16, ' ')) << account.substr(25, 16);
+            EXPECT_EQ(account.substr(361, 1), "N") << account.substr(25, 16);
+        }
+    }
+}

@@ -250,11 +250,15 @@ TEST_F(TestServerTest, CommandsAreAnsweredWithTheirSequenceNumber) {
     server->LeaveUnanswered("PD");
     RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
-    // A command: "XX", UserTime 6, TraderID 8, UserSequenceID 8 at 16, then its fields.
-    const auto command = [](const char* type, const char* sequence) {
-        const std::string message =
-            std::string(type) + std::string(14, ' ') + sequence + std::string(32, ' ');
-        return Bytes("\x38\x00\x00\x00", 4) + message + "\x03   ";
+    // A command: "XX", UserTime 6, TraderID 8, UserSequenceID 8 at 16, then its fields, blank: those
+    // of a deletion of an account (56 bytes; its frame 64), of a position (54; 60), of the
+    // delimiter of a day without positions (34; 40) or of an import (29; 36).
+    const auto command = [](const std::string& type, const char* sequence) {
+        const std::string header = type + std::string(14, ' ') + sequence;
+        if (type == "AD") return Bytes("\x38\x00\x00\x00", 4) + header + std::string(32, ' ') + "\x03   ";
+        if (type == "PD") return Bytes("\x36\x00\x00\x00", 4) + header + std::string(30, ' ') + "\x03 ";
+        if (type == "PU") return Bytes("\x22\x00\x00\x00", 4) + header + std::string(10, ' ') + "\x03 ";
+        return Bytes("\x1d\x00\x00\x00", 4) + header + std::string(5, ' ') + "\x03  ";
     };
     const std::string ko = Bytes("\x18\x00\x00\x00", 4) + "KO      00000042        " + "\x03   ";
     // The delimiter of a day without positions is answered with KO.
@@ -619,9 +623,12 @@ TEST_F(TestServerTest, LateAnswersComeAfterLaterOnes) {
     server->AnswerSequenceLate("00000063", 300ms);
     RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
-    const auto command = [](const char* type, const char* sequence) {
-        return Bytes("\x38\x00\x00\x00", 4) + type + std::string(14, ' ') + sequence + std::string(32, ' ') +
-               "\x03   ";
+    // An account deletion (56 bytes; its frame 64) and the delimiter of a day without positions (34;
+    // its frame 40), their fields blank.
+    const auto command = [](const std::string& type, const char* sequence) {
+        const std::string header = type + std::string(14, ' ') + sequence;
+        if (type == "AD") return Bytes("\x38\x00\x00\x00", 4) + header + std::string(32, ' ') + "\x03   ";
+        return Bytes("\x22\x00\x00\x00", 4) + header + std::string(10, ' ') + "\x03 ";
     };
     const auto ko = [](const char* sequence) {
         return Bytes("\x18\x00\x00\x00", 4) + "KO      " + sequence + "        " + "\x03   ";

@@ -16,8 +16,8 @@ namespace testserver {
 
 namespace {
 
-// The commands that the server answers, each with the sequence number of bytes 16 to 23, and the
-// bytes of each up to the end of its last field (of the bulk link: up to its first account id).
+// The commands that the server answers, each with the sequence number of bytes 16 to 23, and its
+// length: up to the end of its last field (of the bulk link: up to its first account id).
 struct Command {
     const char* type;
     std::size_t length;
@@ -38,15 +38,20 @@ constexpr std::size_t kQueryLength = 69;
 // The most account ids a bulk link names (its count of 4 digits at 41, its ids of 16 from 45).
 constexpr std::size_t kMostLinkedAccounts = 100;
 
-// Whether a command or query of that type holds every field of its layout: a bulk link also a
-// count of 4 digits up to kMostLinkedAccounts, and as many account ids.
-bool HoldsItsFields(const std::string& type, const std::string& message, std::size_t length) {
-    if (message.size() < length) return false;
-    if (type != "AL") return true;
-    const std::string count = message.substr(41, 4);
-    if (count.find_first_not_of("0123456789") != std::string::npos) return false;
-    const auto ids = std::size_t(std::stoul(count));
-    return ids <= kMostLinkedAccounts && message.size() >= length + 16 * ids;
+// How a command or query stands to its layout: of its length (a bulk link: of 45 bytes and its
+// count of ids), cut short of its fields (a bulk link also when its count of 4 digits at 41 is no
+// number or above kMostLinkedAccounts), or longer.
+enum class Fit { Whole, Short, Long };
+Fit FitOf(const std::string& type, const std::string& message, std::size_t length) {
+    if (message.size() < length) return Fit::Short;
+    if (type == "AL") {
+        const std::string count = message.substr(41, 4);
+        if (count.find_first_not_of("0123456789") != std::string::npos) return Fit::Short;
+        const auto ids = std::size_t(std::stoul(count));
+        if (ids > kMostLinkedAccounts) return Fit::Short;
+        length += 16 * ids;
+    }
+    return message.size() < length ? Fit::Short : message.size() > length ? Fit::Long : Fit::Whole;
 }
 
 }  // namespace
@@ -70,11 +75,14 @@ void TestServer::Handle(Session& session, const std::string& message) {
                                       [&](const Command& c) { return type == c.type; });
     if (command == std::end(kCommands) && query == std::end(kQueries)) return;
     const std::string sequence = message.size() >= 24 ? message.substr(16, 8) : Digits(0, 8);
-    // A message cut short of its fields is refused, as a reporting server refuses it, and nothing
-    // of it is applied.
-    if (!HoldsItsFields(type, message, query == std::end(kQueries) ? command->length : kQueryLength))
+    // A message cut short of its fields, or longer than its layout, is refused, as a reporting
+    // server refuses it, and nothing of it is applied.
+    const Fit fit = FitOf(type, message, query == std::end(kQueries) ? command->length : kQueryLength);
+    if (fit != Fit::Whole)
         return Send(session,
-                    MakeErrorNotice(sequence, "Message refused: " + type + " lacks fields of its layout"));
+                    MakeErrorNotice(sequence, "Message refused: " + type +
+                                                  (fit == Fit::Short ? " lacks fields of its layout"
+                                                                     : " is longer than its layout")));
     std::chrono::milliseconds delay{0};
     for (const Rule& rule : rules_) {
         if ((!rule.type.empty() && rule.type != type) ||
