@@ -226,3 +226,59 @@ TEST(TestServerStrictTest, CommandsLongerThanTheirLayoutAreRefused) {
         }
     }
 }
+
+// The dates of position commands and historical queries are calendar days as YYYYMMDD (a query's
+// may be blank, its side of the range open), quantities are 8 digits, and a position names its
+// account: a command or query with a field out of its format is refused with an error notice that
+// names the field, and nothing of it is applied; before, the server stored the position as it
+// came, to be loaded back with its date or quantity as sent, and answered a query over dates it
+// could not read as one that found no records.
+TEST(TestServerStrictTest, FieldsOutOfTheirFormatAreRefused) {
+    const auto header = [](const char* type, const char* sequence) {
+        return std::string(type) + std::string(14, ' ') + sequence;
+    };
+    // Position entry: ReportDate, filler, AccountNumber, Group, Instrument, long, short: 71 bytes.
+    const auto entry = [&](const char* date, const char* number, const char* longQuantity,
+                           const char* shortQuantity) {
+        return header("PN", "00000301") + date + " " + number + "OPABC1" + longQuantity + shortQuantity;
+    };
+    // A historical query: user 25, StartDate, EndDate, firm 4: 69 bytes.
+    const auto query = [&](const char* type, const char* start, const char* end) {
+        return header(type, "00000301") + std::string(25, ' ') + start + end + "    ";
+    };
+    const struct {
+        std::string message;
+        const char* refusal;
+    } cases[] = {
+        {entry("20261301", "NW-100          ", "00000005", "00000000"), "PN ReportDate is not a date"},
+        {entry("11032026", "NW-100          ", "00000005", "00000000"), "PN ReportDate is not a date"},
+        {entry("        ", "NW-100          ", "00000005", "00000000"), "PN ReportDate is not a date"},
+        {entry("20260311", "NW-100          ", "     5  ", "00000000"), "PN LongQuantity is not a number"},
+        {entry("20260311", "NW-100          ", "00000005", "-0000001"), "PN ShortQuantity is not a number"},
+        {entry("20260311", "                ", "00000005", "00000000"), "PN AccountNumber is blank"},
+        // Position deletion: AccountNumber, Group, Instrument, ReportDate: 54 bytes.
+        {header("PD", "00000301") + "NW-100          " + "OPABC1" + "2026031 ",
+         "PD ReportDate is not a date"},
+        // The delimiter of a day without positions: DelimiterType, ReportDate: 34 bytes.
+        {header("PU", "00000301") + "EP" + "        ", "PU ReportDate is not a date"},
+        {query("PQ", "2026-03-", "        "), "PQ StartDate is not a date"},
+        {query("AR", "20260301", "20260231"), "AR EndDate is not a date"},
+        {query("HV", "0311    ", "        "), "HV StartDate is not a date"},
+        {query("OR", "        ", "11.03.26"), "OR EndDate is not a date"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        TestServer server;
+        server.AddDemoUsers();
+        const std::vector<std::string> answers =
+            Answers(server.ServeUnconnected(kStrictLogin + testserver::FrameMessage(c.message)));
+        std::string er = "ER      00000301            Message refused: " + std::string(c.refusal);
+        er.resize(128, ' ');
+        EXPECT_EQ(answers, std::vector<std::string>{er});
+        // Nothing applied: the demo's two positions, and no other.
+        std::size_t positions = 0;
+        for (const std::string& message : Answers(server.CaptureLoad()))
+            positions += message.compare(0, 2, "KB") == 0;
+        EXPECT_EQ(positions, 2u);
+    }
+}

@@ -250,14 +250,15 @@ TEST_F(TestServerTest, CommandsAreAnsweredWithTheirSequenceNumber) {
     server->LeaveUnanswered("PD");
     RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
-    // A command: "XX", UserTime 6, TraderID 8, UserSequenceID 8 at 16, then its fields, blank: those
-    // of a deletion of an account (56 bytes; its frame 64), of a position (54; 60), of the
-    // delimiter of a day without positions (34; 40) or of an import (29; 36).
+    // A command: "XX", UserTime 6, TraderID 8, UserSequenceID 8 at 16, then its fields: those of a
+    // deletion of an account (56 bytes, blank; its frame 64), of a position (54; 60), of the
+    // delimiter of a day without positions (34; 40) or of an import (29, blank; 36).
     const auto command = [](const std::string& type, const char* sequence) {
         const std::string header = type + std::string(14, ' ') + sequence;
         if (type == "AD") return Bytes("\x38\x00\x00\x00", 4) + header + std::string(32, ' ') + "\x03   ";
-        if (type == "PD") return Bytes("\x36\x00\x00\x00", 4) + header + std::string(30, ' ') + "\x03 ";
-        if (type == "PU") return Bytes("\x22\x00\x00\x00", 4) + header + std::string(10, ' ') + "\x03 ";
+        if (type == "PD")
+            return Bytes("\x36\x00\x00\x00", 4) + header + "NW-100          OPABC1" + "20260311" + "\x03 ";
+        if (type == "PU") return Bytes("\x22\x00\x00\x00", 4) + header + "EP" + "20260311" + "\x03 ";
         return Bytes("\x1d\x00\x00\x00", 4) + header + std::string(5, ' ') + "\x03  ";
     };
     const std::string ko = Bytes("\x18\x00\x00\x00", 4) + "KO      00000042        " + "\x03   ";
@@ -443,7 +444,8 @@ std::time_t NoonOf11March2026() {
 // noon on 11 March 2026: its history begins on the 8th, when the accounts were entered; two were
 // modified on the 9th; the positions of the 10th were entered that day. Positions and commands are
 // those dated within the dates (a blank date leaves its side open); accounts and outcomes are
-// answered for each day of the dates from the history's first day to today.
+// answered for each day of the dates from the history's first day to today. Each row as its date
+// and what it tells, or the text of the error notice that refused the query.
 TEST(TestServerDataTest, HistoricalQueriesAnswerTheRowsOfTheirDates) {
     TestServer::Options options;
     options.now = NoonOf11March2026();
@@ -508,7 +510,8 @@ TEST(TestServerDataTest, HistoricalQueriesAnswerTheRowsOfTheirDates) {
           "20260310 HB-M1", "20260311 HB-200", "20260311 HB-M1"}},
         {"HV", "20260301", "20260307", "HARB", {}},
         {"HV", "20260310", "20260309", "HARB", {}},
-        {"HV", "20260230", "20260310", "HARB", {}},
+        // A date that is no calendar day is refused, the query answered with the error notice alone.
+        {"HV", "20260230", "20260310", "HARB", {"ER Message refused: HV StartDate is not a date"}},
         {"OR",
          "20260309",
          "20260310",
@@ -537,6 +540,10 @@ TEST(TestServerDataTest, HistoricalQueriesAnswerTheRowsOfTheirDates) {
             const std::string message = client.Read(((size + 8) & ~std::size_t(3)) - 4).substr(0, size);
             ASSERT_EQ(message.substr(8, 8), number);
             const std::string type = message.substr(0, 2);
+            if (type == "ER") {
+                rows.push_back("ER " + trimmed(message.substr(28)));
+                break;
+            }
             if (type == "IU") {
                 if (message.substr(27, 2) == "SC" || message.substr(27, 2) == "SH" ||
                     message.substr(27, 2) == "SO" || message.substr(27, 2) == "SU")
@@ -623,12 +630,12 @@ TEST_F(TestServerTest, LateAnswersComeAfterLaterOnes) {
     server->AnswerSequenceLate("00000063", 300ms);
     RawBraeClient client(server->GetPort(), TestWaitsLeft);
     LogIn(client);
-    // An account deletion (56 bytes; its frame 64) and the delimiter of a day without positions (34;
-    // its frame 40), their fields blank.
+    // An account deletion (56 bytes, its fields blank; its frame 64) and the delimiter of a day
+    // without positions (34; its frame 40).
     const auto command = [](const std::string& type, const char* sequence) {
         const std::string header = type + std::string(14, ' ') + sequence;
         if (type == "AD") return Bytes("\x38\x00\x00\x00", 4) + header + std::string(32, ' ') + "\x03   ";
-        return Bytes("\x22\x00\x00\x00", 4) + header + std::string(10, ' ') + "\x03 ";
+        return Bytes("\x22\x00\x00\x00", 4) + header + "EP" + "20260311" + "\x03 ";
     };
     const auto ko = [](const char* sequence) {
         return Bytes("\x18\x00\x00\x00", 4) + "KO      " + sequence + "        " + "\x03   ";

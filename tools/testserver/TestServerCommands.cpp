@@ -54,6 +54,61 @@ Fit FitOf(const std::string& type, const std::string& message, std::size_t lengt
     return message.size() < length ? Fit::Short : message.size() > length ? Fit::Long : Fit::Whole;
 }
 
+// The fields whose format the server checks, by command or query: a date (YYYYMMDD, a calendar
+// day), a date or blanks (a side of a query's range left open), a number (digits), or a text that
+// may not be blank.
+struct CheckedField {
+    const char* type;
+    std::size_t offset;
+    std::size_t width;
+    enum Kind { Date, DateOrBlank, Number, Required } kind;
+    const char* name;
+};
+constexpr CheckedField kCheckedFields[] = {
+    {"PN", 24, 8, CheckedField::Date, "ReportDate"},
+    {"PN", 33, 16, CheckedField::Required, "AccountNumber"},
+    {"PN", 55, 8, CheckedField::Number, "LongQuantity"},
+    {"PN", 63, 8, CheckedField::Number, "ShortQuantity"},
+    {"PD", 24, 16, CheckedField::Required, "AccountNumber"},
+    {"PD", 46, 8, CheckedField::Date, "ReportDate"},
+    {"PU", 26, 8, CheckedField::Date, "ReportDate"},
+    {"HV", 49, 8, CheckedField::DateOrBlank, "StartDate"},
+    {"HV", 57, 8, CheckedField::DateOrBlank, "EndDate"},
+    {"PQ", 49, 8, CheckedField::DateOrBlank, "StartDate"},
+    {"PQ", 57, 8, CheckedField::DateOrBlank, "EndDate"},
+    {"OR", 49, 8, CheckedField::DateOrBlank, "StartDate"},
+    {"OR", 57, 8, CheckedField::DateOrBlank, "EndDate"},
+    {"AR", 49, 8, CheckedField::DateOrBlank, "StartDate"},
+    {"AR", 57, 8, CheckedField::DateOrBlank, "EndDate"},
+};
+
+// What is wrong with the first field of a whole command or query out of its format ("PN ReportDate
+// is not a date"); empty when none is.
+std::string FormatFault(const std::string& type, const std::string& message) {
+    for (const CheckedField& field : kCheckedFields) {
+        if (type != field.type) continue;
+        const std::string text = message.substr(field.offset, field.width);
+        const std::string fault = type + " " + field.name;
+        const bool blank = text.find_first_not_of(' ') == std::string::npos;
+        std::chrono::sys_days day;
+        switch (field.kind) {
+            case CheckedField::Date:
+            case CheckedField::DateOrBlank:
+                if (!(field.kind == CheckedField::DateOrBlank && blank) && !ParseDay(text, day))
+                    return fault + " is not a date";
+                break;
+            case CheckedField::Number:
+                if (text.find_first_not_of("0123456789") != std::string::npos)
+                    return fault + " is not a number";
+                break;
+            case CheckedField::Required:
+                if (blank) return fault + " is blank";
+                break;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 // ---- A message's handling by its type, the commands applied to the data and their answers.
@@ -92,6 +147,10 @@ void TestServer::Handle(Session& session, const std::string& message) {
         if (rule.kind == Rule::Error) return Answer(session, {MakeErrorNotice(sequence, rule.text)}, delay);
         delay = rule.delay;
     }
+    // A whole one with a field out of its format is refused as well, unless the scenario answers it
+    // otherwise.
+    if (const std::string fault = FormatFault(type, message); !fault.empty())
+        return Answer(session, {MakeErrorNotice(sequence, "Message refused: " + fault)}, delay);
     if (query == std::end(kQueries)) {
         if (const std::string refusal = Refusal(type, message); !refusal.empty())
             return Answer(session, {MakeErrorNotice(sequence, refusal)}, delay);
