@@ -282,3 +282,45 @@ TEST(TestServerStrictTest, FieldsOutOfTheirFormatAreRefused) {
         EXPECT_EQ(positions, 2u);
     }
 }
+
+// A user disconnection names the user logged in on its connection and the connection key that the
+// connection acknowledgment gave ("TOK1"), in its 14 bytes: one that names another user or another
+// key, or is of another length, is refused with a technical error notice, and the user stays logged
+// in there; before, the server logged out whatever the disconnection said, so that a client that
+// sent a wrong user or key was answered as if it had sent its own.
+TEST(TestServerStrictTest, AUserDisconnectionOfAnotherUserOrKeyIsRefused) {
+    const auto notice = [](const char* text) {
+        std::string te = "TE" + std::string(18, ' ') + text;
+        te.resize(120, ' ');
+        return te;
+    };
+    const char* const kNotThis = "Logout refused: the user or the connection key is not this connection's";
+    // The delimiter of a day without positions, served while the user is logged in.
+    const std::string pu = "PU" + std::string(14, ' ') + "00000501" + "EP" + "20260311";
+    const std::string ko = "KO      00000501        ";
+    const struct {
+        const char* name;
+        std::string disconnection;
+        std::vector<std::string> answers;
+        bool ended;
+    } cases[] = {
+        {"another user", "TD    psupTOK1", {notice(kNotThis), ko}, false},
+        {"another key", "TD    partTOK2", {notice(kNotThis), ko}, false},
+        {"a blank user", "TD        TOK1", {notice(kNotThis), ko}, false},
+        {"a longer one",
+         "TD    partTOK1 ",
+         {notice("Message refused: TD is not the length of its layout"), ko},
+         false},
+        {"its own", "TD    partTOK1", {"TL" + std::string(22, ' ')}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestServer server;
+        server.AddDemoUsers();
+        bool ended = false;
+        const std::vector<std::string> answers = Answers(server.ServeUnconnected(
+            kStrictLogin + testserver::FrameMessage(c.disconnection) + testserver::FrameMessage(pu), &ended));
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(ended, c.ended);
+    }
+}

@@ -119,6 +119,15 @@ void TestServer::Handle(Session& session, const std::string& message) {
     if (type == "TF") return SendLoad(session);
     if (type == "TR") return OnPasswordReset(session, message);
     if (type == "TD") {
+        // A strict server ends only the login of the user logged in on the connection, under the
+        // connection key it gave: another user disconnection is refused, and the login stays.
+        if (!options_.lax && message.size() != 14)
+            return Send(session, MakeTechnicalError("Message refused: TD is not the length of its layout"));
+        if (!options_.lax &&
+            (Trim(message.substr(2, 8)) != session.user || message.substr(10, 4) != Left(options_.token, 4)))
+            return Send(session,
+                        MakeTechnicalError(
+                            "Logout refused: the user or the connection key is not this connection's"));
         if (!holdDisconnection_) return Disconnect(session);
         EndLogin(session);
         session.disconnectionHeld = true;
