@@ -324,3 +324,31 @@ TEST(TestServerStrictTest, AUserDisconnectionOfAnotherUserOrKeyIsRefused) {
         EXPECT_EQ(ended, c.ended);
     }
 }
+
+// A connection carries one login: a second user connection on a connection already logged in,
+// of the same user or another, is refused as a login with wrong credentials is, with a technical
+// error notice and the disconnection, the user logged in going with it; before, the server
+// acknowledged it as a new login and served the connection as the second user's from then on.
+TEST(TestServerStrictTest, ASecondLoginOnALoggedInConnectionIsRefused) {
+    const auto notice = [](const char* text) {
+        std::string te = "TE" + std::string(18, ' ') + text;
+        te.resize(120, ' ');
+        return te;
+    };
+    // "psup", whose password is "secret" too: the same proof at 12:00:00.
+    std::string other = kStrictLogin;
+    other.replace(4 + 4, 8, "    psup");
+    const std::string pu = "PU" + std::string(14, ' ') + "00000601" + "EP" + "20260311";
+    for (const std::string& second : {kStrictLogin, other}) {
+        SCOPED_TRACE(second.substr(4, 12));
+        TestServer server;
+        server.AddDemoUsers();
+        bool ended = false;
+        const std::vector<std::string> answers =
+            Answers(server.ServeUnconnected(kStrictLogin + second + testserver::FrameMessage(pu), &ended));
+        EXPECT_EQ(answers, (std::vector<std::string>{
+                               notice("Login refused: a user is already logged in on this connection"),
+                               "TL" + std::string(22, ' ')}));
+        EXPECT_TRUE(ended);
+    }
+}

@@ -42,6 +42,11 @@ void TestServer::OnUserConnection(Session& session, const std::string& message) 
         Send(session, MakeTechnicalError("Login refused: unknown user or wrong password"));
         return Disconnect(session);
     }
+    // A connection carries one login: a second one is refused as well, whoever's it is.
+    if (session.loggedIn) {
+        Send(session, MakeTechnicalError("Login refused: a user is already logged in on this connection"));
+        return Disconnect(session);
+    }
     const ServerUser& account = user->second;
     std::chrono::milliseconds delay{0};
     for (const Rule& rule : rules_)
