@@ -352,3 +352,26 @@ TEST(TestServerStrictTest, ASecondLoginOnALoggedInConnectionIsRefused) {
         EXPECT_TRUE(ended);
     }
 }
+
+// A password reset is 80 bytes: one of another length is refused with an error notice that says
+// so, and the password stays; before, a longer one changed the password as if it were whole, and
+// one cut short of its new password was refused as if the current password were wrong.
+TEST(TestServerStrictTest, APasswordResetOfAnotherLengthIsRefusedAsSuch) {
+    // "secret" and "newpass1", each one AES-128 block under "0123456789abcdef", in Base64.
+    const std::string reset = "TR" + std::string(14, ' ') + "00000701" + "    part" +
+                              "iNo+4RE7nEnpk338CYGhcw==" + "RaNb7ilTVmVa184VCf4FgA==";
+    ASSERT_EQ(reset.size(), 80u);
+    std::string er = "ER      00000701            Message refused: TR is not the length of its layout";
+    er.resize(128, ' ');
+    for (const std::string& message : {reset + " ", reset.substr(0, 79)}) {
+        SCOPED_TRACE(message.size());
+        TestServer server;
+        server.AddDemoUsers();
+        EXPECT_EQ(Answers(server.ServeUnconnected(kStrictLogin + testserver::FrameMessage(message))),
+                  std::vector<std::string>{er});
+        // "secret" still logs in.
+        bool ended = true;
+        EXPECT_EQ(server.ServeUnconnected(kStrictLogin, &ended).substr(4, 2), "TK");
+        EXPECT_FALSE(ended);
+    }
+}

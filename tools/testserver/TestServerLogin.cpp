@@ -62,6 +62,10 @@ void TestServer::OnUserConnection(Session& session, const std::string& message) 
 void TestServer::OnPasswordReset(Session& session, const std::string& message) {
     const std::string sequence = BytesAt(message, 16, 8);
     const std::string name = Trim(BytesAt(message, 24, 8));
+    if (!options_.lax && message.size() != 80) {
+        Send(session, MakeErrorNotice(sequence, "Message refused: TR is not the length of its layout"));
+        return;
+    }
     // A strict server changes only the password of the user logged in on the connection.
     if (!options_.lax && name != session.user) {
         Send(session, MakeErrorNotice(sequence, "Password reset refused: the user is not the one logged in"));
