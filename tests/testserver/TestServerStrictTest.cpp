@@ -375,3 +375,102 @@ TEST(TestServerStrictTest, APasswordResetOfAnotherLengthIsRefusedAsSuch) {
         EXPECT_FALSE(ended);
     }
 }
+
+// The letters of an account entry, of a non-reportable account's entry and of a change of flags
+// are those of their enumerations (the entry's action, the account type "12834IN", the owner type
+// 'A' to 'P', the hedge spec " HS", a known country code), their flags one 'Y' or 'N' each, and an
+// account names its number (a master account, which has none, its owner id; a change of flags its
+// number or its id): an entry or a change with another letter, flag or a blank in their place is
+// refused with an error notice that names the field, and nothing of it is applied; before, the
+// server stored the account as sent, to be loaded back with a type, an owner type or flags that
+// no screen can show.
+TEST(TestServerStrictTest, AccountLettersFlagsAndRequiredFieldsOutOfTheirFormatAreRefused) {
+    const auto header = [](const char* type) {
+        return std::string(type) + std::string(14, ' ') + "00000801";
+    };
+    const auto an = [&](std::string fields) { return header("AN") + fields; };
+    // The non-reportable account's entry: the fields but the action, then its 32 flags.
+    const auto am = [&](std::string fields, const std::string& flags) {
+        return header("AM") + fields.substr(1) + flags;
+    };
+    const auto with = [](std::string fields, std::size_t offset, const char* text) {
+        return fields.replace(offset, std::string(text).size(), text);
+    };
+    const std::string account =
+        EntryFields('N', "NW-300          ", '1', "NEW-OWNER               ", "Lettered                 ");
+    const std::string master =
+        EntryFields('M', "                ", 'I', "NEW-OWNER               ", "Lettered                 ");
+    const std::string yn = "YN" + std::string(30, 'N');
+    // The change of flags: AccountNumber, AccountId, participant, type, flags: 93 bytes.
+    const auto mc = [&](const char* number, const char* id, char type, const std::string& flags) {
+        return header("MC") + number + id + "NWT1" + std::string(1, type) + flags;
+    };
+    // Offsets in the entry's fields (from 24): action 0, number 25, type 41, owner type 42, owner
+    // id 43, hedge spec 91, country 321.
+    const struct {
+        std::string message;
+        const char* refusal;  // null: acknowledged
+    } cases[] = {
+        {an(with(account, 0, "X")), "AN Action is not one of its letters"},
+        {an(with(account, 41, "7")), "AN AccountType is not one of its letters"},
+        {an(with(account, 41, " ")), "AN AccountType is not one of its letters"},
+        {an(with(account, 42, "Q")), "AN AccountOwnerType is not one of its letters"},
+        {an(with(account, 91, "X")), "AN HedgeSpec is not one of its letters"},
+        {an(with(account, 321, "XX")), "AN CountryCode is not a country code"},
+        {an(with(account, 321, "  ")), "AN CountryCode is not a country code"},
+        {an(with(account, 25, "                ")), "AN AccountNumber is blank"},
+        {an(with(master, 43, "                        ")), "AN OwnerId is blank"},
+        {am(with(account, 41, "Z"), yn), "AM AccountType is not one of its letters"},
+        {am(with(account, 42, "a"), yn), "AM AccountOwnerType is not one of its letters"},
+        {am(with(account, 91, "h"), yn), "AM HedgeSpec is not one of its letters"},
+        {am(with(account, 321, "ca"), yn), "AM CountryCode is not a country code"},
+        {am(account, "YX" + std::string(30, 'N')), "AM Flags is not a 'Y' or 'N' per flag"},
+        {am(account, std::string(32, ' ')), "AM Flags is not a 'Y' or 'N' per flag"},
+        {am(with(account, 25, "                "), yn), "AM AccountNumber is blank"},
+        {mc("NW-100          ", "1001            ", 'X', yn), "MC AccountType is not one of its letters"},
+        {mc("NW-100          ", "1001            ", '1', "1" + std::string(31, 'N')),
+         "MC Flags is not a 'Y' or 'N' per flag"},
+        {mc("                ", "                ", '1', yn), "MC AccountNumber and AccountId are blank"},
+        // What the client sends: an account, a master account, a non-reportable account, an
+        // imported entry, the defaults ("??", a blank hedge spec), a change of flags by number or
+        // by id alone.
+        {an(account), nullptr},
+        {an(master), nullptr},
+        {an(with(with(with(account, 0, " "), 91, " "), 321, "??")), nullptr},
+        {an(with(with(with(account, 41, "8"), 42, "P"), 91, "S")), nullptr},
+        {am(with(account, 41, "N"), yn), nullptr},
+        {mc("NW-100          ", "1001            ", '1', yn), nullptr},
+        {mc("                ", "1001            ", '1', "NY" + std::string(30, 'N')), nullptr},
+    };
+    // The flags of the demo's accounts, which a refused change leaves as they are.
+    std::string demoFlags;
+    {
+        TestServer demo;
+        for (const std::string& body : LoadedAccountBodies(demo)) demoFlags += body.substr(361, 32);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        TestServer server;
+        server.AddDemoUsers();
+        const std::vector<std::string> answers =
+            Answers(server.ServeUnconnected(kStrictLogin + testserver::FrameMessage(c.message)));
+        ASSERT_EQ(answers.size(), 1u);
+        std::size_t lettered = 0;
+        std::string flags;
+        for (const std::string& body : LoadedAccountBodies(server)) {
+            if (body.compare(92, 8, "Lettered") == 0)
+                ++lettered;
+            else
+                flags += body.substr(361, 32);
+        }
+        if (c.refusal) {
+            std::string er = "ER      00000801            Message refused: " + std::string(c.refusal);
+            er.resize(128, ' ');
+            EXPECT_EQ(answers[0], er);
+            EXPECT_EQ(lettered, 0u);
+            EXPECT_EQ(flags, demoFlags);
+        } else {
+            EXPECT_NE(answers[0].substr(0, 2), "ER") << answers[0];
+        }
+    }
+}

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "brae/EnumBraeCountryCode.h"
+#include "fields/MEnumTable.h"
 #include "testserver/ServerData.h"
 #include "testserver/ServerMessages.h"
 #include "testserver/TestServer.h"
@@ -55,16 +58,37 @@ Fit FitOf(const std::string& type, const std::string& message, std::size_t lengt
 }
 
 // The fields whose format the server checks, by command or query: a date (YYYYMMDD, a calendar
-// day), a date or blanks (a side of a query's range left open), a number (digits), or a text that
-// may not be blank.
+// day), a date or blanks (a side of a query's range left open), a number (digits), a text that
+// may not be blank, one of the letters of an enumeration, a country code, or flags ('Y' or 'N'
+// each).
 struct CheckedField {
     const char* type;
     std::size_t offset;
     std::size_t width;
-    enum Kind { Date, DateOrBlank, Number, Required } kind;
+    enum Kind { Date, DateOrBlank, Number, Required, Letter, Country, Flags } kind;
     const char* name;
+    const char* letters = nullptr;  // of a Letter
 };
+// The letters of the account entries' enumerations: the entry's action (blank from the import),
+// the account type, the owner type and the hedge spec.
+constexpr char kEntryActions[] = " NUMPRD";
+constexpr char kAccountTypes[] = "12834IN";
+constexpr char kOwnerTypes[] = "ABCDEFGHIJKLMNOP";
+constexpr char kHedgeSpecs[] = " HS";
 constexpr CheckedField kCheckedFields[] = {
+    {"AN", 24, 1, CheckedField::Letter, "Action", kEntryActions},
+    {"AN", 65, 1, CheckedField::Letter, "AccountType", kAccountTypes},
+    {"AN", 66, 1, CheckedField::Letter, "AccountOwnerType", kOwnerTypes},
+    {"AN", 115, 1, CheckedField::Letter, "HedgeSpec", kHedgeSpecs},
+    {"AN", 345, 2, CheckedField::Country, "CountryCode"},
+    {"AM", 48, 16, CheckedField::Required, "AccountNumber"},
+    {"AM", 64, 1, CheckedField::Letter, "AccountType", kAccountTypes},
+    {"AM", 65, 1, CheckedField::Letter, "AccountOwnerType", kOwnerTypes},
+    {"AM", 114, 1, CheckedField::Letter, "HedgeSpec", kHedgeSpecs},
+    {"AM", 344, 2, CheckedField::Country, "CountryCode"},
+    {"AM", 350, 32, CheckedField::Flags, "Flags"},
+    {"MC", 60, 1, CheckedField::Letter, "AccountType", kAccountTypes},
+    {"MC", 61, 32, CheckedField::Flags, "Flags"},
     {"PN", 24, 8, CheckedField::Date, "ReportDate"},
     {"PN", 33, 16, CheckedField::Required, "AccountNumber"},
     {"PN", 55, 8, CheckedField::Number, "LongQuantity"},
@@ -82,9 +106,24 @@ constexpr CheckedField kCheckedFields[] = {
     {"AR", 57, 8, CheckedField::DateOrBlank, "EndDate"},
 };
 
+// Whether a code is one of the country codes ("??", not specified, among them).
+bool IsCountryCode(const std::string& code) {
+    return std::any_of(std::begin(MEnumTable<EnumBraeCountryCode>::kRows),
+                       std::end(MEnumTable<EnumBraeCountryCode>::kRows),
+                       [&code](const MEnumCodeRow& row) { return code == row.code; });
+}
+
 // What is wrong with the first field of a whole command or query out of its format ("PN ReportDate
 // is not a date"); empty when none is.
 std::string FormatFault(const std::string& type, const std::string& message) {
+    // An account entry names its account by its number, a master account's (type InternalMaster)
+    // by its owner id; a change of flags by its number or, a master account's, by its id.
+    if (type == "AN" && message[65] != 'I' && Trim(message.substr(49, 16)).empty())
+        return "AN AccountNumber is blank";
+    if (type == "AN" && message[65] == 'I' && Trim(message.substr(67, 24)).empty())
+        return "AN OwnerId is blank";
+    if (type == "MC" && Trim(message.substr(24, 32)).empty())
+        return "MC AccountNumber and AccountId are blank";
     for (const CheckedField& field : kCheckedFields) {
         if (type != field.type) continue;
         const std::string text = message.substr(field.offset, field.width);
@@ -103,6 +142,17 @@ std::string FormatFault(const std::string& type, const std::string& message) {
                 break;
             case CheckedField::Required:
                 if (blank) return fault + " is blank";
+                break;
+            case CheckedField::Letter:
+                if (std::string_view(field.letters).find(text[0]) == std::string_view::npos)
+                    return fault + " is not one of its letters";
+                break;
+            case CheckedField::Country:
+                if (!IsCountryCode(text)) return fault + " is not a country code";
+                break;
+            case CheckedField::Flags:
+                if (text.find_first_not_of("YN") != std::string::npos)
+                    return fault + " is not a 'Y' or 'N' per flag";
                 break;
         }
     }
