@@ -474,3 +474,55 @@ TEST(TestServerStrictTest, AccountLettersFlagsAndRequiredFieldsOutOfTheirFormatA
         }
     }
 }
+
+// A user connection is 40 bytes and 2 per message type it counts at 38, at the level "L2", and its
+// time of day (which the password proof is made of) is HHMMSS: another one is refused as a login
+// with wrong credentials is, with a technical error notice and the disconnection; before, the
+// server logged in a user connection of any length, level or time whose proof matched.
+TEST(TestServerStrictTest, AUserConnectionOutOfItsLayoutIsRefused) {
+    const auto frame = [](const std::string& message) { return testserver::FrameMessage(message); };
+    const std::string codes = "KBKRKFKABIKLERBPJYIUJZTYQRKXPHOHRAPUKONF";
+    // "part" with password "secret": the proof at 12:00:00, at 99:00:00 and at "12:00 ".
+    const std::string login = "TCL2    partMzCbMlAW    120000     099" + std::string("20") + codes;
+    ASSERT_EQ(login, kStrictLogin.substr(4, 80));
+    const auto with = [&](std::size_t offset, const std::string& text) {
+        std::string message = login;
+        return message.replace(offset, text.size(), text);
+    };
+    const char* const kLength = "Login refused: TC is not the length of its layout";
+    const char* const kLevel = "Login refused: TC Level is not L2";
+    const char* const kTime = "Login refused: TC LoginTime is not a time of day";
+    const struct {
+        const char* name;
+        std::string message;
+        const char* refusal;  // null: logged in
+    } cases[] = {
+        {"a longer one", login + "KO", kLength},
+        {"one short of its codes", login.substr(0, 78), kLength},
+        {"one of no codes counting 20", login.substr(0, 40), kLength},
+        {"a count that is no number", with(38, "2 "), kLength},
+        {"another level", with(2, "L1"), kLevel},
+        {"a blank level", with(2, "  "), kLevel},
+        {"an hour past the day", with(12, "g0LQLywt").replace(24, 6, "990000"), kTime},
+        {"a time with a blank", with(12, "uKZuq1c6").replace(24, 6, "12000 "), kTime},
+        {"its own", login, nullptr},
+        {"fewer codes counted", with(38, "01").substr(0, 42), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestServer server;
+        server.AddDemoUsers();
+        bool ended = false;
+        const std::string bytes = server.ServeUnconnected(frame(c.message), &ended);
+        const std::vector<std::string> answers = Answers(bytes);
+        if (c.refusal) {
+            std::string te = "TE" + std::string(18, ' ') + c.refusal;
+            te.resize(120, ' ');
+            EXPECT_EQ(answers, (std::vector<std::string>{te, "TL" + std::string(22, ' ')}));
+            EXPECT_TRUE(ended);
+        } else {
+            EXPECT_EQ(bytes.substr(4, 2), "TK");
+            EXPECT_FALSE(ended);
+        }
+    }
+}

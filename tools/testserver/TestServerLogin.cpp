@@ -1,4 +1,5 @@
 #include <future>
+#include <string>
 
 #include "testserver/ServerData.h"
 #include "testserver/ServerMessages.h"
@@ -6,6 +7,25 @@
 #include "testserver/TestServerSession.h"
 
 namespace testserver {
+
+namespace {
+
+// What is wrong with a user connection out of its layout ("TC Level is not L2"); empty when
+// nothing is.
+std::string UserConnectionFault(const std::string& message) {
+    const std::string count = BytesAt(message, 38, 2);
+    if (message.size() < 40 || count.find_first_not_of("0123456789") != std::string::npos ||
+        message.size() != 40 + 2 * std::stoul(count))
+        return "TC is not the length of its layout";
+    if (message.compare(2, 2, "L2") != 0) return "TC Level is not L2";
+    const std::string time = message.substr(24, 6);
+    if (time.find_first_not_of("0123456789") != std::string::npos || std::stoi(time.substr(0, 2)) > 23 ||
+        std::stoi(time.substr(2, 2)) > 59 || std::stoi(time.substr(4, 2)) > 59)
+        return "TC LoginTime is not a time of day";
+    return {};
+}
+
+}  // namespace
 
 // ---- Users, the login with its password proof, and password resets.
 
@@ -33,6 +53,15 @@ void TestServer::OnUserConnection(Session& session, const std::string& message) 
         dropNextLogin_ = false;
         session.closeAfterFlush = true;
         return;
+    }
+    // A strict server logs in only a user connection of its layout: 40 bytes and 2 per message
+    // type that it counts, at the level "L2", with its time of day as HHMMSS. Another one is
+    // refused as wrong credentials are.
+    if (!options_.lax) {
+        if (const std::string fault = UserConnectionFault(message); !fault.empty()) {
+            Send(session, MakeTechnicalError("Login refused: " + fault));
+            return Disconnect(session);
+        }
     }
     const std::string name = message.size() >= 30 ? Trim(message.substr(4, 8)) : std::string();
     const auto user = users_.find(name);
