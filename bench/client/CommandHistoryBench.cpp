@@ -81,7 +81,7 @@ void BM_PositionEntriesShownDone(benchmark::State& state) {
     entry.ReportDate.SetText("20210315", 8);
     entry.Group.SetText("OP");
     entry.Instrument.SetText("ABC1");
-    entry.AccountNumber.SetText("GN-12345");
+    entry.AccountNumber.SetText("NW-100");  // an account the server holds
     entry.LongQuantity.SetValue(10);
     for (auto _ : state) {
         state.PauseTiming();

@@ -91,6 +91,8 @@ protected:
     // The refresh as the main window's timer runs it.
     void Refresh() { session->RefreshGrids(); }
 
+    // A position entry of 2021-03-15; the server takes it for an account it holds (the demo's
+    // NW-100, NW-101) and refuses it for any other.
     void SendPositionEntry(const std::string& account) {
         Brae_PN_PositionEntry entry;
         entry.ReportDate.SetText("20210315", 8);

@@ -35,7 +35,7 @@ TEST_F(CommandHistoryGridTest, ACommandShowsSentThenItsOutcomeInTheSameRow) {
 
     // The version notice took 1001.
     server->AnswerSequenceWithError("00001003", "Unknown account");
-    SendPositionEntry("ACC-1");
+    SendPositionEntry("NW-100");
     SendPositionEntry("ACC-2");
     Refresh();
     ASSERT_EQ(Rows(window), 2);

@@ -46,8 +46,8 @@ protected:
 
 TEST_F(PendingOperationsTest, AnsweredCommandsShowSuccessInGreen) {
     TKVNGrid& window = Open(ChildType::Positions);
-    SendPositionEntry("ACC-1");
-    SendPositionEntry("ACC-2");
+    SendPositionEntry("NW-100");
+    SendPositionEntry("NW-101");
     const Shown shown = ShowDialog(window, false);
     EXPECT_EQ(shown.caption, "Pending Operations");
     EXPECT_FALSE(shown.titleBarClose);
@@ -62,7 +62,7 @@ TEST_F(PendingOperationsTest, AnsweredCommandsShowSuccessInGreen) {
 
 TEST_F(PendingOperationsTest, TheDialogsOwnTimerReportsWhileTheSessionPumpsInItsModalLoop) {
     TKVNGrid& window = Open(ChildType::Positions);
-    SendPositionEntry("ACC-1");
+    SendPositionEntry("NW-100");
     ui.ExpectModal<TWaitProgressForm>([&](TWaitProgressForm& form) {
         EXPECT_EQ(form.ProcessTimer->Interval(), 1000);
         processTimer.SetEnabled(true);
@@ -84,7 +84,7 @@ TEST_F(PendingOperationsTest, AnErrorNoticeShowsFailureAndReportsTheCommandInThe
     const std::string log = StartImportLog(window, "/data/Positionen \xC3\xBC\xC5\x81.csv");
     ASSERT_NE(log.find("/Positionen \xC3\xBC\xC5\x81_"), std::string::npos);
     server->AnswerSequenceWithError("00001003", "Unknown account");
-    SendPositionEntry("ACC-1");
+    SendPositionEntry("NW-100");
     SendPositionEntry("ACC-2");
     const Shown shown = ShowDialog(window, false);
     EXPECT_EQ(shown.result, "Failure.");
@@ -144,7 +144,7 @@ TEST_F(PendingOperationsTest, AnswersThatCameBeforeTheConnectionDroppedKeepTheir
         }
         const std::string log = StartImportLog(window);
         if (c.refused) server->AnswerWithError("PN", "Unknown account");
-        SendPositionEntry("ACC-1");
+        SendPositionEntry("NW-100");
         const Shown shown = ShowDialog(window, false, [&] {
             ASSERT_TRUE(AllAnswered());
             DropConnection();

@@ -526,3 +526,61 @@ TEST(TestServerStrictTest, AUserConnectionOutOfItsLayoutIsRefused) {
         }
     }
 }
+
+// A position names an account that the server holds, and a deletion a position that it holds: a
+// position entry of another account, or a deletion of a position not held, is refused with an
+// error notice, and the positions stay as they were; before, the server stored the position with
+// a blank account id and acknowledged it, and acknowledged the deletion as done.
+TEST(TestServerStrictTest, APositionOfAnAccountOrADeletionOfAPositionNotHeldIsRefused) {
+    const auto header = [](const char* type) {
+        return std::string(type) + std::string(14, ' ') + "00000901";
+    };
+    // Now is noon of 2026-03-12, and the demo's positions are of the day before, 2026-03-11.
+    TestServer::Options options;
+    options.now = 1773316800;
+    // Position entry: ReportDate, filler, AccountNumber, Group, Instrument, long, short: 71 bytes.
+    const auto entry = [&](const char* number) {
+        return header("PN") + "20260311" + " " + number + "OPABC2" + "00000005" + "00000000";
+    };
+    // Position deletion: AccountNumber, Group, Instrument, ReportDate: 54 bytes.
+    const auto deletion = [&](const char* number, const char* instrument, const char* date) {
+        return header("PD") + number + instrument + date;
+    };
+    const struct {
+        std::string message;
+        const char* answer;  // the acknowledgment's type, or the refusal
+        std::size_t positions;
+    } cases[] = {
+        {entry("ZZ-999          "), "Position entry refused: the account does not exist", 2},
+        {entry("NW-M2           "), "Position entry refused: the account does not exist", 2},
+        {deletion("NW-101          ", "OPABC1", "20260311"),
+         "Position deletion refused: the position does not exist", 2},
+        {deletion("NW-100          ", "OPABC2", "20260311"),
+         "Position deletion refused: the position does not exist", 2},
+        {deletion("NW-100          ", "OPABC1", "20260310"),
+         "Position deletion refused: the position does not exist", 2},
+        {deletion("ZZ-999          ", "OPABC1", "20260311"),
+         "Position deletion refused: the position does not exist", 2},
+        {entry("NW-101          "), "KB", 3},
+        {deletion("NW-100          ", "OPABC1", "20260311"), "KF", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        TestServer server(options);
+        server.AddDemoUsers();
+        const std::vector<std::string> answers =
+            Answers(server.ServeUnconnected(kStrictLogin + testserver::FrameMessage(c.message)));
+        ASSERT_EQ(answers.size(), 1u);
+        if (std::string(c.answer).size() == 2) {
+            EXPECT_EQ(answers[0].substr(0, 24), std::string(c.answer) + "      00000901        ");
+        } else {
+            std::string er = "ER      00000901            " + std::string(c.answer);
+            er.resize(128, ' ');
+            EXPECT_EQ(answers[0], er);
+        }
+        std::size_t positions = 0;
+        for (const std::string& message : Answers(server.CaptureLoad()))
+            positions += message.compare(0, 2, "KB") == 0;
+        EXPECT_EQ(positions, c.positions);
+    }
+}

@@ -326,7 +326,9 @@ private:
     // server refuses it, before anything of it is applied; empty when it takes it. An account
     // entry of the account screen says whether it creates an account or a master account ('N',
     // 'M') or modifies a stored one ('U', 'P'): it is refused when the account it names is stored,
-    // or is not, as it says; an imported entry says neither (a blank) and is taken either way.
+    // or is not, as it says; an imported entry says neither (a blank) and is taken either way. A
+    // position entry is refused when the server does not hold its account, a position deletion
+    // when it does not hold the position.
     std::string Refusal(const std::string& type, const std::string& message) const;
     // Applies a command to the data and answers its acknowledgment; updated (when given) tells
     // whether it modified a stored account rather than creating one.

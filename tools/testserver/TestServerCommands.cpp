@@ -232,6 +232,12 @@ void TestServer::Handle(Session& session, const std::string& message) {
 }
 
 std::string TestServer::Refusal(const std::string& type, const std::string& message) const {
+    // A position is of an account the server holds, and a deletion deletes a position it holds.
+    if (type == "PN" && accounts_.count(AccountKey(message.substr(33, 16))) == 0)
+        return "Position entry refused: the account does not exist";
+    if (type == "PD" && positions_.count(PositionKey(message.substr(24, 16), message.substr(40, 6),
+                                                     message.substr(46, 8))) == 0)
+        return "Position deletion refused: the position does not exist";
     if (type != "AN") return {};
     const char action = message[24];
     const bool creates = action == 'N' || action == 'M';
