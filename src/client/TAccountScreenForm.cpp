@@ -374,19 +374,23 @@ void TAccountScreenForm::OKActionExecute() {
     // Refused while the session is not ready, before the question: the box offers the login, and
     // the screen stays open with what was typed, for another OK once the new session is loaded.
     if (!session_.CheckReady(this, what)) return;
-    // The account modified as the store holds it now: gone, nothing is sent for it.
-    if (modify_ != 0) {
-        const KR_Account* stored = session_.FindAccount(account_);
-        if (!stored) {
-            KVNEventManager::ShowRecordsGone(this, FromQt(windowTitle()), {what});
-            return;
-        }
-        account_ = *stored;
-    }
+    if (!TakeStoredAccount(what)) return;
     const QPointer<TAccountScreenForm> self(this);
     const int answer = Ui().MessageBox(this, AccountScreenCommands::ConfirmationText(modify_),
                                        FromQt(windowTitle()), BoxIcon::Information, BoxButtons::OkCancel);
     if (!self || answer != mrOk) return;
+    // The question's loop takes the server's messages in, another user's changes among them, and
+    // an entry stores its account whatever the screen's mode: what OK checked against the store
+    // is checked again, so that an account deleted meanwhile is not entered again and one entered
+    // meanwhile under the number or owner typed is not overwritten.
+    if (session_.IsReady()) {
+        ReadParticipantsAgain();
+        if (!ReadFields()) {
+            c_->errorLabel->SetText(errorText_);
+            return;
+        }
+        if (!TakeStoredAccount(what)) return;
+    }
     bool sent = false;
     if (mode_ == Mode::NewNonReportableAccount || mode_ == Mode::UpdateNonReportableAccount) {
         Brae_AM_NonReportableAccountEntry message =
@@ -397,6 +401,18 @@ void TAccountScreenForm::OKActionExecute() {
     }
     if (!sent) return;
     mayClose_ = true;
+}
+
+bool TAccountScreenForm::TakeStoredAccount(const std::string& what) {
+    if (modify_ == 0) return true;
+    // The account modified as the store holds it now: gone, nothing is sent for it.
+    const KR_Account* stored = session_.FindAccount(account_);
+    if (!stored) {
+        KVNEventManager::ShowRecordsGone(this, FromQt(windowTitle()), {what});
+        return false;
+    }
+    account_ = *stored;
+    return true;
 }
 
 void TAccountScreenForm::UnlinkActionExecute() {

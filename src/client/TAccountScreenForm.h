@@ -10,7 +10,8 @@
 // While the session is not ready, OK and Unlink are refused before their question (the box
 // offers the login) and the dialog stays open with what was typed; once a session is loaded, they
 // read again what the dialog took from the store (the participants, the account modified or
-// unlinked, which must still be stored).
+// unlinked, which must still be stored), and OK reads it once more after its question, in whose
+// loop another user's changes come in.
 // What each mode shows, the participant list, the checks and the messages live in the Qt-free
 // AccountScreenPlan, AccountParticipants and AccountEntryReader; the form only wires them to its
 // controls.
@@ -60,6 +61,9 @@ private:
     void OKActionExecute();
     void UnlinkActionExecute();
     bool ReadFields();
+    // In a modify mode, takes the account as the store holds it now; false when it is gone, after a
+    // box over the screen that names what was not sent.
+    bool TakeStoredAccount(const std::string& what);
     // Fills the participant lists again when the session's participants are no longer those listed.
     void ReadParticipantsAgain();
     // 'P', 'A', 'M', 'S' or ' ', as the session's user type says.
