@@ -329,20 +329,36 @@ void TPositionScreenForm::OKActionExecute() {
     // Refused while the session is not ready, before the question: the box offers the login, and
     // the screen stays open with what was typed, for another OK once the new session is loaded.
     if (!mEventManager->CheckReady(this, what)) return;
-    // The position modified as the store holds it now: gone, nothing is sent for it.
-    if (!mCreateMode) {
-        const KB_Position* stored = mEventManager->FindPosition(mPosition);
-        if (!stored) {
-            KVNEventManager::ShowRecordsGone(this, caption, {what});
-            return;
-        }
-        mPositionKey = stored->Key;
-    }
+    if (!TakeStoredPosition(caption, what)) return;
     if (Ui().MessageBox(this,
                         "You are about to : " + caption + "\n\nPress OK button to proceed with this action ",
                         caption, BoxIcon::Information, BoxButtons::OkCancel) != mrOk)
         return;
+    // The question's loop takes the server's messages in, another user's changes among them, and
+    // an entry stores its position whatever the screen's mode: what OK checked against the store
+    // is checked again, so that a position deleted meanwhile is not entered again and one entered
+    // meanwhile is not overwritten.
+    if (mEventManager->IsReady()) {
+        if (mCreateMode) OnExternalSymbolChanged();
+        if (!ValidateForm()) {
+            mpErrorMessageLabel->SetText(mErrorText);
+            return;
+        }
+        if (!TakeStoredPosition(caption, what)) return;
+    }
     if (!mEventManager->SendOrShowNotSent(this, mEntry, description)) return;
     mSent = true;
     mayClose_ = true;
+}
+
+bool TPositionScreenForm::TakeStoredPosition(const std::string& caption, const std::string& what) {
+    if (mCreateMode) return true;
+    // The position modified as the store holds it now: gone, nothing is sent for it.
+    const KB_Position* stored = mEventManager->FindPosition(mPosition);
+    if (!stored) {
+        KVNEventManager::ShowRecordsGone(this, caption, {what});
+        return false;
+    }
+    mPositionKey = stored->Key;
+    return true;
 }

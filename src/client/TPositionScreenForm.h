@@ -5,7 +5,9 @@
 // confirmation and sends one position entry; the server's answer changes the store, not the
 // dialog. While the session is not ready, OK is refused before the question (the box offers the
 // login) and the dialog stays open with what was typed; once a session is loaded, OK looks the
-// instrument of a new position up again, and a modified position must still be stored.
+// instrument of a new position up again, and a modified position must still be stored. OK checks
+// the position against the store once more after its question, in whose loop another user's
+// changes come in.
 #include <memory>
 #include <set>
 #include <string>
@@ -84,6 +86,9 @@ private:
     void ShowReportDate(const MDateYYYYMMDD& date);
     void ShowExpirationDate(const MDateYYYYMMDD& date);
     void FocusFailure(PositionEntryRules::Focus focus);
+    // In modify mode, takes the key of the position as the store holds it now; false when it is
+    // gone, after a box over the screen (caption) that names what was not sent.
+    bool TakeStoredPosition(const std::string& caption, const std::string& what);
 
     std::unique_ptr<PositionEntryRules> rules_;
     bool mayClose_ = true;

@@ -22,6 +22,7 @@
 #include "TopWindow.h"
 #include "client/TAccountScreenForm.h"
 #include "client/TAccountsGridForm.h"
+#include "client/TPositionScreenForm.h"
 #include "grid/BusinessObjectGrid.h"
 #include "store/KB_Position.h"
 #include "store/KR_Account.h"
@@ -48,6 +49,12 @@ std::string OtherUserHeader(const std::string& type, int sequence) {
 const KR_Account* AccountInStore(const KVNEventManager& session, const std::string& number) {
     for (const auto& [key, account] : session.Accounts.Records)
         if (account.AccountNumber.ToString() == number) return &account;
+    return nullptr;
+}
+
+const KB_Position* PositionInStore(const KVNEventManager& session, const std::string& number) {
+    for (const auto& [key, position] : session.Positions.Records)
+        if (position.AccountNumber.ToString() == number) return &position;
     return nullptr;
 }
 
@@ -144,6 +151,21 @@ struct OtherUserChange : LoggedInForm {
         return count;
     }
 
+    // The other user's entry of a position of the account on the instrument (group and instrument,
+    // 6 characters) and report date, 5 long.
+    bool EnterPosition(int sequence, const std::string& number, const std::string& instrument,
+                       const std::string& date) {
+        return other->Apply(OtherUserHeader("PN", sequence) + date + " " + OtherUserField(number, 16) +
+                                instrument + "00000005" + "00000000",
+                            "KB");
+    }
+    // The other user's deletion of the account's position on the instrument and report date.
+    bool DeletePosition(int sequence, const std::string& number, const std::string& instrument,
+                        const std::string& date) {
+        return other->Apply(OtherUserHeader("PD", sequence) + OtherUserField(number, 16) + instrument + date,
+                            "KF");
+    }
+
     // One race as the user meets it at the keyboard: at the window, the keys that open a screen or
     // confirmation on the row's record; at it, the keys that ask the question (none where the
     // confirmation asks itself); the other user's change while the question is up, awaited in
@@ -222,10 +244,17 @@ struct OtherUserChange : LoggedInForm {
 bool AccountScreenUp() {
     return RunningForm<TAccountScreenForm>() != nullptr;
 }
+bool PositionScreenUp() {
+    return RunningForm<TPositionScreenForm>() != nullptr;
+}
 // The refusal in the screen up, empty without one.
 std::string AccountScreenRefusal() {
     const TAccountScreenForm* screen = RunningForm<TAccountScreenForm>();
     return screen ? screen->GetErrorText() : std::string();
+}
+std::string PositionScreenRefusal() {
+    const TPositionScreenForm* screen = RunningForm<TPositionScreenForm>();
+    return screen ? FromQt(screen->mpErrorMessageLabel->text()) : std::string();
 }
 // A box with that text up.
 std::function<bool()> BoxUp(const std::string& text) {
@@ -316,4 +345,72 @@ TEST_F(OtherUserChange, AnAccountDeletedWhileTheModificationIsAskedIsNotSentAndN
     // Nothing brought the account back.
     RunFor(std::chrono::milliseconds(300));
     EXPECT_FALSE(AccountInStore(Session(), "NW-101"));
+}
+
+// A position modified on the screen that another user deletes while the question is up is not
+// sent, which would enter it again; the box names it and the screen stays open.
+TEST_F(OtherUserChange, APositionDeletedWhileTheModificationIsAskedIsNotSentAndNotEnteredAgain) {
+    ASSERT_NO_FATAL_FAILURE(Open(ChildType::Positions, "part"));
+    const KB_Position* shown = PositionInStore(Session(), "NW-100");
+    ASSERT_TRUE(shown);
+    const std::string instrument =
+        std::string(shown->Group.GetData(), 2) + shown->Instrument.ToPaddedString();
+    const std::string date = shown->ReportDate.ToString();
+    const RaceEnd end = Run({
+        .row = "NW-100",
+        .open = EditRowKey,
+        .up = PositionScreenUp,
+        .ask = OkKey,
+        .asked =
+            BoxUp("You are about to : Modify a position\n\nPress OK button to proceed with this action "),
+        .change = [&] { return DeletePosition(90000002, "NW-100", instrument, date); },
+        .changed = [&] { return PositionInStore(Session(), "NW-100") == nullptr; },
+        .answer = ReturnKey,
+        .box = "Not sent: Modify a position - " + date + " - " + shown->Instrument.ToString() +
+               " - NW-100\n\nThe record no longer exists.",
+        .type = "PN",
+    });
+    EXPECT_TRUE(end.refused);
+    EXPECT_TRUE(end.stayedOpen);
+    EXPECT_EQ(SentByThisUser("PN"), 0u);
+    RunFor(std::chrono::milliseconds(300));
+    EXPECT_FALSE(PositionInStore(Session(), "NW-100"));
+}
+
+// A new position (a copy of a row for another account) that another user enters while the
+// question is up is refused as one that exists, as the screen refuses it at OK: sent, it would
+// overwrite the other user's quantities. The screen stays open with what was typed.
+TEST_F(OtherUserChange, APositionEnteredByAnotherUserWhileTheCreationIsAskedIsRefusedAsExisting) {
+    ASSERT_NO_FATAL_FAILURE(Open(ChildType::Positions, "part"));
+    const KB_Position* shown = PositionInStore(Session(), "NW-100");
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(PositionInStore(Session(), "NW-101"));
+    const std::string instrument =
+        std::string(shown->Group.GetData(), 2) + shown->Instrument.ToPaddedString();
+    const std::string date = shown->ReportDate.ToString();
+    const RaceEnd end = Run({
+        .row = "NW-100",
+        .open = [] { Key(Qt::Key_C, Qt::ControlModifier); },
+        .up = PositionScreenUp,
+        .ask =
+            [] {
+                Key(Qt::Key_A, Qt::AltModifier);
+                Key(Qt::Key_A, Qt::ControlModifier);
+                Type("NW-101");
+                OkKey();
+            },
+        .asked =
+            BoxUp("You are about to : Create a position\n\nPress OK button to proceed with this action "),
+        .change = [&] { return EnterPosition(90000003, "NW-101", instrument, date); },
+        .changed = [&] { return PositionInStore(Session(), "NW-101") != nullptr; },
+        .answer = ReturnKey,
+        .label = PositionScreenRefusal,
+        .type = "PN",
+    });
+    EXPECT_EQ(end.label, "The position already exists");
+    EXPECT_EQ(SentByThisUser("PN"), 0u);
+    RunFor(std::chrono::milliseconds(300));
+    const KB_Position* entered = PositionInStore(Session(), "NW-101");
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->LongQuantity.GetValue(), 5);
 }
