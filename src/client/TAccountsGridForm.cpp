@@ -19,6 +19,8 @@ namespace {
 
 using AccountView = TInterfaceView<KR_Account>;
 
+constexpr char kOpenPositionsText[] = "Account cannot be deleted because it has open positions.";
+
 }  // namespace
 
 TAccountsGridForm::TAccountsGridForm(QMdiArea* owner, ChildType kind, const BaseGridConfig& config,
@@ -315,8 +317,7 @@ void TAccountsGridForm::DeleteRecord(int) {
     if (!CheckReady(what)) return;
     const AccountDeletion deletion(Session()->Positions.Records, Session()->Accounts.Records);
     if (deletion.HasPosition(row->Account)) {
-        Ui().MessageBox(this, "Account cannot be deleted because it has open positions.", "Account Deletion",
-                        BoxIcon::Error, BoxButtons::Ok);
+        Ui().MessageBox(this, kOpenPositionsText, "Account Deletion", BoxIcon::Error, BoxButtons::Ok);
         return;
     }
     int masters = 0;
@@ -328,6 +329,12 @@ void TAccountsGridForm::DeleteRecord(int) {
     const KR_Account* stored = Session()->FindAccount(row->Account);
     if (!stored) {
         KVNEventManager::ShowRecordsGone(this, text.Caption, {what});
+        return;
+    }
+    // The confirmation's loop takes the server's messages in, another user's among them: a
+    // position entered meanwhile keeps the account, as one with open positions is never deleted.
+    if (AccountDeletion(Session()->Positions.Records, Session()->Accounts.Records).HasPosition(*stored)) {
+        Ui().MessageBox(this, kOpenPositionsText, "Account Deletion", BoxIcon::Error, BoxButtons::Ok);
         return;
     }
     SendAccountDelete(*stored, what);
@@ -352,6 +359,17 @@ void TAccountsGridForm::DeleteAllDisplayed() {
     const AccountDeletion::Confirmation text =
         AccountDeletion::BuildDeletionText(masters, linked, false, static_cast<int>(rows.size()));
     if (!Confirm(text.Count, text.Caption, text.Text, caption) || !CheckReady(caption)) return;
+    // A position entered meanwhile (another user's, which the confirmation's loop took in) stops
+    // the whole deletion before any message is sent, as one found before the question does.
+    const AccountDeletion now(Session()->Positions.Records, Session()->Accounts.Records);
+    for (const Row& row : rows) {
+        const KR_Account* stored = Session()->FindAccount(row.Account);
+        if (stored && now.HasPosition(*stored)) {
+            Ui().MessageBox(this, AccountDeletion::OpenPositionsText(*stored), "Multiple Account Deletion",
+                            BoxIcon::Error, BoxButtons::Ok);
+            return;
+        }
+    }
     SendEachStored(
         rows, caption, [this](const Row& row) { return Session()->FindAccount(row.Account); },
         [](const Row& row) { return DeletionName(row.Account); },

@@ -1,13 +1,15 @@
-// Another user of the firm changes the records that this user has open on a screen: the other
-// user's commands go to the loopback test server on a connection of their own, and the server's
-// acknowledgments reach this user's session as they reach every session. This user works at the
-// keyboard, through the real modal loops of the main window; the other user's change comes while
-// the screen's question is up, in whose loop the session takes the server's messages in.
+// Another user of the firm changes the records that this user has open on a screen, or is about
+// to delete: the other user's commands go to the loopback test server on a connection of their
+// own, and the server's acknowledgments reach this user's session as they reach every session.
+// This user works at the keyboard, through the real modal loops of the main window; the other
+// user's change comes while the question or confirmation is up, in whose loop the session takes
+// the server's messages in.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -24,6 +26,7 @@
 #include "client/TAccountsGridForm.h"
 #include "client/TPositionScreenForm.h"
 #include "grid/BusinessObjectGrid.h"
+#include "grid/TConfirmationForm.h"
 #include "store/KB_Position.h"
 #include "store/KR_Account.h"
 #include "store/TInterfaceView.h"
@@ -74,6 +77,17 @@ std::string CurrentAccountOf(TKVNGrid& window) {
 void SelectAccountRow(TKVNGrid& window, const std::string& number) {
     for (const int key : {Qt::Key_Down, Qt::Key_Up})
         for (int i = 0; i <= window.Grid()->RowCount() && CurrentAccountOf(window) != number; ++i) Key(key);
+}
+
+// In the popup menu that is up, Up until the item (its text with its '&') is highlighted, then
+// Return.
+void ChooseFromPopup(const std::string& item) {
+    QMenu* menu = Popup();
+    for (int i = 0; menu && i <= menu->actions().size(); ++i) {
+        if (menu->activeAction() && FromQt(menu->activeAction()->text()) == item) break;
+        Key(Qt::Key_Up);
+    }
+    Key(Qt::Key_Return);
 }
 
 // The other user: a connection of its own, logged in as "part", whose commands the server applies
@@ -240,12 +254,15 @@ struct OtherUserChange : LoggedInForm {
     QTimer windowSystem;
 };
 
-// The screens up, as the user sees them.
+// The screens and the confirmation up, as the user sees them.
 bool AccountScreenUp() {
     return RunningForm<TAccountScreenForm>() != nullptr;
 }
 bool PositionScreenUp() {
     return RunningForm<TPositionScreenForm>() != nullptr;
+}
+bool ConfirmationUp() {
+    return RunningForm<TConfirmationForm>() != nullptr;
 }
 // The refusal in the screen up, empty without one.
 std::string AccountScreenRefusal() {
@@ -413,4 +430,73 @@ TEST_F(OtherUserChange, APositionEnteredByAnotherUserWhileTheCreationIsAskedIsRe
     const KB_Position* entered = PositionInStore(Session(), "NW-101");
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered->LongQuantity.GetValue(), 5);
+}
+
+// An account that another user gives a position while its deletion is confirmed is not deleted: an
+// account with open positions never is. The box says why, as it does before the confirmation.
+TEST_F(OtherUserChange, AnAccountGivenAPositionWhileItsDeletionIsConfirmedIsNotDeleted) {
+    ASSERT_NO_FATAL_FAILURE(Open(ChildType::Accounts, "part"));
+    const KB_Position* held = PositionInStore(Session(), "NW-100");
+    ASSERT_TRUE(held);
+    const std::string instrument = std::string(held->Group.GetData(), 2) + held->Instrument.ToPaddedString();
+    const std::string date = held->ReportDate.ToString();
+    ASSERT_FALSE(PositionInStore(Session(), "NW-101"));
+    const RaceEnd end = Run({
+        .row = "NW-101",
+        .open = [] { Key(Qt::Key_Delete, Qt::ControlModifier); },
+        .up = ConfirmationUp,
+        .asked = ConfirmationUp,
+        .change = [&] { return EnterPosition(90000005, "NW-101", instrument, date); },
+        .changed = [&] { return PositionInStore(Session(), "NW-101") != nullptr; },
+        .answer =
+            [] {
+                Type("1");
+                OkKey();
+            },
+        .box = "Account cannot be deleted because it has open positions.",
+        .stays = false,
+        .type = "AD",
+    });
+    EXPECT_TRUE(end.refused);
+    EXPECT_EQ(SentByThisUser("AD"), 0u);
+    RunFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(AccountInStore(Session(), "NW-101"));
+}
+
+// The same for the deletion of all displayed accounts: a position that another user enters for one
+// of them while the count is confirmed stops the whole deletion before any message is sent.
+TEST_F(OtherUserChange, APositionEnteredWhileAllDisplayedAreConfirmedStopsTheWholeDeletion) {
+    ASSERT_NO_FATAL_FAILURE(Open(ChildType::Accounts, "part"));
+    // The other user first deletes every position, so that every account may be deleted.
+    std::vector<std::vector<std::string>> positions;
+    for (const auto& [key, position] : Session().Positions.Records)
+        positions.push_back({position.AccountNumber.ToString(),
+                             std::string(position.Group.GetData(), 2) + position.Instrument.ToPaddedString(),
+                             position.ReportDate.ToString()});
+    ASSERT_FALSE(positions.empty());
+    int sequence = 90000010;
+    for (const std::vector<std::string>& position : positions)
+        ASSERT_TRUE(DeletePosition(sequence++, position[0], position[1], position[2]));
+    ASSERT_TRUE(RunUntil([&] { return Session().Positions.Records.empty(); }));
+    const std::string count = std::to_string(Session().Accounts.Records.size());
+    const std::vector<std::string>& entered = positions.front();
+    const RaceEnd end = Run({
+        .row = "NW-101",
+        .open = [] { MenuKey(); },
+        .up = [] { return Popup() != nullptr; },
+        .ask = [] { ChooseFromPopup("Delete All Displa&yed..."); },
+        .asked = ConfirmationUp,
+        .change = [&] { return EnterPosition(sequence, "NW-101", entered[1], entered[2]); },
+        .changed = [&] { return PositionInStore(Session(), "NW-101") != nullptr; },
+        .answer =
+            [&] {
+                Type(QString::fromStdString(count));
+                OkKey();
+            },
+        .box = "Operation cannot be performed because the account number (NW-101) has open positions.",
+        .stays = false,
+        .type = "AD",
+    });
+    EXPECT_TRUE(end.refused);
+    EXPECT_EQ(SentByThisUser("AD"), 0u);
 }
