@@ -122,16 +122,33 @@ void Form::ShowModeless() {
     show();
 }
 
-void Form::CentreOnOwner() {
+QWidget* Form::ShownOwner() const {
     QWidget* owner =
         OwnerForm(parentWidget() ? parentWidget() : MessageRouter::Window(MessageRouter::MainWindow()));
     if (owner == this || (owner && !owner->isVisible())) owner = nullptr;
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
+    return owner;
+}
+
+QMargins Form::Frame(const QWidget* owner) const {
     // The form's frame before the window system has framed it: as the owner's window's.
     QMargins frame = FrameMargins(*this);
     if (frame.isNull() && owner) frame = FrameMargins(*owner->window());
+    return frame;
+}
+
+QSize Form::Room() const {
+    const QWidget* owner = ShownOwner();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    return screen->availableGeometry().size().shrunkBy(Frame(owner));
+}
+
+void Form::CentreOnOwner() {
+    QWidget* owner = ShownOwner();
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = Frame(owner);
     const QSize outer = size().grownBy(frame);
     const WindowPlace::Point at = WindowPlace::Centred(PlaceRect(owner ? ScreenRect(*owner) : area),
                                                        outer.width(), outer.height(), PlaceRect(area));
@@ -142,7 +159,10 @@ void Form::Place() {
     if (QLayout* formLayout = layout()) formLayout->activate();
     // The minimum size fixed at an earlier show keeps the layout from growing the form: a form
     // shown again with more in it is grown here, before it is centred.
-    if (!resizable_) FitFixedSize();
+    if (!resizable_)
+        FitFixedSize();
+    else
+        resize(size().boundedTo(Room()).expandedTo(minimumSize()));
     if (centre_) CentreOnOwner();
 }
 
@@ -151,6 +171,9 @@ QSize Form::FittedSize() const {
     // window manager that does not keep to a fixed size, a restore from a minimise), and the least
     // its layout needs would squeeze its controls.
     QSize fitted = size().expandedTo(minimumSize());
+    // Within the screen's available area, as far as its layout lets it shrink: on a small or
+    // scaled screen a form of its design size would have its buttons past the screen's edge.
+    fitted = fitted.boundedTo(Room());
     if (const QLayout* formLayout = layout()) fitted = fitted.expandedTo(formLayout->totalMinimumSize());
     return fitted;
 }

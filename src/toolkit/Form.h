@@ -22,14 +22,18 @@
 //   and the form, or the box above it, stays the active window. A modeless form may be minimised.
 // - A form is placed each time it shows, after its show hook has laid out what it shows: at the
 //   size it is shown at, centred on its owner when asked (SetCentreOnOwner) and kept on the owner's
-//   screen. A form with a dialog border (the default) keeps that size for the user, growing only
-//   with what the program shows in it (a smaller size that the window system reports is taken back
-//   at the next layout request, never kept), and offers no minimise or maximise button; a
-//   resizable one (SetResizable) lets the user size it within its minimum and maximum sizes.
+//   screen. A form larger than that screen's available area is shown at the area's size, frame
+//   included, as far as its layout lets it shrink (a design size on a small or scaled screen). A
+//   form with a dialog border (the default) keeps that size for the user, growing only with what
+//   the program shows in it (a smaller size that the window system reports is taken back at the
+//   next layout request, never kept), and offers no minimise or maximise button; a resizable one
+//   (SetResizable) lets the user size it within its minimum and maximum sizes.
 // - Every form has a window handle (MessageRouter) whose messages go to onMessage.
 // Controls carry the names the windows give them as objectName, for Control<T>(name).
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
+#include <QSize>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -103,8 +107,15 @@ private:
     // the form when asked.
     void Place();
     // The size of a form with a dialog border: its present size, never less than the size fixed
-    // before, grown to what its layout needs.
+    // before, nor more than the room on its screen, grown to what its layout needs.
     QSize FittedSize() const;
+    // The owner's form that the form is placed on (CentreOnOwner), when one shows.
+    QWidget* ShownOwner() const;
+    // The form's frame, as the owner's window's until the window system has framed the form.
+    QMargins Frame(const QWidget* owner) const;
+    // The largest size the form may have within the available area of its owner's screen (the
+    // primary screen without an owner), its frame around it.
+    QSize Room() const;
     // Fixes the form's size at FittedSize().
     void FitFixedSize();
     // The buttons bound to a modal result, in the order bound: the last controls of the tab order.

@@ -30,7 +30,7 @@ void Configure(const QJsonObject& configuration) {
 
 }  // namespace
 
-OffscreenScreens::OffscreenScreens(const std::vector<QRect>& screens) {
+OffscreenScreens::OffscreenScreens(const std::vector<QRect>& screens, int logicalDpi) {
     QPlatformNativeInterface* native = OffscreenInterface();
     if (!native || screens.empty()) return;
     auto get = reinterpret_cast<GetConfiguration>(native->nativeResourceForIntegration("configuration"));
@@ -46,7 +46,8 @@ OffscreenScreens::OffscreenScreens(const std::vector<QRect>& screens) {
                                 {"x", screen.x()},
                                 {"y", screen.y()},
                                 {"width", screen.width()},
-                                {"height", screen.height()}});
+                                {"height", screen.height()},
+                                {"logicalDpi", logicalDpi}});
     }
     QJsonObject configuration = former_;
     configuration["screens"] = list;

@@ -5,6 +5,8 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "guisupport/OffscreenScreens.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Form.h"
 #include "toolkit/MessageRouter.h"
@@ -214,5 +217,50 @@ TEST(FormPlacement, ADialogBorderIsNotFixedSmallerWhenTheWindowSystemReportsItSm
         EXPECT_EQ(form.size(), shown);
         EXPECT_EQ(form.minimumSize(), shown);
         EXPECT_EQ(form.maximumSize(), shown);
+    }
+}
+
+// A laptop's 1920x1080 screen at 200%: 960x540 of the pixels the windows are measured in. A form
+// designed larger than that (a list above its buttons) shows within the screen's available area,
+// frame included, its list shrunk and its buttons on the screen, whichever its border; it is never
+// shrunk below what its layout needs, and a form that fits keeps its design size.
+TEST(FormPlacement, AFormDesignedLargerThanAScaledScreenShowsWithinIt) {
+    const OffscreenScreens screens({QRect(0, 0, 1920, 1080)}, 192);
+    ASSERT_TRUE(screens.Set());
+    ASSERT_EQ(Available(), QRect(0, 0, 960, 540));
+    const std::unique_ptr<QWidget> owner = CentredOwner({900, 500});
+    const struct Case {
+        const char* name;
+        bool resizable;
+        QSize design;
+        QSize shown;  // when the form fits
+    } cases[] = {
+        {"a dialog border, taller than the screen", false, {680, 600}, {}},
+        {"a dialog border, wider than the screen", false, {1100, 300}, {}},
+        {"resizable, taller than the screen", true, {680, 600}, {}},
+        {"a dialog border that fits", false, {680, 500}, {680, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form(owner.get());
+        auto* layout = new QVBoxLayout(&form);
+        auto* list = new QListWidget(&form);
+        list->setMinimumSize(200, 100);
+        layout->addWidget(list);
+        auto* ok = new QPushButton("OK", &form);
+        layout->addWidget(ok);
+        form.SetResizable(c.resizable);
+        form.SetCentreOnOwner(true);
+        form.resize(c.design);
+        form.ShowModeless();
+        EXPECT_TRUE(Available().contains(form.frameGeometry())) << form.frameGeometry().height();
+        EXPECT_TRUE(Available().contains(QRect(ok->mapToGlobal(QPoint()), ok->size())));
+        EXPECT_GE(form.height(), layout->totalMinimumSize().height());
+        if (c.shown.isValid()) {
+            EXPECT_EQ(form.size(), c.shown);
+        }
+        // The window system's layout request keeps it there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(Available().contains(form.frameGeometry()));
     }
 }
