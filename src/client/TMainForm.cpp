@@ -294,7 +294,12 @@ void TMainForm::FormClose() {
 
 void TMainForm::RestorePlace() {
     const MainWindowPlace place = MainWindowPlace::Read(*settingsFile_);
-    if (!place.Kept()) return;
+    if (!place.Kept()) {
+        // The default size centred on the primary screen, fitted into it as a kept place is: a
+        // small or scaled screen has less room than that size.
+        PlaceWithinScreens(pos(), size());
+        return;
+    }
     const MainWindowPlace::Rect& rect = place.Place();
     PlaceWithinScreens({rect.Left, rect.Top}, {rect.Width, rect.Height});
     if (place.Maximized()) setWindowState(windowState() | Qt::WindowMaximized);

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QSize>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -266,6 +267,41 @@ TEST(Rollout, AMainWindowKeptLargerThanTheScreenOpensWithinIt) {
     auto form = ShownForm();
     EXPECT_EQ(form->frameGeometry(), area);
     EXPECT_FALSE(form->isMaximized());
+}
+
+// Without a kept place, at a first start, the main window opens at its default size centred, and
+// on a screen too small for that size (an 800x600 one, a laptop's 1366x768 at 150%, 911x512 of
+// the pixels the windows are measured in) within the screen's available area, its whole frame
+// inside.
+TEST(Rollout, AFirstStartOnASmallOrScaledScreenOpensTheMainWindowWithinIt) {
+    const struct Desk {
+        const char* name;
+        QRect screen;
+        int logicalDpi;
+    } desks[] = {
+        {"1600x1000", {0, 0, 1600, 1000}, 96},
+        {"800x600", {0, 0, 800, 600}, 96},
+        {"1366x768 at 150%", {0, 0, 1366, 768}, 144},
+    };
+    for (const Desk& desk : desks) {
+        SCOPED_TRACE(desk.name);
+        ClientEnvironment environment;
+        const OffscreenScreens screens({desk.screen}, desk.logicalDpi);
+        ASSERT_TRUE(screens.Set());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        auto form = ShownForm();
+        EXPECT_TRUE(area.contains(form->frameGeometry()))
+            << form->frameGeometry().width() << "x" << form->frameGeometry().height();
+        if (desk.screen.width() >= 1600) {
+            EXPECT_EQ(form->size().width(), 807);
+            // Centred, give or take its frame's width.
+            const QPoint offset = form->geometry().center() - area.center();
+            const int frame = form->geometry().left() - form->frameGeometry().left();
+            EXPECT_LE(std::abs(offset.x()), frame + 1);
+            EXPECT_LE(std::abs(offset.y()), frame + 1);
+        }
+        EXPECT_FALSE(form->isMaximized());
+    }
 }
 
 // A maximise and a restore bring the main window back to the same place, within the run and
