@@ -59,6 +59,10 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     setWindowTitle(QStringLiteral("Korvane"));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("MdiArea");
+    // A data window past the area's edges (a workspace kept on a larger desk, a window dragged off)
+    // is scrolled to, as in any MDI frame.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     workspace_ = std::make_unique<KVNWorkspaceManager>(
         mdiArea_, [this](const std::string& fileName, const std::string& section, bool useTemplate,

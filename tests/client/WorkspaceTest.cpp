@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRect>
+#include <QScrollBar>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -692,4 +696,33 @@ TEST_F(WorkspaceForm, AWorkspaceNameWithALineBreakIsRefusedAsTheDefault) {
         environment.WriteSettings(settings);
         Workspace().CloseWorkspace();
     }
+}
+
+// A workspace saved on a larger desk (a window at 1500,900, past a 1000x700 main window's area)
+// opens on this one with that window where it was kept, and the area's scroll bars reach it: the
+// user scrolls to it, as on any desk, rather than losing it beyond the area's edges.
+TEST_F(WorkspaceForm, AWindowKeptPastTheAreaOfASmallerDeskIsReachedByScrolling) {
+    form->CommandHistoryActionExecute();
+    Place(Windows()[0], 1500, 900);
+    const std::string file = environment.File("larger desk.wrk");
+    ui.ExpectSaveFile(file);
+    form->SaveWorkspaceAsActionExecute();
+    Workspace().CloseWorkspace();
+    ASSERT_TRUE(Windows().empty());
+
+    Workspace().LoadWorkspace(file);
+    ASSERT_EQ(Windows().size(), 1u);
+    QMdiSubWindow* frame = Windows()[0]->SubWindow();
+    QMdiArea* area = frame->mdiArea();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->geometry(), QRect(1500, 900, 400, 250));
+    const QRect shown = area->viewport()->rect();
+    ASSERT_FALSE(shown.intersects(frame->geometry()));
+    // The scroll bars, each dragged to its end.
+    for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+        EXPECT_TRUE(bar->isVisible());
+        bar->setValue(bar->maximum());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.contains(frame->geometry())) << frame->x() << "," << frame->y();
 }
