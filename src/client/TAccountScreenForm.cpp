@@ -1,12 +1,18 @@
 #include "client/TAccountScreenForm.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSize>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -29,6 +35,40 @@
 
 namespace {
 using Item = AccountScreenItem;
+
+// The screen's fields above its buttons, scrolled when the screen has less room than they need (a
+// laptop's screen at 150% or 200%, a large font): the form keeps within the screen, its OK and
+// Cancel on it, and the field that takes the keyboard is scrolled into view. Where they fit, the
+// area is as large as the fields and shows no scroll bar.
+class AccountFieldsArea : public QScrollArea {
+public:
+    explicit AccountFieldsArea(QWidget* parent) : QScrollArea(parent) {
+        setObjectName("AccountFieldsArea");
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A field that takes the keyboard by its letter or a click comes into view, as by Tab.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && widget() && widget()->isAncestorOf(now)) ensureWidgetVisible(now);
+        });
+    }
+    // A field shown or hidden, or the error's lines, change the fields' size: the form follows.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+    // The whole fields, without the bound QScrollArea puts on its hint.
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    // As wide as the fields and a scroll bar, as low as a few lines.
+    QSize minimumSizeHint() const override {
+        if (!widget()) return QScrollArea::minimumSizeHint();
+        const int bar = verticalScrollBar()->sizeHint().width();
+        return {widget()->minimumSizeHint().width() + bar,
+                std::min(widget()->sizeHint().height(), 4 * fontMetrics().lineSpacing())};
+    }
+};
+
 }  // namespace
 
 // Every item of the screen: its control (a mark, panel or button for those items) and its label.
@@ -47,6 +87,7 @@ struct TAccountScreenForm::Controls {
     CheckBox* reportable = nullptr;
     CheckBox* monitoring = nullptr;
     AlertLabel* errorLabel = nullptr;
+    QScrollArea* fieldsArea = nullptr;
     QPushButton* unlinkButton = nullptr;
 };
 
@@ -243,9 +284,15 @@ void TAccountScreenForm::BuildControls() {
     SetCancelButton(cancel);
     connect(c.unlinkButton, &QPushButton::clicked, this, [this] { UnlinkActionExecute(); });
 
+    auto* fields = new QWidget;
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* panel : {jekPanel, namePanel, accountPanel, errorPanel}) fieldsLayout->addWidget(panel);
+    c.fieldsArea = new AccountFieldsArea(this);
+    c.fieldsArea->setWidget(fields);
     auto* layout = new QVBoxLayout(this);
-    for (QWidget* panel : {jekPanel, namePanel, accountPanel, errorPanel, buttonsPanel})
-        layout->addWidget(panel);
+    layout->addWidget(c.fieldsArea);
+    layout->addWidget(buttonsPanel);
     // The dialog takes the height of what it shows: a hidden panel leaves no gap.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -330,6 +377,12 @@ void TAccountScreenForm::FormShow() {
 
     c.reportable->SetChecked(account_.Flags.Contains(EnumBraeKTSAccountFlags::OnceReportable));
     c.monitoring->SetChecked(account_.Flags.Contains(EnumBraeKTSAccountFlags::ActiveForReporting));
+    // The fields no taller than the screen leaves them beside the buttons, so that the form is
+    // placed within it: they scroll, OK and Cancel stay on the screen.
+    c.fieldsArea->updateGeometry();
+    const int others = layout()->totalSizeHint().height() - c.fieldsArea->sizeHint().height();
+    c.fieldsArea->setMaximumHeight(
+        std::max(Room().height() - others, c.fieldsArea->minimumSizeHint().height()));
 }
 
 char TAccountScreenForm::UserTypeLetter() const {

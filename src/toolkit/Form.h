@@ -74,6 +74,10 @@ public:
     void SetResizable(bool resizable) { resizable_ = resizable; }
     bool Resizable() const { return resizable_; }
 
+    // The largest size the form may have within the available area of its owner's screen (the
+    // primary screen without an owner), its frame around it.
+    QSize Room() const;
+
     uint32_t Handle() const { return handle_; }
 
     template <class T>
@@ -113,9 +117,6 @@ private:
     QWidget* ShownOwner() const;
     // The form's frame, as the owner's window's until the window system has framed the form.
     QMargins Frame(const QWidget* owner) const;
-    // The largest size the form may have within the available area of its owner's screen (the
-    // primary screen without an owner), its frame around it.
-    QSize Room() const;
     // Fixes the form's size at FittedSize().
     void FitFixedSize();
     // The buttons bound to a modal result, in the order bound: the last controls of the tab order.

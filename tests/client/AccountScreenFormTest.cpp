@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolTip>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +21,9 @@
 #include "brae/Brae_AL_BulkLinkAccount.h"
 #include "client/AccountScreenPlan.h"
 #include "client/TAccountScreenForm.h"
+#include "guisupport/ActiveWindow.h"
 #include "guisupport/Keyboard.h"
+#include "guisupport/OffscreenScreens.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
@@ -334,6 +341,46 @@ TEST_F(AccountScreenFormTest, HidingTheManagementPanelShortensTheDialogAndABlank
         EXPECT_FALSE(Find<QPushButton>(form, "mpUnlinkButton")->isVisible());
     }
     EXPECT_LT(heights[1], heights[0]);
+}
+
+// On a laptop's 1366x768 screen at 150% (911x512 of the pixels the windows are measured in) the
+// screen is taller than the room: it shows within the screen, OK and Cancel on it, its fields
+// scrolled. The last field, reached by its letter (Alt+E), scrolls into view and takes what is
+// typed; the first, reached back by Alt+U, scrolls back.
+TEST_F(AccountScreenFormTest, OnALowScaledScreenTheFieldsScrollAndOkAndCancelStayInReach) {
+    const OffscreenScreens screens({QRect(0, 0, 1366, 768)}, 144);
+    ASSERT_TRUE(screens.Set());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    SetParticipants();
+    SetUserType('M');
+    TAccountScreenForm form(nullptr, *session, Account(), Mode::CreateNewAccount);
+    Run(form, [&](TAccountScreenForm& f) {
+        ASSERT_TRUE(WaitActive(&f));
+        EXPECT_TRUE(available.contains(f.frameGeometry())) << f.frameGeometry().height();
+        for (const char* name : {"mpOkButton", "mpCancelButton"}) {
+            const auto* button = Find<QPushButton>(f, name);
+            EXPECT_TRUE(f.rect().contains(QRect(button->mapTo(&f, QPoint()), button->size()))) << name;
+        }
+        const auto* fields = f.findChild<QScrollArea*>();
+        ASSERT_NE(fields, nullptr);
+        // Whether the field shows whole in the part of the fields that is scrolled into view.
+        const auto inView = [fields](const QWidget* field) {
+            const QWidget* view = fields->viewport();
+            return view->rect().contains(QRect(field->mapTo(view, QPoint()), field->size()));
+        };
+        auto* email = Find<Edit>(f, "mpEmailEdit");
+        auto* number = Find<Edit>(f, "mpNumberEdit");
+        EXPECT_FALSE(inView(email));
+        PlatformKey(f.windowHandle(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), email);
+        EXPECT_TRUE(inView(email));
+        PlatformKey(f.windowHandle(), Qt::Key_End);
+        PlatformType(f.windowHandle(), ".ca");
+        EXPECT_EQ(email->Text(), "new@example.com.ca");
+        PlatformKey(f.windowHandle(), Qt::Key_U, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), number);
+        EXPECT_TRUE(inView(number));
+    });
 }
 
 TEST_F(AccountScreenFormTest, ABlankRecordOpensWithItsDefaultsAndTheListsLeaveOutTheirExclusions) {
