@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 #include "core/MError.h"
 #include "core/MException.h"
@@ -56,8 +57,17 @@ bool CommandCSVData::LoadFile(const std::string& fileName, std::string& errorTex
             File = nullptr;
             return false;
         }
-        if (length <= 0 || buffer[0] == '#') continue;
-        ReadText.assign(buffer, static_cast<std::size_t>(length));
+        const char* line = buffer;
+        std::size_t size = length < 0 ? 0 : static_cast<std::size_t>(length);
+        // A file saved as UTF-8 may begin with its byte order mark, which is no text of its first
+        // line: a comment stays a comment, the header's first name stays whole.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (LineCounter == 1 && std::string_view(line, size).starts_with(kByteOrderMark)) {
+            line += kByteOrderMark.size();
+            size -= kByteOrderMark.size();
+        }
+        if (size == 0 || line[0] == '#') continue;
+        ReadText.assign(line, size);
         if (ReadText.back() == '\n') ReadText.pop_back();
         ++DataLineCounter;
         Reader.SetInput(ReadText.data(), static_cast<int>(ReadText.size()));

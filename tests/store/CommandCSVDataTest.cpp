@@ -351,6 +351,37 @@ TEST_F(ImportFile, TheHeaderKeepsItsPlaceThoughANameIsLongerThanItsField) {
     EXPECT_EQ(accounts.GetLineOfRecord(2), 2);
 }
 
+// A file that a desk's editor or spreadsheet saved as UTF-8 may begin with the byte order mark
+// (EF BB BF), which is no text of its first line: a comment line after it stays a comment, and the
+// header after it stays the header, its first name whole, in a file with CRLF line ends as well.
+TEST_F(ImportFile, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+    const std::string header =
+        "AffiliatedCie;AccountNumber;AccountType;AccountOwnerType;OwnerId;HedgeSpec;Name;Address;City;State;"
+        "ZipPostalCode;Phone;Fax;Email;CountryCode";
+    const std::string row = ";IMP-1;1;A;OWN1;H;Name One;1 Road;Town;ST;12345;;;;CA";
+    const struct {
+        std::string file;
+        int32_t rowLine;
+    } cases[] = {
+        {"\xEF\xBB\xBF# Accounts of the day\r\n" + header + "\r\n" + row + "\r\n", 3},
+        {"\xEF\xBB\xBF" + header + "\n" + row + "\n", 2},
+        {"\xEF\xBB\xBF#\n#\n" + header + "\n# note\n" + row, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TCommandCSVData<AccountImport> accounts;
+        LogRecorder log;
+        ASSERT_TRUE(accounts.LoadFile(Write(c.file), error));
+        EXPECT_TRUE(accounts.GetErrorLines().empty());
+        EXPECT_TRUE(LoggedErrors(log).empty());
+        ASSERT_EQ(accounts.Records.size(), 2u);
+        EXPECT_EQ(accounts.Records[0].AffiliatedCie.ToString(), "AffiliatedCie");
+        EXPECT_EQ(accounts.Records[1].AccountNumber.ToString(), "IMP-1");
+        EXPECT_FALSE(accounts.Records[1].CountryCode.Is(0u));  // the line end is no part of it
+        EXPECT_EQ(accounts.GetLineOfRecord(2), c.rowLine);
+    }
+}
+
 TEST_F(ImportFile, AFileThatCannotBeOpened) {
     LogRecorder log;
     batch.AddRecord(Trade(5, "kept", 1));
