@@ -94,6 +94,18 @@ bool CommandCSVData::LoadFile(const std::string& fileName, std::string& errorTex
     return true;
 }
 
+void CommandCSVData::CheckFieldCount(bool header) {
+    std::string_view text(ReadText);
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    const int32_t fields = text.empty() ? 0 : static_cast<int32_t>(std::ranges::count(text, ';')) + 1;
+    if (header) {
+        HeaderFields = fields;
+        return;
+    }
+    if (fields != 0 && HeaderFields != 0 && fields != HeaderFields)
+        ThrowMException(1, "The line has %d fields, the header %d", fields, HeaderFields);
+}
+
 int32_t CommandCSVData::GetLineOfRecord(uint32_t index) const {
     const auto at = RecordLines.find(index);
     return at == RecordLines.end() ? 0 : at->second;

@@ -69,6 +69,11 @@ public:
     bool IsModified() const { return Modified; }
 
 protected:
+    // Takes the field count of the header's line, or raises for a later line whose count differs:
+    // its fields would go into the columns of others. A line with no text but its line end has no
+    // fields and is read as a row of empty fields; after a header with no text no line is counted.
+    void CheckFieldCount(bool header);
+
     std::FILE* File = nullptr;
     std::vector<std::string> ErrorLines;
     std::string LineText;  // the line the writer fills
@@ -80,4 +85,5 @@ protected:
     std::string FileName;
     int32_t LineCounter = 0;      // physical lines read, comment lines included
     int32_t DataLineCounter = 0;  // lines handed to ReadRecord
+    int32_t HeaderFields = 0;     // the fields of the header's line
 };

@@ -50,9 +50,11 @@ template <class T>
 class TCommandCSVData : public CommandCSVData {
 public:
     // Reads the loaded line into a new record; a field that raises leaves no record, and so does a
-    // number or a text that the record would keep as another (RefuseAlteredFields). The first
-    // record is the file's header, the column names, which are no values of their fields.
+    // line with other fields than the header's, or a number or a text that the record would keep
+    // as another (RefuseAlteredFields). The first record is the file's header, the column names,
+    // which are no values of their fields.
     void ReadRecord() override {
+        CheckFieldCount(Records.empty());
         T record;
         record.FormatObject(Reader);
         if (!Records.empty()) RefuseAlteredFields(record);

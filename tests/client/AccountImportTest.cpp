@@ -107,7 +107,7 @@ TEST_F(AccountImportTest, AFieldHoldingAZeroByteIsRefusedWithItsLine) {
         text.back() = '\n';
         return text;
     };
-    std::string file = "header\n";
+    std::string file = kAccountFileHeader;
     std::string expected = "\n";  // the processing heading's end
     int32_t number = 1;
     for (const auto& c : cases) {
@@ -131,6 +131,46 @@ TEST_F(AccountImportTest, AFieldHoldingAZeroByteIsRefusedWithItsLine) {
     ASSERT_EQ(sent.size(), 3u);  // the good row between its delimiters
     EXPECT_EQ(sent[1].substr(0, 2), "AN");
     EXPECT_EQ(sent[1].find('\0'), std::string::npos);
+}
+
+// A file as the desk's spreadsheet saves it on this system: UTF-8 with its byte order mark and CRLF
+// line ends, the last line without one. A name with a letter outside ASCII, whether the file holds
+// it in UTF-8 or in the Windows code page, is refused naming its line and field, never sent as other
+// letters; an address that the spreadsheet quoted for its ';' refuses its line, whose fields would
+// go into the columns of others. The rows in plain ASCII go out.
+TEST_F(AccountImportTest, AFileAsTheDesksSpreadsheetSavesItIsReadOrRefusedLineByLine) {
+    std::string header = kAccountFileHeader;
+    header.insert(header.size() - 1, "\r");
+    const std::string file =
+        "\xEF\xBB\xBF" + header +
+        ";IMP-1;1;A;OWN1;H;M\xC3\xBCller;1 Road;Town;ST;12345;;;;CA\r\n"
+        "Soci\xC3\xA9t\xC3\xA9 G\xC3\xA9n\xC3\xA9rale;IMP-2;1;A;OWN2;H;Two;2 Road;Town;ST;12345;;;;CA\r\n"
+        ";IMP-3;1;A;OWN3;H;M\xFCller;3 Road;Town;ST;12345;;;;CA\r\n"
+        ";IMP-4;1;A;OWN4;H;Four;\"4 Road; Suite 4\";Town;ST;12345;;;;CA\r\n"
+        ";IMP-5;1;A;OWN5;H;Five;5 Road;Town;ST;12345;;;;CA";
+    const std::string path = dir.File("desk.csv");
+    TestTempDir::Write(path, file);
+
+    const std::size_t before = Queued().size();
+    TCommandCSVData<AccountImport> data;
+    AccountImporter importer(*session);
+    EXPECT_FALSE(importer.Run(path, dir.File("desk.log"), data));
+    EXPECT_EQ(importer.Imported(), 1);
+    EXPECT_EQ(TestTempDir::Read(dir.File("desk.log")),
+              "Start of loading data ...\n\n"
+              "5;ImportError;Invalid data file format;\n"
+              "\n\nStart of processing loaded data ...\n\n"
+              "2;GeneralError;Name contains an invalid character;\n"
+              "3;GeneralError;Affiliated Company Name contains an invalid character;\n"
+              "4;GeneralError;Name contains an invalid character;\n"
+              "\n\nImport summary ...\n\n"
+              "Numbers of lines processed: 5\n"
+              "Number of lines imported: 1\n"
+              "Number of syntax errors: 1\n"
+              "Number of business errors: 3\n");
+    const std::vector<std::string> sent = QueuedSince(before);
+    ASSERT_EQ(sent.size(), 3u);  // the good row between its delimiters
+    EXPECT_EQ(sent[1].substr(25, 24 + 16), Field("", 24) + Field("IMP-5", 16));
 }
 
 TEST_F(AccountImportTest, UnreadableFileAndUncreatableLogSendNothing) {
@@ -295,8 +335,8 @@ TEST_F(AccountImportTest, AnErrorAnsweredAtOnceForOneAccountEndsTheImportInFailu
                                                session.get(), new TInterfaceView<KR_Account>));
     const std::string file = dir.File("two.csv");
     std::ofstream(file)
-        << "header\n"
-           ";IMP-1;1;A;OWN1;H;Name One;1 Road;Town;ST;12345;;;;CA\n"
+        << kAccountFileHeader
+        << ";IMP-1;1;A;OWN1;H;Name One;1 Road;Town;ST;12345;;;;CA\n"
            "Affiliate;IMP-2;Client;CanadianBank;OWN2;Hedger;Name Two;2 Road;Town;ST;12345;;;;US\n";
     const uint32_t start = session->SequenceCounter + 1;
     server->AnswerSequenceWithError(Sequence(start + 2), "Refused for the test");

@@ -36,6 +36,14 @@ inline std::string Field(const std::string& text, std::size_t width) {
     return field;
 }
 
+// The header lines of the import files, the column names: a row has as many fields.
+inline constexpr const char* kPositionFileHeader =
+    "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;StrikePrice;LongQuantity;"
+    "ShortQuantity\n";
+inline constexpr const char* kAccountFileHeader =
+    "AffiliatedCie;AccountNumber;AccountType;AccountOwnerType;OwnerId;HedgeSpec;Name;Address;City;State;"
+    "ZipPostalCode;Phone;Fax;Email;CountryCode\n";
+
 // A file of the client tests' data directory.
 inline std::string DataFile(const std::string& name) {
     return std::string(KORVANE_TEST_DATA) + "/" + name;

@@ -192,9 +192,9 @@ TEST_F(PendingOperationsTest, ARefusalAnsweredBeforeALostConnectionStaysInTheImp
     auto& window = Track(new TPositionsGridForm(&area, Config("Positions"), &titles, session.get(),
                                                 new TInterfaceView<KB_Position>));
     const std::string file = dir.File("positions.csv");
-    TestTempDir::Write(file,
-                       "header\n20261201;NW-100;ABC 20301220 C 125.00;;;;;10;0\n"
-                       "20261201;NW-101;ABC 20301220 C 125.00;;;;;0;5\n");
+    TestTempDir::Write(file, std::string(kPositionFileHeader) +
+                                 "20261201;NW-100;ABC 20301220 C 125.00;;;;;10;0\n"
+                                 "20261201;NW-101;ABC 20301220 C 125.00;;;;;0;5\n");
     // The start delimiter takes the first number, the rows the next two.
     const uint32_t start = session->SequenceCounter + 1;
     server->AnswerSequenceWithError(Sequence(start + 1), "Unknown account");

@@ -37,12 +37,16 @@ protected:
     }
     // Loads and sends a fixture file as the window does, into a log in the temporary directory.
     bool Import(const std::string& name, std::string& log, int32_t& sent) {
+        return ImportFile(DataFile(name), log, sent);
+    }
+    // The same for the file at importFile.
+    bool ImportFile(const std::string& importFile, std::string& log, int32_t& sent) {
         const std::string path = dir.File("import.log");
         std::FILE* file = std::fopen(path.c_str(), "w");
         TCommandCSVData<PositionImport> data;
         bool result = false;
         sent = 0;
-        if (PositionImporter::Load(data, DataFile(name), file)) {
+        if (PositionImporter::Load(data, importFile, file)) {
             PositionImporter importer(*session);
             result = importer.SendRecords(data, file);
             sent = importer.Sent();
@@ -186,7 +190,7 @@ TEST_F(PositionImportTest, TheLogIsWholeWhileTheBoxesThatNameItAreUp) {
     WriteSettings(dir.Path());
     TPositionsGridForm& window = OpenPositions();
     const std::string file = dir.File("refused.csv");
-    TestTempDir::Write(file, "header\n20261201;NW-100;NOPE;;;;;1;0\n");
+    TestTempDir::Write(file, std::string(kPositionFileHeader) + "20261201;NW-100;NOPE;;;;;1;0\n");
     const std::string lines =
         "2;GeneralError;The instrument cannot be found;\n"
         "\n\nImport summary ...\n\n"
@@ -221,7 +225,7 @@ TEST_F(PositionImportTest, AnImportWithoutAWorkingDirectoryShowsNoEarlierImports
     WriteSettings(working);
     TPositionsGridForm& window = OpenPositions();
     const std::string file = dir.File("refused.csv");
-    TestTempDir::Write(file, "header\n20261201;NW-100;NOPE;;;;;1;0\n");
+    TestTempDir::Write(file, std::string(kPositionFileHeader) + "20261201;NW-100;NOPE;;;;;1;0\n");
     const auto typeImport = [&] {
         ActionList::UpdateAll();  // the idle pass before the user's key
         Activate(&area);
@@ -264,7 +268,8 @@ TEST_F(PositionImportTest, AFailedImportsBoxSaysItsFirstErrorAndTheLogsWholePath
     TPositionsGridForm& window = OpenPositions();
     const std::string rows = dir.File("dates.csv");
     TestTempDir::Write(rows,
-                       "header\n20261201;NW-100;;ABC;2026XX01;Call;110;1;0\n20261201;NW-100;NOPE;;;;;1;0\n");
+                       std::string(kPositionFileHeader) +
+                           "20261201;NW-100;;ABC;2026XX01;Call;110;1;0\n20261201;NW-100;NOPE;;;;;1;0\n");
     const std::string pipe = dir.File("pipe.csv");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const struct {
@@ -294,6 +299,32 @@ TEST_F(PositionImportTest, AFailedImportsBoxSaysItsFirstErrorAndTheLogsWholePath
         EXPECT_GT(shown.logLines, 1);
         EXPECT_TRUE(shown.wholeTexts);
     }
+}
+
+// A row with a column left out would read its quantities from the columns before them: 100 long
+// and 50 short would go out as 50 long. It is refused as a line the file cannot hold, and only the
+// whole row after it is sent.
+TEST_F(PositionImportTest, ARowWithAColumnLeftOutIsNotSentWithItsQuantitiesMoved) {
+    const std::string path = dir.File("short.csv");
+    TestTempDir::Write(path, std::string(kPositionFileHeader) +
+                                 "20261201;NW-100;ABC 20301220 C 125.00;;;;100;50\n"
+                                 "20261201;NW-101;ABC 20301220 C 125.00;;;;;100;50\n");
+    const std::size_t before = Queued().size();
+    std::string log;
+    int32_t sent = 0;
+    ImportFile(path, log, sent);
+    EXPECT_EQ(log,
+              "Start of loading data ...\n\n2;ImportError;Invalid data file format;\n"
+              "\n\nStart of processing loaded data ...\n\n"
+              "\n\nImport summary ...\n\n"
+              "Numbers of lines processed: 2\n"
+              "Number of lines imported: 1\n"
+              "Number of syntax errors: 1\n"
+              "Number of business errors: 0\n");
+    ASSERT_EQ(QueuedTypes(before), (std::vector<std::string>{"IU", "PN", "IU"}));
+    const std::string entry = Queued()[before + 1];
+    EXPECT_EQ(entry.substr(33, 16), "NW-101          ");
+    EXPECT_EQ(entry.substr(55, 16), "0000010000000050");
 }
 
 TEST_F(PositionImportTest, AFieldTextWithAForbiddenCharacterOrRefusedByItsTypeIsNamed) {
@@ -328,7 +359,7 @@ TEST_F(PositionImportTest, AFieldHoldingAZeroByteIsRefusedWithItsLine) {
         {"20261201;NW-100;;ABC;20301220;C;125\0;1;0"s, "Strike Price contains an invalid character"},
         {"20261201;NW-100\0;ABC 20301220 C 125.00;;;;;1;0"s, "Account Number contains an invalid character"},
     };
-    std::string file = "header\n";
+    std::string file = kPositionFileHeader;
     std::string expected = "\n";  // the processing heading's end
     int32_t line = 1;
     for (const auto& c : cases) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ClientGridFixture.h"
+#include "ClientTestSupport.h"
 #include "client/TPositionScreenForm.h"
 #include "client/TPositionsGridForm.h"
 #include "grid/BusinessObjectGrid.h"
@@ -257,8 +258,9 @@ TEST_F(PositionsGridTest, AnImportWithAnAnswerInErrorEndsInFailureAndLogsTheComm
     WriteSettings(dir.Path());
     TPositionsGridForm& window = OpenPositions();
     const std::string file = dir.File("day.csv");
-    std::ofstream(file) << "header\n20261201;NW-100;ABC 20301220 C 125.00;;;;;10;0\n"
-                           "20261201;NW-101;ABC 20301220 P 110.00;;;;;0;4\n";
+    std::ofstream(file) << std::string(kPositionFileHeader) +
+                               "20261201;NW-100;ABC 20301220 C 125.00;;;;;10;0\n"
+                               "20261201;NW-101;ABC 20301220 P 110.00;;;;;0;4\n";
     const uint32_t next = session->SequenceCounter + 1;
     server->AnswerSequenceWithError(Sequence(next + 1), "Refused for the test");
     ui.ExpectOpenFile(file);
@@ -287,8 +289,9 @@ TEST_F(PositionsGridTest, APositionEnteredAfterAnImportLeavesTheImportsLogAlone)
     WriteSettings(dir.Path());
     TPositionsGridForm& window = OpenPositions();
     const std::string file = dir.File("day.csv");
-    std::ofstream(file) << "header\n20261201;NW-100;NOPE;;;;;1;0\n"
-                           "20261201;NW-101;ABC 20301220 P 110.00;;;;;0;4\n";
+    std::ofstream(file) << std::string(kPositionFileHeader) +
+                               "20261201;NW-100;NOPE;;;;;1;0\n"
+                               "20261201;NW-101;ABC 20301220 P 110.00;;;;;0;4\n";
     ui.ExpectOpenFile(file);
     ClientGridFixture::Shown imported;
     ExpectPendingOperations(imported, window);

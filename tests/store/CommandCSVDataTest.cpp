@@ -170,7 +170,7 @@ TEST_F(ImportFile, ANumberItsFieldWouldKeepAsAnotherNumberRefusesItsLine) {
         {"125", "00000000012345678", "0", "12345678"},
         {"125.000", "12345678.000", "0\r", "12345678"},
         {"", "", "", ""},
-        {"1x", "1x", "5;extra", "1x"},  // refused by the validator, which names the field
+        {"1x", "1x", "5", "1x"},  // refused by the validator, which names the field
     };
     std::string file =
         "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;"
@@ -379,6 +379,63 @@ TEST_F(ImportFile, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
         EXPECT_EQ(accounts.Records[1].AccountNumber.ToString(), "IMP-1");
         EXPECT_FALSE(accounts.Records[1].CountryCode.Is(0u));  // the line end is no part of it
         EXPECT_EQ(accounts.GetLineOfRecord(2), c.rowLine);
+    }
+}
+
+// A line whose fields are not as many as the header's would hand every field after the gap to the
+// next column: a column left out moves the quantities (100 long and 50 short would go on as 50
+// long), and a text the desk's spreadsheet wrote in quotes because it holds a ';' moves every
+// field after it. Such a line is refused with both counts, before it becomes a row. A line with no
+// text is a row of empty fields as before; a file whose every line ends with ';' (the header too,
+// as the dump writes it) counts alike.
+TEST_F(ImportFile, ALineWithOtherFieldsThanTheHeaderIsRefused) {
+    const std::string positionHeader =
+        "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;StrikePrice;"
+        "LongQuantity;ShortQuantity";
+    const std::string accountHeader =
+        "AffiliatedCie;AccountNumber;AccountType;AccountOwnerType;OwnerId;HedgeSpec;Name;Address;City;State;"
+        "ZipPostalCode;Phone;Fax;Email;CountryCode";
+    const struct {
+        bool account;  // a file of accounts, else of positions
+        std::string file;
+        std::vector<std::string> refused;  // the file lines refused, with the counts logged
+        std::vector<std::string> messages;
+        std::size_t rows;  // the records after the header
+    } cases[] = {
+        {false,
+         positionHeader + "\n20261201;NW-100;ABC 20301220 C 125.00;;;;100;50\n"
+                          "20261201;NW-100;ABC 20301220 C 125.00;;;;;100;50\n",
+         {"2;ImportError;Invalid data file format;\n"},
+         {"The line has 8 fields, the header 9"},
+         1},
+        {false,
+         positionHeader + "\r\n20261201;NW-100;ABC 20301220 C 125.00;;;;;100;50;\r\n\r\n\n"
+                          "20261201;NW-100;ABC 20301220 C 125.00;;;;;100\r\n",
+         {"2;ImportError;Invalid data file format;\n", "5;ImportError;Invalid data file format;\n"},
+         {"The line has 10 fields, the header 9", "The line has 8 fields, the header 9"},
+         2},
+        {false, positionHeader + ";\n20261201;NW-100;ABC 20301220 C 125.00;;;;;100;50;\n", {}, {}, 1},
+        {true,
+         accountHeader + "\n;IMP-1;1;A;OWN1;H;Name One;\"1 Road; Suite 4\";Town;ST;12345;;;;CA\n"
+                         ";IMP-2;1;A;OWN2;H;Name Two;2 Road;Town;ST;12345;;;;CA",
+         {"2;ImportError;Invalid data file format;\n"},
+         {"The line has 16 fields, the header 15"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogRecorder log;
+        ASSERT_TRUE(log.installed);
+        const auto load = [&](auto&& data) {
+            ASSERT_TRUE(data.LoadFile(Write(c.file), error));
+            EXPECT_EQ(data.GetErrorLines(), c.refused);
+            EXPECT_EQ(data.Records.size(), c.rows + 1);
+        };
+        if (c.account)
+            load(TCommandCSVData<AccountImport>());
+        else
+            load(TCommandCSVData<PositionImport>());
+        EXPECT_EQ(LoggedErrors(log), c.messages);
     }
 }
 
