@@ -134,7 +134,8 @@ bool AccountImporter::ValidateRecords(TCommandCSVData<AccountImport>& data, std:
         ++imported_;
     }
     if (imported_ > 0 && !SendDelimiter(false)) return Refuse(log);
-    return records == imported_ + 1;
+    // A line that could not be read is a row not sent as well.
+    return records == imported_ + 1 && data.GetErrorLines().empty();
 }
 
 bool AccountImporter::Run(const std::string& fileName, const std::string& logFileName,

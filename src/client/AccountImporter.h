@@ -21,7 +21,8 @@ public:
     // file cannot be read, a row is refused or anything fails unexpectedly.
     bool Run(const std::string& fileName, const std::string& logFileName,
              TCommandCSVData<AccountImport>& data);
-    // Checks and sends every record after the header; true only when every data row was sent.
+    // Checks and sends every record after the header; true only when every data row was sent (none
+    // of the file's lines failed to read).
     // The session refusing a command (not ready) ends it: nothing more is sent, the log says so,
     // and Refused() is true.
     bool ValidateRecords(TCommandCSVData<AccountImport>& data, std::FILE* log);

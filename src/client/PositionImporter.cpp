@@ -194,7 +194,8 @@ bool PositionImporter::SendRecords(TCommandCSVData<PositionImport>& data, std::F
     }
     if (sent_ == 0) return false;
     if (!SendDelimiter(false)) return Refuse(log);
-    return sent_ == records - 1;
+    // A line that could not be read is a row not sent as well.
+    return sent_ == records - 1 && data.GetErrorLines().empty();
 }
 
 bool PositionImporter::Refuse(std::FILE* log) {

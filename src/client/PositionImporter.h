@@ -24,7 +24,8 @@ public:
     // line. False in that case.
     static bool Load(TCommandCSVData<PositionImport>& data, const std::string& fileName, std::FILE* log);
     // Checks and sends every record after the header in file order, one log line per refused row.
-    // True only when every data row was sent. Sent() counts the rows sent.
+    // True only when every data row was sent, none of the file's lines having failed to read.
+    // Sent() counts the rows sent.
     // The session refusing a command (not ready) ends it: nothing more is sent, the log says so,
     // and Refused() is true.
     bool SendRecords(TCommandCSVData<PositionImport>& data, std::FILE* log);

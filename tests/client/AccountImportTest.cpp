@@ -173,6 +173,39 @@ TEST_F(AccountImportTest, AFileAsTheDesksSpreadsheetSavesItIsReadOrRefusedLineBy
     EXPECT_EQ(sent[1].substr(25, 24 + 16), Field("", 24) + Field("IMP-5", 16));
 }
 
+// A line that could not be read was not sent: the import fails although every row read went out,
+// as it fails for a row refused by its checks; so does a file of which no line could be read, one
+// that a spreadsheet saved with ',' between the fields, though it has no row that was refused.
+TEST_F(AccountImportTest, ALineThatCouldNotBeReadFailsTheImport) {
+    std::string commas = kAccountFileHeader;
+    std::replace(commas.begin(), commas.end(), ';', ',');
+    const struct {
+        std::string file;
+        int32_t imported;
+        std::size_t sent;
+    } cases[] = {
+        {std::string(kAccountFileHeader) + ";IMP-1000000000001;1;A;OWN1;H;One;1 Road;Town;ST;12345;;;;CA\n" +
+             ";IMP-2;1;A;OWN2;H;Two;2 Road;Town;ST;12345;;;;CA\n",
+         1, 3},  // an account number longer than its field; the row read between its delimiters
+        {commas + ",IMP-1,1,A,OWN1,H,One,1 Road,Town,ST,12345,,,,CA\r\n"
+                  ",IMP-2,1,A,OWN2,H,Two,2 Road,Town,ST,12345,,,,CA\r\n",
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.File("unread.csv");
+        TestTempDir::Write(path, c.file);
+        const std::size_t before = Queued().size();
+        TCommandCSVData<AccountImport> data;
+        AccountImporter importer(*session);
+        EXPECT_FALSE(importer.Run(path, dir.File("unread.log"), data));
+        EXPECT_EQ(importer.Imported(), c.imported);
+        EXPECT_EQ(QueuedSince(before).size(), c.sent);
+        EXPECT_NE(TestTempDir::Read(dir.File("unread.log")).find("2;ImportError;Invalid data file format;\n"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(AccountImportTest, UnreadableFileAndUncreatableLogSendNothing) {
     const std::size_t before = Queued().size();
     TCommandCSVData<AccountImport> data;

@@ -327,6 +327,21 @@ TEST_F(PositionImportTest, ARowWithAColumnLeftOutIsNotSentWithItsQuantitiesMoved
     EXPECT_EQ(entry.substr(55, 16), "0000010000000050");
 }
 
+// A line that could not be read was not sent: the import fails although every row read went out,
+// as it fails for a row refused by its checks.
+TEST_F(PositionImportTest, ALineThatCouldNotBeReadFailsTheImport) {
+    const std::string path = dir.File("unread.csv");
+    TestTempDir::Write(path, std::string(kPositionFileHeader) +
+                                 "20261201;NW-100;ABC 20301220 C 125.00;;;;;123456789;0\n"
+                                 "20261201;NW-101;ABC 20301220 C 125.00;;;;;100;50\n");
+    const std::size_t before = Queued().size();
+    std::string log;
+    int32_t sent = 0;
+    EXPECT_FALSE(ImportFile(path, log, sent));
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(QueuedTypes(before), (std::vector<std::string>{"IU", "PN", "IU"}));
+}
+
 TEST_F(PositionImportTest, AFieldTextWithAForbiddenCharacterOrRefusedByItsTypeIsNamed) {
     const std::size_t before = Queued().size();
     std::string log;
