@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the import file reader as the program meets them: the bytes are a
 // ';'-delimited file that the account import and the position import each load, a line at a time,
-// into the records of their columns. Checks that every line that is no comment gives a record or
-// an error line, that the records keep the numbers of their own lines in file order, and that a
-// record written back as a line (the program's own writer) reads back as the same record.
+// into the records of their columns (a UTF-8 byte order mark that begins the file dropped). Checks
+// that every line that is no comment gives a record or an error line, that the records keep the
+// numbers of their own lines in file order, and that a record written back as a line (the
+// program's own writer) reads back as the same record.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,9 @@ struct LineCount {
 
 LineCount CountLines(std::string_view text) {
     LineCount count;
+    // A UTF-8 byte order mark that begins the file is no text of its first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     while (!text.empty()) {
         const size_t feed = text.find('\n');
         ++count.lines;
