@@ -284,7 +284,9 @@ void TAccountScreenForm::BuildControls() {
     SetCancelButton(cancel);
     connect(c.unlinkButton, &QPushButton::clicked, this, [this] { UnlinkActionExecute(); });
 
-    auto* fields = new QWidget;
+    // Made in the form's window, so that its panels keep their place in the focus chain, before
+    // the buttons: the screen opens with the focus in its first field.
+    auto* fields = new QWidget(this);
     auto* fieldsLayout = new QVBoxLayout(fields);
     fieldsLayout->setContentsMargins(0, 0, 0, 0);
     for (QWidget* panel : {jekPanel, namePanel, accountPanel, errorPanel}) fieldsLayout->addWidget(panel);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "../session/SessionFixture.h"
@@ -24,6 +25,7 @@
 #include "guisupport/ActiveWindow.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/OffscreenScreens.h"
+#include "guisupport/TabOrder.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/ComboBox.h"
 #include "toolkit/Edit.h"
@@ -341,6 +343,32 @@ TEST_F(AccountScreenFormTest, HidingTheManagementPanelShortensTheDialogAndABlank
         EXPECT_FALSE(Find<QPushButton>(form, "mpUnlinkButton")->isVisible());
     }
     EXPECT_LT(heights[1], heights[0]);
+}
+
+// The screen opens with the focus in its first field, as the user reads it, in each mode for each
+// user type, a linked account's (its Unlink shown) too: what is typed goes there, not to a button.
+TEST_F(AccountScreenFormTest, EachModeOpensWithTheFocusInItsFirstField) {
+    SetParticipants();
+    AccountDisplayData linked = Account();
+    linked.MasterAccountId.SetString("MASTER-1");
+    for (char user : {'M', 'P'}) {
+        SetUserType(user);
+        for (const AccountDisplayData& account : {Account(), linked}) {
+            for (Mode mode : kModes) {
+                SCOPED_TRACE(std::string(1, user) + " mode " + std::to_string(int(mode)) +
+                             (account.MasterAccountId.IsBlank() ? "" : ", linked"));
+                TAccountScreenForm form(nullptr, *session, account, mode);
+                Run(form, [&](TAccountScreenForm& f) {
+                    ASSERT_TRUE(WaitActive(&f));
+                    const std::vector<std::string> read = tab_order::ReadingOrder(&f);
+                    ASSERT_FALSE(read.empty());
+                    const QWidget* focused = QApplication::focusWidget();
+                    ASSERT_NE(focused, nullptr);
+                    EXPECT_EQ(tab_order::StopName(focused), read.front());
+                });
+            }
+        }
+    }
 }
 
 // On a laptop's 1366x768 screen at 150% (911x512 of the pixels the windows are measured in) the
