@@ -194,9 +194,10 @@ public:
     void DSTSupportActionExecute();
     void ExitActionExecute();
     // Window arrangement over the MDI area. The tiles and the cascade restore the minimized
-    // windows first and arrange every shown window. The cascade staggers them by a title bar's
-    // height from the area's top-left corner, each as large as the area less the pile's stagger
-    // (CascadeLayout), the active window on top.
+    // windows first and arrange every shown window within the whole area, scrolled back to its
+    // origin, without the scroll bars that a window past its edges shows. The cascade staggers
+    // them by a title bar's height from the area's top-left corner, each as large as the area less
+    // the pile's stagger (CascadeLayout), the active window on top.
     void Cascade();
     void TileHorizontally();
     void TileVertically();

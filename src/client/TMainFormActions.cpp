@@ -2,8 +2,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -315,12 +318,25 @@ void TMainForm::CloseActiveChild() {
     if (child) child->close();
 }
 
+namespace {
+
+// The area that the cascade and the tiles arrange the windows in: all of it, without the scroll
+// bars that a window past its edges shows, scrolled back to its origin first (the area scrolls by
+// moving the windows). Arranged within it, no window lies past the edges and the bars go.
+QRect ArrangementArea(QMdiArea& area) {
+    area.horizontalScrollBar()->setValue(0);
+    area.verticalScrollBar()->setValue(0);
+    return QRect(QPoint(0, 0), area.maximumViewportSize());
+}
+
+}  // namespace
+
 void TMainForm::Cascade() {
     // In stacking order, so that the window on top (the active one) stays on top, at the
     // bottom-right of the pile.
     const QList<QMdiSubWindow*> shown = RestoredChildren(*mdiArea_, QMdiArea::StackingOrder);
     if (shown.isEmpty()) return;
-    const QRect area = mdiArea_->viewport()->rect();
+    const QRect area = ArrangementArea(*mdiArea_);
     const std::vector<CascadeLayout::Place> places = CascadeLayout::Places(
         area.width(), area.height(), int(shown.size()), MdiForm::TitleBarHeight(*shown.front()));
     for (int i = 0; i < shown.size(); ++i) {
@@ -335,7 +351,7 @@ void TMainForm::TileHorizontally() {
     // One window above the other, each across the whole area.
     const QList<QMdiSubWindow*> shown = RestoredChildren(*mdiArea_);
     if (shown.isEmpty()) return;
-    const QRect area = mdiArea_->viewport()->rect();
+    const QRect area = ArrangementArea(*mdiArea_);
     const int height = area.height() / int(shown.size());
     for (int i = 0; i < shown.size(); ++i) {
         shown[i]->showNormal();
@@ -347,7 +363,7 @@ void TMainForm::TileVertically() {
     // Side by side, each as high as the area.
     const QList<QMdiSubWindow*> shown = RestoredChildren(*mdiArea_);
     if (shown.isEmpty()) return;
-    const QRect area = mdiArea_->viewport()->rect();
+    const QRect area = ArrangementArea(*mdiArea_);
     const int width = area.width() / int(shown.size());
     for (int i = 0; i < shown.size(); ++i) {
         shown[i]->showNormal();

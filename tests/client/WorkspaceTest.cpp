@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRect>
@@ -36,6 +38,7 @@
 #include "grid/TemplateManager.h"
 #include "grid/TitleManager.h"
 #include "guisupport/HookedUi.h"
+#include "guisupport/Keyboard.h"
 #include "guisupport/ModalResponder.h"
 #include "guisupport/ScriptedUi.h"
 #include "store/InterfaceView.h"
@@ -725,4 +728,51 @@ TEST_F(WorkspaceForm, AWindowKeptPastTheAreaOfASmallerDeskIsReachedByScrolling) 
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.contains(frame->geometry())) << frame->x() << "," << frame->y();
+}
+
+// The Window menu's tiles and cascade arrange the windows within the whole area, scrolled back to
+// its origin, whether or not the user had scrolled to a window kept past its edges: the window
+// then lies within the area and the scroll bars go, leaving no strip of the area uncovered.
+TEST_F(WorkspaceForm, TheTilesAndTheCascadeArrangeWithinTheWholeAreaAndTheScrollBarsGo) {
+    form->CommandHistoryActionExecute();
+    Place(Windows()[0], 1500, 900);
+    const std::string file = environment.File("larger desk.wrk");
+    ui.ExpectSaveFile(file);
+    form->SaveWorkspaceAsActionExecute();
+    const struct {
+        const char* name;
+        Qt::Key key;
+        QString text;
+    } arrangements[] = {{"Tile Horizontally", Qt::Key_H, "h"},
+                        {"Tile Vertically", Qt::Key_V, "v"},
+                        {"Cascade", Qt::Key_C, "c"}};
+    for (const bool scrolled : {false, true}) {
+        for (const auto& arrangement : arrangements) {
+            SCOPED_TRACE(std::string(arrangement.name) + (scrolled ? ", scrolled to the window" : ""));
+            Workspace().CloseWorkspace();
+            Workspace().LoadWorkspace(file);
+            ASSERT_EQ(Windows().size(), 1u);
+            QMdiSubWindow* frame = Windows()[0]->SubWindow();
+            QMdiArea* area = frame->mdiArea();
+            QCoreApplication::processEvents();
+            const QSize whole = area->maximumViewportSize();
+            ASSERT_TRUE(area->horizontalScrollBar()->isVisible());
+            if (scrolled)
+                for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+                    bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+            // The Window menu by its mnemonic, then the arrangement by its own.
+            QApplication::setActiveWindow(form.get());
+            PlatformKey(form->windowHandle(), Qt::Key_W, Qt::AltModifier);
+            ASSERT_TRUE(form->WindowMenu->isVisible());
+            PlatformKey(form->windowHandle(), arrangement.key, Qt::NoModifier, arrangement.text);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+            EXPECT_EQ(area->viewport()->size(), whole);
+            // One window: each arrangement gives it the whole area.
+            EXPECT_EQ(frame->geometry(), QRect(QPoint(0, 0), whole));
+        }
+    }
+    Workspace().CloseWorkspace();
 }
