@@ -193,6 +193,17 @@ inline QMenu* Popup() {
     return menu && QGuiApplication::focusWindow() == menu->windowHandle() ? menu : nullptr;
 }
 
+// In the popup menu that is up, Up until the item (its text with its '&') is highlighted, then
+// Return.
+inline void ChoosePopupItem(const std::string& item) {
+    QMenu* menu = Popup();
+    for (int i = 0; menu && i <= menu->actions().size(); ++i) {
+        if (menu->activeAction() && FromQt(menu->activeAction()->text()) == item) break;
+        Key(Qt::Key_Up);
+    }
+    Key(Qt::Key_Return);
+}
+
 // The login dialog's fields: the user name, Tab, the test users' password "secret", Return.
 inline void TypeLogin(const std::string& user) {
     Type(QString::fromStdString(user));

@@ -9,7 +9,6 @@
 #include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
@@ -35,16 +34,6 @@ const KR_Account* FindStoredAccount(KVNEventManager& session, const std::string&
     for (const auto& [key, account] : session.Accounts.Records)
         if (account.AccountNumber.ToString() == number) return &account;
     return nullptr;
-}
-
-// In the popup menu that is up, Up until the item is highlighted, then Return.
-void Choose(const std::string& item) {
-    QMenu* menu = Popup();
-    for (int i = 0; menu && i <= menu->actions().size(); ++i) {
-        if (menu->activeAction() && FromQt(menu->activeAction()->text()) == item) break;
-        Key(Qt::Key_Up);
-    }
-    Key(Qt::Key_Return);
 }
 
 // The account of the grid's current row in an accounts window, empty without one.
@@ -116,7 +105,7 @@ TEST_F(LinkRefusal, TheChooserStaysWithItsMasterAndTheSameItemLinksOnceTheLoginH
         });
     script.Add(
         "the accounts window's popup menu", [&] { return Popup(); },
-        [&] { Choose("Link to a Master Account..."); });
+        [&] { ChoosePopupItem("Link to a Master Account..."); });
     script.Add(
         "the chooser", [&] { return chooser = Active(ChildType::MasterAccounts); },
         [&] {
@@ -125,7 +114,8 @@ TEST_F(LinkRefusal, TheChooserStaysWithItsMasterAndTheSameItemLinksOnceTheLoginH
             MenuKey();
         });
     script.Add(
-        "the chooser's popup menu", [&] { return Popup(); }, [&] { Choose("Link With This Account ..."); });
+        "the chooser's popup menu", [&] { return Popup(); },
+        [&] { ChoosePopupItem("Link With This Account ..."); });
     script.Add(
         "the question", [&] { return BoxWith(question); }, [&] { DropConnection(); });
     script.Add(
@@ -160,7 +150,7 @@ TEST_F(LinkRefusal, TheChooserStaysWithItsMasterAndTheSameItemLinksOnceTheLoginH
         });
     script.Add(
         "the chooser's popup menu again", [&] { return Popup(); },
-        [&] { Choose("Link With This Account ..."); });
+        [&] { ChoosePopupItem("Link With This Account ..."); });
     script.Add(
         "the question again", [&] { return BoxWith(question); }, [&] { Key(Qt::Key_Return); });
     ASSERT_TRUE(RunUntil([&] { return script.Done() && !DialogInput::ModalDialog(); })) << script.Failed();

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -77,17 +76,6 @@ std::string CurrentAccountOf(TKVNGrid& window) {
 void SelectAccountRow(TKVNGrid& window, const std::string& number) {
     for (const int key : {Qt::Key_Down, Qt::Key_Up})
         for (int i = 0; i <= window.Grid()->RowCount() && CurrentAccountOf(window) != number; ++i) Key(key);
-}
-
-// In the popup menu that is up, Up until the item (its text with its '&') is highlighted, then
-// Return.
-void ChooseFromPopup(const std::string& item) {
-    QMenu* menu = Popup();
-    for (int i = 0; menu && i <= menu->actions().size(); ++i) {
-        if (menu->activeAction() && FromQt(menu->activeAction()->text()) == item) break;
-        Key(Qt::Key_Up);
-    }
-    Key(Qt::Key_Return);
 }
 
 // The other user: a connection of its own, logged in as "part", whose commands the server applies
@@ -484,7 +472,7 @@ TEST_F(OtherUserChange, APositionEnteredWhileAllDisplayedAreConfirmedStopsTheWho
         .row = "NW-101",
         .open = [] { MenuKey(); },
         .up = [] { return Popup() != nullptr; },
-        .ask = [] { ChooseFromPopup("Delete All Displa&yed..."); },
+        .ask = [] { ChoosePopupItem("Delete All Displa&yed..."); },
         .asked = ConfirmationUp,
         .change = [&] { return EnterPosition(sequence, "NW-101", entered[1], entered[2]); },
         .changed = [&] { return PositionInStore(Session(), "NW-101") != nullptr; },

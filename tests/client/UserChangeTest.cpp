@@ -532,16 +532,6 @@ void SelectAccountByKeys(TKVNGrid& window, const std::string& number) {
             Key(key);
 }
 
-// In the popup menu that is up, Up until the item is highlighted, then Return.
-void ChooseMenuItem(const std::string& item) {
-    QMenu* menu = Popup();
-    for (int i = 0; menu && i <= menu->actions().size(); ++i) {
-        if (menu->activeAction() && FromQt(menu->activeAction()->text()) == item) break;
-        Key(Qt::Key_Up);
-    }
-    Key(Qt::Key_Return);
-}
-
 }  // namespace
 
 // The master-account chooser that a Jek user's link opened serves that link only: a participant
@@ -563,7 +553,7 @@ TEST_F(UserChangeWindows, TheChooserOfAJekUsersLinkClosesForAParticipant) {
         });
     script.Add(
         "the accounts window's popup menu", [] { return Popup(); },
-        [] { ChooseMenuItem("Link to a Master Account..."); });
+        [] { ChoosePopupItem("Link to a Master Account..."); });
     script.Add(
         "the chooser", [&] { return chooser = Active(ChildType::MasterAccounts); },
         [&] { DropConnection(); });
