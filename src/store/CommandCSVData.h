@@ -31,9 +31,9 @@ public:
 
     // Reads every line of the file: comment lines ("#" first) are counted and skipped, every other
     // line (its line feed removed) is handed to ReadRecord. A UTF-8 byte order mark that begins the
-    // file is dropped. A line whose reading raises gives an
-    // error line, the error text and a level-3 log line, and the load goes on. False, with the
-    // error text, when the file cannot be opened or is no regular file (RegularFile::Open).
+    // file is dropped. A line whose reading raises gives an error line, the error text and a
+    // level-3 log line, and the load goes on. False, with the error text, when the file cannot be
+    // opened or is no regular file (RegularFile::Open).
     bool LoadFile(const std::string& fileName, std::string& errorText);
     // The error lines, each ending with a line feed.
     const std::vector<std::string>& GetErrorLines() const { return ErrorLines; }
