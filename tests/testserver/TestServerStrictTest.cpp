@@ -41,6 +41,22 @@ std::vector<std::string> Answers(const std::string& bytes) {
     return messages;
 }
 
+// What a server answers to the login of "part" and then messages, each in its frame, the
+// connection acknowledgment left out; ended, when given, says whether it ended the session.
+std::vector<std::string> AnswersAfterLogin(TestServer& server, const std::vector<std::string>& messages,
+                                           bool* ended = nullptr) {
+    std::string bytes = kStrictLogin;
+    for (const std::string& message : messages) bytes += testserver::FrameMessage(message);
+    return Answers(server.ServeUnconnected(bytes, ended));
+}
+
+// The error notice that refuses the command numbered sequence: text in its 128 bytes.
+std::string Refusal(const std::string& sequence, const std::string& text) {
+    std::string er = "ER      " + sequence + std::string(12, ' ') + text;
+    er.resize(128, ' ');
+    return er;
+}
+
 // The account records (bytes 24 on of each KR) of a new login's initial load.
 std::vector<std::string> LoadedAccountBodies(TestServer& server) {
     std::vector<std::string> accounts;
@@ -84,8 +100,7 @@ TEST(TestServerStrictTest, AMasterAccountWithoutANumberIsDeletedAndFlaggedByItsI
         SCOPED_TRACE("flags");
         TestServer server;
         server.AddDemoUsers();
-        const std::vector<std::string> answers = Answers(server.ServeUnconnected(
-            kStrictLogin + testserver::FrameMessage(entry) + testserver::FrameMessage(mc)));
+        const std::vector<std::string> answers = AnswersAfterLogin(server, {entry, mc});
         ASSERT_EQ(answers.size(), 2u);
         EXPECT_EQ(answers[0].substr(0, 24) + answers[0].substr(24 + 327, 18),
                   "KR      00000070        " + std::string(" 1006            M"));
@@ -102,8 +117,7 @@ TEST(TestServerStrictTest, AMasterAccountWithoutANumberIsDeletedAndFlaggedByItsI
         SCOPED_TRACE("deletion");
         TestServer server;
         server.AddDemoUsers();
-        const std::vector<std::string> answers = Answers(server.ServeUnconnected(
-            kStrictLogin + testserver::FrameMessage(entry) + testserver::FrameMessage(ad)));
+        const std::vector<std::string> answers = AnswersAfterLogin(server, {entry, ad});
         ASSERT_EQ(answers.size(), 2u);
         EXPECT_EQ(answers[1], "KA      00000072        " + ad.substr(24));
         const std::vector<std::string> accounts = LoadedAccountBodies(server);
@@ -159,16 +173,14 @@ TEST(TestServerStrictTest, AnEntryThatCreatesOrModifiesIsRefusedWhenTheAccountIs
         ASSERT_EQ(c.fields.size(), 327u);
         TestServer server;
         server.AddDemoUsers();
-        const std::vector<std::string> answers = Answers(server.ServeUnconnected(
-            kStrictLogin + testserver::FrameMessage("AN" + std::string(14, ' ') + "00000070" + c.fields)));
+        const std::vector<std::string> answers =
+            AnswersAfterLogin(server, {"AN" + std::string(14, ' ') + "00000070" + c.fields});
         ASSERT_EQ(answers.size(), 1u);
         std::size_t overwritten = 0;
         for (const std::string& account : LoadedAccountBodies(server))
             overwritten += account.compare(92, 11, "Overwritten") == 0;
         if (c.refusal) {
-            std::string er = "ER      00000070            " + std::string(c.refusal);
-            er.resize(128, ' ');
-            EXPECT_EQ(answers[0], er);
+            EXPECT_EQ(answers[0], Refusal("00000070", c.refusal));
             EXPECT_EQ(overwritten, 0u);
         } else {
             EXPECT_EQ(answers[0].substr(0, 24), "KR      00000070        ");
@@ -211,12 +223,10 @@ TEST(TestServerStrictTest, CommandsLongerThanTheirLayoutAreRefused) {
         TestServer server;
         server.AddDemoUsers();
         bool ended = true;
-        const std::vector<std::string> answers =
-            Answers(server.ServeUnconnected(kStrictLogin + testserver::FrameMessage(c.message), &ended));
-        std::string er = "ER      " + std::string(c.sequence) + std::string(12, ' ') +
-                         "Message refused: " + c.type + " is longer than its layout";
-        er.resize(128, ' ');
-        EXPECT_EQ(answers, std::vector<std::string>{er});
+        const std::vector<std::string> answers = AnswersAfterLogin(server, {c.message}, &ended);
+        EXPECT_EQ(answers,
+                  std::vector<std::string>{Refusal(
+                      c.sequence, "Message refused: " + std::string(c.type) + " is longer than its layout")});
         EXPECT_FALSE(ended);
         // Nothing of it applied: no new account, no link, no flag.
         for (const std::string& account : LoadedAccountBodies(server)) {
@@ -270,11 +280,9 @@ TEST(TestServerStrictTest, FieldsOutOfTheirFormatAreRefused) {
         SCOPED_TRACE(c.message);
         TestServer server;
         server.AddDemoUsers();
-        const std::vector<std::string> answers =
-            Answers(server.ServeUnconnected(kStrictLogin + testserver::FrameMessage(c.message)));
-        std::string er = "ER      00000301            Message refused: " + std::string(c.refusal);
-        er.resize(128, ' ');
-        EXPECT_EQ(answers, std::vector<std::string>{er});
+        const std::vector<std::string> answers = AnswersAfterLogin(server, {c.message});
+        EXPECT_EQ(answers, std::vector<std::string>{
+                               Refusal("00000301", "Message refused: " + std::string(c.refusal))});
         // Nothing applied: the demo's two positions, and no other.
         std::size_t positions = 0;
         for (const std::string& message : Answers(server.CaptureLoad()))
@@ -318,8 +326,7 @@ TEST(TestServerStrictTest, AUserDisconnectionOfAnotherUserOrKeyIsRefused) {
         TestServer server;
         server.AddDemoUsers();
         bool ended = false;
-        const std::vector<std::string> answers = Answers(server.ServeUnconnected(
-            kStrictLogin + testserver::FrameMessage(c.disconnection) + testserver::FrameMessage(pu), &ended));
+        const std::vector<std::string> answers = AnswersAfterLogin(server, {c.disconnection, pu}, &ended);
         EXPECT_EQ(answers, c.answers);
         EXPECT_EQ(ended, c.ended);
     }
@@ -361,14 +368,12 @@ TEST(TestServerStrictTest, APasswordResetOfAnotherLengthIsRefusedAsSuch) {
     const std::string reset = "TR" + std::string(14, ' ') + "00000701" + "    part" +
                               "iNo+4RE7nEnpk338CYGhcw==" + "RaNb7ilTVmVa184VCf4FgA==";
     ASSERT_EQ(reset.size(), 80u);
-    std::string er = "ER      00000701            Message refused: TR is not the length of its layout";
-    er.resize(128, ' ');
+    const std::string er = Refusal("00000701", "Message refused: TR is not the length of its layout");
     for (const std::string& message : {reset + " ", reset.substr(0, 79)}) {
         SCOPED_TRACE(message.size());
         TestServer server;
         server.AddDemoUsers();
-        EXPECT_EQ(Answers(server.ServeUnconnected(kStrictLogin + testserver::FrameMessage(message))),
-                  std::vector<std::string>{er});
+        EXPECT_EQ(AnswersAfterLogin(server, {message}), std::vector<std::string>{er});
         // "secret" still logs in.
         bool ended = true;
         EXPECT_EQ(server.ServeUnconnected(kStrictLogin, &ended).substr(4, 2), "TK");
@@ -452,8 +457,7 @@ TEST(TestServerStrictTest, AccountLettersFlagsAndRequiredFieldsOutOfTheirFormatA
         SCOPED_TRACE(c.message);
         TestServer server;
         server.AddDemoUsers();
-        const std::vector<std::string> answers =
-            Answers(server.ServeUnconnected(kStrictLogin + testserver::FrameMessage(c.message)));
+        const std::vector<std::string> answers = AnswersAfterLogin(server, {c.message});
         ASSERT_EQ(answers.size(), 1u);
         std::size_t lettered = 0;
         std::string flags;
@@ -464,9 +468,7 @@ TEST(TestServerStrictTest, AccountLettersFlagsAndRequiredFieldsOutOfTheirFormatA
                 flags += body.substr(361, 32);
         }
         if (c.refusal) {
-            std::string er = "ER      00000801            Message refused: " + std::string(c.refusal);
-            er.resize(128, ' ');
-            EXPECT_EQ(answers[0], er);
+            EXPECT_EQ(answers[0], Refusal("00000801", "Message refused: " + std::string(c.refusal)));
             EXPECT_EQ(lettered, 0u);
             EXPECT_EQ(flags, demoFlags);
         } else {
@@ -568,15 +570,12 @@ TEST(TestServerStrictTest, APositionOfAnAccountOrADeletionOfAPositionNotHeldIsRe
         SCOPED_TRACE(c.message);
         TestServer server(options);
         server.AddDemoUsers();
-        const std::vector<std::string> answers =
-            Answers(server.ServeUnconnected(kStrictLogin + testserver::FrameMessage(c.message)));
+        const std::vector<std::string> answers = AnswersAfterLogin(server, {c.message});
         ASSERT_EQ(answers.size(), 1u);
         if (std::string(c.answer).size() == 2) {
             EXPECT_EQ(answers[0].substr(0, 24), std::string(c.answer) + "      00000901        ");
         } else {
-            std::string er = "ER      00000901            " + std::string(c.answer);
-            er.resize(128, ' ');
-            EXPECT_EQ(answers[0], er);
+            EXPECT_EQ(answers[0], Refusal("00000901", c.answer));
         }
         std::size_t positions = 0;
         for (const std::string& message : Answers(server.CaptureLoad()))
