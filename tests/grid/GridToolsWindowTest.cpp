@@ -742,9 +742,12 @@ TEST_F(GridTools, ThePrintDialogIsWorkedByKeysAndRefusesAReversedRange) {
         ASSERT_TRUE(WaitActive(dialog));
         auto* count = dialog->findChild<QLabel*>("PrintSheetsLabel");
         ASSERT_NE(count, nullptr);
+        // Counted: the text no longer an estimate.
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return count->text() == "23 pages"; }, int(TestWaitsLeft().count())))
+            QTest::qWaitFor([&] { return !count->text().isEmpty() && !count->text().startsWith("about"); },
+                            int(TestWaitsLeft().count())))
             << FromQt(count->text());
+        ASSERT_EQ(FromQt(count->text()), "23 pages");
         ASSERT_TRUE(typeInto(*dialog, "filename", QString::fromStdString(pdf)));
         PlatformKey(keys, Qt::Key_O, Qt::AltModifier);
         ASSERT_TRUE(tabTo(*dialog, "printAll"));
