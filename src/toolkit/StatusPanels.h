@@ -1,5 +1,7 @@
 #pragma once
-// Status bar divided into panels of fixed widths (the last one stretches), each showing a text.
+// Status bar divided into panels of set widths (the last one stretches), each showing a text. The
+// widths are what the panels take while there is room: a window made narrower than its panels
+// narrows them, its least size kept apart from their widths.
 #include <QStatusBar>
 #include <string>
 #include <vector>

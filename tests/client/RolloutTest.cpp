@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QSize>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -342,6 +343,37 @@ TEST(Rollout, AMaximiseCycleReturnsTheMainWindowToItsPlace) {
     EXPECT_TRUE(form->isMaximized());
     show(*form, false);
     EXPECT_EQ(form->frameGeometry(), placed);
+}
+
+// A window manager keeps a window to the least size the window asks of it, a restore from a
+// maximise too: the main window maximised on a wide screen asks for no more than the size it is
+// restored to, so that the restore brings back that size and the place kept at the next close.
+TEST(Rollout, AMaximisedMainWindowAsksForNoMoreThanItsRestoredSize) {
+    ClientEnvironment environment;
+    const OffscreenScreens screens({QRect(0, 0, 1920, 1050)});
+    ASSERT_TRUE(screens.Set());
+    KeepPlace(environment, 556, 264, 807, 522);
+    auto form = ShownForm();
+    ASSERT_EQ(form->size(), QSize(807, 522));
+    // The window system's news of a state's geometry taken, and the layout requests that its
+    // resize posts, with those their handling posts in turn.
+    const auto settle = [] {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    form->showMaximized();
+    settle();
+    ASSERT_TRUE(form->isMaximized());
+    ASSERT_GT(form->width(), 807);
+    const QSize asked = form->windowHandle()->minimumSize();
+    EXPECT_LE(asked.width(), 807);
+    EXPECT_LE(asked.height(), 522);
+    form->showNormal();
+    settle();
+    ASSERT_FALSE(form->isMaximized());
+    EXPECT_EQ(form->size(), QSize(807, 522));
 }
 
 // A place is read only whole and within its bounds.
