@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -12,14 +13,19 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QObject>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -35,6 +41,7 @@
 #include "toolkit/QtText.h"
 #include "toolkit/UserInputHold.h"
 #include "toolkit/Win1252Input.h"
+#include "toolkit/WindowPlace.h"
 #include "toolkit/XcbClipboardTransfer.h"
 
 namespace {
@@ -75,6 +82,35 @@ std::string PlaceThatComesBack(std::string path) {
     while (!path.empty() && !PathComesBack(path)) path = FolderOf(path);
     return path;
 }
+
+// Keeps a dialog that grows while it shows on the screen's available area, moved up or left as far
+// as its whole frame needs: a print dialog grows downwards as its Options button shows the options
+// below what it shows, and on a small screen its buttons went past the bottom edge.
+class OnScreenWhenGrown : public QObject {
+public:
+    explicit OnScreenWhenGrown(QWidget& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &dialog_ || event->type() != QEvent::Resize || !dialog_.isVisible()) return false;
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() <= resize->oldSize().width() &&
+            resize->size().height() <= resize->oldSize().height())
+            return false;
+        const QScreen* screen = dialog_.screen();
+        if (!screen) return false;
+        const QRect frame = dialog_.frameGeometry();
+        const QRect area = screen->availableGeometry();
+        const WindowPlace::Point at =
+            WindowPlace::Centred({frame.x(), frame.y(), frame.width(), frame.height()}, frame.width(),
+                                 frame.height(), {area.x(), area.y(), area.width(), area.height()});
+        // A window's place is its frame's corner.
+        if (at.x != frame.x() || at.y != frame.y()) dialog_.move(at.x, at.y);
+        return false;
+    }
+
+private:
+    QWidget& dialog_;
+};
 
 // The print dialog, which refuses a page range whose first page comes after its last with a box
 // saying so, the range left as typed for the user to mend (the platform's dialog printed the first
@@ -209,6 +245,7 @@ bool QtUiHost::PrintSetup(QWidget* owner, QPrinter* printer) {
     const ShownOver over(owner);
     QPrinter fallback;
     QPrintDialog dialog(printer ? printer : &fallback, over.Owner());
+    const OnScreenWhenGrown onScreen(dialog);
     const ModalStack running(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -236,6 +273,7 @@ bool QtUiHost::SetUpPrint(QWidget* owner, QPrinter& printer, PrintSheets& sheets
             if (box->objectName() == "from" || box->objectName() == "to") box->setMaximum(sheets.Sheets());
     });
     counting.start(0);
+    const OnScreenWhenGrown onScreen(dialog);
     const ModalStack running(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,13 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "guisupport/ModalResponder.h"
+#include "guisupport/OffscreenScreens.h"
 #include "guisupport/QtPrinters.h"
 #include "guisupport/WindowSystem.h"
 #include "support/LogRecorder.h"
@@ -535,6 +539,51 @@ TEST(QtUiHost, ThePrintDialogShowsTheSheetsAsTheyAreCountedAndTheirRange) {
     EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
     EXPECT_EQ(printer.fromPage(), 2);
     EXPECT_EQ(printer.toPage(), 3);
+}
+
+// The print dialog's Options button shows its options below what it shows, the dialog growing
+// downwards: over a window low on a laptop's screen (1366x768) the grown dialog is moved up, its
+// whole frame with its buttons on the screen's available area, so that Print and Cancel stay in
+// sight.
+TEST(QtUiHost, ThePrintDialogGrownByItsOptionsStaysOnTheScreen) {
+    const OffscreenScreens screens({QRect(0, 0, 1366, 768)});
+    ASSERT_TRUE(screens.Set());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(area.left() + 500, area.bottom() - 350, 800, 300);
+    owner.show();
+    QtUiHost host;
+    TestTempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.File("grown.pdf")));
+    ThreeSheets sheets;
+    QRect shown;
+    QRect grown;
+    ModalResponder responder([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->frameGeometry();
+        // A click on the options' button; then the layout requests that it posted, and those their
+        // handling posts in turn.
+        QPushButton* options = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text().contains(QStringLiteral("Options"))) options = button;
+        ASSERT_NE(options, nullptr);
+        QueueClick(modal->windowHandle(), options->mapTo(modal, options->rect().center()));
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        grown = dialog->frameGeometry();
+        QueueKey(modal->windowHandle(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(host.SetUpPrint(&owner, printer, sheets));
+    EXPECT_EQ(responder.Answered(), 1);
+    ASSERT_TRUE(area.contains(shown));
+    ASSERT_GT(grown.height(), shown.height());
+    EXPECT_TRUE(area.contains(grown)) << grown.x() << "," << grown.y() << " " << grown.width() << "x"
+                                      << grown.height() << " on " << area.width() << "x" << area.height();
 }
 
 TEST(QtUiHost, TheAlertSoundLogsTheFileName) {
