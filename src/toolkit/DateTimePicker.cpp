@@ -1,7 +1,12 @@
 #include "toolkit/DateTimePicker.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointF>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 DateTimePicker::DateTimePicker(QWidget* parent, const char* name, Kind kind) : QDateTimeEdit(parent) {
@@ -48,12 +53,33 @@ void DateTimePicker::SetMaxDate(const QDate& value) {
 void DateTimePicker::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier);
     const int key = event->key();
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if (calendarPopup() &&
+        ((key == Qt::Key_Down && held == Qt::AltModifier) || (key == Qt::Key_F4 && held == Qt::NoModifier))) {
+        DropDown();
+        event->accept();
+        return;
+    }
     if (mods == Qt::NoModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
         SelectSection(currentSectionIndex() + (key == Qt::Key_Left ? -1 : 1));
         event->accept();
         return;
     }
     QDateTimeEdit::keyPressEvent(event);
+}
+
+void DateTimePicker::DropDown() {
+    // The edit has no call for it: it drops its calendar down at a press on its arrow (a read-only
+    // one does not), found as the edit finds it.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPointF arrow =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    mousePressEvent(&press);
 }
 
 void DateTimePicker::SelectSection(int index) {

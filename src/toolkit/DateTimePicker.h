@@ -4,7 +4,7 @@
 // shows its value in parts (day, month, year, weekday; hours, minutes, seconds): Tab and
 // Shift+Tab leave it, Left and Right select the part before or after, and Up and Down step the
 // date by one unit of the selected part (a day on the day and weekday parts, a month, a year)
-// within the range.
+// within the range; Alt+Down and F4 drop a date picker's calendar down.
 #include <QDateTimeEdit>
 #include <functional>
 
@@ -31,6 +31,8 @@ protected:
 private:
     // The date one unit of the selected part away; the date itself when the part is not a date's.
     QDate Stepped(int steps) const;
+    // Drops the calendar down, as a click on the arrow does.
+    void DropDown();
     // Selects the whole part at that index.
     void SelectSection(int index);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
@@ -449,6 +450,37 @@ TEST(DateTimePicker, UpAndDownStepTheDateByOneUnitOfTheSelectedPart) {
         EXPECT_EQ(row.picker->Date(), c.expected);
         EXPECT_EQ(changes, c.expected != c.from ? 1 : 0);
         EXPECT_EQ(row.picker->currentSectionIndex(), c.part);
+    }
+}
+
+// Alt+Down and F4 drop the picker's calendar down, as its arrow's click does, the date left as it
+// was (Alt+Down stepped the date back a day, and no key dropped the calendar); Escape closes it
+// up again and leaves the keyboard with the picker.
+TEST(DateTimePicker, AltDownAndF4DropTheCalendarDown) {
+    const struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{"Alt+Down", Qt::Key_Down, Qt::AltModifier}, {"F4", Qt::Key_F4, Qt::NoModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerRow row;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&row.window));
+        row.picker->SetDate(QDate(2024, 1, 15));
+        int changes = 0;
+        row.picker->onChange = [&] { ++changes; };
+        row.picker->setFocus();
+        row.picker->setCurrentSectionIndex(1);
+        row.Key(c.key, c.modifiers);
+        QWidget* popup = row.picker->calendarWidget()->window();
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(row.picker->Date(), QDate(2024, 1, 15));
+        EXPECT_EQ(changes, 0);
+        if (!popup->isVisible()) continue;
+        PlatformKey(popup->windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(row.picker->Date(), QDate(2024, 1, 15));
+        EXPECT_EQ(QApplication::focusWidget(), row.picker);
     }
 }
 
