@@ -1,6 +1,7 @@
 #include "grid/TExportDataToCSV.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -101,6 +102,9 @@ bool TExportDataToCSV::Execute() {
         lines_ = std::string();
         return false;
     }
+    // The new file keeps the permissions of the one it replaces: a file made private stays so.
+    struct stat old {};
+    if (::stat(fileName_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
     const bool written = WriteAll(fd, lines_);
     const int writeError = errno;
     ReusedMemory::KeepText(std::move(lines_));

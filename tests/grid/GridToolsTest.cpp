@@ -27,6 +27,7 @@
 #include "grid/TitleValidation.h"
 #include "guisupport/RecordingCanvas.h"
 #include "support/LogRecorder.h"
+#include "support/ScopedUmask.h"
 #include "support/TestTempDir.h"
 #include "toolkit/QtCanvas.h"
 #include "toolkit/QtText.h"
@@ -219,6 +220,28 @@ TEST(TExportDataToCSV, TheFileIsMadeWithTheUsersUmask) {
         struct stat status {};
         ASSERT_EQ(::stat(name.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, c.mode);
+        std::filesystem::remove(name);
+    }
+}
+
+// A file the export replaces keeps the permissions it had, whatever the umask: one the user made
+// private (it lists the firm's positions) is not opened to every user of the machine by the next
+// export over it, nor is one shared with a group closed to it.
+TEST(TExportDataToCSV, AFileReplacedKeepsItsPermissions) {
+    TestTempDir dir;
+    const std::string name = dir.File("Lots_20210203140509.csv");
+    const ScopedUmask mask(022);
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0660), mode_t(0604)}) {
+        SCOPED_TRACE(mode);
+        TestTempDir::Write(name, "old;\n");
+        ASSERT_EQ(::chmod(name.c_str(), mode), 0);
+        TExportDataToCSV writer(name);
+        writer.AddLine("A;\n");
+        EXPECT_TRUE(writer.Execute());
+        EXPECT_EQ(TestTempDir::Read(name), "A;\n");
+        struct stat status {};
+        ASSERT_EQ(::stat(name.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
         std::filesystem::remove(name);
     }
 }
