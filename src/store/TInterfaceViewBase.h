@@ -22,6 +22,7 @@
 // one by one: the next sort is a full one.
 //
 // K and R are the key and row types: BaseKey and TInterfaceViewData<T>. GUI thread only.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -270,10 +271,14 @@ public:
 
     // Written to a temporary file beside the dump (a new name of its own, made exclusively: see
     // TemporaryFile) and renamed over it once every write and the close succeeded: a failure (a
-    // full disk) keeps the previous dump and is logged.
+    // full disk) keeps the previous dump and is logged. A new dump is made as any file the user
+    // makes (0666 less the umask); one that replaces another keeps its permissions.
     void DumpData() override {
         std::string temporary;
         const int fd = TemporaryFile::Create(DumpFileName, ".", 0666, temporary);
+        struct stat old {};
+        if (fd >= 0 && ::stat(DumpFileName.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+            (void)::fchmod(fd, old.st_mode & 07777);
         std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
         if (!file) {
             if (fd >= 0) {

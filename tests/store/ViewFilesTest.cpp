@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "store/PositionImport.h"
 #include "store/TInterfaceView.h"
 #include "support/LogRecorder.h"
+#include "support/ScopedUmask.h"
 #include "support/TestTempDir.h"
 
 namespace {
@@ -107,6 +109,29 @@ TEST_F(DumpData, ALinkAtANameKnownAheadIsNotFollowed) {
     EXPECT_EQ(TestTempDir::Read(kept), "[Config]\nEncryptionKey=0123456789abcdef\n");
     EXPECT_EQ(TestTempDir::Read(dir_.File("Trades.dump")), "Id;Name;Amount;Price;\n1;a;-10;0;\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("Trades.dump.tmp")));
+}
+
+// A dump that replaces another keeps the permissions the earlier one had, whatever the umask: a
+// dump of the firm's accounts that the user made private stays private. A new dump is made as any
+// file the user makes, 0666 less the umask.
+TEST_F(DumpData, ADumpReplacedKeepsItsPermissions) {
+    const std::string file = dir_.File("Trades.dump");
+    TInterfaceView<Trade> view;
+    const Trade first(1, "a", -10);
+    view.UpdateRow(&first);
+    const ScopedUmask mask(022);
+    view.DumpData();
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0660)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        view.DumpData();
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+    }
+    EXPECT_EQ(TestTempDir::Read(file), "Id;Name;Amount;Price;\n1;a;-10;0;\n");
 }
 
 template <class T>
