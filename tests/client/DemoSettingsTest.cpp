@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "client/TMainForm.h"
 #include "core/BaseIniFile.h"
 #include "support/PrivateFolders.h"
+#include "support/ScopedUmask.h"
+#include "support/TestTempDir.h"
 #include "support/TestWaits.h"
 #include "testserver/ClientSettings.h"
 
@@ -97,6 +100,31 @@ TEST(ClientSettingsTest, WritesTheSettingsAndTheRegistryStandIn) {
     EXPECT_EQ(settings.ReadString("Config", "EncryptionKey", ""), "fedcba9876543210");
     EXPECT_EQ(settings.ReadString("Config", "DefaultWorkspace", ""), "daily.wrk");
     EXPECT_EQ(settings.ReadString("Config", "WorkingDir", ""), "/elsewhere/");
+}
+
+// The folders made for the settings (which hold the encryption key), the working directory (the
+// import logs of the firm's accounts and positions) and the registry stand-in are the user's alone,
+// whatever the umask; a folder that was there already is left as it was.
+TEST(ClientSettingsTest, TheFoldersMadeAreTheUsersAlone) {
+    TestTempDir temp;
+    const ScopedUmask mask(022);
+    const auto mode = [](const std::string& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : mode_t(0);
+    };
+    std::string error;
+    ASSERT_TRUE(testserver::WriteClientSettings(temp.File("a/server"), temp.File("b/config"),
+                                                {{"10.0.0.1", "7001"}}, false, error))
+        << error;
+    for (const char* folder : {"a", "a/server", "a/server/work", "b", "b/config", "b/config/KelpTools"})
+        EXPECT_EQ(mode(temp.File(folder)), 0700u) << folder;
+    std::filesystem::create_directory(temp.File("shared"));
+    ASSERT_EQ(::chmod(temp.File("shared").c_str(), 0755), 0);
+    ASSERT_TRUE(testserver::WriteClientSettings(temp.File("shared"), temp.File("b/config"),
+                                                {{"10.0.0.1", "7001"}}, false, error))
+        << error;
+    EXPECT_EQ(mode(temp.File("shared")), 0755u);
+    EXPECT_EQ(mode(temp.File("shared/work")), 0700u);
 }
 
 TEST(ClientSettingsTest, ARealServerGetsNoDemoKey) {

@@ -7,6 +7,7 @@
 
 #include "core/BaseIniFile.h"
 #include "core/ServerAddressList.h"
+#include "core/UserFolders.h"
 
 namespace testserver {
 
@@ -39,12 +40,14 @@ bool WriteClientSettings(const std::string& directory, const std::string& config
     const fs::path root = fs::absolute(directory, code);
     const fs::path working = root / "work";
     const fs::path registry = fs::absolute(configHome, code) / "KelpTools";
-    fs::create_directories(working, code);
-    if (!code) fs::create_directories(registry, code);
     if (code) {
         error = code.message();
         return false;
     }
+    // Made for the user alone: the settings hold the encryption key, the working directory the
+    // import logs of the firm's accounts and positions.
+    if (!UserFolders::Make(working.string(), error) || !UserFolders::Make(registry.string(), error))
+        return false;
     std::string hosts, ports;
     for (const ServerAddress& server : servers) {
         hosts += (hosts.empty() ? "" : ",") + server.host;

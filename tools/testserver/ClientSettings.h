@@ -23,7 +23,8 @@ bool ParseServerAddresses(const std::string& text, std::vector<ServerAddress>& s
 // The demo users' encryption key.
 inline constexpr char kDemoEncryptionKey[] = "0123456789abcdef";
 
-// False with a reason when a file or directory cannot be written.
+// False with a reason when a file or directory cannot be written. The folders it makes are the
+// user's alone (0700 less the umask); those that were there stay as they were.
 bool WriteClientSettings(const std::string& directory, const std::string& configHome,
                          const std::vector<ServerAddress>& servers, bool demo, std::string& error);
 
