@@ -184,6 +184,9 @@ public:
     // becomes the window's and the session's and is written to [Config] EncryptionKey of the
     // settings file at once. Whether the user chose OK (never with the key fixed: no dialog).
     bool StoreEncryptionKey(QWidget* owner = nullptr);
+    // The file that holds the key is not for every user of the machine: the other users'
+    // permissions are taken away, the owner's and the group's kept. A failure is logged.
+    static void KeepFromOtherUsers(const std::string& path);
     void LogClientActivityActionExecute();
     void NoPositionsActionExecute();
     void CommStatusActionExecute();

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,9 +10,12 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <type_traits>
 
 #include "brae/Brae_PU_PositionDelimiter.h"
@@ -20,6 +25,7 @@
 #include "client/TServerConnectionForm.h"
 #include "client/VersionReport.h"
 #include "core/BaseIniFile.h"
+#include "core/MError.h"
 #include "core/PathText.h"
 #include "core/SupportContactText.h"
 #include "fields/WindowTools.h"
@@ -230,8 +236,19 @@ bool TMainForm::StoreEncryptionKey(QWidget* owner) {
                                 "\n\nThe key is used for this session; its write is tried again when "
                                 "the program ends.",
                             "Error - Saving Encryption Key", BoxIcon::Error, BoxButtons::Ok);
+        else
+            KeepFromOtherUsers(settingsFilePath_);
     }
     return true;
+}
+
+void TMainForm::KeepFromOtherUsers(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || (status.st_mode & S_IRWXO) == 0)
+        return;
+    if (::chmod(path.c_str(), status.st_mode & 07770) != 0)
+        MLOG(LOG_WARNING, "The file %s holds the encryption key and stays readable by other users: %s",
+             PathText(path).c_str(), std::strerror(errno));
 }
 
 void TMainForm::LogClientActivityActionExecute() {

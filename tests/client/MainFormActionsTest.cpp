@@ -1,6 +1,7 @@
 // The main window's actions, menus and tool bar without a server: the table of actions, the
 // menus, the keys, the enabling rules that need no session, and the help, key and window actions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -50,6 +51,7 @@
 #include "store/TInterfaceView.h"
 #include "support/TestWaits.h"
 #include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
 #include "toolkit/Edit.h"
 #include "toolkit/FindDialog.h"
 #include "toolkit/Memo.h"
@@ -648,6 +650,45 @@ TEST_F(MainFormActions, SaveEncryptionKeyWritesTheSettingsAndTheSession) {
     form.reset();
     EXPECT_EQ(BaseIniFile(environment.SettingsPath()).ReadString("Config", "EncryptionKey", ""),
               "ABCDEFGHIJKLMNOP");
+}
+
+// The settings file that the key is stored in is not left for every user of the machine to read (a
+// file copied by hand from a shared one may let them): the store takes the other users' permissions
+// away, keeping the owner's and the group's.
+TEST_F(MainFormActions, SaveEncryptionKeyLeavesTheFileUnreadableByOtherUsers) {
+    Start("");
+    const struct {
+        mode_t before;
+        mode_t after;
+        const char* key;
+    } cases[] = {{0644, 0640, "ABCDEFGHIJKLMNOP"},
+                 {0664, 0660, "BCDEFGHIJKLMNOPQ"},
+                 {0606, 0600, "CDEFGHIJKLMNOPQR"},
+                 {0640, 0640, "DEFGHIJKLMNOPQRS"},
+                 {0600, 0600, "EFGHIJKLMNOPQRST"}};
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_EQ(::chmod(environment.SettingsPath().c_str(), c.before), 0);
+        ScriptedUi ui;
+        ui.ExpectModal<TEncryptionKeyForm>([&c](TEncryptionKeyForm& f) {
+            PlatformKey(f.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            PlatformType(f.windowHandle(), QString::fromLatin1(c.key));
+            PlatformKey(f.windowHandle(), Qt::Key_Return);
+        });
+        ActionList::UpdateAll();
+        QApplication::setActiveWindow(form.get());
+        PlatformKey(form->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        ASSERT_TRUE(form->FileMenu->isVisible());
+        PlatformKey(form->windowHandle(), Qt::Key_S, Qt::NoModifier, "s");
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_EQ(BaseIniFile(environment.SettingsPath()).ReadString("Config", "EncryptionKey", ""), c.key);
+        struct stat status {};
+        ASSERT_EQ(::stat(environment.SettingsPath().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.after);
+    }
 }
 
 // A key that cannot be written is shown with the file and the system's reason; the window and the
