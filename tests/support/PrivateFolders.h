@@ -1,13 +1,14 @@
 #pragma once
 // Folders of a test's own in place of the machine's and the user's: HOME, XDG_CONFIG_HOME,
-// XDG_CONFIG_DIRS (the administrator's folder), XDG_DATA_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR
-// name folders of a fresh temporary directory, so that no administrator's file, user's settings,
-// log or runtime folder of the machine reaches a test, and nothing a test writes reaches them.
-// The home and the runtime folder (mode 0700) are made at once; the others are left for the
-// program or the test to make, as on a new desk. The variables are put back and the folders
-// removed when the object dies. Every test program holds one for its whole run (TestMain.cpp,
-// GuiTestMain.cpp; a death test's child keeps its parent's); a test that needs a set of its own,
-// or an administrator's or a user's file, holds another and writes what it needs.
+// XDG_CONFIG_DIRS (the administrator's folder), XDG_DATA_HOME, XDG_STATE_HOME, XDG_CACHE_HOME (the
+// font configuration's cache) and XDG_RUNTIME_DIR name folders of a fresh temporary directory, so
+// that no administrator's file, user's settings, log or runtime folder of the machine reaches a
+// test, and nothing a test writes reaches them. The home and the runtime folder (mode 0700) are
+// made at once; the others are left for the program or the test to make, as on a new desk. The
+// variables are put back and the folders removed when the object dies. Every test program holds one
+// for its whole run (TestMain.cpp, GuiTestMain.cpp; a death test's child keeps its parent's); a
+// test that needs a set of its own, or an administrator's or a user's file, holds another and
+// writes what it needs.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,7 @@ public:
         environment_.Set("XDG_CONFIG_DIRS", temp_.File("xdg").c_str());
         environment_.Set("XDG_DATA_HOME", DataHome().c_str());
         environment_.Set("XDG_STATE_HOME", StateHome().c_str());
+        environment_.Set("XDG_CACHE_HOME", temp_.File("cache").c_str());
         environment_.Set("XDG_RUNTIME_DIR", RuntimeDir().c_str());
     }
     PrivateFolders(const PrivateFolders&) = delete;

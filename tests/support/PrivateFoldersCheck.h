@@ -16,7 +16,7 @@ inline void ExpectPrivateFoldersInForce() {
     const std::string temp = std::filesystem::temp_directory_path().string() + "/korvane-test-";
     std::string root;
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
-                                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+                                 "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         SCOPED_TRACE(variable);
         const char* value = std::getenv(variable);
         ASSERT_NE(value, nullptr);
