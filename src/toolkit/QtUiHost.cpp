@@ -85,13 +85,16 @@ std::string PlaceThatComesBack(std::string path) {
 
 // Keeps a dialog that grows while it shows on the screen's available area, moved up or left as far
 // as its whole frame needs: a print dialog grows downwards as its Options button shows the options
-// below what it shows, and on a small screen its buttons went past the bottom edge.
+// below what it shows, and on a small screen its buttons went past the bottom edge. A size that the
+// user gave it (the window system's news of an edge dragged) is left where the user has it.
 class OnScreenWhenGrown : public QObject {
 public:
     explicit OnScreenWhenGrown(QWidget& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &dialog_ || event->type() != QEvent::Resize || !dialog_.isVisible()) return false;
+        if (watched != &dialog_ || event->type() != QEvent::Resize || event->spontaneous() ||
+            !dialog_.isVisible())
+            return false;
         const auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->size().width() <= resize->oldSize().width() &&
             resize->size().height() <= resize->oldSize().height())

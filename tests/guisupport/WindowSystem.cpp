@@ -1,11 +1,13 @@
 #include "guisupport/WindowSystem.h"
 
+#include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QRect>
 #include <QWindow>
 
 void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
@@ -16,6 +18,11 @@ void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const Q
 
 void QueueClose(QWindow* window) {
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
+}
+
+void QueueGeometry(QWindow* window, const QRect& rect) {
+    // The platform window takes the rectangle as the window system's news of it and reports it.
+    if (QPlatformWindow* platform = window->handle()) platform->setGeometry(rect);
 }
 
 void QueueExpose(QWindow* window) {

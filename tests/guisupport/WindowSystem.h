@@ -3,6 +3,7 @@
 // the GUI's next pass takes it, and stays there while a pass leaves the user's input out
 // (QEventLoop::ExcludeUserInputEvents), as keys typed ahead and a window manager's close do.
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <Qt>
 
@@ -11,6 +12,9 @@ class QWindow;
 // One key pressed and released on a window.
 void QueueKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
               const QString& text = QString());
+// A window manager's move or resize of a window at the user's hand (its frame or an edge dragged):
+// the window's new rectangle, less the frame, as the window system reports it.
+void QueueGeometry(QWindow* window, const QRect& rect);
 // A window manager's request to close a window (its close button, Alt+F4).
 void QueueClose(QWindow* window);
 // The left button pressed and released at a point of a window.

@@ -586,6 +586,39 @@ TEST(QtUiHost, ThePrintDialogGrownByItsOptionsStaysOnTheScreen) {
                                       << grown.height() << " on " << area.width() << "x" << area.height();
 }
 
+// A print dialog that the user makes wider by dragging its right edge onto the next screen stays
+// where the user has it, its frame reaching past its screen: only a dialog that grows by itself
+// (its Options) is moved back onto its screen.
+TEST(QtUiHost, ThePrintDialogWidenedByTheUserStaysWhereTheUserHasIt) {
+    const OffscreenScreens screens({QRect(0, 0, 1366, 768), QRect(1366, 0, 1920, 1080)});
+    ASSERT_TRUE(screens.Set());
+    QWidget owner;
+    owner.setGeometry(800, 200, 560, 400);
+    owner.show();
+    QtUiHost host;
+    QPrinter printer;
+    QRect shown;
+    QRect dragged;
+    QRect asked;
+    ModalResponder responder([&](QWidget* modal) {
+        shown = modal->frameGeometry();
+        asked = modal->geometry().adjusted(0, 0, 300, 0);
+        QueueGeometry(modal->windowHandle(), asked);
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        dragged = modal->geometry();
+        QueueKey(modal->windowHandle(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(host.PrintSetup(&owner, &printer));
+    EXPECT_EQ(responder.Answered(), 1);
+    ASSERT_TRUE(QRect(0, 0, 1366, 768).contains(shown));
+    ASSERT_GT(asked.right(), 1366);
+    EXPECT_EQ(dragged, asked) << dragged.x() << "," << dragged.y() << " " << dragged.width() << "x"
+                              << dragged.height() << " dragged to " << asked.x() << "," << asked.y();
+}
+
 TEST(QtUiHost, TheAlertSoundLogsTheFileName) {
     LogRecorder log;
     QtUiHost host;
