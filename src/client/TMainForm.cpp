@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -50,6 +51,16 @@
 namespace {
 
 constexpr int kTimerInterval = 25;  // milliseconds, both timers
+
+// Writes the settings back; when that writes the encryption key (one whose own store failed), the
+// file is kept from the other users as the key's store keeps it.
+bool FlushSettingsWithTheKeyKept(BaseIniFile& settings, const std::string& path) {
+    const std::vector<std::string> changed = settings.ChangedKeys();
+    const bool key = std::find(changed.begin(), changed.end(), "Config/EncryptionKey") != changed.end();
+    if (!settings.Flush()) return false;
+    if (key) TMainForm::KeepFromOtherUsers(path);
+    return true;
+}
 
 }  // namespace
 
@@ -178,7 +189,7 @@ void TMainForm::StoreServerAddresses(const std::string& hostList, const std::str
     session_.SetServerLists(hostList, portList);
     settingsFile_->WriteString("Config", "HostNameList", hostList);
     settingsFile_->WriteString("Config", "PortList", portList);
-    if (settingsFile_->Flush()) return;
+    if (FlushSettingsWithTheKeyKept(*settingsFile_, settingsFilePath_)) return;
     Ui().MessageBox(this,
                     "Unable to store the server addresses in the file " + PathTextOrNone(settingsFilePath_) +
                         ":\n" + settingsFile_->FlushError() +
@@ -188,7 +199,7 @@ void TMainForm::StoreServerAddresses(const std::string& hostList, const std::str
 }
 
 void TMainForm::WriteSettingsAtExit() {
-    if (!settingsFile_ || settingsFile_->Flush()) return;
+    if (!settingsFile_ || FlushSettingsWithTheKeyKept(*settingsFile_, settingsFilePath_)) return;
     std::string keys;
     for (const std::string& key : settingsFile_->ChangedKeys()) keys += "\n" + key;
     const std::string error = settingsFile_->FlushError();

@@ -693,9 +693,10 @@ TEST_F(MainFormActions, SaveEncryptionKeyLeavesTheFileUnreadableByOtherUsers) {
 
 // A key that cannot be written is shown with the file and the system's reason; the window and the
 // session use it all the same, and the settings write-back at the program's end writes it once the
-// file can be written again.
+// file can be written again, taking the other users' permissions off the file as the store does.
 TEST_F(MainFormActions, SaveEncryptionKeyThatCannotBeWrittenIsShownAndWrittenAtTheEnd) {
     Start("");
+    ASSERT_EQ(::chmod(environment.SettingsPath().c_str(), 0644), 0);
     const std::string settings = environment.ReadSettings();
     const std::string folder = environment.File("bin");
     std::filesystem::rename(folder, folder + ".away");
@@ -725,6 +726,9 @@ TEST_F(MainFormActions, SaveEncryptionKeyThatCannotBeWrittenIsShownAndWrittenAtT
     form.reset();
     EXPECT_EQ(BaseIniFile(environment.SettingsPath()).ReadString("Config", "EncryptionKey", ""),
               "ABCDEFGHIJKLMNOP");
+    struct stat status {};
+    ASSERT_EQ(::stat(environment.SettingsPath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
 // Login without a key: the box, then the key dialog; cancelling it ends the login.
