@@ -92,9 +92,13 @@ void TExportDataToCSV::AddLines(std::string&& lines) {
 }
 
 bool TExportDataToCSV::Execute() {
-    // Made as any file the user makes: 0666 less the user's umask.
+    // Made as any file the user makes: 0666 less the user's umask. One that replaces another keeps
+    // its permissions, a file made private staying so: the new file is made with them already, so
+    // that no other user opens it meanwhile.
+    struct stat old {};
+    const bool replaces = ::stat(fileName_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     std::string temporary;
-    const int fd = TemporaryFile::Create(fileName_, ".", 0666, temporary);
+    const int fd = TemporaryFile::Create(fileName_, ".", replaces ? old.st_mode & 0777 : 0666, temporary);
     if (fd < 0) {
         const char* cause = std::strerror(errno);
         MLOG(LOG_ERROR, "CSV export: cannot create %s: %s", PathText(fileName_).c_str(), cause);
@@ -102,9 +106,7 @@ bool TExportDataToCSV::Execute() {
         lines_ = std::string();
         return false;
     }
-    // The new file keeps the permissions of the one it replaces: a file made private stays so.
-    struct stat old {};
-    if (::stat(fileName_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
+    if (replaces) (void)::fchmod(fd, old.st_mode & 07777);  // what the umask took off
     const bool written = WriteAll(fd, lines_);
     const int writeError = errno;
     ReusedMemory::KeepText(std::move(lines_));
