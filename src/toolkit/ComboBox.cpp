@@ -1,6 +1,10 @@
 #include "toolkit/ComboBox.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QModelIndex>
 #include <QStringList>
 #include <algorithm>
 #include <numeric>
@@ -22,6 +26,49 @@ ComboBox::ComboBox(QWidget* parent, const char* name, Style style, bool sorted)
         connect(lineEdit(), &QLineEdit::textEdited, this, changed);
     }
     connect(this, qOverload<int>(&QComboBox::activated), this, changed);
+    view()->installEventFilter(this);
+}
+
+namespace {
+
+// F4, Alt+Down and Alt+Up: the keys that drop a combo box's list down and close it up again.
+bool IsDropDownKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_F4 && held == Qt::NoModifier) ||
+           ((key.key() == Qt::Key_Down || key.key() == Qt::Key_Up) && held == Qt::AltModifier);
+}
+
+}  // namespace
+
+void ComboBox::keyPressEvent(QKeyEvent* event) {
+    // Alt+Up drops the list down as Alt+Down does, rather than choosing the item before.
+    if (IsDropDownKey(*event)) {
+        showPopup();
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
+    // The keys that dropped the open list down close it, the item the arrows moved to chosen, as
+    // Return chooses it; Alt+Up moved up a line in it, and F4 and Alt+Down dropped the choice.
+    const QEvent::Type type = event->type();
+    if (watched == view() && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        view()->isVisible() && IsDropDownKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        if (type == QEvent::KeyPress) CloseUp();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void ComboBox::CloseUp() {
+    const QModelIndex highlighted = view()->currentIndex();
+    hidePopup();
+    if (!highlighted.isValid() || highlighted.row() == currentIndex()) return;
+    setCurrentIndex(highlighted.row());
+    emit activated(highlighted.row());
 }
 
 int ComboBox::AddItem(const std::string& item) {

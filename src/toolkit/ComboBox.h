@@ -2,7 +2,8 @@
 // Combo box in drop-down style (the user may type any text) or drop-down-list style (only the
 // items). Item index -1 means no item; adding items never chooses one. A sorted combo box keeps
 // its items in the order of CompareSortText. The change event fires when the user picks an item
-// or types.
+// or types. F4, Alt+Down and Alt+Up drop the list down, and close it again choosing the item the
+// arrows moved to in it (Escape closes it leaving the choice as it was).
 #include <QComboBox>
 #include <functional>
 #include <string>
@@ -32,6 +33,13 @@ public:
 
     std::function<void()> onChange;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Closes the list, choosing the item the arrows moved to in it.
+    void CloseUp();
+
     bool sorted_;
 };

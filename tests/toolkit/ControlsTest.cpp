@@ -2,6 +2,7 @@
 // that stay silent on one.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -198,6 +199,58 @@ TEST(ComboBox, DropDownTakesTypedTextDropDownListOnlyItemsIndexMinusOneForNone) 
     EXPECT_EQ(changes, 1);
     QTest::keyClick(typed.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(typed.Count(), 1);  // typed text is not added to the items
+}
+
+// Alt+Up, Alt+Down and F4 each drop a combo box's list down, the choice left as it was, and close it
+// again, the item the arrows moved to chosen (Alt+Up chose the item before and left the list closed,
+// and in the open list moved up a line; F4 and Alt+Down closed it dropping the item moved to); the
+// arrows of a closed box step the choice.
+TEST(ComboBox, AltUpAltDownAndF4DropTheListDownAndCloseIt) {
+    const struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{"Alt+Up", Qt::Key_Up, Qt::AltModifier},
+                 {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+                 {"F4", Qt::Key_F4, Qt::NoModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* combo = new ComboBox(&window, "KindCombo");
+        combo->AddItems({"One", "Two", "Three", "Four"});
+        layout->addWidget(new Edit(&window, "Before"));
+        layout->addWidget(combo);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        combo->SetItemIndex(1);
+        int changes = 0;
+        combo->onChange = [&] { ++changes; };
+        combo->setFocus();
+        const auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            const QWidget* popup = QApplication::activePopupWidget();
+            PlatformKey(popup ? popup->windowHandle() : window.windowHandle(), k, modifiers);
+        };
+        key(c.key, c.modifiers);
+        EXPECT_TRUE(combo->view()->isVisible());
+        EXPECT_EQ(combo->ItemIndex(), 1);
+        EXPECT_EQ(changes, 0);
+        if (!combo->view()->isVisible()) continue;
+        key(Qt::Key_Down);
+        key(c.key, c.modifiers);
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_EQ(combo->Text(), "Three");
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(QApplication::focusWidget(), combo);
+        key(Qt::Key_Up);
+        EXPECT_EQ(combo->Text(), "Two");
+        EXPECT_EQ(changes, 2);
+        key(c.key, c.modifiers);
+        key(c.key, c.modifiers);  // closed on the item chosen: no change
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_EQ(combo->Text(), "Two");
+        EXPECT_EQ(changes, 2);
+    }
 }
 
 TEST(ListBox, ClickFiresForTheUserOnly) {
