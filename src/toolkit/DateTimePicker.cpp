@@ -60,6 +60,11 @@ void DateTimePicker::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (held == Qt::AltModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        // Alt makes the arrow a command, and no other takes it: it steps nothing.
+        event->ignore();
+        return;
+    }
     if (mods == Qt::NoModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
         SelectSection(currentSectionIndex() + (key == Qt::Key_Left ? -1 : 1));
         event->accept();

@@ -4,7 +4,8 @@
 // shows its value in parts (day, month, year, weekday; hours, minutes, seconds): Tab and
 // Shift+Tab leave it, Left and Right select the part before or after, and Up and Down step the
 // date by one unit of the selected part (a day on the day and weekday parts, a month, a year)
-// within the range; Alt+Down and F4 drop a date picker's calendar down.
+// within the range; Alt+Down and F4 drop a date picker's calendar down, and the arrows with Alt
+// step nothing.
 #include <QDateTimeEdit>
 #include <functional>
 

@@ -537,6 +537,42 @@ TEST(DateTimePicker, AltDownAndF4DropTheCalendarDown) {
     }
 }
 
+// Up and Down with Alt held step neither a date nor a time: Alt+Up, the key that closes a drop-down
+// list, stepped a date picker's date on by a day, and on a time picker Alt+Up and Alt+Down stepped
+// the hour, without a word.
+TEST(DateTimePicker, UpAndDownWithAltStepNothing) {
+    const struct Case {
+        const char* name;
+        DateTimePicker::Kind kind;
+        int key;
+    } cases[] = {{"date, Alt+Up", DateTimePicker::Kind::Date, Qt::Key_Up},
+                 {"time, Alt+Up", DateTimePicker::Kind::Time, Qt::Key_Up},
+                 {"time, Alt+Down", DateTimePicker::Kind::Time, Qt::Key_Down}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* picker = new DateTimePicker(&window, "Picker", c.kind);
+        layout->addWidget(new Edit(&window, "Before"));
+        layout->addWidget(picker);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        picker->SetDate(QDate(2024, 1, 15));
+        picker->SetTime(QTime(10, 30, 0));
+        int changes = 0;
+        picker->onChange = [&] { ++changes; };
+        picker->setFocus();
+        picker->setCurrentSectionIndex(0);
+        PlatformKey(window.windowHandle(), c.key, Qt::AltModifier);
+        EXPECT_EQ(picker->Date(), QDate(2024, 1, 15));
+        EXPECT_EQ(picker->Time(), QTime(10, 30, 0));
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        PlatformKey(window.windowHandle(), c.key);  // the plain arrow still steps
+        EXPECT_EQ(changes, 1);
+    }
+}
+
 TEST(MonthCalendar, AsksForTheBoldDaysOfEveryMonthItShows) {
     MonthCalendar calendar(nullptr, "BoldMonthCalendar");
     std::vector<std::pair<int, int>> asked;
