@@ -1,5 +1,6 @@
 #include "toolkit/RadioGroup.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -10,8 +11,16 @@ RadioGroup::RadioGroup(QWidget* parent, const char* name, const std::string& cap
     : QGroupBox(ToQt(caption), parent), group_(new QButtonGroup(this)), layout_(new QVBoxLayout(this)) {
     if (name) setObjectName(QString::fromLatin1(name));
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        FollowChoice();
         if (on && !setting_ && onClick) onClick();
     });
+}
+
+void RadioGroup::FollowChoice() {
+    const QAbstractButton* chosen = group_->checkedButton();
+    if (chosen && !chosen->isEnabled()) chosen = nullptr;
+    for (QAbstractButton* b : group_->buttons())
+        b->setFocusPolicy(!chosen || b == chosen ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void RadioGroup::SetItems(const std::vector<std::string>& items) {
@@ -22,6 +31,7 @@ void RadioGroup::SetItems(const std::vector<std::string>& items) {
         group_->addButton(button, int(i));
         layout_->addWidget(button);
     }
+    FollowChoice();
     setting_ = false;
 }
 
@@ -50,6 +60,7 @@ void RadioGroup::SetItemIndex(int index) {
 
 void RadioGroup::SetItemEnabled(int index, bool enabled) {
     if (QAbstractButton* b = group_->button(index)) b->setEnabled(enabled);
+    FollowChoice();
 }
 
 QRadioButton* RadioGroup::Button(int index) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Group of radio buttons with an item index (-1: none). The click event fires on every change of
-// the index, by the user or by the program; items can be enabled one by one.
+// the index, by the user or by the program; items can be enabled one by one. Tab and Shift+Tab
+// reach the group at its chosen item (its first when none is chosen), the arrows choose from there.
 #include <QGroupBox>
 #include <functional>
 #include <string>
@@ -25,6 +26,9 @@ public:
     std::function<void()> onClick;
 
 private:
+    // Only the chosen item takes Tab, when there is one.
+    void FollowChoice();
+
     QButtonGroup* group_;
     QVBoxLayout* layout_;
     bool setting_ = false;

@@ -108,6 +108,45 @@ TEST(RadioGroup, IndexMinusOneForNoneClickOnEveryChangeItemsEnabledOneByOne) {
     EXPECT_TRUE(group.Button(1)->isEnabled());
 }
 
+// Tab and Shift+Tab reach a radio group at its chosen item, at its first when none is chosen, and
+// the arrows choose from there (Tab reached the first item whatever was chosen, where Space or an
+// arrow changed the choice).
+TEST(RadioGroup, TabReachesTheChosenItemTheArrowsChooseFromThere) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new Edit(&window, "Before");
+    auto* group = new RadioGroup(&window, "ModeGroup", "Mode");
+    group->SetItems({"One", "Two", "Three"});
+    auto* after = new Edit(&window, "After");
+    layout->addWidget(before);
+    layout->addWidget(group);
+    layout->addWidget(after);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    group->SetItemIndex(2);
+    int clicks = 0;
+    group->onClick = [&] { ++clicks; };
+    before->setFocus();
+    const auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        PlatformKey(window.windowHandle(), k, modifiers);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(key(Qt::Key_Tab), group->Button(2));
+    EXPECT_EQ(key(Qt::Key_Up), group->Button(1));
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(key(Qt::Key_Tab), after);
+    EXPECT_EQ(key(Qt::Key_Backtab, Qt::ShiftModifier), group->Button(1));
+    EXPECT_EQ(key(Qt::Key_Backtab, Qt::ShiftModifier), before);
+    group->SetItemIndex(0);  // the program's choice
+    EXPECT_EQ(key(Qt::Key_Tab), group->Button(0));
+    EXPECT_EQ(key(Qt::Key_Tab), after);
+    group->SetItemIndex(-1);
+    before->setFocus();
+    EXPECT_EQ(key(Qt::Key_Tab), group->Button(0));
+    EXPECT_EQ(group->ItemIndex(), -1);
+}
+
 TEST(SortCollation, CaseInsensitiveOnAsciiTiesInByteOrder) {
     struct Case {
         const char* a;
