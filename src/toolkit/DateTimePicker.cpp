@@ -1,5 +1,7 @@
 #include "toolkit/DateTimePicker.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +17,8 @@ DateTimePicker::DateTimePicker(QWidget* parent, const char* name, Kind kind) : Q
     if (kind == Kind::Date) {
         setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         setCalendarPopup(true);
+        calendarDays_ = calendarWidget()->findChild<QAbstractItemView*>();
+        if (calendarDays_) calendarDays_->installEventFilter(this);
         setDate(QDate::currentDate());
     } else {
         setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -71,6 +75,23 @@ void DateTimePicker::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDateTimeEdit::keyPressEvent(event);
+}
+
+bool DateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    // The keys that dropped the calendar down close it up again, on the date the arrows moved to,
+    // where the calendar took them as arrows (Alt+Down and Alt+Up moved a week) or not at all (F4).
+    const QEvent::Type type = event->type();
+    if (watched == calendarDays_ && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_F4 && held == Qt::NoModifier) ||
+            ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && held == Qt::AltModifier)) {
+            event->accept();
+            if (type == QEvent::KeyPress) calendarWidget()->window()->close();
+            return true;
+        }
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
 }
 
 void DateTimePicker::DropDown() {

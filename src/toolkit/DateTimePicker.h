@@ -5,7 +5,8 @@
 // Shift+Tab leave it, Left and Right select the part before or after, and Up and Down step the
 // date by one unit of the selected part (a day on the day and weekday parts, a month, a year)
 // within the range; Alt+Down and F4 drop a date picker's calendar down, and the arrows with Alt
-// step nothing.
+// step nothing. In the open calendar F4, Alt+Down and Alt+Up close it on the date the arrows moved
+// to (Escape closes it on the date it opened with).
 #include <QDateTimeEdit>
 #include <functional>
 
@@ -28,6 +29,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The date one unit of the selected part away; the date itself when the part is not a date's.
@@ -38,4 +40,5 @@ private:
     void SelectSection(int index);
 
     bool programmatic_ = false;
+    QObject* calendarDays_ = nullptr;  // the open calendar's days, which take its keys
 };

@@ -576,6 +576,34 @@ TEST(DateTimePicker, AltDownAndF4DropTheCalendarDown) {
     }
 }
 
+// In the open calendar F4, Alt+Down and Alt+Up close it on the date the arrow keys moved to, the
+// keyboard back with the picker (F4 did nothing there, and Alt+Down and Alt+Up moved a week).
+TEST(DateTimePicker, F4AltDownAndAltUpCloseTheCalendarOnTheDateMovedTo) {
+    const struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{"F4", Qt::Key_F4, Qt::NoModifier},
+                 {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+                 {"Alt+Up", Qt::Key_Up, Qt::AltModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerRow row;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&row.window));
+        row.picker->SetDate(QDate(2024, 1, 15));
+        row.picker->setFocus();
+        row.Key(Qt::Key_F4);
+        QWidget* popup = row.picker->calendarWidget()->window();
+        ASSERT_TRUE(popup->isVisible());
+        PlatformKey(popup->windowHandle(), Qt::Key_Right);
+        PlatformKey(popup->windowHandle(), c.key, c.modifiers);
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(row.picker->Date(), QDate(2024, 1, 16));
+        EXPECT_EQ(QApplication::focusWidget(), row.picker);
+        if (popup->isVisible()) PlatformKey(popup->windowHandle(), Qt::Key_Escape);
+    }
+}
+
 // Up and Down with Alt held step neither a date nor a time: Alt+Up, the key that closes a drop-down
 // list, stepped a date picker's date on by a day, and on a time picker Alt+Up and Alt+Down stepped
 // the hour, without a word.
