@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -161,9 +162,12 @@ int TBaseGridForm::PrintGrid(QPrinter& printer) {
 void TBaseGridForm::PrintActionExecute() {
     // The report's measures are the printer's pixels: the printer's own resolution, not the screen's.
     // Nothing of the rows is read before the dialog: each sheet reads its own as it is printed.
-    // While the dialog is up, the report's sheets are counted for the printer as it came, in
-    // landscape as the report prints, on a canvas of its resolution.
+    // While the dialog is up, the report's sheets are counted for the printer as it came: on its
+    // printer's own paper, which the dialog sets it up with (Qt's printer comes with A4 whatever
+    // the printer's paper), in landscape as the report prints, on a canvas of its resolution.
     QPrinter printer(QPrinter::HighResolution);
+    const QPrinterInfo chosen(printer);
+    if (!chosen.isNull() && chosen.defaultPageSize().isValid()) printer.setPageSize(chosen.defaultPageSize());
     printer.setPageOrientation(QPageLayout::Landscape);
     const int dpi = printer.resolution();
     QImage measuring(1, 1, QImage::Format_RGB32);

@@ -1,11 +1,13 @@
 // The grid window's copy, print, column and export tools on a test window over a real view, their
 // dialogs answered by the scripted user interface, and the window's close and resize steps.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -15,11 +17,13 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
@@ -34,10 +38,12 @@
 #include <ostream>
 #include <regex>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "DialogControls.h"
 #include "core/BaseIniFile.h"
@@ -76,6 +82,7 @@
 #include "toolkit/PrinterQueue.h"
 #include "toolkit/ProgressBarManager.h"
 #include "toolkit/QtText.h"
+#include "toolkit/QtUiHost.h"
 #include "toolkit/UpDownEdit.h"
 
 namespace {
@@ -147,6 +154,129 @@ std::ptrdiff_t PdfPages(const std::string& pdf) {
     const std::regex page("/Type\\s*/Page[^s]");
     return std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
 }
+
+// The description of a desk's printer whose own paper is US Letter (its default), A4 beside it.
+constexpr const char* kLetterPrinter = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "DESK.PPD"
+*Manufacturer: "Test"
+*Product: "(Desk)"
+*ModelName: "Desk"
+*ShortNickName: "Desk"
+*NickName: "Desk"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: Letter
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: Letter
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: Letter
+*ImageableArea Letter/US Letter: "18 36 594 756"
+*ImageableArea A4/A4: "18 36 577 806"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter/US Letter: "612 792"
+*PaperDimension A4/A4: "595 842"
+)ppd";
+
+// A print server of the test's own: the system's print daemon in the foreground, its settings,
+// spool and socket in a folder of the test's, with one printer, "desk", the default one, whose
+// paper is US Letter. The process's print client talks to it while it stands. Started() is false,
+// with WhyNot(), where the daemon is not installed or does not start.
+class DeskPrintServer {
+public:
+    explicit DeskPrintServer(const TestTempDir& dir)
+        : root_(dir.File("cups")), socket_(dir.File("cups.sock")) {
+        const QString daemon = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/usr/local/sbin"});
+        if (daemon.isEmpty()) {
+            why_ = "no print daemon (cupsd) here";
+            return;
+        }
+        for (const char* folder : {"ppd", "spool", "cache", "state", "log"})
+            std::filesystem::create_directories(root_ + "/" + folder);
+        TestTempDir::Write(root_ + "/cupsd.conf",
+                           "Listen " + socket_ +
+                               "\nWebInterface No\nLogLevel warn\n"
+                               "<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
+        TestTempDir::Write(root_ + "/cups-files.conf",
+                           "ServerRoot " + root_ + "\nRequestRoot " + root_ + "/spool\nTempDir " + root_ +
+                               "/spool\nCacheDir " + root_ + "/cache\nStateDir " + root_ +
+                               "/state\nErrorLog " + root_ + "/log/error_log\nAccessLog " + root_ +
+                               "/log/access_log\nPageLog " + root_ + "/log/page_log\nFileDevice Yes\n");
+        TestTempDir::Write(root_ + "/ppd/desk.ppd", kLetterPrinter);
+        TestTempDir::Write(root_ + "/printers.conf",
+                           "<DefaultPrinter desk>\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\n"
+                           "</DefaultPrinter>\n");
+        daemon_.start(daemon, {"-f", "-c", QString::fromStdString(root_ + "/cupsd.conf"), "-s",
+                               QString::fromStdString(root_ + "/cups-files.conf")});
+        environment_.Set("CUPS_SERVER", socket_.c_str());
+        cupsSetServer(socket_.c_str());
+        const auto desk = [] {
+            cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "desk", nullptr);
+            if (dest) cupsFreeDests(1, dest);
+            return dest != nullptr;
+        };
+        started_ = QTest::qWaitFor([&] { return daemon_.state() == QProcess::NotRunning || desk(); },
+                                   int(TestWaitsLeft().count())) &&
+                   daemon_.state() != QProcess::NotRunning;
+        if (!started_)
+            why_ = "the print daemon did not start: " + TestTempDir::Read(root_ + "/log/error_log") +
+                   daemon_.readAllStandardError().toStdString();
+    }
+    ~DeskPrintServer() {
+        cupsSetServer(nullptr);
+        if (daemon_.state() == QProcess::NotRunning) return;
+        daemon_.terminate();
+        if (!daemon_.waitForFinished(int(TestWaitsLeft().count()))) {
+            daemon_.kill();
+            daemon_.waitForFinished();
+        }
+    }
+    DeskPrintServer(const DeskPrintServer&) = delete;
+    DeskPrintServer& operator=(const DeskPrintServer&) = delete;
+
+    bool Started() const { return started_; }
+    const std::string& WhyNot() const { return why_; }
+
+private:
+    std::string root_;
+    std::string socket_;
+    ScopedEnvironment environment_;
+    QProcess daemon_;
+    bool started_ = false;
+    std::string why_;
+};
+
+// The program's own print dialog, and the queue of the printer chosen in it, whose job is recorded
+// rather than sent.
+class DeskDialogUi : public ScriptedUi {
+public:
+    bool SetUpPrint(QWidget* owner, QPrinter& printer, PrintSheets& sheets) override {
+        return dialog_.SetUpPrint(owner, printer, sheets);
+    }
+    std::optional<PrinterQueue> ChosenQueue(const QPrinter& printer) override {
+        return PrinterQueue::Of(printer);
+    }
+
+private:
+    QtUiHost dialog_;
+};
 
 }  // namespace
 
@@ -791,6 +921,55 @@ TEST_F(GridTools, ThePrintDialogIsWorkedByKeysAndRefusesAReversedRange) {
     EXPECT_EQ(dialogs, 2);
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+// At a desk whose printer's paper is US Letter, the print dialog comes up with that paper, as the
+// dialog sets the printer up, and counts the report's sheets on it: the queue gets as many Letter
+// sheets as the dialog said. Before, the sheets were counted on A4, Qt's paper for any printer,
+// while the dialog printed on the printer's Letter: the count was wrong and so was the last page
+// that the range's boxes took.
+TEST_F(GridTools, ThePrintDialogCountsTheSheetsOnThePrintersOwnPaper) {
+    const DeskPrintServer server(dir);
+    if (!server.Started()) GTEST_SKIP() << server.WhyNot();
+    DeskDialogUi ui;
+    Open(1000);
+    Activate(&area);
+    Grid().setFocus();
+    auto* popup = window->findChild<QMenu*>("PopupMenu");
+    ASSERT_NE(popup, nullptr);
+    std::string said;
+    std::string printer;
+    ModalResponder responder([&](QWidget* modal) {
+        if (qobject_cast<QProgressDialog*>(modal)) return;
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        ASSERT_TRUE(WaitActive(dialog));
+        auto* count = dialog->findChild<QLabel*>("PrintSheetsLabel");
+        ASSERT_NE(count, nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !count->text().isEmpty() && !count->text().startsWith("about"); },
+                            int(TestWaitsLeft().count())))
+            << FromQt(count->text());
+        said = FromQt(count->text());
+        if (auto* printers = dialog->findChild<QComboBox*>("printers"))
+            printer = FromQt(printers->currentText());
+        PlatformKey(dialog->windowHandle(), Qt::Key_Return);
+    });
+    PlatformKey(Grid().window()->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(popup->isVisible());
+    PlatformKey(popup->windowHandle(), Qt::Key_P, Qt::NoModifier, "p");
+    EXPECT_EQ(printer, "desk");
+    ASSERT_EQ(ui.queued.size(), 1u);
+    const ScriptedUi::QueuedJob& job = ui.queued.front();
+    EXPECT_EQ(job.queue.printer, "desk");
+    ASSERT_FALSE(job.options.empty());
+    EXPECT_EQ(job.options.front(), (std::pair<std::string, std::string>("media", "Letter")));
+    // Letter across: 11 by 8.5 inches.
+    EXPECT_NE(job.document.find("/MediaBox [0 0 792.000000 612.000000]"), std::string::npos);
+    EXPECT_EQ(said, "25 pages");
+    EXPECT_EQ(PdfPages(job.document), 25);
+    EXPECT_TRUE(job.finished);
+    EXPECT_EQ(ui.Pending(), 0u);
 }
 
 // The report's measures are printer pixels: printed at a PDF printer's own resolution (1200 dpi),
