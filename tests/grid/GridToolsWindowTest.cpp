@@ -155,6 +155,16 @@ std::ptrdiff_t PdfPages(const std::string& pdf) {
     return std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
 }
 
+// What the print dialog says of the report's sheets once they are counted (no longer "about" so
+// many), or what it says when the test's time for waits has run out.
+std::string CountedSheets(const QWidget& dialog) {
+    const auto* count = dialog.findChild<QLabel*>("PrintSheetsLabel");
+    if (!count) return "no count of the sheets";
+    (void)QTest::qWaitFor([&] { return !count->text().isEmpty() && !count->text().startsWith("about"); },
+                          int(TestWaitsLeft().count()));
+    return FromQt(count->text());
+}
+
 // The description of a desk's printer whose own paper is US Letter (its default), A4 beside it.
 constexpr const char* kLetterPrinter = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -870,14 +880,7 @@ TEST_F(GridTools, ThePrintDialogIsWorkedByKeysAndRefusesAReversedRange) {
             return;
         }
         ASSERT_TRUE(WaitActive(dialog));
-        auto* count = dialog->findChild<QLabel*>("PrintSheetsLabel");
-        ASSERT_NE(count, nullptr);
-        // Counted: the text no longer an estimate.
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !count->text().isEmpty() && !count->text().startsWith("about"); },
-                            int(TestWaitsLeft().count())))
-            << FromQt(count->text());
-        ASSERT_EQ(FromQt(count->text()), "23 pages");
+        ASSERT_EQ(CountedSheets(*dialog), "23 pages");
         ASSERT_TRUE(typeInto(*dialog, "filename", QString::fromStdString(pdf)));
         PlatformKey(keys, Qt::Key_O, Qt::AltModifier);
         ASSERT_TRUE(tabTo(*dialog, "printAll"));
@@ -944,13 +947,7 @@ TEST_F(GridTools, ThePrintDialogCountsTheSheetsOnThePrintersOwnPaper) {
         auto* dialog = qobject_cast<QPrintDialog*>(modal);
         ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
         ASSERT_TRUE(WaitActive(dialog));
-        auto* count = dialog->findChild<QLabel*>("PrintSheetsLabel");
-        ASSERT_NE(count, nullptr);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !count->text().isEmpty() && !count->text().startsWith("about"); },
-                            int(TestWaitsLeft().count())))
-            << FromQt(count->text());
-        said = FromQt(count->text());
+        said = CountedSheets(*dialog);
         if (auto* printers = dialog->findChild<QComboBox*>("printers"))
             printer = FromQt(printers->currentText());
         PlatformKey(dialog->windowHandle(), Qt::Key_Return);
