@@ -6,7 +6,7 @@
 // date by one unit of the selected part (a day on the day and weekday parts, a month, a year)
 // within the range; Alt+Down and F4 drop a date picker's calendar down, and the arrows with Alt
 // step nothing. In the open calendar F4, Alt+Down and Alt+Up close it on the date the arrows moved
-// to (Escape closes it on the date it opened with).
+// to, as Return and Escape close it.
 #include <QDateTimeEdit>
 #include <functional>
 
