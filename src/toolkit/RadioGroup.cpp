@@ -18,7 +18,7 @@ RadioGroup::RadioGroup(QWidget* parent, const char* name, const std::string& cap
 
 void RadioGroup::FollowChoice() {
     const QAbstractButton* chosen = group_->checkedButton();
-    if (chosen && !chosen->isEnabled()) chosen = nullptr;
+    if (chosen && !chosen->isEnabledTo(this)) chosen = nullptr;  // its own enabling, not its window's
     for (QAbstractButton* b : group_->buttons())
         b->setFocusPolicy(!chosen || b == chosen ? Qt::StrongFocus : Qt::ClickFocus);
 }

@@ -145,6 +145,12 @@ TEST(RadioGroup, TabReachesTheChosenItemTheArrowsChooseFromThere) {
     before->setFocus();
     EXPECT_EQ(key(Qt::Key_Tab), group->Button(0));
     EXPECT_EQ(group->ItemIndex(), -1);
+    // A choice the program makes while a form has the group disabled holds once it is enabled.
+    group->setEnabled(false);
+    group->SetItemIndex(2);
+    group->setEnabled(true);
+    before->setFocus();
+    EXPECT_EQ(key(Qt::Key_Tab), group->Button(2));
 }
 
 TEST(SortCollation, CaseInsensitiveOnAsciiTiesInByteOrder) {
