@@ -1,5 +1,7 @@
 #include "grid/CSVExportManager.h"
 
+#include <algorithm>
+
 #include "core/CalendarConversion.h"
 #include "core/DateTimeText.h"
 #include "core/ProcessClock.h"
@@ -31,11 +33,13 @@ bool CSVExportManager::IsExportDue() const {
 void CSVExportManager::Advance() {
     const std::string used = next_;
     next_.clear();
-    if (clock_().substr(0, 8) != date_) {
+    const std::string now = clock_();
+    if (now.substr(0, 8) != date_) {
         if (schedule_) ScheduleNext(*schedule_);
         return;
     }
-    next_ = FirstLater(used);
+    // The times that passed before this export (the computer asleep) are done with by it.
+    next_ = FirstLater(std::max(used, now.substr(8, 6)));
 }
 
 namespace {

@@ -21,8 +21,9 @@ public:
     void ScheduleNext(const std::set<std::string>& schedule);
     // True when there is a next time and it is not later than now.
     bool IsExportDue() const;
-    // After an export: on a new day ScheduleNext again, else the set's first time later than the
-    // one just used, or none.
+    // After an export: on a new day ScheduleNext again, else the set's first time later than both
+    // the one just used and now, or none: an export that comes late (the computer slept through
+    // its time and the ones after it) runs once for all the times that passed.
     void Advance();
 
     const std::string& NextTime() const { return next_; }

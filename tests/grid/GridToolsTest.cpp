@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,26 @@ TEST(CSVExportManager, NoticesANewDayOnlyAfterAnExport) {
     manager.Advance();
     EXPECT_EQ(manager.Date(), "20210204");
     EXPECT_EQ(manager.NextTime(), "120000");
+}
+
+TEST(CSVExportManager, ExportsOnceForTheTimesThatPassedWhileTheComputerSlept) {
+    std::string now = "20210203090030";
+    CSVExportManager manager([&] { return now; });
+    const std::vector<std::string> series = CSVExportManager::Series("090000", "110000", 60, true, true);
+    const std::set<std::string> schedule(series.begin(), series.end());
+    manager.ScheduleNext(schedule);
+    EXPECT_EQ(manager.NextTime(), "090100");
+    // The lid closed at 09:00:30 and opened an hour later: the one export that runs now stands for
+    // the sixty times passed, and the next is the first time still to come.
+    now = "20210203100030";
+    ASSERT_TRUE(manager.IsExportDue());
+    manager.Advance();
+    EXPECT_EQ(manager.NextTime(), "100100");
+    EXPECT_FALSE(manager.IsExportDue());
+    now = "20210203100100";
+    EXPECT_TRUE(manager.IsExportDue());
+    manager.Advance();
+    EXPECT_EQ(manager.NextTime(), "100200");
 }
 
 TEST(CSVExportManager, BuildsSeriesWithinTheDay) {
