@@ -76,7 +76,9 @@ bool TMainForm::CheckConnection() {
     // is watched all the same, or a lost one would keep Login disabled for good.
     if (!session_.LoggedIn && !session_.PasswordChangeRequired) return true;
     // The silence is measured on the steady clock: a change of the computer's clock (set forward
-    // or back by hand or by the time service) neither ends a live session nor keeps a silent one.
+    // or back by hand or by the time service) neither ends a live session nor keeps a silent one,
+    // and the time the computer slept counts (a server silent through it is lost at the first tick
+    // after waking).
     const int64_t now = session_.SteadyClock();
     if (session_.IsConnected() && !IsSilent(session_.LastHeartbeatTime, now, session_.HeartbeatTimeout))
         return true;

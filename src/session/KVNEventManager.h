@@ -422,9 +422,10 @@ public:
     // The last heartbeat question on SteadyClock, which a change of the computer's clock leaves
     // alone: the silence since it is measured there. 0: none.
     int64_t LastHeartbeatTime = 0;
-    // Nanoseconds of the steady clock (std::chrono::steady_clock); a test puts a clock of its own.
-    // The session's bounds (LoginDeadline, LoadDeadline, LogoutDeadline) and the heartbeat's
-    // silence are measured on it: a change of the computer's clock ends none early nor holds one.
+    // Nanoseconds of the steady clock (the boot clock, CLOCK_BOOTTIME, which goes on while the
+    // computer sleeps); a test puts a clock of its own. The session's bounds (LoginDeadline,
+    // LoadDeadline, LogoutDeadline) and the heartbeat's silence are measured on it: a change of the
+    // computer's clock ends none early nor holds one, and the time the computer slept counts.
     static int64_t SteadyNanoseconds();
     std::function<int64_t()> SteadyClock = &KVNEventManager::SteadyNanoseconds;
     std::unique_ptr<MEventProcessWinMsg> WindowMessageEvent;

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <utility>
 
@@ -66,9 +67,10 @@ void Queue(MComVectorMessageMaster& queue, const M& message) {
 }  // namespace
 
 int64_t KVNEventManager::SteadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    // The boot clock: steady as the monotonic clock, which stops while the computer sleeps.
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return int64_t(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
 }
 
 // ---- Login, heartbeats and the initial load, password change, logout and reset.

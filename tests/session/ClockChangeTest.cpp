@@ -1,17 +1,20 @@
 // The session's waits on the server (the login's answer, the initial load's end, the end of the
 // logout's connection) when the computer's clock is set forward or back meanwhile, by hand or by
 // the time service: a clock set forward ends none of them early, and a clock set back holds none
-// past its bound, which passes on the steady clock as time does.
+// past its bound, which passes on the steady clock as time does, the time the computer slept
+// included.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "SessionFixture.h"
 #include "guisupport/HookedUi.h"
+#include "session/KVNEventManager.h"
 
 using namespace std::chrono_literals;
 
@@ -181,4 +184,21 @@ TEST_F(SessionFixture, TheLoadGoesOnLettingTheWindowSystemInWhenTheClockIsSetBac
     ASSERT_TRUE(LogInNow());
     EXPECT_GE(passes, 4);
     EXPECT_FALSE(session->Accounts.Records.empty());
+}
+
+// The session's clock goes on while the computer sleeps (the lid closed for an hour), as the
+// boot clock does, where the monotonic clock stops: a server silent since before the sleep is
+// past the heartbeat time-out at the first tick after it, and a login or load that waited across
+// it past its bound.
+TEST(SessionClock, CountsTheTimeTheComputerSlept) {
+    const auto boot = [] {
+        timespec now{};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    };
+    const int64_t before = boot();
+    const int64_t session = KVNEventManager::SteadyNanoseconds();
+    const int64_t after = boot();
+    EXPECT_LE(before, session);
+    EXPECT_LE(session, after);
 }
