@@ -8,6 +8,7 @@
 #include "core/MTrace.h"
 #include "fields/MDateTimeTraits.h"
 #include "fields/MTTimePoint.h"
+#include "net/HostLookup.h"
 
 namespace {
 
@@ -97,9 +98,9 @@ void MSocketAddressList::Reset() {
 void MSocketAddressList::StartLookups() {
     for (std::size_t i = 0; i < addresses_.size(); ++i) {
         const MSocketAddress& address = addresses_[i];
-        // A host without an address, its port given.
-        const bool failed = !address.GetFailure().empty() && address.GetPort() != 0;
-        if (!address.NeedsLookup() && !failed) continue;
+        // Every host name with its port, whatever it gave before: the network may have changed
+        // since (another network, a VPN, the server moved), and its name gives another address.
+        if (address.GetPort() == 0 || HostLookup::IsAddress(address.GetHost().ToString())) continue;
         if (std::any_of(lookups_.begin(), lookups_.end(),
                         [i](const auto& lookup) { return lookup.first == i; }))
             continue;

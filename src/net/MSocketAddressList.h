@@ -35,8 +35,8 @@ public:
     // Every report flag on; the number of addresses.
     uint32_t EnableReports();
     void Reset();
-    // Starts the lookup of each host name that has no address yet (a failed lookup is tried
-    // again), unless one runs for it.
+    // Starts the lookup of each host name whose port is given, unless one runs for it: a name
+    // that gave an address before is looked up again, as the network may have changed since.
     void StartLookups();
     // Gives the addresses the answers of the lookups that have ended; whether one still runs.
     bool CollectLookups();

@@ -1,10 +1,14 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/MSocketAddressList.h"
 #include "support/LogRecorder.h"
+#include "support/TestWaits.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -105,6 +109,39 @@ TEST(MSocketAddressList, EnableReportsAndAnEmptyList) {
     MSocketAddressList empty = MakeList({});
     EXPECT_TRUE(empty.GetCurrent().IsEmpty());
     EXPECT_TRUE(log.Has(2, "SocketAddressList is empty"));
+}
+
+// Starts the lookups of the list's host names and waits for their answers.
+void EndLookups(MSocketAddressList& list) {
+    list.StartLookups();
+    for (const auto end = TestWaitsEnd(); list.CollectLookups() && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(list.CollectLookups());
+}
+
+// The desk moved to another network (a VPN came up, the server moved): the name that gave one
+// address now gives another, and the next login's start looks it up again. A host written as an
+// address keeps it.
+TEST(MSocketAddressList, EveryStartLooksTheHostNamesUpAgain) {
+    MIpHostList hosts;
+    hosts.push_back(MIpHost("localhost"));
+    hosts.push_back(MIpHost("127.0.0.3"));
+    MIpServiceList services;
+    services.push_back(MIpService("7000"));
+    services.push_back(MIpService("7001"));
+    MSocketAddressList list(hosts, services, nullptr, false);
+    EndLookups(list);
+    EXPECT_EQ(list[0].GetAddress(), inet_addr("127.0.0.1"));
+    // The answer the name gave on the network before.
+    const HostLookup::Answer before = HostLookup::Run("127.0.0.2");
+    ASSERT_NE(before.length, 0u);
+    list[0].SetLookupAnswer(before);
+    ASSERT_EQ(list[0].GetAddress(), inet_addr("127.0.0.2"));
+    EndLookups(list);
+    EXPECT_EQ(list[0].GetAddress(), inet_addr("127.0.0.1"));
+    EXPECT_EQ(list[0].GetPort(), 7000);
+    EXPECT_EQ(list[1].GetAddress(), inet_addr("127.0.0.3"));
+    EXPECT_EQ(list[1].GetPort(), 7001);
 }
 
 }  // namespace
