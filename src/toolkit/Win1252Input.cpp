@@ -43,6 +43,14 @@ bool LongerThanEdit(const QLineEdit* edit, const QString& pasted) {
     return edit->text().size() - edit->selectedText().size() + pasted.size() > edit->maxLength();
 }
 
+// The text up to its first line end: a one-line field takes a pasted text's first line, as a cell
+// of a spreadsheet comes with its line end and a column's cells with one each.
+QString FirstLine(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n') return text.left(i);
+    return text;
+}
+
 }  // namespace
 
 Win1252Input::Win1252Input(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
@@ -140,7 +148,8 @@ bool Win1252Input::Active() const {
 }
 
 bool Win1252Input::PasteKept(QClipboard::Mode mode) {
-    const QString text = QGuiApplication::clipboard()->text(mode);
+    const QString clipboard = QGuiApplication::clipboard()->text(mode);
+    const QString text = FirstLine(clipboard);
     const QString refused = RefusedHere(text);
     // The edit would cut a paste at its length, and a number or a name would go in as another: a
     // paste that it cannot hold whole is refused whole.
@@ -150,7 +159,12 @@ bool Win1252Input::PasteKept(QClipboard::Mode mode) {
                         .arg(edit_->maxLength()));
         return true;
     }
-    if (refused.isEmpty()) return false;
+    if (refused.isEmpty()) {
+        if (text.size() == clipboard.size()) return false;
+        // The first line in place of the selection, as the edit's own paste would put the text.
+        if (!text.isEmpty() || edit_->hasSelectedText()) edit_->insert(text);
+        return true;
+    }
     if (!takes_) edit_->insert(Without(text));
     RefuseHere(refused);
     return true;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 
 #include "client/TEncryptionKeyForm.h"
+#include "guisupport/ActiveWindow.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
 #include "toolkit/Action.h"
@@ -50,6 +53,25 @@ TEST(EncryptionKeyFormTest, TheEditTakesAtMostSixteenCharacters) {
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_EQ(form.GetKey(), "0123456789abcdef");
+}
+
+// The key copied from a mail or a spreadsheet's cell comes with its line end: Ctrl+V puts the key
+// in the field, and Return stores it.
+TEST(EncryptionKeyFormTest, AKeyPastedWithItsLineEndIsStored) {
+    ScriptedUi ui;
+    TEncryptionKeyForm form(nullptr, "");
+    ui.ExpectModal<TEncryptionKeyForm>([](TEncryptionKeyForm& f) {
+        Activate(&f);
+        QGuiApplication::clipboard()->setText(QStringLiteral("AZaz09/+AZaz09/+\r\n"));
+        PlatformKey(f.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.Control<Edit>("EncryptionKeyEdit")->Text(), "AZaz09/+AZaz09/+");
+        PlatformKey(f.windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+        if (f.isVisible()) PlatformKey(f.windowHandle(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(form.GetKey(), "AZaz09/+AZaz09/+");
+    EXPECT_EQ(ui.beeps, 0);
 }
 
 TEST(EncryptionKeyFormTest, ChecksRunInOrderAndTheFirstBadCharacterDecides) {

@@ -522,6 +522,58 @@ TEST_F(PositionsGridTest, APasteLongerThanItsFieldIsRefusedWholeNotCut) {
     EXPECT_TRUE(Received("PN").empty());
 }
 
+// Cells copied from a spreadsheet come with a line end each: Ctrl+V puts the first cell's text in
+// the field, with no line end, where a quantity of eight digits was refused as too long.
+TEST_F(PositionsGridTest, CellsPastedFromASpreadsheetGoInAsTheFirstCellsText) {
+    ASSERT_TRUE(LogInNow("part"));
+    TPositionsGridForm& window = OpenPositions();
+    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+        QWindow* keys = form.windowHandle();
+        Activate(&form);
+        const struct {
+            Qt::Key key;  // the label's key
+            const char* letter;
+            Edit* edit;
+            const char* clipboard;
+            const char* kept;
+            int beeps;
+        } cases[] = {
+            {Qt::Key_L, "l", form.mpLongQuantityEdit, "12345678\r\n", "12345678", 0},
+            {Qt::Key_S, "s", form.mpShortQuantityEdit, "7\r\n8\r\n", "7", 0},
+            {Qt::Key_A, "a", form.mpAccountNumberEdit, "NW-101\r\n", "NW-101", 0},
+            {Qt::Key_E, "e", form.mpExternalSymbolEdit, "ABC 20301220 P 110.00\r\n", "ABC 20301220 P 110.00",
+             0},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.clipboard);
+            PlatformKey(keys, c.key, Qt::AltModifier, c.letter);
+            ASSERT_EQ(form.focusWidget(), c.edit);
+            PlatformKey(keys, Qt::Key_A, Qt::ControlModifier);
+            PlatformKey(keys, Qt::Key_Delete);
+            const int beeps = ui.beeps;
+            QToolTip::hideText();
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+            PlatformKey(keys, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(c.edit->Text(), c.kept);
+            EXPECT_EQ(ui.beeps, beeps + c.beeps);
+            if (c.beeps) {
+                EXPECT_EQ(
+                    QToolTip::isVisible() ? FromQt(QToolTip::text()) : std::string(),
+                    "The character \u201C\t\u201D (U+0009) cannot be used here: this field takes letters A "
+                    "to Z without accents, digits, blanks and any punctuation but the equals sign and the "
+                    "semicolon.");
+            }
+        }
+        PlatformKey(keys, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+    });
+    Activate(&area);
+    window.Grid()->setFocus();
+    PlatformKey(area.windowHandle(), Qt::Key_Insert);  // New...
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_TRUE(Received("PN").empty());
+}
+
 TEST_F(PositionsGridTest, TheScreenStopsAtTheFirstFailedCheck) {
     ASSERT_TRUE(LogInNow("part"));
     TPositionsGridForm& window = OpenPositions();

@@ -201,6 +201,45 @@ TEST_F(Win1252Fields, TheEditsContextMenuPasteKeepsTheCharactersTheCodePageHolds
               "The characters \u201C\u0141\u201D (U+0141), \u201C\u017A\u201D (U+017A) cannot be used here.");
 }
 
+// A one-line field takes a pasted text's first line, by the keys and by the edit's menu: a
+// spreadsheet's cell comes with its line end and a column's cells with one each, and neither a
+// line end nor the next line reaches the field, nor makes a cell that fits the field too long.
+TEST_F(Win1252Fields, APasteIntoAOneLineFieldTakesTheFirstLineOfTheText) {
+    const struct {
+        const char* clipboard;
+        const char* kept;
+    } cases[] = {
+        {"12345678\r\n", "12345678"}, {"NW-101\r\nNW-102\r\n", "NW-101"},
+        {"NW-101\nNW-102", "NW-101"}, {"NW-101\rNW-102", "NW-101"},
+        {"\r\nNW-102", ""},
+    };
+    edit->SetMaxLength(8);
+    for (const auto& c : cases)
+        for (QWidget* field : std::vector<QWidget*>{edit, combo}) {
+            SCOPED_TRACE(field->objectName().toStdString() + " " + c.clipboard);
+            edit->SetText("");
+            combo->SetText("");
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+            field->setFocus();
+            PlatformKey(window.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(field == edit ? edit->Text() : combo->Text(), c.kept);
+            edit->SetText("");
+            combo->SetText("");
+            PlatformKey(window.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
+            EXPECT_EQ(field == edit ? edit->Text() : combo->Text(), c.kept);
+        }
+    edit->SetText("");
+    QGuiApplication::clipboard()->setText(QStringLiteral("NW-101\r\n"));
+    edit->setFocus();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    PlatformKey(menu->windowHandle(), Qt::Key_P, Qt::NoModifier, "p");
+    EXPECT_EQ(edit->Text(), "NW-101");
+    EXPECT_EQ(ui.beeps, 0);
+}
+
 // A password's field does not show what was typed in it, a refused character included.
 TEST_F(Win1252Fields, APasswordsRefusedCharacterIsNotShown) {
     edit->SetPassword(true);
