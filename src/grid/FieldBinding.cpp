@@ -4,10 +4,11 @@
 
 namespace {
 
-// A byte that the read's forbidden-character check lets through.
+// A byte that the read's forbidden-character check lets through, but a control character: no key
+// types one, and a tab or a line end that a paste brings would go out inside the field.
 bool TakesRecordByte(unsigned char byte) {
     const char text[2] = {static_cast<char>(byte), '\0'};
-    return CheckForbiddenCharacters(text);
+    return byte >= 0x20 && CheckForbiddenCharacters(text);
 }
 
 }  // namespace

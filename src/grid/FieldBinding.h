@@ -76,8 +76,9 @@ bool ReadEdit(T& value, Edit* edit, QLabel* label, std::string& error, bool mand
 }  // namespace field_binding_detail
 
 // The edit takes what a record field can hold, the characters its read's check lets through
-// (letters A to Z, digits, blanks and punctuation but '=' and ';'): another character is refused
-// as it is typed, with the beep and a tip that names it; a paste holding one is refused whole.
+// (letters A to Z, digits, blanks and punctuation but '=' and ';') but the control characters (a
+// pasted tab): another character is refused as it is typed, with the beep and a tip that names
+// it; a paste holding one is refused whole.
 void GuardRecordText(Edit* edit);
 
 // The value's text form (up to its last non-blank character), the type's width as the limit.

@@ -523,7 +523,9 @@ TEST_F(PositionsGridTest, APasteLongerThanItsFieldIsRefusedWholeNotCut) {
 }
 
 // Cells copied from a spreadsheet come with a line end each: Ctrl+V puts the first cell's text in
-// the field, with no line end, where a quantity of eight digits was refused as too long.
+// the field, with no line end, where a quantity of eight digits was refused as too long. A row of
+// cells, joined by tabs, is refused whole, with the beep and a tip naming the tab, so that no tab
+// goes out in a field.
 TEST_F(PositionsGridTest, CellsPastedFromASpreadsheetGoInAsTheFirstCellsText) {
     ASSERT_TRUE(LogInNow("part"));
     TPositionsGridForm& window = OpenPositions();
@@ -543,6 +545,8 @@ TEST_F(PositionsGridTest, CellsPastedFromASpreadsheetGoInAsTheFirstCellsText) {
             {Qt::Key_A, "a", form.mpAccountNumberEdit, "NW-101\r\n", "NW-101", 0},
             {Qt::Key_E, "e", form.mpExternalSymbolEdit, "ABC 20301220 P 110.00\r\n", "ABC 20301220 P 110.00",
              0},
+            {Qt::Key_A, "a", form.mpAccountNumberEdit, "NW-102\tABC\t7\r\n", "", 1},
+            {Qt::Key_L, "l", form.mpLongQuantityEdit, "7\t", "", 1},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.clipboard);
@@ -558,7 +562,7 @@ TEST_F(PositionsGridTest, CellsPastedFromASpreadsheetGoInAsTheFirstCellsText) {
             EXPECT_EQ(ui.beeps, beeps + c.beeps);
             if (c.beeps) {
                 EXPECT_EQ(
-                    QToolTip::isVisible() ? FromQt(QToolTip::text()) : std::string(),
+                    QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(),
                     "The character \u201C\t\u201D (U+0009) cannot be used here: this field takes letters A "
                     "to Z without accents, digits, blanks and any punctuation but the equals sign and the "
                     "semicolon.");
