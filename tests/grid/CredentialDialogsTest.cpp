@@ -1,12 +1,21 @@
 // The login and modify-password dialogs, answered through the scripted user interface.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "grid/TLoginForm.h"
 #include "grid/TModifyPasswordForm.h"
+#include "guisupport/ActiveWindow.h"
 #include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
 #include "toolkit/Edit.h"
@@ -271,4 +280,64 @@ TEST(LoginForm, OpensWithTheFocusInTheUserNameSoTypedKeysGoThere) {
         f.Control<QPushButton>("CancelButton")->click();
     });
     EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+// The password's field gives its text to no other program: the copy and cut keys and its menu's
+// Copy and Cut leave the clipboard as it was. A password pasted from a password manager, or from
+// a mail with its line end, goes in as it is, and Return logs in with it.
+TEST(LoginForm, ThePasswordIsNeverCopiedOutAndAPastedOneLogsIn) {
+    ScriptedUi ui;
+    std::string password;
+    std::string userName = "bob";
+    TLoginForm form(nullptr, 8, password, userName);
+    ui.ExpectModal<TLoginForm>([](TLoginForm& f) {
+        Activate(&f);
+        QWindow* keys = f.windowHandle();
+        auto* pass = f.Control<Edit>("PasswordEdit");
+        PlatformKey(keys, Qt::Key_P, Qt::AltModifier, "p");
+        ASSERT_EQ(QApplication::focusWidget(), pass);
+        const auto pastePassword = [&] {
+            PlatformKey(keys, Qt::Key_A, Qt::ControlModifier);
+            PlatformKey(keys, Qt::Key_Delete);
+            QGuiApplication::clipboard()->setText(QStringLiteral("s3cr3t!pass\r\n"));
+            PlatformKey(keys, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(pass->Text(), "s3cr3t!pass");
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            PlatformKey(keys, Qt::Key_A, Qt::ControlModifier);
+        };
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } copyKeys[] = {{Qt::Key_C, Qt::ControlModifier},
+                        {Qt::Key_Insert, Qt::ControlModifier},
+                        {Qt::Key_X, Qt::ControlModifier},
+                        {Qt::Key_Delete, Qt::ShiftModifier}};
+        for (const auto& k : copyKeys) {
+            SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+            pastePassword();
+            PlatformKey(keys, k.key, k.modifiers);
+            EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
+        }
+        pastePassword();
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), pass->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(pass, &menuKey);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        int copies = 0;
+        for (QAction* item : menu->actions()) {
+            const QString text = item->text();
+            if (text.startsWith(QStringLiteral("&Copy")) || text.startsWith(QStringLiteral("Cu&t"))) {
+                ++copies;
+                EXPECT_FALSE(item->isEnabled()) << text.toStdString();
+            }
+        }
+        EXPECT_EQ(copies, 2);
+        PlatformKey(menu->windowHandle(), Qt::Key_Escape);
+        PlatformKey(keys, Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+        if (f.isVisible()) PlatformKey(keys, Qt::Key_Escape);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(password, "s3cr3t!pass");
+    EXPECT_EQ(ui.beeps, 0);
 }
