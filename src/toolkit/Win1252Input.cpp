@@ -51,6 +51,13 @@ QString FirstLine(const QString& text) {
     return text;
 }
 
+// The text's first control character (a tab between a spreadsheet's cells), empty when it has none.
+QString FirstControl(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return QString(c);
+    return {};
+}
+
 }  // namespace
 
 Win1252Input::Win1252Input(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
@@ -150,6 +157,12 @@ bool Win1252Input::Active() const {
 bool Win1252Input::PasteKept(QClipboard::Mode mode) {
     const QString clipboard = QGuiApplication::clipboard()->text(mode);
     const QString text = FirstLine(clipboard);
+    // No key types a control character: a paste that holds one is refused whole, where a narrowed
+    // field refuses it as a character it does not take.
+    if (const QString control = FirstControl(text); !takes_ && !control.isEmpty()) {
+        RefuseHere(control);
+        return true;
+    }
     const QString refused = RefusedHere(text);
     // The edit would cut a paste at its length, and a number or a name would go in as another: a
     // paste that it cannot hold whole is refused whole.

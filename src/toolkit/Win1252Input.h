@@ -7,7 +7,8 @@
 // would bring such a character in, as a typed key or a drop, and leaves its text, undo steps and
 // signals as they were; an input method's text, and a paste by the keys or the edit's context
 // menu, go in without the refused characters. A paste puts in the text's first line: a one-line
-// field takes no line end. The guard lives as long as the edit and stands
+// field takes no line end; a first line that holds another control character (a tab), which no
+// key types, is refused whole. The guard lives as long as the edit and stands
 // aside when another validator (or none) replaces it.
 //
 // A field may take fewer characters than the code page holds (a record field takes ASCII only):
@@ -55,9 +56,9 @@ private:
     // The characters of the text this field refuses: for a narrowed field only the first.
     QString RefusedHere(const QString& text) const;
     void RefuseHere(const QString& refused) const;
-    // Pastes the first line of the clipboard's text without the refused characters, or, narrowed,
-    // refuses it whole; false when it is the whole text and has none, so that the edit's own paste
-    // runs.
+    // Pastes the first line of the clipboard's text without the refused characters, or, narrowed
+    // or holding a control character, refuses it whole; false when it is the whole text and has
+    // none, so that the edit's own paste runs.
     bool PasteKept(QClipboard::Mode mode);
 
     QLineEdit* edit_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolTip>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -713,6 +715,44 @@ TEST_F(AccountScreenFormTest, OkSendsTheModesMessageWithItsDescriptionAndCloses)
         EXPECT_EQ(command.Description.ToString(), c.description);
         session->Accounts.Remove(BaseKey(1, 9001), false);
     }
+}
+
+// A client account's number takes the code page's characters, but no key types a tab: a row of a
+// spreadsheet's cells pasted into it is refused whole, with the beep and a tip naming the tab,
+// where the cells went out as the number with the tabs between them; the row's first cell, pasted
+// with its line end, goes out as the number.
+TEST_F(AccountScreenFormTest, ASpreadsheetsRowPastedIntoTheNumberIsRefusedAndItsCellGoesOut) {
+    ASSERT_TRUE(LogInNow("jek"));
+    SetParticipants();
+    SetUserType('P');
+    TAccountScreenForm form(nullptr, *session, Account(), Mode::CreateNewAccount);
+    const std::size_t queued = Queued().size();
+    const int result = Run(form, [&](TAccountScreenForm& f) {
+        Activate(&f);
+        QWindow* keys = f.windowHandle();
+        auto* number = Find<Edit>(f, "mpNumberEdit");
+        number->setFocus();
+        PlatformKey(keys, Qt::Key_A, Qt::ControlModifier);
+        PlatformKey(keys, Qt::Key_Delete);
+        QGuiApplication::clipboard()->setText(QStringLiteral("NW-102\tABC\t7\r\n"));
+        PlatformKey(keys, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(number->Text(), "");
+        EXPECT_EQ(ui.beeps, 1);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(),
+                  "The character \u201C\t\u201D (U+0009) cannot be used here.");
+        QGuiApplication::clipboard()->setText(QStringLiteral("NW-102\r\n"));
+        PlatformKey(keys, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(number->Text(), "NW-102");
+        ExpectConfirmation(f.windowTitle().toStdString(), false, mrOk);
+        Ok(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(result, mrOk);
+    const std::vector<std::string> messages = Queued();
+    ASSERT_EQ(messages.size(), queued + 1);
+    EXPECT_EQ(messages.back(), Header("AN", session->SequenceCounter) + " " +
+                                   AccountFields("NW-102", '2', "OWNER-1") + "    ");
+    QToolTip::hideText();
 }
 
 // An account modified on the screen that leaves the store while the screen is up is refused at OK
