@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -99,6 +100,23 @@ protected:
     static bool Enabled(Action* action) {
         action->Update();
         return action->Enabled();
+    }
+    // A participant's new position's screen, opened by Insert on the positions window: drive pastes
+    // into its fields, then Escape leaves it without sending.
+    void PasteIntoNewPosition(const std::function<void(TPositionScreenForm&, QWindow*)>& drive) {
+        ASSERT_TRUE(LogInNow("part"));
+        TPositionsGridForm& window = OpenPositions();
+        ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
+            Activate(&form);
+            drive(form, form.windowHandle());
+            PlatformKey(form.windowHandle(), Qt::Key_Escape);
+            EXPECT_FALSE(form.isVisible());
+        });
+        Activate(&area);
+        window.Grid()->setFocus();
+        PlatformKey(area.windowHandle(), Qt::Key_Insert);  // New...
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_TRUE(Received("PN").empty());
     }
 };
 
@@ -473,11 +491,7 @@ TEST_F(PositionsGridTest, TheScreensCheckedTextsRefuseForbiddenCharactersAsTheyA
 // how much the field takes, where the edit cut it and a quantity of nine digits went out as its
 // first eight; a paste that fits goes in. Escape then leaves without sending.
 TEST_F(PositionsGridTest, APasteLongerThanItsFieldIsRefusedWholeNotCut) {
-    ASSERT_TRUE(LogInNow("part"));
-    TPositionsGridForm& window = OpenPositions();
-    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
-        QWindow* keys = form.windowHandle();
-        Activate(&form);
+    PasteIntoNewPosition([&](TPositionScreenForm& form, QWindow* keys) {
         const struct {
             Qt::Key key;  // the label's key
             const char* letter;
@@ -512,14 +526,7 @@ TEST_F(PositionsGridTest, APasteLongerThanItsFieldIsRefusedWholeNotCut) {
             EXPECT_EQ(c.edit->Text(), c.fits);
             EXPECT_EQ(ui.beeps, beeps + 1);
         }
-        PlatformKey(keys, Qt::Key_Escape);
-        EXPECT_FALSE(form.isVisible());
     });
-    Activate(&area);
-    window.Grid()->setFocus();
-    PlatformKey(area.windowHandle(), Qt::Key_Insert);  // New...
-    EXPECT_EQ(ui.Pending(), 0u);
-    EXPECT_TRUE(Received("PN").empty());
 }
 
 // Cells copied from a spreadsheet come with a line end each: Ctrl+V puts the first cell's text in
@@ -527,11 +534,7 @@ TEST_F(PositionsGridTest, APasteLongerThanItsFieldIsRefusedWholeNotCut) {
 // cells, joined by tabs, is refused whole, with the beep and a tip naming the tab, so that no tab
 // goes out in a field.
 TEST_F(PositionsGridTest, CellsPastedFromASpreadsheetGoInAsTheFirstCellsText) {
-    ASSERT_TRUE(LogInNow("part"));
-    TPositionsGridForm& window = OpenPositions();
-    ui.ExpectModal<TPositionScreenForm>([&](TPositionScreenForm& form) {
-        QWindow* keys = form.windowHandle();
-        Activate(&form);
+    PasteIntoNewPosition([&](TPositionScreenForm& form, QWindow* keys) {
         const struct {
             Qt::Key key;  // the label's key
             const char* letter;
@@ -568,14 +571,7 @@ TEST_F(PositionsGridTest, CellsPastedFromASpreadsheetGoInAsTheFirstCellsText) {
                     "semicolon.");
             }
         }
-        PlatformKey(keys, Qt::Key_Escape);
-        EXPECT_FALSE(form.isVisible());
     });
-    Activate(&area);
-    window.Grid()->setFocus();
-    PlatformKey(area.windowHandle(), Qt::Key_Insert);  // New...
-    EXPECT_EQ(ui.Pending(), 0u);
-    EXPECT_TRUE(Received("PN").empty());
 }
 
 TEST_F(PositionsGridTest, TheScreenStopsAtTheFirstFailedCheck) {

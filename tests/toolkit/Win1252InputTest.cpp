@@ -101,6 +101,17 @@ struct Win1252Fields : ::testing::Test {
         PlatformKey(window.windowHandle(), Qt::Key_V, Qt::ControlModifier);
     }
 
+    // By the edit's context menu, opened as the keyboard's menu key opens it, its Paste picked by
+    // its mnemonic.
+    void PasteByMenu(QWidget* field) {
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &menuKey);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        PlatformKey(menu->windowHandle(), Qt::Key_P, Qt::NoModifier, "p");
+    }
+
     ScriptedUi ui;
     QWidget window;
     Edit* edit = nullptr;
@@ -187,12 +198,7 @@ TEST_F(Win1252Fields, TheEditsContextMenuPasteKeepsTheCharactersTheCodePageHolds
     edit->SetText("Zo\xEB ");
     QGuiApplication::clipboard()->setText(TypedText("Łódź"));
     edit->setFocus();
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(edit, &menuKey);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    // Paste's mnemonic, as the user picks it.
-    PlatformKey(menu->windowHandle(), Qt::Key_P, Qt::NoModifier, "p");
+    PasteByMenu(edit);
     EXPECT_EQ(edit->Text(),
               "Zo\xEB \xF3"
               "d");
@@ -231,11 +237,7 @@ TEST_F(Win1252Fields, APasteIntoAOneLineFieldTakesTheFirstLineOfTheText) {
     edit->SetText("");
     QGuiApplication::clipboard()->setText(QStringLiteral("NW-101\r\n"));
     edit->setFocus();
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(edit, &menuKey);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    PlatformKey(menu->windowHandle(), Qt::Key_P, Qt::NoModifier, "p");
+    PasteByMenu(edit);
     EXPECT_EQ(edit->Text(), "NW-101");
     EXPECT_EQ(ui.beeps, 0);
 }
@@ -329,11 +331,7 @@ TEST_F(Win1252Fields, ANarrowedFieldRefusesWhatItDoesNotTakeAsTypedAndAPasteWhol
     EXPECT_EQ(ui.beeps, 8);
 
     QGuiApplication::clipboard()->setText(TypedText("a=b"));
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(edit, &menuKey);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    PlatformKey(menu->windowHandle(), Qt::Key_P, Qt::NoModifier, "p");
+    PasteByMenu(edit);
     EXPECT_EQ(edit->Text(), "dxy Miller");
     EXPECT_EQ(ui.beeps, 9);
     EXPECT_EQ(ShownRefusalTip(),
