@@ -5,6 +5,7 @@
 // value. Compared byte by byte over all N characters, pads included. F is the text class itself.
 // Nothing allocates except the texts it builds.
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -58,17 +59,20 @@ public:
         return std::string(data_ + (PadLeft ? N - length : 0), static_cast<std::size_t>(length));
     }
     std::string ToPaddedString() const { return std::string(data_, N); }
-    // N minus the count of pads. Trailing pads are skipped eight at a time: the texts of wide
-    // fields are mostly pads, and whole-window tools read millions of them.
+    // N minus the count of pads. Trailing pads are skipped eight at a time, and the last word that
+    // is not all pads tells by its highest byte that differs from the pad where the text ends: the
+    // texts of wide fields are mostly pads, and whole-window tools read millions of them.
     int Length() const {
-        int pads = 0;
-        if constexpr (!PadLeft) {
-            constexpr uint64_t kEightPads = 0x0101010101010101ull * static_cast<unsigned char>(P);
-            for (uint64_t eight = 0; pads + 8 <= N; pads += 8) {
-                std::memcpy(&eight, data_ + N - 8 - pads, sizeof eight);
-                if (eight != kEightPads) break;
+        if constexpr (!PadLeft && N >= 8 && std::endian::native == std::endian::little) {
+            int end = N;
+            for (; end >= 8; end -= 8) {
+                const int pads = TrailingPads(data_ + end - 8);
+                if (pads < 8) return end - pads;
             }
+            // Fewer than eight characters are left: the first word, all pads from end on.
+            return end == 0 ? 0 : 8 - TrailingPads(data_);
         }
+        int pads = 0;
         while (pads < N && data_[PadLeft ? pads : N - 1 - pads] == static_cast<char>(P)) ++pads;
         return N - pads;
     }
@@ -94,4 +98,14 @@ public:
 
 protected:
     char data_[N];
+
+private:
+    // The number of pads that end the eight characters at word (little-endian: the last character
+    // is the highest byte), 8 when they are all pads.
+    static int TrailingPads(const char* word) {
+        constexpr uint64_t kEightPads = 0x0101010101010101ull * static_cast<unsigned char>(P);
+        uint64_t eight = 0;
+        std::memcpy(&eight, word, sizeof eight);
+        return std::countl_zero(eight ^ kEightPads) / 8;
+    }
 };

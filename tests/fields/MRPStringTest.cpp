@@ -121,6 +121,34 @@ TEST(MRPString, EveryLengthOfWideTexts) {
     ExpectEveryPaddedLength<30>();
 }
 
+// The character that ends the text at every place, among them bytes that differ from the pad in one
+// bit, the zero byte and bytes above 127: the text ends at it whatever the word it falls in.
+template <int N>
+void ExpectEveryLastCharacter() {
+    for (const char last : {'x', '!', '0', '\0', '\xA0', '\xFF'}) {
+        for (int length = 1; length <= N; ++length) {
+            std::string text(static_cast<std::size_t>(length), ' ');
+            text.back() = last;
+            SCOPED_TRACE(std::to_string(N) + ": " + std::to_string(length) + " ending in byte " +
+                         std::to_string(static_cast<unsigned char>(last)));
+            MRPString<N, 32, MValAccept> value;
+            value.SetChars(text.data(), length);
+            EXPECT_EQ(value.Length(), length);
+            EXPECT_EQ(value.ToString(), text);
+        }
+    }
+}
+
+TEST(MRPString, TextEndsAtItsLastCharacterThatIsNoPad) {
+    ExpectEveryLastCharacter<1>();
+    ExpectEveryLastCharacter<7>();
+    ExpectEveryLastCharacter<8>();
+    ExpectEveryLastCharacter<9>();
+    ExpectEveryLastCharacter<15>();
+    ExpectEveryLastCharacter<20>();
+    ExpectEveryLastCharacter<33>();
+}
+
 TEST(MRPString, OrderIsByteOrderOverAllCharacters) {
     EXPECT_TRUE(Text8("AB").IsLess(Text8("AB!")));
     EXPECT_TRUE(Text8("AB").IsLess(Text8("ABC")));
