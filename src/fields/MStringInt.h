@@ -145,7 +145,15 @@ public:
     void WriteSortKey(unsigned char* key) const { std::memcpy(key, data_, W); }
 
 private:
+    // The count of leading '0's. Up to eight characters are read as one word, whose lowest byte
+    // that differs from '0' is the first significant character (little-endian).
     int FirstSignificant() const {
+        if constexpr (W <= 8 && std::endian::native == std::endian::little) {
+            constexpr uint64_t kZeros = 0x3030303030303030ull >> (8 * (8 - W));
+            uint64_t digits = 0;
+            std::memcpy(&digits, data_, W);
+            return std::min(std::countr_zero(digits ^ kZeros) / 8, W);
+        }
         int i = 0;
         while (i < W && data_[i] == '0') ++i;
         return i;

@@ -123,6 +123,34 @@ TEST(MStringInt, TheTextWrittenInPlaceIsToStrings) {
     }
 }
 
+// The text is the characters from the first that is not a '0': zeros inside and at the end of a
+// number stay, a value of 0 has no text.
+TEST(MStringInt, TextStartsAtTheFirstCharacterThatIsNoZero) {
+    const struct {
+        int value;
+        const char* eight;
+        const char* four;
+    } cases[] = {{0, "", ""},
+                 {7, "7", "7"},
+                 {10, "10", "10"},
+                 {1000, "1000", "1000"},
+                 {9009, "9009", "9009"},
+                 {10203040, "10203040", "9999"},
+                 {99999999, "99999999", "9999"},
+                 {-5, "-0000005", "-005"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Nb8 eight;
+        eight.SetValue(c.value);
+        EXPECT_EQ(eight.ToString(), c.eight);
+        Nb4 four;
+        four.SetValue(c.value);
+        EXPECT_EQ(four.ToString(), c.four);
+        char text[8] = {};
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(four.WriteDisplayText(text))), c.four);
+    }
+}
+
 TEST(MStringInt, CheckText) {
     const struct {
         const char* text;
