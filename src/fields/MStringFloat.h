@@ -7,6 +7,8 @@
 // (null). Plain bytes, no terminator: copies, compares and the wire form work in place; only
 // ToString builds a std::string. Its column is a number column of width 32.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -211,17 +213,30 @@ private:
         return 0;
     }
 
+    // The count of leading '0's that the text leaves out: all but the last digit's, and not one
+    // before a character that is no digit (a blank there would otherwise lead the text, where
+    // CheckText passes it over). Up to eight characters are read as one word, whose lowest byte
+    // that differs from '0' is the first that is not one (little-endian).
+    int LeadingZeros() const {
+        const char* digits = fraction_.digits;
+        int zeros = 0;
+        if constexpr (kDigits > 1 && std::endian::native == std::endian::little) {
+            constexpr int kRead = std::min(kDigits - 1, 8);
+            constexpr uint64_t kZeros = 0x3030303030303030ull >> (8 * (8 - kRead));
+            uint64_t word = 0;
+            std::memcpy(&word, digits, kRead);
+            zeros = std::min(std::countr_zero(word ^ kZeros) / 8, kRead);
+        } else {
+            while (zeros + 1 < kDigits && digits[zeros] == '0') ++zeros;
+        }
+        return zeros > 0 && !IsDigitCharacter(digits[zeros]) ? zeros - 1 : zeros;
+    }
     // Writes the text form (no terminator); returns its length.
     int Format(char* text) const {
         if (IsNull()) return 0;
         char* out = text;
         if (IsNegative()) *out++ = '-';
-        // Leading '0's go, but not one before a character that is no digit: a blank there would
-        // otherwise lead the text, where CheckText passes it over.
-        int first = 0;
-        while (first + 1 < kDigits && fraction_.digits[first] == '0' &&
-               IsDigitCharacter(fraction_.digits[first + 1]))
-            ++first;
+        const int first = LeadingZeros();
         const char* significant = fraction_.digits + first;
         const int n = kDigits - first;
         const int d = GetDecimals();

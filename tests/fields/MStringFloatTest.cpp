@@ -187,6 +187,28 @@ TEST(MStringFloat, AZeroBeforeWhatIsNoDigitStaysForTheCheckToRefuse) {
     }
 }
 
+// Narrower digit fields leave out their leading '0's the same way, up to the last digit.
+TEST(MStringFloat, NarrowFieldsLeaveOutTheirLeadingZeros) {
+    using Price4 = MStringFloat<MStringFractionData<4, 32>, 100, 0, 0>;
+    using Price1 = MStringFloat<MStringFractionData<1, 32>, 100, 0, 0>;
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"7", "7."},       {"0", "0."},      {"12.5", "12.5"},
+                 {"1234", "1234."}, {"0.05", "0.05"}, {"-10", "-10."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Price4 price;
+        price.SetText(c.text);
+        EXPECT_EQ(price.ToString(), c.shown);
+    }
+    for (const char* text : {"7", "0"}) {
+        Price1 price;
+        price.SetText(text);
+        EXPECT_EQ(price.ToString(), std::string(text) + ".");
+    }
+}
+
 TEST(MStringFloat, OrderAcrossExponents) {
     const std::vector<const char*> ascending = {"",      "-200", "-2", "-1.5",       "-0.25", "-0",       "0",
                                                 "0.001", "1.5",  "2",  "2.00000001", "10",    "123456789"};
