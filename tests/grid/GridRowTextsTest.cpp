@@ -226,4 +226,46 @@ TEST(GridRowTexts, RowsTheViewDoesNotHoldComeFromTheCellTexts) {
     EXPECT_EQ(lines[5], "5:(0,5)(2,5)");
 }
 
+// The lines of a walk, each written whole from its record, with rows among them whose line is too
+// long for that and comes text by text: every line in its place, each once, with its separators and
+// line ends, whether the text is empty or not when the lines are appended to it.
+TEST(GridRowTexts, LinesTooLongToWriteWholeTakeTheirPlaceAmongTheOthers) {
+    TInterfaceView<EveryKindRecord> view;
+    const std::string longNote(3000, 'n');
+    for (int id = 1; id <= 5; ++id) {
+        EveryKindRecord record;
+        record.Id.SetValue(id);
+        record.Name.SetText(id % 2 ? "odd" : "");
+        record.Note.SetText(id == 2 || id == 5 ? longNote.c_str() : "note");
+        view.UpdateRow(&record, BaseKey(0, id));
+    }
+    const auto text = [](int col, int row) {
+        return "(" + std::to_string(col) + "," + std::to_string(row) + ")";
+    };
+    const GridRowTexts rows(text, view);
+    // Display columns 1 to 3: Id, Name and Note; row 0 and row 6 are not the view's.
+    struct Case {
+        int first, last;
+        char separator;
+        bool separatorAfterLast, lineEndAfterLast;
+        std::string before, expected;
+    };
+    const Case cases[] = {
+        {1, 5, '\t', false, false, "",
+         "1\todd\tnote\n2\t\t" + longNote + "\n3\todd\tnote\n4\t\tnote\n5\todd\t" + longNote},
+        {0, 6, ';', true, true, "kept|",
+         "kept|(1,0);(2,0);(3,0);\n1;odd;note;\n2;;" + longNote + ";\n3;odd;note;\n4;;note;\n5;odd;" +
+             longNote + ";\n(1,6);(2,6);(3,6);\n"},
+        {2, 2, ';', false, false, "x", "x2;;" + longNote},
+        {4, 5, ';', false, true, "", "4;;note\n5;odd;" + longNote + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " to " + std::to_string(c.last));
+        std::string out = c.before;
+        rows.AppendLines(c.first, c.last, 4, c.separator, c.separatorAfterLast, '\n', c.lineEndAfterLast,
+                         out);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
 }  // namespace
