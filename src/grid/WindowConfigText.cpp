@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "grid/DecimalText.h"
 #include "store/ParseRangeBound.h"
@@ -128,6 +129,11 @@ void WindowConfigText::ReadFilters(const Key1ValueDataVector& conditions, const 
         if (filter.CompareColumn) filter.CompareColumnIndex = findField(filter.CompareColumnName);
         if (filter.Condition == 2) std::sort(filter.Values.begin(), filter.Values.end());
     }
+    // Compared with a column the view does not have (a later version's), a filter would hide every
+    // row: it goes, as one on a missing column does.
+    std::erase_if(filters, [](const ColumnFilter& filter) {
+        return filter.CompareColumn && !filter.CompareColumnName.empty() && filter.CompareColumnIndex < 0;
+    });
 }
 
 void WindowConfigText::ReadColumnOptions(const Key2ValueDataVector& entries, int32_t defaultWidth,

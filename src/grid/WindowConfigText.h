@@ -42,8 +42,9 @@ public:
     // whose code is not a number is passed over, a later one for the same column replaces the
     // earlier, one for a column findField does not know (-1) is dropped; the values go to the
     // filter of their column by its condition ("+" sets the match-empty flag of a "Having" filter,
-    // also one compared with a column). Then sets each filter's field indexes by findField and
-    // sorts the values of the list conditions.
+    // also one compared with a column). Then sets each filter's field indexes by findField, sorts
+    // the values of the list conditions, and drops a filter compared with a named column that
+    // findField does not know.
     static void ReadFilters(const Key1ValueDataVector& conditions, const Key1ValueDataVector& values,
                             const Key1ValueDataVector& deltas,
                             const std::function<int(const std::string&)>& findField, FilterData& filters);

@@ -12,6 +12,7 @@
 #include "core/BaseIniFile.h"
 #include "grid/ChunkedKeyList.h"
 #include "store/FilterData.h"
+#include "toolkit/MessageRouter.h"
 
 namespace {
 
@@ -303,6 +304,30 @@ TEST_F(WindowConfigTest, SavedColumnPositionsAreRepairedIntoOnePlacePerColumn) {
         window->ApplyColumnOrder(saved, names);
         EXPECT_EQ(DisplayOrder(), c.order);
     }
+}
+
+// A filter that a later version saved comparing a column with one this version lacks is passed
+// over, as a filter on a missing column is: the window shows its rows instead of none, the filter
+// comparing two columns it has stays, and a save writes only that one.
+TEST_F(WindowConfigTest, AFilterComparedWithAMissingColumnIsPassedOver) {
+    WriteSettings(
+        "[Lots1]\nFilterCondition=Amount(4);Id(1);\nFilter=Amount(@);Amount(Limit);Id(@);Id(Amount);\n"
+        "FilterUseDeltaTime=Amount(0);Id(0);\n");
+    // Opened before the load, as from a workspace at login; the load's lots come, then the refresh.
+    Open(0);
+    for (int id = 1; id <= 5; ++id) Put(static_cast<LotView&>(*view), id, id * 10);
+    MessageRouter::SendMessage(window->Handle(), TBaseGridForm::kDataChanged, 0, 0);
+    EXPECT_EQ(view->GetFilter().size(), 1u);
+    EXPECT_EQ(FilterOn("Id").CompareColumnName, "Amount");
+    EXPECT_EQ(Grid().RowCount(), 6);
+    {
+        BaseIniFile file(SettingsPath());
+        window->SaveWindowConfig(file);
+    }
+    const std::string saved = TestTempDir::Read(SettingsPath());
+    EXPECT_NE(saved.find("FilterCondition=Id(1);\nFilter=Id(@);Id(Amount);\nFilterUseDeltaTime=Id(0);\n"),
+              std::string::npos)
+        << saved;
 }
 
 // Hand-edited row heights and column widths out of their sane ranges load as the defaults, and
