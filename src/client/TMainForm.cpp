@@ -341,12 +341,17 @@ void TMainForm::PlaceWithinScreens(const QPoint& corner, const QSize& size) {
 void TMainForm::FitAgainWhenFramed(bool activated) {
     if (!fittedFrame_) return;
     const QMargins frame = FrameMargins();
-    if (frame != *fittedFrame_ && InNormalState()) PlaceWithinScreens(frameGeometry().topLeft(), size());
+    if (frame != *fittedFrame_ && InNormalState()) PlaceWithinScreens(FrameCorner(), size());
     if (activated) fittedFrame_.reset();
 }
 
 bool TMainForm::InNormalState() const {
     return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+QPoint TMainForm::FrameCorner() const {
+    if (Application::WindowPlacesTold() || !normalPlace_.isValid()) return frameGeometry().topLeft();
+    return normalPlace_.topLeft();
 }
 
 QMargins TMainForm::FrameMargins() const {
@@ -361,7 +366,7 @@ void TMainForm::SavePlace() {
     if (!shown_) return;
     // The place the window has when not maximised: its frame's corner and its size.
     const bool maximized = isMaximized();
-    const QRect normal = normalPlace_.isValid() ? normalPlace_ : QRect(frameGeometry().topLeft(), size());
+    const QRect normal = normalPlace_.isValid() ? normalPlace_ : QRect(FrameCorner(), size());
     const MainWindowPlace place({normal.x(), normal.y(), normal.width(), normal.height()}, maximized);
     // Its own write, only when the place changed: one that cannot be kept is logged, and is worth
     // no box.
@@ -458,7 +463,7 @@ bool TMainForm::event(QEvent* event) {
         FitAgainWhenFramed(type == QEvent::WindowActivate);
     // Where the window returns to from a maximise, and is kept at the close.
     if (shown_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && InNormalState())
-        normalPlace_ = QRect(frameGeometry().topLeft(), size());
+        normalPlace_ = QRect(FrameCorner(), size());
     if (event->type() == QEvent::StatusTip) {
         // Without a control's hint the panel says how to log in while no session is logged in.
         const std::string tip = FromQt(static_cast<QStatusTipEvent*>(event)->tip());

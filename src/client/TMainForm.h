@@ -315,6 +315,10 @@ private:
     // fitted with: at the show, or when it first activates the window (a window manager frames a
     // window after it maps it). Nothing after the first activation.
     void FitAgainWhenFramed(bool activated);
+    // The frame's corner as the window system tells it; where the program put the window when the
+    // window system tells no window's place (Application::WindowPlacesTold), so that the place kept
+    // stays the one the window was given, for a desktop that puts the window there again.
+    QPoint FrameCorner() const;
     // The frame around the window's area, as far as the window system has told it.
     QMargins FrameMargins() const;
     // Neither maximised, minimised nor full screen.

@@ -1,5 +1,7 @@
 #include "toolkit/Application.h"
 
+#include <QGuiApplication>
+#include <QLatin1String>
 #include <QWidget>
 #include <clocale>
 
@@ -32,4 +34,9 @@ bool Application::IsShowing(const QWidget* control) {
 
 bool Application::CanFocus(const QWidget* control) {
     return IsShowing(control) && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+}
+
+bool Application::WindowPlacesTold() {
+    // Qt's Wayland platforms are "wayland" and its variants ("wayland-egl").
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

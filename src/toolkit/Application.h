@@ -18,4 +18,9 @@ public:
     // the focus means showing, enabled and accepting focus.
     static bool IsShowing(const QWidget* control);
     static bool CanFocus(const QWidget* control);
+
+    // Whether the window system tells the program where its top-level windows are and puts them
+    // where the program asks: a Wayland compositor places every window itself and tells none's
+    // place, each reads at 0,0.
+    static bool WindowPlacesTold();
 };
