@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <QWidget>
 #include <algorithm>
 
 #include "brae/Brae_AD_AccountDelete.h"
@@ -18,6 +19,7 @@
 #include "fields/MRPString.h"
 #include "session/KVNEventManager.h"
 #include "toolkit/Form.h"
+#include "toolkit/MessageRouter.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -269,16 +271,18 @@ void KVNEventManager::ReportHistoricalQueryEnd(std::size_t slot, const std::stri
     if (HourglassCount == 0) RestoreCursor();
     const QuerySlot& query = QuerySlots[slot];
     const std::string text = query.ErrorText;
+    // Over the main window, as the session's other boxes: one over no window stays above none.
+    QWidget* main = MessageRouter::Window(MessageRouter::MainWindow());
     if (query.RowCounter == 0) {
         EnableProcessTimer();
         if (text.empty()) {
-            Ui().MessageBox(nullptr, "No records found", caption, BoxIcon::Warning, BoxButtons::Ok);
+            Ui().MessageBox(main, "No records found", caption, BoxIcon::Warning, BoxButtons::Ok);
         } else {
-            Ui().MessageBox(nullptr, text, caption, BoxIcon::Error, BoxButtons::Ok);
+            Ui().MessageBox(main, text, caption, BoxIcon::Error, BoxButtons::Ok);
         }
     } else if (!text.empty()) {
         EnableProcessTimer();
-        Ui().MessageBox(nullptr, text, caption, BoxIcon::Error, BoxButtons::Ok);
+        Ui().MessageBox(main, text, caption, BoxIcon::Error, BoxButtons::Ok);
     }
 }
 

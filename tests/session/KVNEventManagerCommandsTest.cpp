@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "SessionTestSupport.h"
 #include "SilentListener.h"
@@ -21,6 +24,7 @@
 #include "session/KVNEventManager.h"
 #include "support/TestWaits.h"
 #include "testserver/TestServer.h"
+#include "toolkit/MessageRouter.h"
 #include "toolkit/Timer.h"
 
 using namespace std::chrono_literals;
@@ -51,9 +55,11 @@ public:
     int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, BoxIcon icon,
                    BoxButtons buttons) override {
         timerRanAtBox.push_back(timer_.Enabled());
+        boxOwners.push_back(owner);
         return ScriptedUi::MessageBox(owner, text, caption, icon, buttons);
     }
     std::vector<bool> timerRanAtBox;
+    std::vector<QWidget*> boxOwners;
 
 private:
     const Timer& timer_;
@@ -510,6 +516,39 @@ TEST_F(CommandFixture, RowsEndQuietlyAndAnErrorWaitsForTheEnd) {
     ui.ExpectBox("Historical Account Data", "No access", BoxIcon::Error, BoxButtons::Ok, mrOk);
     Receive(Delimiter("00001003", "EH"));
     EXPECT_EQ(ui.timerRanAtBox, (std::vector<bool>{true, true}));
+}
+
+// A query's end box is shown over the main window, as the session's other boxes are: a box over no
+// window stays above none, and a desktop whose compositor places the windows (Wayland) may then
+// show it away from the main window or beneath it, the main window taking no input meanwhile.
+TEST_F(CommandFixture, AQuerysEndBoxIsShownOverTheMainWindow) {
+    QWidget main;
+    const uint32_t handle = MessageRouter::Register(&main, [](uint32_t, int32_t, int32_t) { return 0; });
+    MessageRouter::SetMainWindow(handle);
+    struct Restore {
+        uint32_t handle;
+        ~Restore() {
+            MessageRouter::SetMainWindow(0);
+            MessageRouter::Unregister(handle);
+        }
+    } restore{handle};
+    SendAccountQuery();  // 1001: no rows
+    Receive(Delimiter("00001001", "SH"));
+    ui.ExpectBox("Historical Account Data", "No records found", BoxIcon::Warning, BoxButtons::Ok, mrOk);
+    Receive(Delimiter("00001001", "EH"));
+    SendAccountQuery();  // 1002: rows, then refused
+    Receive(Delimiter("00001002", "SH"));
+    Receive(ErrorNotice("00001002", "Too many rows"));
+    session->QuerySlots[0].RowCounter = 2;
+    ui.ExpectBox("Historical Account Data", "Too many rows", BoxIcon::Error, BoxButtons::Ok, mrOk);
+    Receive(Delimiter("00001002", "EH"));
+    SendAccountQuery();  // 1003: refused before any row
+    Receive(Delimiter("00001003", "SH"));
+    Receive(ErrorNotice("00001003", "No access"));
+    ui.ExpectBox("Historical Account Data", "No access", BoxIcon::Error, BoxButtons::Ok, mrOk);
+    Receive(Delimiter("00001003", "EH"));
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(ui.boxOwners, (std::vector<QWidget*>{&main, &main, &main}));
 }
 
 TEST_F(CommandFixture, AQueryRejectedBeforeItsStartEndsAtOnce) {
