@@ -47,6 +47,9 @@
 namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
+// The same text named by its character set: a program that reads the plain form in another one
+// (ISO-8859-1) takes this one, where the desktop hands on only the forms the program gives.
+const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
 // The bytes of a text handed to the clipboard between two askings whether to go on.
 constexpr std::size_t kClipboardPart = std::size_t(8) << 20;
 
@@ -325,6 +328,7 @@ bool QtUiHost::HandToClipboard(std::string_view text, const std::function<bool(s
     QByteArray previous = clipboardData_ ? clipboardData_->data(kPlainText) : QByteArray();
     auto* data = new QMimeData;
     data->setData(kPlainText, bytes);
+    data->setData(kUtf8Text, bytes);
     bytes = QByteArray();
     QGuiApplication::clipboard()->setMimeData(data);
     clipboardData_ = data;

@@ -431,6 +431,22 @@ TEST(QtUiHost, TheClipboardTakesTheBytesAsTheirCharacters) {
     clipboard->setText(before);
 }
 
+// The text is offered by its character set's name as well, the same bytes: a program that reads
+// the plain form as ISO-8859-1 (a GTK 3 one) takes the named one where the desktop hands on only
+// the forms the program gave (Wayland), and pasted each accented letter as two characters before.
+TEST(QtUiHost, TheClipboardNamesItsTextsCharacterSet) {
+    QtUiHost host;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString before = clipboard->text();
+    host.SetClipboardText("caf\xE9 \x80");
+    const QMimeData* data = clipboard->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->formats().contains("text/plain;charset=utf-8"));
+    EXPECT_EQ(data->data("text/plain;charset=utf-8").toStdString(), "caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(data->data("text/plain").toStdString(), "caf\xC3\xA9 \xE2\x82\xAC");
+    clipboard->setText(before);
+}
+
 // A large text is handed to the clipboard in parts, the caller asked between two whether to go
 // on (its progress shown meanwhile); a stop leaves the clipboard with the text it had.
 TEST(QtUiHost, ALargeTextGoesToTheClipboardInPartsAndAStopLeavesTheTextBefore) {
