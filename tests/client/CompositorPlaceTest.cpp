@@ -29,8 +29,14 @@ namespace {
 
 constexpr const char* kAtACompositor = "KORVANE_TEST_AT_A_COMPOSITOR";
 
-int KeptValue(const std::string& settings, const char* key) {
-    return BaseIniFile(settings).ReadInteger("MainWindow", key, -1);
+// The place kept in the settings: "Left,Top WidthxHeight", and " maximised" when so.
+std::string Kept(const std::string& settings) {
+    const BaseIniFile file(settings);
+    const auto value = [&](const char* key) {
+        return std::to_string(file.ReadInteger("MainWindow", key, -1));
+    };
+    return value("Left") + "," + value("Top") + " " + value("Width") + "x" + value("Height") +
+           (file.ReadBool("MainWindow", "Maximized", false) ? " maximised" : "");
 }
 
 // The main window shown, and the compositor's news of it taken: the window read at 0,0.
@@ -57,11 +63,7 @@ TEST(MainWindowAtACompositor, KeepsThePlaceItWasGivenAndTheSizeTheUserLeft) {
         EXPECT_EQ(form->size(), QSize(640, 480));
         EXPECT_TRUE(form->close());
     }
-    EXPECT_EQ(KeptValue(settings, "Left"), 600);
-    EXPECT_EQ(KeptValue(settings, "Top"), 300);
-    EXPECT_EQ(KeptValue(settings, "Width"), 640);
-    EXPECT_EQ(KeptValue(settings, "Height"), 480);
-    EXPECT_EQ(KeptValue(settings, "Maximized"), 0);
+    EXPECT_EQ(Kept(settings), "600,300 640x480");
     // Maximised, and closed so: the place it returns to stays.
     {
         auto form = ShownAtTheCompositor();
@@ -69,11 +71,7 @@ TEST(MainWindowAtACompositor, KeepsThePlaceItWasGivenAndTheSizeTheUserLeft) {
         EXPECT_TRUE(RunUntil([&] { return form->width() > 640; }));
         EXPECT_TRUE(form->close());
     }
-    EXPECT_EQ(KeptValue(settings, "Left"), 600);
-    EXPECT_EQ(KeptValue(settings, "Top"), 300);
-    EXPECT_EQ(KeptValue(settings, "Width"), 640);
-    EXPECT_EQ(KeptValue(settings, "Height"), 480);
-    EXPECT_EQ(KeptValue(settings, "Maximized"), 1);
+    EXPECT_EQ(Kept(settings), "600,300 640x480 maximised");
 }
 
 // Starts a compositor of its own (weston, headless, in the test's runtime folder) and the case
