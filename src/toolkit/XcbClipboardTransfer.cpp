@@ -40,6 +40,7 @@ XcbClipboardTransfer::XcbClipboardTransfer() {
     clipboard_ = InternedAtom(connection, "CLIPBOARD");
     utf8String_ = InternedAtom(connection, "UTF8_STRING");
     textPlain_ = InternedAtom(connection, "text/plain");
+    textPlainUtf8_ = InternedAtom(connection, "text/plain;charset=utf-8");
     incr_ = InternedAtom(connection, "INCR");
     // The timer goes with the application, should this outlive it.
     idle_ = new QTimer(QCoreApplication::instance());
@@ -73,9 +74,9 @@ bool XcbClipboardTransfer::nativeEventFilter(const QByteArray& eventType, void* 
 
 bool XcbClipboardTransfer::Requested(const void* message) {
     const auto& request = *static_cast<const xcb_selection_request_event_t*>(message);
-    if (request.selection != clipboard_ || (request.target != utf8String_ && request.target != textPlain_) ||
-        !claimed_)
-        return false;
+    const bool text =
+        request.target == utf8String_ || request.target == textPlain_ || request.target == textPlainUtf8_;
+    if (request.selection != clipboard_ || !text || !claimed_) return false;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->ownsClipboard() || clipboard->mimeData() != claimed_.data() ||
         !claimed_->hasFormat(QStringLiteral("text/plain")))

@@ -1,15 +1,15 @@
 #pragma once
-// The clipboard's large text as the other programs of an X display take it. A request for the
-// UTF-8 text of the clipboard data that this program gave last (Claim) is answered here when the
-// text is larger than kIncrement: a part of kIncrement bytes at a time (the X conventions'
-// incremental transfer), each part once the program reading it has taken the last, the program's
-// other events handled between two parts. Qt answers it in parts as large as the display's
-// largest request (16 MB), and writing one holds the program's one connection to the display,
-// its painting with it, until the display has read it all: seconds without a painted frame for a
-// hundred megabytes on a busy machine. Every other request (smaller texts, other forms of the
-// text, other data), and all of them while the program ends, are Qt's. A transfer whose reader
-// takes nothing for kIdle is dropped, as Qt drops its own. Made on the xcb platform only
-// (Installable), GUI thread.
+// The clipboard's large text as the other programs of an X display take it. A request for the UTF-8
+// text (UTF8_STRING, text/plain, text/plain;charset=utf-8) of the clipboard data that this program
+// gave last (Claim) is answered here when the text is larger than kIncrement: a part of kIncrement
+// bytes at a time (the X conventions' incremental transfer), each part once the program reading it
+// has taken the last, the program's other events handled between two parts. Qt answers it in parts
+// as large as the display's largest request (16 MB), and writing one holds the program's one
+// connection to the display, its painting with it, until the display has read it all: seconds
+// without a painted frame for a hundred megabytes on a busy machine. Every other request (smaller
+// texts, other forms of the text, other data), and all of them while the program ends, are Qt's. A
+// transfer whose reader takes nothing for kIdle is dropped, as Qt drops its own. Made on the xcb
+// platform only (Installable), GUI thread.
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QMimeData>
@@ -63,6 +63,7 @@ private:
     uint32_t clipboard_ = 0;
     uint32_t utf8String_ = 0;
     uint32_t textPlain_ = 0;
+    uint32_t textPlainUtf8_ = 0;  // text/plain;charset=utf-8
     uint32_t incr_ = 0;
     QPointer<QMimeData> claimed_;
     std::vector<Transfer> transfers_;

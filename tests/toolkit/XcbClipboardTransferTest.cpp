@@ -75,8 +75,9 @@ bool TakeProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t 
     return true;
 }
 
-// Another program's read of the clipboard's UTF8_STRING, on its own connection to the display.
-ClipboardRead ReadClipboard() {
+// Another program's read of the clipboard's text in the form target names, on its own connection
+// to the display.
+ClipboardRead ReadClipboard(const char* target) {
     ClipboardRead read;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
@@ -91,7 +92,7 @@ ClipboardRead ReadClipboard() {
     const xcb_atom_t property = AtomNamed(connection, "KORVANE_READ");
     const xcb_atom_t incr = AtomNamed(connection, "INCR");
     xcb_convert_selection(connection, window, AtomNamed(connection, "CLIPBOARD"),
-                          AtomNamed(connection, "UTF8_STRING"), property, XCB_CURRENT_TIME);
+                          AtomNamed(connection, target), property, XCB_CURRENT_TIME);
     xcb_flush(connection);
     xcb_atom_t type = XCB_ATOM_NONE;
     std::string value;
@@ -126,11 +127,11 @@ ClipboardRead ReadClipboard() {
 }
 
 // Reads the clipboard as another program, this program's events handled meanwhile.
-ClipboardRead ReadWhileServing() {
+ClipboardRead ReadWhileServing(const char* target = "UTF8_STRING") {
     ClipboardRead read;
     std::atomic<bool> done{false};
     std::thread reader([&] {
-        read = ReadClipboard();
+        read = ReadClipboard(target);
         done = true;
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, int(TestWaitsLeft().count())));
@@ -146,14 +147,18 @@ TEST(XcbClipboardTransferAtADisplay, ALargeTextGoesInPartsAndASmallOneWhole) {
     std::string large;
     while (large.size() < 3 * XcbClipboardTransfer::kIncrement + 1000) large += "row\t\xE9t\xE9\t\x80 12\n";
     host.SetClipboardText(large);
-    const ClipboardRead read = ReadWhileServing();
-    EXPECT_TRUE(read.answered);
-    EXPECT_TRUE(read.incremental);
     const std::string utf8 = Utf8FromWin1252(large);
-    EXPECT_EQ(read.parts,
-              int((utf8.size() + XcbClipboardTransfer::kIncrement - 1) / XcbClipboardTransfer::kIncrement));
-    EXPECT_EQ(read.largestPart, std::size_t(XcbClipboardTransfer::kIncrement));
-    EXPECT_TRUE(read.bytes == utf8) << read.bytes.size() << " bytes of " << utf8.size();
+    // Each name of the UTF-8 text that the clipboard offers.
+    for (const char* target : {"UTF8_STRING", "text/plain", "text/plain;charset=utf-8"}) {
+        SCOPED_TRACE(target);
+        const ClipboardRead read = ReadWhileServing(target);
+        EXPECT_TRUE(read.answered);
+        EXPECT_TRUE(read.incremental);
+        EXPECT_EQ(read.parts, int((utf8.size() + XcbClipboardTransfer::kIncrement - 1) /
+                                  XcbClipboardTransfer::kIncrement));
+        EXPECT_EQ(read.largestPart, std::size_t(XcbClipboardTransfer::kIncrement));
+        EXPECT_TRUE(read.bytes == utf8) << read.bytes.size() << " bytes of " << utf8.size();
+    }
 
     host.SetClipboardText("small \xE9");
     const ClipboardRead small = ReadWhileServing();
