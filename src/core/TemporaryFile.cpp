@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,4 +93,12 @@ int TemporaryFile::Create(const std::string& target, std::string_view tag, mode_
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+int TemporaryFile::CreateReplacing(const std::string& target, std::string_view tag, std::string& temporary) {
+    struct stat old {};
+    const bool replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const int fd = Create(target, tag, replaces ? old.st_mode & 0777 : 0666, temporary);
+    if (fd >= 0 && replaces) (void)::fchmod(fd, old.st_mode & 07777);  // what the umask took off
+    return fd;
 }

@@ -27,4 +27,9 @@ public:
     // reading and writing and closed on exec, with mode less the umask as the system applies it. The
     // descriptor and the file's path in temporary; -1 with errno set when no file could be made.
     static int Create(const std::string& target, std::string_view tag, mode_t mode, std::string& temporary);
+    // Create for a file the user replaces (an export, a dump): with the permissions of the regular
+    // file target is, the umask's part given back, so that a private file stays so and no other
+    // user opens the new one meanwhile; where target is none, 0666 less the umask as for any file
+    // the user makes.
+    static int CreateReplacing(const std::string& target, std::string_view tag, std::string& temporary);
 };

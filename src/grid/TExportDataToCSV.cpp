@@ -1,7 +1,6 @@
 #include "grid/TExportDataToCSV.h"
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -92,13 +91,10 @@ void TExportDataToCSV::AddLines(std::string&& lines) {
 }
 
 bool TExportDataToCSV::Execute() {
-    // Made as any file the user makes: 0666 less the user's umask. One that replaces another keeps
-    // its permissions, a file made private staying so: the new file is made with them already, so
-    // that no other user opens it meanwhile.
-    struct stat old {};
-    const bool replaces = ::stat(fileName_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // Made as any file the user makes (0666 less the umask), or with the permissions of the file it
+    // replaces, a file made private staying so.
     std::string temporary;
-    const int fd = TemporaryFile::Create(fileName_, ".", replaces ? old.st_mode & 0777 : 0666, temporary);
+    const int fd = TemporaryFile::CreateReplacing(fileName_, ".", temporary);
     if (fd < 0) {
         const char* cause = std::strerror(errno);
         MLOG(LOG_ERROR, "CSV export: cannot create %s: %s", PathText(fileName_).c_str(), cause);
@@ -106,7 +102,6 @@ bool TExportDataToCSV::Execute() {
         lines_ = std::string();
         return false;
     }
-    if (replaces) (void)::fchmod(fd, old.st_mode & 07777);  // what the umask took off
     const bool written = WriteAll(fd, lines_);
     const int writeError = errno;
     ReusedMemory::KeepText(std::move(lines_));

@@ -22,7 +22,6 @@
 // one by one: the next sort is a full one.
 //
 // K and R are the key and row types: BaseKey and TInterfaceViewData<T>. GUI thread only.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -274,14 +273,8 @@ public:
     // full disk) keeps the previous dump and is logged. A new dump is made as any file the user
     // makes (0666 less the umask); one that replaces another keeps its permissions.
     void DumpData() override {
-        // Made with the permissions of the dump it replaces already, so that no other user opens it
-        // meanwhile; the umask's part given back after.
-        struct stat old {};
-        const bool replaces = ::stat(DumpFileName.c_str(), &old) == 0 && S_ISREG(old.st_mode);
         std::string temporary;
-        const int fd =
-            TemporaryFile::Create(DumpFileName, ".", replaces ? old.st_mode & 0777 : 0666, temporary);
-        if (fd >= 0 && replaces) (void)::fchmod(fd, old.st_mode & 07777);
+        const int fd = TemporaryFile::CreateReplacing(DumpFileName, ".", temporary);
         std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
         if (!file) {
             if (fd >= 0) {
