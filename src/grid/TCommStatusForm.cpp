@@ -1,5 +1,9 @@
 #include "grid/TCommStatusForm.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
@@ -7,11 +11,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "core/LogHeader.h"
+#include "core/MIniStore.h"
 #include "core/PathText.h"
+#include "core/TemporaryFile.h"
 #include "core/Utf8.h"
 #include "grid/CommLogModel.h"
 #include "toolkit/BusyCursor.h"
@@ -109,16 +114,39 @@ void TCommStatusForm::CopyToClipboardButtonClick() {
 }
 
 bool TCommStatusForm::WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
+    // A file of that name is replaced whole, once the new one is complete and on the disk, so that a
+    // disk that fills or a crash meanwhile leaves it as it was; whatever else the name is (a device)
+    // is written as it is.
+    const std::string target = MIniStore::FollowLinks(path);
+    struct stat status {};
+    const bool replaced = ::stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+    std::string temporary;
+    const int fd = replaced ? TemporaryFile::CreateReplacing(target, ".", temporary)
+                            : ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return true;
-    error = std::strerror(written ? errno : writeError);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bool written = done == text.size() && (!replaced || ::fsync(fd) == 0);
+    int failure = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        failure = errno;
+    }
+    if (written && replaced && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        written = false;
+        failure = errno;
+    }
+    if (written) return true;
+    error = std::strerror(failure);
+    if (replaced) ::unlink(temporary.c_str());
     return false;
 }
 

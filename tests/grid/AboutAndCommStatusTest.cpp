@@ -13,6 +13,7 @@
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/BaseIniFile.h"
@@ -24,6 +25,7 @@
 #include "grid/TCommStatusForm.h"
 #include "guisupport/ScriptedUi.h"
 #include "support/DeskLocale.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestTempDir.h"
 #include "toolkit/Application.h"
 #include "toolkit/QtText.h"
@@ -250,6 +252,38 @@ TEST(CommStatusForm, SaysTheSystemsReasonInTheProgramsLettersUnderADesksOwnLocal
         EXPECT_EQ(form.ShowModal(), mrCancel);
         EXPECT_EQ(ui.Pending(), 0u);
     }
+}
+
+// A disk that fills while the lines are saved over an earlier file (here the process's limit on a
+// file's size, its signal ignored): the box says why, and the earlier file stays whole, with nothing
+// left beside it; with room again, the new lines replace it.
+TEST(CommStatusForm, ASaveCutShortByAFullDiskKeepsTheEarlierFile) {
+    TestTempDir dir;
+    const std::string saved = dir.File("for support.log");
+    TestTempDir::Write(saved, "earlier lines\n");
+    GUIErrorDetailsVector log;
+    for (int i = 0; i < 200; ++i) log.emplace_back(3, "a line of the session's communication log");
+    ScriptedUi ui;
+    TCommStatusForm form(nullptr, log);
+    ui.ExpectModal<TCommStatusForm>([&](TCommStatusForm& f) {
+          {
+              const ScopedFileSizeLimit limit(4096);
+              f.Control<QPushButton>("SaveToFileButton")->click();
+          }
+          EXPECT_EQ(TestTempDir::Read(saved), "earlier lines\n");
+          for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+              EXPECT_EQ(entry.path().filename(), "for support.log");
+          f.Control<QPushButton>("SaveToFileButton")->click();
+          f.Control<QPushButton>("CancelButton")->click();
+      })
+        .ExpectSaveFile(saved)
+        .ExpectBox("Error - Saving Communication Log",
+                   "Unable to save the communication log in the file " + saved + ":\nFile too large",
+                   BoxIcon::Error, BoxButtons::Ok, mrOk)
+        .ExpectSaveFile(saved);
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(TestTempDir::Read(saved), TCommStatusForm::JoinTexts(log) + "\n");
 }
 
 // The log is full, so that each line collected pushes the oldest out, and lines are published

@@ -2,7 +2,6 @@
 // dialogs answered by the scripted user interface, and the window's close and resize steps.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -31,7 +30,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -65,6 +63,7 @@
 #include "store/WorkTick.h"
 #include "support/LogRecorder.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestTempDir.h"
 #include "support/TestWaits.h"
 #include "toolkit/Action.h"
@@ -1739,20 +1738,13 @@ TEST_F(GridLongSteps, APrintCutShortByAFullDiskSaysSoAndKeepsTheEarlierFile) {
                 << entry.path();
     };
     {
-        rlimit limit{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-        const rlimit kept = limit;
-        limit.rlim_cur = 8192;
-        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const ScopedFileSizeLimit limit(8192);
         ui.ExpectPrintSetup(true);
         ui.ExpectBox(
             "Print",
             "The report could not be printed: the file " + ui.pdf + " could not be written (File too large).",
             BoxIcon::Error, BoxButtons::Ok, mrOk);
         PopupItem('p');
-        ::setrlimit(RLIMIT_FSIZE, &kept);
-        std::signal(SIGXFSZ, signal);
     }
     EXPECT_EQ(ui.Pending(), 0u);
     onlyTheEarlierFile();
