@@ -183,7 +183,9 @@ void KVNWorkspaceManager::StartSession() {
     if (!usersOwn) name = administrators();
     SetFileName(name);
     std::error_code error;
-    if (!name.empty() && !std::filesystem::exists(name, error)) {
+    // Only a file that is not there is gone: one that cannot be looked at now (a home on a server
+    // that does not answer, a folder closed to the user) is kept, and its load says why.
+    if (!name.empty() && !std::filesystem::exists(name, error) && !error) {
         // The user's own is forgotten at once (a write that fails is logged and tried again at the
         // close), and the administrator's stands; the administrator's stays for a later session,
         // when its file may be back.

@@ -64,7 +64,8 @@ public:
     void LoadTemplates(const std::string& fileName) override;
     // New managers for the rights in Participant and Supervisor (set them first); the open data
     // windows follow the session's user (TKVNGrid::FollowUser); the workspace becomes [Config]
-    // DefaultWorkspace, which is cleared when that file no longer exists.
+    // DefaultWorkspace, which is cleared when that file no longer exists (one that cannot be looked
+    // at now is kept, and its load says why).
     void StartSession() override;
     void SaveWindowAs(BaseIniFile& file) override;
     // The active window's configuration becomes its kind's template in the open workspace file.

@@ -518,6 +518,18 @@ TEST_F(WorkspaceForm, TheDefaultWorkspaceOfASessionStart) {
     EXPECT_EQ(written.ReadString("Config", "EncryptionKey", ""), "fedcba9876543210");
 }
 
+// A default workspace that cannot be looked at when the session starts (here a link that leads back
+// to itself, as a home on a server that does not answer or a folder closed to the user) is not
+// taken for one that is gone: the settings keep its name.
+TEST_F(WorkspaceForm, ADefaultWorkspaceThatCannotBeLookedAtIsKept) {
+    const std::string loop = environment.File("loop.wrk");
+    std::filesystem::create_symlink(loop, loop);
+    const std::string settings = "EncryptionKey=0123456789abcdef\nDefaultWorkspace=" + loop + "\n";
+    Start(settings);
+    EXPECT_EQ(Workspace().GetFileName(), loop);
+    EXPECT_EQ(environment.ReadSettings(), "[Config]\n" + settings);
+}
+
 // The file dialogs of a run: the first opens in the settings' working directory; each later one
 // where the file last chosen lies, whichever dialog it is (workspace, window configuration,
 // import), a cancelled one moving nothing.
