@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <QtGlobal>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -34,6 +35,9 @@ ClientProgram::ClientProgram(std::string hostName)
     : hostName_(std::move(hostName)),
       logging_(std::make_unique<MErrorInit>("KELP", "Korvane", "", "", hostName_.c_str())) {
     FillTimeLimits();
+    // A write past the desk's limit on a file's size fails (EFBIG) and is said as a full disk is,
+    // rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 ClientProgram::~ClientProgram() {

@@ -1,7 +1,8 @@
 #pragma once
 // The run of the program, bracketed by the framework's logging. Made before the GUI application:
 // it reads the local host name (empty when it cannot be read), switches logging on ("Logging
-// enabled in KELP, Korvane on Host ...") and fills the far-future time limits. Run, once the GUI
+// enabled in KELP, Korvane on Host ..."), fills the far-future time limits and ignores SIGXFSZ (a
+// write past a limit on a file's size fails as on a full disk). Run, once the GUI
 // application exists, titles it, names its desktop entry (korvane.desktop), gives it the program's
 // icon (so that the main window, every data window and every dialog show it), takes the command
 // line's settings file and servers for the run, opens the log file, shows the main window and runs

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -7,17 +9,23 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <string>
 
 #include "ClientTestSupport.h"
 #include "ProgramRun.h"
 #include "client/ClientProgram.h"
 #include "client/TMainForm.h"
+#include "core/BaseIniFile.h"
 #include "core/ProcessClock.h"
 #include "grid/TAboutBox.h"
 #include "grid/TAboutLogoForm.h"
+#include "support/ChildProcess.h"
 #include "support/LogRecorder.h"
 #include "support/ProcessStateGuard.h"
+#include "support/TestTempDir.h"
 
 using namespace std::chrono_literals;
 
@@ -111,6 +119,28 @@ QImage ArtworkImage(const QPixmap& pixmap) {
 }
 
 }  // namespace
+
+// A desk's limit on the size of a file (ulimit -f) is met as a full disk is: the write that would
+// pass it fails, with the system's reason, and the program goes on, where the system's signal for
+// it ended the program. In a child process, which the run's set-up leaves to itself.
+TEST(ClientProgram, AFileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
+    TestTempDir dir;
+    const std::string settings = dir.File("Korvane.ini");
+    TestTempDir::Write(settings, "[Config]\nSupportContact=desk\n");
+    const int status = WaitFor(Spawn([&settings] {
+        const ClientProgram program("host");
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        BaseIniFile file(settings);
+        file.WriteString("Config", "SupportContact", std::string(8192, 'x'));
+        const bool written = file.Flush();
+        file.DiscardChanges();
+        return !written && file.FlushError() == std::strerror(EFBIG) ? 0 : 1;
+    }));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TestTempDir::Read(settings), "[Config]\nSupportContact=desk\n");
+}
 
 // The icon is drawn from its artwork at the size and scale asked: at a scale of 2 an icon has twice
 // the pixels a side, the same as the icon drawn at twice the size, not a blown-up smaller picture.
