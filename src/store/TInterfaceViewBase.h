@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -270,39 +271,47 @@ public:
 
     // Written to a temporary file beside the dump (a new name of its own, made exclusively: see
     // TemporaryFile) and renamed over it once every write and the close succeeded: a failure (a
-    // full disk) keeps the previous dump and is logged. A new dump is made as any file the user
-    // makes (0666 less the umask); one that replaces another keeps its permissions.
+    // full disk) keeps the previous dump and is logged with the system's reason. A new dump is made
+    // as any file the user makes (0666 less the umask); one that replaces another keeps its
+    // permissions.
     void DumpData() override {
         std::string temporary;
         const int fd = TemporaryFile::CreateReplacing(DumpFileName, ".", temporary);
         std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
         if (!file) {
+            const int reason = errno;
             if (fd >= 0) {
                 ::close(fd);
                 std::remove(temporary.c_str());
             }
-            MLOG(LOG_ERROR, "Dump file '%s' not written: cannot create '%s'", DumpFileName.c_str(),
-                 temporary.c_str());
+            MLOG(LOG_ERROR, "Dump file '%s' not written (%s): the previous dump is kept",
+                 DumpFileName.c_str(), std::strerror(reason));
             return;
         }
-        bool written = true;
+        // The reason of the first failure; 0 while every write succeeded.
+        int reason = 0;
+        const auto put = [&](const std::string& text) {
+            if (reason == 0 && std::fwrite(text.data(), 1, text.size(), file) != text.size()) reason = errno;
+        };
         std::string line;
         for (const std::string& title : TitleFormat.GetTitles()) line += title + ";";
         line += "\n";
-        written &= std::fwrite(line.data(), 1, line.size(), file) == line.size();
+        put(line);
         MCSVWriter writer(&line, ";");
         AllKeys.ForEach([&](ViewRow* row) {
-            if (!written) return;
+            if (reason != 0) return;
             T copy(*row->row.GetData());
             writer.ClearOutput();
             copy.FormatObject(writer);
             line += "\n";
-            written &= std::fwrite(line.data(), 1, line.size(), file) == line.size();
+            put(line);
         });
-        written &= std::fclose(file) == 0;
-        if (written && std::rename(temporary.c_str(), DumpFileName.c_str()) == 0) return;
+        if (std::fclose(file) != 0 && reason == 0) reason = errno;
+        if (reason == 0 && std::rename(temporary.c_str(), DumpFileName.c_str()) == 0) return;
+        if (reason == 0) reason = errno;
         std::remove(temporary.c_str());
-        MLOG(LOG_ERROR, "Dump file '%s' not written: the previous dump is kept", DumpFileName.c_str());
+        MLOG(LOG_ERROR, "Dump file '%s' not written (%s): the previous dump is kept", DumpFileName.c_str(),
+             std::strerror(reason));
     }
 
     const BaseKey& GetDisplayedKey(int index) const override {

@@ -55,15 +55,19 @@ TEST_F(DumpData, WritesTheTitlesAndEveryRowInArrivalOrder) {
               "Id;Name;Amount;Price;\n2;b x;20;5;\n1;a;-10;0;\n");
 }
 
+// A dump that cannot be put in place says why.
 TEST_F(DumpData, WritesNothingWhenTheFileCannotBeOpened) {
     std::filesystem::create_directory(dir_.File("Trades.dump"));
     TInterfaceView<Trade> view;
+    LogRecorder log;
     view.DumpData();
     EXPECT_TRUE(std::filesystem::is_directory(dir_.File("Trades.dump")));
+    EXPECT_TRUE(
+        log.Has(3, "Dump file 'Trades.dump' not written (Is a directory): the previous dump is kept"));
 }
 
 // A dump that cannot be written whole (a file-size limit stands in for a full disk, in a child
-// process) leaves the previous dump as it was, and no temporary file behind.
+// process) says why and leaves the previous dump as it was, and no temporary file behind.
 TEST_F(DumpData, AFailedDumpKeepsThePreviousOne) {
     TInterfaceView<Trade> view;
     const Trade first(1, "a", -10);
@@ -82,7 +86,10 @@ TEST_F(DumpData, AFailedDumpKeepsThePreviousOne) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         LogRecorder log;
         view.DumpData();
-        std::_Exit(log.Has(3, "Dump file 'Trades.dump' not written: the previous dump is kept") ? 0 : 1);
+        std::_Exit(
+            log.Has(3, "Dump file 'Trades.dump' not written (File too large): the previous dump is kept")
+                ? 0
+                : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
