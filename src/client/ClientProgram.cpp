@@ -108,7 +108,7 @@ int ClientProgram::Run(const ProgramOptions& options) {
     // The desktop entry korvane.desktop: the task bar and Wayland's app id match it to the windows.
     QApplication::setDesktopFileName(QStringLiteral("korvane"));
     QApplication::setWindowIcon(Icon());
-    // From here on a SIGTERM or SIGHUP closes the main window as a close does, and the run ends as
+    // From here on a SIGTERM, SIGHUP or SIGINT closes the main window as a close does, and the run ends as
     // after it; one that comes before the window is made closes it once the loop runs.
     TMainForm* window = nullptr;
     std::string earlySignal;

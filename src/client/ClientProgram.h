@@ -6,8 +6,8 @@
 // application exists, titles it, names its desktop entry (korvane.desktop), gives it the program's
 // icon (so that the main window, every data window and every dialog show it), takes the command
 // line's settings file and servers for the run, opens the log file, shows the main window and runs
-// the loop until that window has closed; the window is freed when the loop has ended. A SIGTERM or
-// SIGHUP while the window is open closes it as a close does (TMainForm::CloseForSignal), and the
+// the loop until that window has closed; the window is freed when the loop has ended. A SIGTERM,
+// SIGHUP or SIGINT while the window is open closes it as a close does (TMainForm::CloseForSignal), and the
 // run ends as after any close. Destroying the object switches logging off.
 //
 // The log file ($XDG_STATE_HOME/korvane/korvane.log, see RotatingLogFile), in UTF-8, begins each

@@ -104,12 +104,12 @@ public:
     void FormClose();
     // Each status panel takes half the bar's width.
     void FormResize();
-    // A SIGTERM or SIGHUP (TerminationSignals: the desktop's logout, a shutdown): the window closes
-    // as File, Exit closes it, asking nothing, for no one is there to answer. The boxes and
-    // dialogs up are ended first, innermost first, as their Cancel would; a close asked while the
-    // session's pump runs waits for it as a user's does; a modified workspace is left unsaved and a
-    // settings write that fails is logged rather than shown. A signal during the close changes
-    // nothing.
+    // A SIGTERM, SIGHUP or SIGINT (TerminationSignals: the desktop's logout, a shutdown, Ctrl+C in
+    // the terminal the program was started from): the window closes as File, Exit closes it, asking
+    // nothing, for no one is there to answer. The boxes and dialogs up are ended first, innermost
+    // first, as their Cancel would; a close asked while the session's pump runs waits for it as a
+    // user's does; a modified workspace is left unsaved and a settings write that fails is logged
+    // rather than shown. A signal during the close changes nothing.
     void CloseForSignal(const std::string& name);
 
     // Status panel 1's text for the four digits of days to expiry.

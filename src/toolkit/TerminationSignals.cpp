@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::array kTerminationSignals = {SIGTERM, SIGHUP};
+constexpr std::array kTerminationSignals = {SIGTERM, SIGHUP, SIGINT};
 
 // The pipe's end the handler writes to; -1 while no object is installed.
 volatile std::sig_atomic_t signalPipe = -1;
@@ -33,6 +33,8 @@ const char* SignalName(int signal) {
             return "SIGTERM";
         case SIGHUP:
             return "SIGHUP";
+        case SIGINT:
+            return "SIGINT";
         default:
             return "a signal";
     }
@@ -43,7 +45,8 @@ const char* SignalName(int signal) {
 TerminationSignals::TerminationSignals(std::function<void(const std::string&)> onSignal)
     : onSignal_(std::move(onSignal)) {
     if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-        MLOG(LOG_ERROR, "SIGTERM and SIGHUP keep their default (no pipe for them: %s)", std::strerror(errno));
+        MLOG(LOG_ERROR, "SIGTERM, SIGHUP and SIGINT keep their default (no pipe for them: %s)",
+             std::strerror(errno));
         pipe_[0] = pipe_[1] = -1;
         return;
     }

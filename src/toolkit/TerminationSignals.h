@@ -1,11 +1,12 @@
 #pragma once
-// SIGTERM and SIGHUP (the desktop session's logout, a shutdown, a terminal that closes) handed to the
-// event loop, so that the program ends as a close does rather than at the signal's default. The
-// handler only writes the signal's number into a pipe of the process's own (the self-pipe: a
-// handler may do little more), and a socket notifier on the pipe's other end calls onSignal on the
-// GUI thread with the signal's name, at the next pass of whichever event loop runs. Every signal is
-// handed on, a second one during the close too (a session's logout sends SIGTERM, then SIGHUP): the
-// receiver decides. One object at a time; the signals are handled as before once it is gone.
+// SIGTERM, SIGHUP and SIGINT (the desktop session's logout, a shutdown, a terminal that closes,
+// Ctrl+C typed in it) handed to the event loop, so that the program ends as a close does rather
+// than at the signal's default. The handler only writes the signal's number into a pipe of the
+// process's own (the self-pipe: a handler may do little more), and a socket notifier on the pipe's
+// other end calls onSignal on the GUI thread with the signal's name, at the next pass of whichever
+// event loop runs. Every signal is handed on, a second one during the close too (a session's logout
+// sends SIGTERM, then SIGHUP): the receiver decides. One object at a time; the signals are handled
+// as before once it is gone.
 #include <QSocketNotifier>
 #include <functional>
 #include <memory>

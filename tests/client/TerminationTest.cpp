@@ -1,7 +1,8 @@
-// A SIGTERM or SIGHUP (the desktop session's logout, a shutdown) closes the program as a close does:
-// the session's user disconnection (TD) reaches the server when a user is logged in, the settings
-// are written, and the log ends with the run's end line. In the test's own process, logged in by
-// the user's keys; and the built program, under the offscreen platform, as the desktop ends it.
+// A SIGTERM, SIGHUP or SIGINT (the desktop session's logout, a shutdown, Ctrl+C in a terminal) closes
+// the program as a close does: the session's user disconnection (TD) reaches the server when a user is
+// logged in, the settings are written, and the log ends with the run's end line. In the test's own
+// process, logged in by the user's keys; and the built program, under the offscreen platform, as the
+// desktop ends it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ClientTestSupport.h"
@@ -84,14 +86,17 @@ TEST(TerminationFreshProcess, ASigtermLogsOutWritesTheSettingsAndEndsTheLog) {
         << environment.ReadSettings();
 }
 
-// The built program as the desktop ends it, by either signal: it ends by itself with 0, its log's
-// last line is the run's end, and the settings hold what the close writes (the window's place).
-TEST(Termination, TheProgramEndsAsAfterACloseOnEitherSignal) {
+// The built program as the desktop or a terminal ends it, by each signal: it ends by itself with 0,
+// its log's last line is the run's end, and the settings hold what the close writes (the window's
+// place).
+TEST(Termination, TheProgramEndsAsAfterACloseOnEachSignal) {
     testserver::TestServer server;
     server.AddDemoUsers();
     ASSERT_TRUE(server.Start());
-    for (const int signal : {SIGTERM, SIGHUP}) {
-        const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    // A desktop's logout or shutdown, a terminal that closes, Ctrl+C typed in it.
+    const std::pair<int, std::string> endings[] = {
+        {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+    for (const auto& [signal, name] : endings) {
         SCOPED_TRACE(name);
         TestTempDir dir;
         std::vector<std::string> variables = {"HOME=" + dir.File("home"),
