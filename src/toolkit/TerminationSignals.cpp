@@ -57,8 +57,12 @@ TerminationSignals::TerminationSignals(std::function<void(const std::string&)> o
     action.sa_handler = WriteSignalToPipe;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kTerminationSignals.size(); ++i)
-        ::sigaction(kTerminationSignals[i], &action, &formerActions[i]);
+    for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+        ::sigaction(kTerminationSignals[i], nullptr, &formerActions[i]);
+        // One that the program was started with ignored stays so: SIGHUP under nohup, SIGINT in a
+        // job that a shell started in the background.
+        if (formerActions[i].sa_handler != SIG_IGN) ::sigaction(kTerminationSignals[i], &action, nullptr);
+    }
 }
 
 TerminationSignals::~TerminationSignals() {

@@ -5,8 +5,9 @@
 // process's own (the self-pipe: a handler may do little more), and a socket notifier on the pipe's
 // other end calls onSignal on the GUI thread with the signal's name, at the next pass of whichever
 // event loop runs. Every signal is handed on, a second one during the close too (a session's logout
-// sends SIGTERM, then SIGHUP): the receiver decides. One object at a time; the signals are handled
-// as before once it is gone.
+// sends SIGTERM, then SIGHUP): the receiver decides. A signal that the program was started with
+// ignored stays ignored (nohup, a shell's background job). One object at a time; the signals are
+// handled as before once it is gone.
 #include <QSocketNotifier>
 #include <functional>
 #include <memory>

@@ -126,10 +126,21 @@ TEST(Termination, TheProgramEndsAsAfterACloseOnEachSignal) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        // The signals at their defaults, as the desktop starts the program, whatever this test
+        // program was started with (a shell's background job has SIGINT ignored).
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t byDefault;
+        sigemptyset(&byDefault);
+        for (const auto& ending : endings) sigaddset(&byDefault, ending.first);
+        posix_spawnattr_setsigdefault(&attributes, &byDefault);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         pid_t child = 0;
         ASSERT_EQ(
-            posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environment.data()), 0);
+            posix_spawn(&child, program.c_str(), &actions, &attributes, arguments.data(), environment.data()),
+            0);
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
 
         // Once its start line is in the log, the main window is up, and the signal goes.
         const std::string log = dir.File("state/korvane/korvane.log");
