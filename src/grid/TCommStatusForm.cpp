@@ -119,7 +119,18 @@ bool TCommStatusForm::WriteTextFile(const std::string& path, const std::string& 
     // is written as it is.
     const std::string target = MIniStore::FollowLinks(path);
     struct stat status {};
-    const bool replaced = ::stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+    const bool found = ::stat(target.c_str(), &status) == 0;
+    if (!found && errno != ENOENT) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool replaced = !found || S_ISREG(status.st_mode);
+    // A file made read-only is left as it is, as a write into it would be refused: the permission
+    // bits decide, also for a user whom the system would let write anyway.
+    if (found && replaced && ((status.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+        error = "the file is read-only";
+        return false;
+    }
     std::string temporary;
     const int fd = replaced ? TemporaryFile::CreateReplacing(target, ".", temporary)
                             : ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

@@ -11,9 +11,11 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/BaseIniFile.h"
@@ -23,10 +25,13 @@
 #include "grid/TAboutBox.h"
 #include "grid/TAboutLogoForm.h"
 #include "grid/TCommStatusForm.h"
+#include "guisupport/ActiveWindow.h"
+#include "guisupport/Keyboard.h"
 #include "guisupport/ScriptedUi.h"
 #include "support/DeskLocale.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 #include "toolkit/Application.h"
 #include "toolkit/QtText.h"
 
@@ -284,6 +289,73 @@ TEST(CommStatusForm, ASaveCutShortByAFullDiskKeepsTheEarlierFile) {
     EXPECT_EQ(form.ShowModal(), mrCancel);
     EXPECT_EQ(ui.Pending(), 0u);
     EXPECT_EQ(TestTempDir::Read(saved), TCommStatusForm::JoinTexts(log) + "\n");
+}
+
+// A save over a name that is no file it may replace says why and leaves it as it was, with
+// nothing beside it: a file made read-only (also for a user whom the system would let write it),
+// a folder, a link that leads back to itself. Over a link the link stays and the file it leads to is
+// replaced, keeping its permissions.
+TEST(CommStatusForm, ASaveLeavesWhatItMayNotReplaceAndKeepsALink) {
+    namespace fs = std::filesystem;
+    TestTempDir dir;
+    const std::string readOnly = dir.File("read-only.log");
+    TestTempDir::Write(readOnly, "earlier lines\n");
+    fs::permissions(readOnly, fs::perms::owner_read);
+    const std::string folder = dir.File("folder.log");
+    fs::create_directory(folder);
+    const std::string target = dir.File("target.log");
+    TestTempDir::Write(target, "earlier lines\n");
+    const fs::perms targetMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(target, targetMode);
+    const std::string link = dir.File("link.log");
+    fs::create_symlink("target.log", link);
+    const std::string loop = dir.File("loop.log");
+    fs::create_symlink("loop.log", loop);
+    const struct {
+        std::string name;
+        std::string reason;  // empty: saved
+    } saves[] = {
+        {readOnly, "the file is read-only"},
+        {folder, "Is a directory"},
+        {loop, "Too many levels of symbolic links"},
+        {link, ""},
+    };
+    GUIErrorDetailsVector log;
+    log.emplace_back(3, "first line");
+    ScriptedUi ui;
+    TCommStatusForm form(nullptr, log);
+    ui.ExpectModal<TCommStatusForm>([&](TCommStatusForm& f) {
+        Activate(&f);
+        auto* save = f.Control<QPushButton>("SaveToFileButton");
+        for (std::size_t i = 0; i < std::size(saves); ++i) {
+            PlatformKey(f.windowHandle(), Qt::Key_S, Qt::AltModifier, "s");
+            // The button's mnemonic presses it for a moment, then clicks it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !save->isDown(); }, int(TestWaitsLeft().count())));
+        }
+        PlatformKey(f.windowHandle(), Qt::Key_Escape);
+    });
+    for (const auto& save : saves) {
+        ui.ExpectSaveFile(save.name);
+        if (!save.reason.empty())
+            ui.ExpectBox(
+                "Error - Saving Communication Log",
+                "Unable to save the communication log in the file " + save.name + ":\n" + save.reason,
+                BoxIcon::Error, BoxButtons::Ok, mrOk);
+    }
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(ui.Pending(), 0u);
+    EXPECT_EQ(TestTempDir::Read(readOnly), "earlier lines\n");
+    EXPECT_EQ(fs::status(readOnly).permissions(), fs::perms::owner_read);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_symlink(loop));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(TestTempDir::Read(target), "first line\n");
+    EXPECT_EQ(fs::status(target).permissions(), targetMode);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder.log", "link.log", "loop.log", "read-only.log",
+                                               "target.log"}));
 }
 
 // The log is full, so that each line collected pushes the oldest out, and lines are published
