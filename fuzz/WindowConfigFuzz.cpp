@@ -128,13 +128,7 @@ void SaveFilters(const FilterData& filters, BaseIniFile& file) {
     ChunkedKeyList values(file, kSection, "Filter");
     ChunkedKeyList conditions(file, kSection, "FilterCondition");
     ChunkedKeyList deltas(file, kSection, "FilterUseDeltaTime");
-    for (const ColumnFilter& filter : filters) {
-        const WindowConfigText::FilterEntries entries = WindowConfigText::FilterToEntries(filter);
-        for (const std::string& value : entries.ListValues) values.Add(value);
-        deltas.Add(entries.Delta);
-        conditions.Add(entries.Condition);
-        if (!entries.Operands.empty()) values.Add(entries.Operands);
-    }
+    WindowConfigText::AddFilterEntries(filters, values, conditions, deltas);
     values.Save();
     conditions.Save();
     deltas.Save();

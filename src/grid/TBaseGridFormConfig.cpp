@@ -275,13 +275,7 @@ void TBaseGridForm::SaveFilterConfig(BaseIniFile& file) {
     file.WriteString(windowSection_, "FilterSoundAlertFilename", '"' + filters.SoundAlertFilename + '"');
     file.WriteString(windowSection_, "FitlerPopupAlertEnabled", filters.PopupAlertEnabled ? "1" : "0");
     file.WriteString(windowSection_, "FilterPopupAlertMessage", '"' + filters.PopupAlertMessage + '"');
-    for (const ColumnFilter& filter : filters) {
-        const WindowConfigText::FilterEntries entries = WindowConfigText::FilterToEntries(filter);
-        for (const std::string& value : entries.ListValues) values.Add(value);
-        deltas.Add(entries.Delta);
-        conditions.Add(entries.Condition);
-        if (!entries.Operands.empty()) values.Add(entries.Operands);
-    }
+    WindowConfigText::AddFilterEntries(filters, values, conditions, deltas);
     deltas.WriteChunk();
     values.WriteChunk();
     conditions.WriteChunk();

@@ -53,6 +53,17 @@ WindowConfigText::FilterEntries WindowConfigText::FilterToEntries(const ColumnFi
     return entries;
 }
 
+void WindowConfigText::AddFilterEntries(const FilterData& filters, ChunkedKeyList& values,
+                                        ChunkedKeyList& conditions, ChunkedKeyList& deltas) {
+    for (const ColumnFilter& filter : filters) {
+        const FilterEntries entries = FilterToEntries(filter);
+        for (const std::string& value : entries.ListValues) values.Add(value);
+        deltas.Add(entries.Delta);
+        conditions.Add(entries.Condition);
+        if (!entries.Operands.empty()) values.Add(entries.Operands);
+    }
+}
+
 void WindowConfigText::ReadFilters(const Key1ValueDataVector& conditions, const Key1ValueDataVector& values,
                                    const Key1ValueDataVector& deltas,
                                    const std::function<int(const std::string&)>& findField,

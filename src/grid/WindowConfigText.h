@@ -11,6 +11,7 @@
 
 #include "core/Key1ValueData.h"
 #include "core/Key2ValueData.h"
+#include "grid/ChunkedKeyList.h"
 #include "grid/ColumnOption.h"
 #include "store/FilterData.h"
 
@@ -38,6 +39,9 @@ public:
         std::string Delta;
     };
     static FilterEntries FilterToEntries(const ColumnFilter& filter);
+    // Adds the entries of every filter to the three lists, in the order the window saves them.
+    static void AddFilterEntries(const FilterData& filters, ChunkedKeyList& values,
+                                 ChunkedKeyList& conditions, ChunkedKeyList& deltas);
     // Adds the filters of the condition, value and delta-time lists to filters: a condition entry
     // whose code is not a number is passed over, a later one for the same column replaces the
     // earlier, one for a column findField does not know (-1) is dropped; the values go to the
