@@ -375,8 +375,10 @@ bool QtUiHost::ShowProgress(QWidget* owner, const std::string& caption, const st
     }
     // A window that went with its owner stops the work as a Cancel would.
     if (!progress_) return !cancellable;
-    // Work that cannot stop keeps its window up, whatever key or close the user gave it.
+    // Work that cannot stop keeps its window up, whatever key or close the user gave it; work that
+    // can stop stops once its window is hidden, as the program's close ends every modal window.
     if (!cancellable && !progress_->isVisible()) progress_->show();
+    if (cancellable && !progress_->isVisible()) progress_->cancel();
     progress_->setLabelText(ToQt(text));
     progress_->setMaximum(std::max(total, 0));
     progress_->setValue(std::clamp(done, 0, std::max(total, 0)));

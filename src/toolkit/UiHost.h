@@ -87,7 +87,8 @@ public:
     // for a total of 0) and, for work that can stop, a Cancel button. ShowProgress opens it or
     // brings it up to date, and handles the pending window messages meanwhile, so that the windows
     // stay painted; for work that can stop it answers false once the user has cancelled (Cancel,
-    // Escape, the window's close), until CloseProgress takes the window away. One at a time. A
+    // Escape, the window's close) or the window was hidden (the program's close ends every modal
+    // window so), until CloseProgress takes the window away. One at a time. A
     // host without a window of its own only handles the messages.
     virtual bool ShowProgress(QWidget* owner, const std::string& caption, const std::string& text, int done,
                               int total, bool cancellable);

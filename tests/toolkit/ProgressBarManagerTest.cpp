@@ -13,6 +13,7 @@
 #include "guisupport/ScriptedUi.h"
 #include "guisupport/WindowSystem.h"
 #include "support/TestWaits.h"
+#include "toolkit/ModalStack.h"
 #include "toolkit/ProgressBarManager.h"
 #include "toolkit/QtUiHost.h"
 
@@ -97,8 +98,9 @@ private:
 };
 
 // The real progress window: over the other windows, with the steps' text and bar; a window beneath
-// that asks to be painted is painted while the work goes on; each of the user's ways to cancel stops the
-// work at the step that takes it, and the window is gone with its ProgressBarManager.
+// that asks to be painted is painted while the work goes on; each of the user's ways to cancel, and
+// the program's close, stops the work at the step that takes it, and the window is gone with its
+// ProgressBarManager.
 TEST(ProgressBarManager, TheProgressWindowKeepsTheWindowsPaintedAndStopsTheWorkAtItsCancel) {
     const struct {
         const char* name;
@@ -116,6 +118,9 @@ TEST(ProgressBarManager, TheProgressWindowKeepsTheWindowsPaintedAndStopsTheWorkA
          },
          QEvent::MouseButtonRelease},
         {"the close box", [](QProgressDialog& dialog) { QueueClose(dialog.windowHandle()); }, QEvent::Close},
+        // The program's close at a signal (the desktop's logout, Ctrl+C) ends every modal window by
+        // hiding the one on top, as its Cancel would.
+        {"the program's close", [](QProgressDialog&) { ModalStack::Top()->hide(); }, QEvent::Hide},
     };
     // Each step brings the window up to date, taking the window system's events queued since:
     // the cancel arrives at the next one, or a few passes later.
