@@ -1,22 +1,16 @@
 #include "grid/TCommStatusForm.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "core/LogHeader.h"
-#include "core/MIniStore.h"
 #include "core/PathText.h"
-#include "core/TemporaryFile.h"
+#include "core/ReplacedFile.h"
 #include "core/Utf8.h"
 #include "grid/CommLogModel.h"
 #include "toolkit/BusyCursor.h"
@@ -113,54 +107,6 @@ void TCommStatusForm::CopyToClipboardButtonClick() {
     Ui().SetClipboardText(JoinTexts(shown_));
 }
 
-bool TCommStatusForm::WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
-    // A file of that name is replaced whole, once the new one is complete and on the disk, so that a
-    // disk that fills or a crash meanwhile leaves it as it was; whatever else the name is (a device)
-    // is written as it is.
-    const std::string target = MIniStore::FollowLinks(path);
-    struct stat status {};
-    const bool found = ::stat(target.c_str(), &status) == 0;
-    if (!found && errno != ENOENT) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool replaced = !found || S_ISREG(status.st_mode);
-    // A file made read-only is left as it is, as a write into it would be refused: the permission
-    // bits decide, also for a user whom the system would let write anyway.
-    if (found && replaced && ((status.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-        error = "the file is read-only";
-        return false;
-    }
-    std::string temporary;
-    const int fd = replaced ? TemporaryFile::CreateReplacing(target, ".", temporary)
-                            : ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    bool written = done == text.size() && (!replaced || ::fsync(fd) == 0);
-    int failure = written ? 0 : errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        failure = errno;
-    }
-    if (written && replaced && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        written = false;
-        failure = errno;
-    }
-    if (written) return true;
-    error = std::strerror(failure);
-    if (replaced) ::unlink(temporary.c_str());
-    return false;
-}
-
 void TCommStatusForm::SaveToFileButtonClick() {
     FileDialogSpec spec;
     spec.title = "Save Communication Log";
@@ -179,7 +125,7 @@ void TCommStatusForm::SaveToFileButtonClick() {
     bool written = false;
     {
         const BusyCursor busy;
-        written = WriteTextFile(path, text, error);
+        written = ReplacedFile::WriteWhole(path, text, error);
     }
     if (!written)
         Ui().MessageBox(this,

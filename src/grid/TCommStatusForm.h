@@ -24,11 +24,6 @@ public:
     static std::string JoinTexts(const GUIErrorDetailsVector& log);
     void CopyToClipboardButtonClick();
     void SaveToFileButtonClick();
-    // Writes text as the file's whole content: a regular file (or none) through a new file beside it,
-    // which replaces it once complete and on the disk, so that a failure leaves an earlier file as
-    // it was; a file made read-only is left alone ("the file is read-only"); false with the system's
-    // reason otherwise.
-    static bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
     void ClearExitButtonClick();
 
 private:

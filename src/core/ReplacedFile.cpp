@@ -1,0 +1,105 @@
+#include "core/ReplacedFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+#include "core/MIniStore.h"
+#include "core/TemporaryFile.h"
+
+namespace {
+
+// Writes go to the system a part at a time, so that a very large text is no one call.
+constexpr std::size_t kWritePart = std::size_t(1) << 20;
+
+}  // namespace
+
+bool ReplacedFile::Look(const std::string& path, Target& target, std::string& error) {
+    target.path = MIniStore::FollowLinks(path);
+    target.found = ::stat(target.path.c_str(), &target.status) == 0;
+    if (!target.found) {
+        if (errno == ENOENT) return true;
+        error = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(target.status.st_mode)) {
+        error = std::strerror(EISDIR);
+        return false;
+    }
+    if (S_ISREG(target.status.st_mode) &&
+        ((target.status.st_mode & 0222) == 0 || ::access(target.path.c_str(), W_OK) != 0)) {
+        error = "the file is read-only";
+        return false;
+    }
+    return true;
+}
+
+ReplacedFile::ReplacedFile(const std::string& path) {
+    Target target;
+    if (!Look(path, target, error_)) return;
+    target_ = target.path;
+    if (!target.found || S_ISREG(target.status.st_mode)) {
+        fd_ = TemporaryFile::CreateReplacing(target_, ".", temporary_);
+        if (fd_ < 0) temporary_.clear();
+    } else {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    }
+    if (fd_ < 0) Fail(errno);
+}
+
+ReplacedFile::~ReplacedFile() {
+    Discard();
+}
+
+void ReplacedFile::Fail(int reason) {
+    if (error_.empty()) error_ = std::strerror(reason);
+}
+
+void ReplacedFile::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool ReplacedFile::Write(std::string_view text) {
+    if (Failed()) return false;
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd_, text.data(), std::min(kWritePart, text.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // A write that takes nothing without a reason meets a full disk.
+            Fail(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool ReplacedFile::Commit() {
+    if (!Failed()) {
+        const bool replaces = !temporary_.empty();
+        if (replaces && ::fsync(fd_) != 0) Fail(errno);
+        if (::close(fd_) != 0) Fail(errno);
+        fd_ = -1;
+        if (!Failed() && replaces && ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+        if (!Failed()) {
+            temporary_.clear();
+            return true;
+        }
+    }
+    Discard();
+    return false;
+}
+
+bool ReplacedFile::WriteWhole(const std::string& path, std::string_view text, std::string& error) {
+    ReplacedFile file(path);
+    if (file.Write(text) && file.Commit()) return true;
+    error = file.Error();
+    return false;
+}
