@@ -4,9 +4,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -14,12 +11,10 @@
 
 #include "core/MError.h"
 #include "core/PathText.h"
+#include "core/ReplacedFile.h"
 #include "core/ReusedMemory.h"
-#include "core/TemporaryFile.h"
 
 namespace {
-
-constexpr std::size_t kBlock = 1 << 20;
 
 // The writer threads of the process; finished ones are joined as new ones start, the rest when
 // the program ends.
@@ -66,17 +61,6 @@ WriterThreads& Threads() {
     return threads;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, std::min(kBlock, text.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 TExportDataToCSV::TExportDataToCSV(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -91,35 +75,15 @@ void TExportDataToCSV::AddLines(std::string&& lines) {
 }
 
 bool TExportDataToCSV::Execute() {
-    // Made as any file the user makes (0666 less the umask), or with the permissions of the file it
-    // replaces, a file made private staying so.
-    std::string temporary;
-    const int fd = TemporaryFile::CreateReplacing(fileName_, ".", temporary);
-    if (fd < 0) {
-        const char* cause = std::strerror(errno);
-        MLOG(LOG_ERROR, "CSV export: cannot create %s: %s", PathText(fileName_).c_str(), cause);
-        ReusedMemory::KeepText(std::move(lines_));
-        lines_ = std::string();
-        return false;
-    }
-    const bool written = WriteAll(fd, lines_);
-    const int writeError = errno;
+    // As any file the user replaces: a file made read-only is left as it was, a link leads to the
+    // file it names, and a file replaced keeps its permissions.
+    ReplacedFile file(fileName_);
+    const bool written = file.Write(lines_) && file.Commit();
     ReusedMemory::KeepText(std::move(lines_));
     lines_ = std::string();
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        const char* cause = std::strerror(written ? errno : writeError);
-        MLOG(LOG_ERROR, "CSV export: cannot write %s: %s", PathText(fileName_).c_str(), cause);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), fileName_.c_str()) != 0) {
-        const char* cause = std::strerror(errno);
-        MLOG(LOG_ERROR, "CSV export: cannot write %s: %s", PathText(fileName_).c_str(), cause);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    if (!written)
+        MLOG(LOG_ERROR, "CSV export: cannot write %s: %s", PathText(fileName_).c_str(), file.Error().c_str());
+    return written;
 }
 
 void TExportDataToCSV::Start(std::unique_ptr<TExportDataToCSV> writer) {

@@ -2,6 +2,7 @@
 // dialogs answered by the scripted user interface, and the window's close and resize steps.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -45,6 +47,9 @@
 
 #include "DialogControls.h"
 #include "core/BaseIniFile.h"
+#include "core/CalendarConversion.h"
+#include "core/DateTimeText.h"
+#include "core/ProcessClock.h"
 #include "core/UserFolders.h"
 #include "grid/CSVExportManager.h"
 #include "grid/GridWindowFixture.h"
@@ -1034,6 +1039,70 @@ TEST_F(GridTools, TheCsvExportWritesTheDisplayedRowsOfTheVisibleColumns) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0], std::regex("Lots_[0-9]{14}\\.csv"))) << files[0];
     EXPECT_EQ(TestTempDir::Read(dir.File(files[0])), "Id;Amount;\n3;30;\n2;20;\n1;10;\n");
+}
+
+// An export over a file of its name that the user made read-only leaves that file as it was and
+// says why in the log; one over a link writes the file the link leads to, and the link stays. The
+// name holds the second of the export: a file (or link) of it stands for every second the test
+// can run to, so that Ctrl+B meets one of them however slow the machine.
+TEST_F(GridTools, TheCsvExportLeavesAReadOnlyFileAsItWasAndWritesThroughALink) {
+    Open(2);
+    Activate(&area);
+    Grid().setFocus();
+    ResetCurrentTimeCache();
+    const int64_t start = ReadCurrentTime();
+    std::vector<std::string> names;
+    for (int64_t second = 0; second <= kWatchdogEnd.count(); ++second)
+        names.push_back(std::string("Lots_") +
+                        FormatTmCompactDateTime(BreakDownLocalTime(start + second * 1000000000)) + ".csv");
+    const std::string exported = "Id;Name;Amount;\n1;N1;10;\n2;N2;20;\n";
+    const std::string linked = dir.File("linked");
+    std::filesystem::create_directory(linked);
+    const struct {
+        const char* name;
+        bool link;
+    } cases[] = {{"read-only", false}, {"link", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : names) {
+            const std::string file = c.link ? linked + "/" + name : dir.File(name);
+            TestTempDir::Write(file, "mine;\n");
+            ASSERT_EQ(::chmod(file.c_str(), c.link ? 0600 : 0444), 0);
+            if (c.link) std::filesystem::create_symlink(file, dir.File(name));
+        }
+        LogRecorder log;
+        PlatformKey(area.windowHandle(), Qt::Key_B, Qt::ControlModifier);
+        TExportDataToCSV::JoinAll();
+        int written = 0;
+        for (const std::string& name : names) {
+            const std::string file = c.link ? linked + "/" + name : dir.File(name);
+            EXPECT_EQ(std::filesystem::is_symlink(dir.File(name)), c.link) << name;
+            const std::string text = TestTempDir::Read(file);
+            if (text == exported)
+                ++written;
+            else
+                EXPECT_EQ(text, "mine;\n") << name;
+            struct stat status {};
+            ASSERT_EQ(::stat(file.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, c.link ? 0600u : 0444u) << name;
+        }
+        EXPECT_EQ(written, c.link ? 1 : 0);
+        if (!c.link) {
+            EXPECT_TRUE(log.Has(3, "the file is read-only"));
+        }
+        // Nothing else beside them: no temporary left.
+        for (const std::string& folder : {dir.Path(), linked})
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_TRUE(!name.starts_with("Lots") ||
+                            std::find(names.begin(), names.end(), name) != names.end())
+                    << name;
+            }
+        for (const std::string& name : names) {
+            std::filesystem::remove(dir.File(name));
+            if (c.link) std::filesystem::remove(linked + "/" + name);
+        }
+    }
 }
 
 TEST_F(GridTools, TheCsvTitleIsReadAfreshFromTheSettingsFileAndAMissingDirectoryFallsBack) {
