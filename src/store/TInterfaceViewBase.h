@@ -22,15 +22,11 @@
 // one by one: the next sort is a full one.
 //
 // K and R are the key and row types: BaseKey and TInterfaceViewData<T>. GUI thread only.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,8 +35,8 @@
 #include <vector>
 
 #include "core/MError.h"
+#include "core/ReplacedFile.h"
 #include "core/ReusedAllocator.h"
-#include "core/TemporaryFile.h"
 #include "fields/MCSVWriter.h"
 #include "fields/MInterfaceFormat.h"
 #include "store/BaseKey.h"
@@ -269,49 +265,34 @@ public:
         if (ViewRow* row = KeyIndex().Find(key)) Erase(row);
     }
 
-    // Written to a temporary file beside the dump (a new name of its own, made exclusively: see
-    // TemporaryFile) and renamed over it once every write and the close succeeded: a failure (a
-    // full disk) keeps the previous dump and is logged with the system's reason. A new dump is made
-    // as any file the user makes (0666 less the umask); one that replaces another keeps its
-    // permissions.
+    // Written as any file the user replaces (ReplacedFile): into a temporary file beside the dump (a
+    // new name of its own, made exclusively: see TemporaryFile), renamed over it once complete and
+    // on the disk; a failure (a full disk, a dump made read-only) keeps the previous dump and is
+    // logged with the reason. A link leads to the file it names. A new dump is made as any file the
+    // user makes (0666 less the umask); one that replaces another keeps its permissions. The rows
+    // go to the file a part at a time.
     void DumpData() override {
-        std::string temporary;
-        const int fd = TemporaryFile::CreateReplacing(DumpFileName, ".", temporary);
-        std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
-        if (!file) {
-            const int reason = errno;
-            if (fd >= 0) {
-                ::close(fd);
-                std::remove(temporary.c_str());
-            }
-            MLOG(LOG_ERROR, "Dump file '%s' not written (%s): the previous dump is kept",
-                 DumpFileName.c_str(), std::strerror(reason));
-            return;
-        }
-        // The reason of the first failure; 0 while every write succeeded.
-        int reason = 0;
-        const auto put = [&](const std::string& text) {
-            if (reason == 0 && std::fwrite(text.data(), 1, text.size(), file) != text.size()) reason = errno;
-        };
+        constexpr std::size_t kDumpPart = std::size_t(1) << 16;
+        ReplacedFile file(DumpFileName);
+        std::string part;
         std::string line;
         for (const std::string& title : TitleFormat.GetTitles()) line += title + ";";
-        line += "\n";
-        put(line);
+        part = line + "\n";
         MCSVWriter writer(&line, ";");
         AllKeys.ForEach([&](ViewRow* row) {
-            if (reason != 0) return;
+            if (file.Failed()) return;
             T copy(*row->row.GetData());
             writer.ClearOutput();
             copy.FormatObject(writer);
-            line += "\n";
-            put(line);
+            part.append(line).append(1, '\n');
+            if (part.size() >= kDumpPart) {
+                file.Write(part);
+                part.clear();
+            }
         });
-        if (std::fclose(file) != 0 && reason == 0) reason = errno;
-        if (reason == 0 && std::rename(temporary.c_str(), DumpFileName.c_str()) == 0) return;
-        if (reason == 0) reason = errno;
-        std::remove(temporary.c_str());
+        if (file.Write(part) && file.Commit()) return;
         MLOG(LOG_ERROR, "Dump file '%s' not written (%s): the previous dump is kept", DumpFileName.c_str(),
-             std::strerror(reason));
+             file.Error().c_str());
     }
 
     const BaseKey& GetDisplayedKey(int index) const override {

@@ -118,6 +118,39 @@ TEST_F(DumpData, ALinkAtANameKnownAheadIsNotFollowed) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("Trades.dump.tmp")));
 }
 
+// A dump over a file the user made read-only leaves it as it was and says why; over a link the
+// link stays and the file it leads to is written.
+TEST_F(DumpData, ADumpLeavesAReadOnlyFileAndWritesThroughALink) {
+    namespace fs = std::filesystem;
+    TInterfaceView<Trade> view;
+    const Trade first(1, "a", -10);
+    view.UpdateRow(&first);
+    const std::string dump = dir_.File("Trades.dump");
+    const std::string target = dir_.File("kept/Trades.dump");
+    fs::create_directory(dir_.File("kept"));
+    TestTempDir::Write(dump, "earlier\n");
+    ASSERT_EQ(::chmod(dump.c_str(), 0444), 0);
+    {
+        LogRecorder log;
+        view.DumpData();
+        EXPECT_TRUE(log.Has(
+            3, "Dump file 'Trades.dump' not written (the file is read-only): the previous dump is kept"));
+    }
+    EXPECT_EQ(TestTempDir::Read(dump), "earlier\n");
+    EXPECT_EQ(fs::status(dump).permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::remove(dump);
+    TestTempDir::Write(target, "earlier\n");
+    fs::create_symlink("kept/Trades.dump", dump);
+    view.DumpData();
+    EXPECT_TRUE(fs::is_symlink(dump));
+    EXPECT_EQ(TestTempDir::Read(target), "Id;Name;Amount;Price;\n1;a;-10;0;\n");
+    for (const std::string& folder : {dir_.Path(), dir_.File("kept")})
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_TRUE(entry.path().filename() == "Trades.dump" || entry.path().filename() == "kept")
+                << entry.path();
+}
+
 // A dump that replaces another keeps the permissions the earlier one had, whatever the umask: a
 // dump of the firm's accounts that the user made private stays private. A new dump is made as any
 // file the user makes, 0666 less the umask.
