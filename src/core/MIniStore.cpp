@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "core/RegularFile.h"
+#include "core/ReplacedFile.h"
 #include "core/TemporaryFile.h"
 #include "core/Win1252Case.h"
 
@@ -50,19 +51,6 @@ std::string KeyName(std::string_view text) {
     const size_t first = key.find_first_not_of(" \t[;");
     if (first == std::string::npos) return std::string();
     return std::string(TrimBlanks(std::string_view(key).substr(first)));
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -180,21 +168,16 @@ bool MIniStore::SaveTextToFile(const std::string& path, const std::string& text,
         error = "it would be larger than " + RegularFile::BoundText(RegularFile::kSettingsBound);
         return false;
     }
-    const std::string target = FollowLinks(path);
-    struct stat old {};
-    mode_t mode = 0600;
-    if (::stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) {
-            error = S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : RegularFile::NotRegularText(old.st_mode);
-            return false;
-        }
-        // The permission bits decide, also for a user whom the system would let write anyway.
-        if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-            error = "the file is read-only";
-            return false;
-        }
-        mode = old.st_mode & 07777;
+    // Refused as any file the user replaces is, and whatever else than a regular file is there.
+    ReplacedFile::Target found;
+    if (!ReplacedFile::Look(path, found, error)) return false;
+    if (found.found && !S_ISREG(found.status.st_mode)) {
+        error = RegularFile::NotRegularText(found.status.st_mode);
+        return false;
     }
+    const std::string& target = found.path;
+    // A new file is private: it may hold the encryption key.
+    const mode_t mode = found.found ? found.status.st_mode & 07777 : 0600;
     RemoveTemporaries(target);
     std::string temporary;
     const int fd = TemporaryFile::Create(target, ".tmp-", 0600, temporary);
@@ -202,8 +185,9 @@ bool MIniStore::SaveTextToFile(const std::string& path, const std::string& text,
         error = std::strerror(errno);
         return false;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    int failure = ok ? 0 : errno;
+    int failure = ::fchmod(fd, mode) == 0 ? ReplacedFile::WriteAll(fd, text) : errno;
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+    bool ok = failure == 0;
     if (::close(fd) != 0 && ok) {
         ok = false;
         failure = errno;

@@ -66,19 +66,21 @@ void ReplacedFile::Discard() {
     temporary_.clear();
 }
 
-bool ReplacedFile::Write(std::string_view text) {
-    if (Failed()) return false;
+int ReplacedFile::WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
-        const ssize_t n = ::write(fd_, text.data(), std::min(kWritePart, text.size()));
+        const ssize_t n = ::write(fd, text.data(), std::min(kWritePart, text.size()));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            // A write that takes nothing without a reason meets a full disk.
-            Fail(n < 0 ? errno : ENOSPC);
-            return false;
-        }
+        // A write that takes nothing without a reason meets a full disk.
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
         text.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return 0;
+}
+
+bool ReplacedFile::Write(std::string_view text) {
+    if (Failed()) return false;
+    if (const int reason = WriteAll(fd_, text)) Fail(reason);
+    return !Failed();
 }
 
 bool ReplacedFile::Commit() {

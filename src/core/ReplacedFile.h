@@ -41,6 +41,9 @@ public:
 
     // A whole text into path: true when it is in place, else false and the reason.
     static bool WriteWhole(const std::string& path, std::string_view text, std::string& error);
+    // Writes all of text to fd, a part at a time (a write that a signal interrupts is retried): 0, or
+    // the failure's errno (ENOSPC for a write that took nothing).
+    static int WriteAll(int fd, std::string_view text);
 
 private:
     void Fail(int reason);

@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "core/MError.h"
-#include "core/MIniStore.h"
 #include "core/PathText.h"
+#include "core/ReplacedFile.h"
 #include "core/TemporaryFile.h"
 #include "toolkit/QtText.h"
 #include "toolkit/QueueJob.h"
@@ -58,34 +58,18 @@ PrintSpool::~PrintSpool() {
 void PrintSpool::BesideFile() {
     if (printer_.outputFormat() != QPrinter::PdfFormat || printer_.outputFileName().isEmpty()) return;
     named_ = printer_.outputFileName();
-    const std::string target = MIniStore::FollowLinks(PathFromQt(named_));
-    struct stat old {};
-    mode_t mode = 0666;  // as any file the user makes, less the umask
-    if (::stat(target.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) {
-            refusal_ = std::strerror(EISDIR);
-            return;
-        }
-        if (!S_ISREG(old.st_mode)) return;
-        // The permission bits decide, also for a user whom the system would let write anyway.
-        if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-            refusal_ = "the file is read-only";
-            return;
-        }
-        mode = old.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        refusal_ = std::strerror(errno);
-        return;
-    }
-    fd_ = TemporaryFile::Create(target, ".", mode, temporary_);
+    ReplacedFile::Target target;
+    if (!ReplacedFile::Look(PathFromQt(named_), target, refusal_)) return;
+    // Whatever else than a regular file the name is (a device), Qt writes as it is.
+    if (target.found && !S_ISREG(target.status.st_mode)) return;
+    // The new file keeps the permissions of the one it replaces.
+    fd_ = TemporaryFile::CreateReplacing(target.path, ".", temporary_);
     if (fd_ < 0) {
         refusal_ = std::strerror(errno);
         temporary_.clear();
         return;
     }
-    // The new file keeps the permissions of the one it replaces.
-    if (S_ISREG(old.st_mode)) (void)::fchmod(fd_, mode);
-    target_ = target;
+    target_ = target.path;
     printer_.setOutputFileName(PathToQt(temporary_));
 }
 

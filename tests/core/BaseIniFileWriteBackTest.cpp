@@ -634,6 +634,21 @@ TEST_F(BaseIniFileWriteBack, AFileWithoutWritePermissionIsNotRewritten) {
     }
 }
 
+// A link that leads back to itself is no file to write: it is left as it is, and the line says why.
+TEST_F(BaseIniFileWriteBack, ALinkLeadingBackToItselfIsLeftAsItIs) {
+    const std::string loop = dir.File("loop.ini");
+    std::filesystem::create_symlink("loop.ini", loop);
+    LogRecorder log;
+    {
+        BaseIniFile ini(loop);
+        ini.WriteString("Config", "EncryptionKey", "changed");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(loop));
+    EXPECT_EQ(std::filesystem::read_symlink(loop), "loop.ini");
+    EXPECT_TRUE(
+        log.Has(LOG_ERROR, "Unable to write the file " + loop + ": Too many levels of symbolic links"));
+}
+
 TEST_F(BaseIniFileWriteBack, AWriteThatWouldPassTheReadBoundKeepsTheFileAsItWas) {
     // "[Config]\nBig=", the value and its line feed; the write adds "A=1\n".
     const std::size_t fits = RegularFile::kSettingsBound - 18;
