@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "client/ImportLogError.h"
 #include "core/MError.h"
@@ -150,9 +152,11 @@ bool TWaitProgressForm::AppendToResultLog(const std::vector<std::string>& lines)
         "\n" + std::string(79, '=') + "\n" + ImportLogError::kExecutionReportHeading + "\n\n";
     for (const std::string& line : lines) report += line + "\n";
     const bool written = std::fwrite(report.data(), 1, report.size(), file) == report.size();
+    int reason = written ? 0 : errno;
     const bool closed = std::fclose(file) == 0;
+    if (!closed && reason == 0) reason = errno;
     if (written && closed) return true;
-    MLOG(LOG_ERROR, "Execution report not written to the log file '%s'",
-         PathText(resultLogFileName_).c_str());
+    MLOG(LOG_ERROR, "Execution report not written to the log file '%s': %s",
+         PathText(resultLogFileName_).c_str(), std::strerror(reason));
     return false;
 }

@@ -7,12 +7,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/MError.h"
 #include "core/MException.h"
 #include "core/PathText.h"
 #include "core/RegularFile.h"
+
+namespace {
+
+// The reason of the first write that failed, of each import log that met one, until it is closed.
+// GUI thread only, as the imports.
+std::unordered_map<const std::FILE*, int>& FirstFailures() {
+    static std::unordered_map<const std::FILE*, int> failures;
+    return failures;
+}
+
+}  // namespace
 
 CommandCSVData::CommandCSVData() = default;
 
@@ -121,12 +134,15 @@ void CommandCSVData::WriteImportSummary(std::FILE* log, int32_t imported, bool h
     if (!log) return;
     const int32_t h = header ? 1 : 0;
     const int32_t records = GetRecordCount();
-    std::fprintf(log, "\n\nImport summary ...\n\n");
     // An empty file (not even its header) counts no line, never a wrapped number.
-    std::fprintf(log, "Numbers of lines processed: %d\n", std::max(DataLineCounter - h, 0));
-    std::fprintf(log, "Number of lines imported: %d\n", imported);
-    std::fprintf(log, "Number of syntax errors: %d\n", DataLineCounter - records);
-    std::fprintf(log, "Number of business errors: %d\n", std::max(records - imported - h, 0));
+    WriteImportLogText(
+        log,
+        "\n\nImport summary ...\n\n"
+        "Numbers of lines processed: " +
+            std::to_string(std::max(DataLineCounter - h, 0)) +
+            "\nNumber of lines imported: " + std::to_string(imported) +
+            "\nNumber of syntax errors: " + std::to_string(DataLineCounter - records) +
+            "\nNumber of business errors: " + std::to_string(std::max(records - imported - h, 0)) + "\n");
 }
 
 std::FILE* CommandCSVData::OpenImportLog(const std::string& fileName, bool append) {
@@ -148,18 +164,28 @@ std::FILE* CommandCSVData::OpenImportLog(const std::string& fileName, bool appen
 
 bool CommandCSVData::CloseImportLog(std::FILE* log, const std::string& fileName) {
     if (!log) return false;
+    // The reason of the write that failed first: the system's error is gone by the close.
+    int reason = 0;
+    if (const auto failed = FirstFailures().find(log); failed != FirstFailures().end()) {
+        reason = failed->second;
+        FirstFailures().erase(failed);
+    }
     const bool written = std::ferror(log) == 0;
     const bool closed = std::fclose(log) == 0;
+    if (!closed && reason == 0) reason = errno;
     if (written && closed) return true;
-    MLOG(LOG_ERROR, "Import log '%s' not written completely: the import fails", PathText(fileName).c_str());
+    MLOG(LOG_ERROR, "Import log '%s' not written completely (%s): the import fails",
+         PathText(fileName).c_str(), std::strerror(reason != 0 ? reason : EIO));
     return false;
 }
 
 void CommandCSVData::WriteImportLogText(std::FILE* log, const std::string& text) {
     if (!log) return;
-    const bool failedBefore = std::ferror(log) != 0;
-    if (std::fwrite(text.data(), 1, text.size(), log) != text.size() && !failedBefore)
-        MLOG(LOG_ERROR, "Import log line not written: %s", text.c_str());
+    if (std::fwrite(text.data(), 1, text.size(), log) == text.size()) return;
+    const int reason = errno;
+    // The first line lost is said, with its reason, which the close says again.
+    if (FirstFailures().emplace(log, reason).second)
+        MLOG(LOG_ERROR, "Import log line not written (%s): %s", std::strerror(reason), text.c_str());
 }
 
 void CommandCSVData::WriteImportNotSent(std::FILE* log, const std::string& reason) {

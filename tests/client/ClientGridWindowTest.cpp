@@ -2,14 +2,18 @@
 // session, workspace entries, the working directory and the import logs.
 #include <QMenu>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "ClientGridFixture.h"
 #include "client/TWaitProgressForm.h"
 #include "core/BaseIniFile.h"
 #include "grid/BusinessObjectGrid.h"
 #include "grid/TExportDataToCSV.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestTempDir.h"
 #include "toolkit/Action.h"
 #include "toolkit/QtText.h"
@@ -309,7 +313,8 @@ TEST_F(ClientGridWindowTest, TheGridToolsWorkUnchangedOnAClientWindow) {
 }
 
 // A full disk (the device that answers every write with "no space"): the first lost line is
-// logged once, and closing the log reports the failure so that the import fails.
+// logged once with the system's reason, and closing the log reports the failure with the reason of
+// that first write, whatever was done since, so that the import fails.
 TEST_F(ClientGridWindowTest, ImportLogOnAFullDiskReportsFailure) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
     std::FILE* file = std::fopen("/dev/full", "w");
@@ -317,19 +322,22 @@ TEST_F(ClientGridWindowTest, ImportLogOnAFullDiskReportsFailure) {
     std::setvbuf(file, nullptr, _IONBF, 0);  // each line reaches the device at once
     for (int line = 1; line <= 300; ++line)
         TKVNGrid::WriteImportLogLine(file, "Position", line, "Bad quantity");
+    errno = 0;
     EXPECT_FALSE(TKVNGrid::CloseImportLog(file, "/dev/full"));
-    session->CollectErrors();
-    std::size_t lost = 0;
-    std::size_t failed = 0;
-    for (const auto& entry : session->GetErrorDetails()) {
-        const std::string text = entry.GetText();
-        lost += text.find("Import log line not written") != std::string::npos;
-        failed +=
-            entry.GetLevel() == LOG_ERROR &&
-            text.find("Import log '/dev/full' not written completely: the import fails") != std::string::npos;
-    }
-    EXPECT_EQ(lost, 1u);
-    EXPECT_EQ(failed, 1u);
+    // The lines said from here on.
+    const auto said = [&](const std::string& wanted) {
+        session->CollectErrors();
+        std::size_t count = 0;
+        for (const auto& entry : session->GetErrorDetails())
+            count += entry.GetLevel() == LOG_ERROR &&
+                     std::string(entry.GetText()).find(wanted) != std::string::npos;
+        return count;
+    };
+    EXPECT_EQ(said("Import log line not written"), 1u);
+    EXPECT_EQ(said("Import log line not written (No space left on device): 1;Position;Bad quantity;"), 1u);
+    EXPECT_EQ(
+        said("Import log '/dev/full' not written completely (No space left on device): the import fails"),
+        1u);
 
     // A log written whole closes as such.
     const std::string path = dir.File("import.log");
@@ -343,4 +351,11 @@ TEST_F(ClientGridWindowTest, ImportLogOnAFullDiskReportsFailure) {
     EXPECT_FALSE(form.AppendToResultLog({"1003;Unknown account;New position;"}));
     form.SetResultLogFileName(path);
     EXPECT_TRUE(form.AppendToResultLog({"1003;Unknown account;New position;"}));
+    // One that the disk takes only in part (a file-size limit stands in for a full disk) says why.
+    {
+        const ScopedFileSizeLimit limit(TestTempDir::Read(path).size() + 100);
+        EXPECT_FALSE(
+            form.AppendToResultLog(std::vector<std::string>(300, "1003;Unknown account;New position;")));
+    }
+    EXPECT_EQ(said("Execution report not written to the log file '" + path + "': File too large"), 1u);
 }
