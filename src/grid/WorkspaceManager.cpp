@@ -13,8 +13,8 @@
 #include "core/BaseIniFile.h"
 #include "core/IniFileLocation.h"
 #include "core/MError.h"
-#include "core/MIniStore.h"
 #include "core/PathText.h"
+#include "core/ReplacedFile.h"
 #include "core/TemporaryFile.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/FileDialogSpec.h"
@@ -177,11 +177,19 @@ bool WorkspaceManager::SaveWindowAsFile() {
 
 bool WorkspaceManager::WriteReplacing(const std::string& fileName,
                                       const std::function<void(BaseIniFile&)>& write) {
-    const std::string target = MIniStore::FollowLinks(fileName);
+    ReplacedFile::Target found;
+    std::string refusal;
+    ReplacedFile::Look(fileName, found, refusal);
+    const std::string& target = found.path;
     if (const std::string admin = AdministratorsFileAt(target); !admin.empty()) {
         MLOG(LOG_ERROR,
              "Unable to write the file %s: the file is read-only: it is the administrator's settings file %s",
              PathText(fileName).c_str(), PathText(admin).c_str());
+        return false;
+    }
+    // A file made read-only, a folder: refused as any file the user replaces.
+    if (!refusal.empty()) {
+        MLOG(LOG_ERROR, "Unable to write the file %s: %s", PathText(fileName).c_str(), refusal.c_str());
         return false;
     }
     std::string temporary;
@@ -192,8 +200,7 @@ bool WorkspaceManager::WriteReplacing(const std::string& fileName,
         return false;
     }
     // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    if (found.found && S_ISREG(found.status.st_mode)) ::fchmod(fd, found.status.st_mode & 07777);
     ::close(fd);
 
     bool written = false;

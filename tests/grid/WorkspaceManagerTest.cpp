@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/BaseIniFile.h"
+#include "core/MError.h"
 #include "core/MIniStore.h"
 #include "grid/WorkspaceManager.h"
 #include "guisupport/ScriptedUi.h"
@@ -307,26 +308,41 @@ TEST_F(WorkspaceManagerTest, ConfirmSaveChangesSavesGoesOnOrStops) {
     EXPECT_NE(TestTempDir::Read(saved).find("Title=Accounts"), std::string::npos);
 }
 
-// Targets that cannot be written, even by root: an existing directory, and a path under a
-// regular file.
+// Targets that cannot be written, even by root: an existing directory, a path under a regular
+// file, and a file that the user made read-only (kept as it was).
 TEST_F(WorkspaceManagerTest, AFailedSaveKeepsTheOldFileTheNameAndTheModifiedFlag) {
     ScriptedUi ui;
     for (const char* extension : {"wrk", "cfg"}) {
         std::filesystem::create_directory(dir.File("directory.") + extension);
         TestTempDir::Write(dir.File("directory.") + extension + "/inside", "x");
+        TestTempDir::Write(dir.File("read-only.") + extension, "[Mine]\nKey=1\n");
+        std::filesystem::permissions(dir.File("read-only.") + extension, std::filesystem::perms::owner_read);
     }
     const std::vector<std::string> before = Listing();
 
     workspace.LoadWorkspace(b);
     AddWindow("Accounts");
-    for (const std::string& base : {dir.File("directory"), a + "/under"}) {
+    // Each with the line that says why, naming the file the user chose.
+    const struct {
+        std::string base;
+        std::string reason;
+    } targets[] = {
+        {dir.File("directory"), "Is a directory"},
+        {a + "/under", "Not a directory"},
+        {dir.File("read-only"), "the file is read-only"},
+    };
+    for (const auto& [base, reason] : targets) {
         SCOPED_TRACE(base);
         const std::string target = base + ".wrk";
         workspace.SetModified();
         ui.ExpectSaveFile(target).ExpectBox("Error - Saving Workspace",
                                             "Unable to overwrite the workspace file!\n", BoxIcon::Error,
                                             BoxButtons::Ok, mrOk);
-        EXPECT_FALSE(workspace.SaveAs());
+        {
+            LogRecorder log;
+            EXPECT_FALSE(workspace.SaveAs());
+            EXPECT_TRUE(log.Has(LOG_ERROR, "Unable to write the file " + target + ": " + reason));
+        }
         EXPECT_EQ(workspace.GetFileName(), b);
         EXPECT_TRUE(workspace.IsModified());
 
@@ -348,8 +364,12 @@ TEST_F(WorkspaceManagerTest, AFailedSaveKeepsTheOldFileTheNameAndTheModifiedFlag
                        BoxIcon::Error, BoxButtons::Ok, mrOk);
         EXPECT_FALSE(workspace.SaveWindowAsFile());
     }
-    for (const char* extension : {"wrk", "cfg"})
+    for (const char* extension : {"wrk", "cfg"}) {
         EXPECT_EQ(TestTempDir::Read(dir.File("directory.") + extension + "/inside"), "x");
+        EXPECT_EQ(TestTempDir::Read(dir.File("read-only.") + extension), "[Mine]\nKey=1\n");
+        EXPECT_EQ(std::filesystem::status(dir.File("read-only.") + extension).permissions(),
+                  std::filesystem::perms::owner_read);
+    }
     EXPECT_EQ(TestTempDir::Read(a), kNoWindows);
     EXPECT_EQ(Listing(), before);
 }
