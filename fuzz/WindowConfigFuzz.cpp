@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to a grid window's loading of its settings section as the program meets
 // them: the bytes are the lines of one window's section of a workspace file (hand-edited, or
-// written by another version), read through the chunked lists the window reads (sort, column
-// options, hidden columns, the three filter lists, the export schedule) and the window's other
-// filter keys, into the settings of a positions view over a few fixed rows; the filters and the
+// written by another version), read by the window's own reading of its section (the sort, the
+// column options, the hidden columns, the filter lists and keys, the export schedule), into the
+// settings of a positions view over a few fixed rows; the filters and the
 // sort are then applied to those rows as the view does. Checks that the column order the saved
 // options give is one the view takes (every column once, the row-number column first) and is
 // loaded again as it is from what a save of it writes, that the displayed rows are rows of the
@@ -19,10 +19,11 @@
 
 #include "FuzzInputFile.h"
 #include "core/BaseIniFile.h"
+#include "core/Key1ValueData.h"
 #include "fields/MInterfaceFormat.h"
 #include "grid/ChunkedKeyList.h"
 #include "grid/ColumnOption.h"
-#include "grid/DecimalText.h"
+#include "grid/WindowConfig.h"
 #include "grid/WindowConfigText.h"
 #include "store/FilterData.h"
 #include "store/KB_Position.h"
@@ -37,7 +38,6 @@ void Check(bool condition) {
 
 constexpr const char* kSection = "Window";
 constexpr const char* kEntryEnd = WindowConfigText::kEntryEnd;
-constexpr const char* kValueEntryEnd = WindowConfigText::kValueEntryEnd;
 constexpr const char* kOpener = WindowConfigText::kOpener;
 constexpr const char* kCloser = WindowConfigText::kCloser;
 constexpr int32_t kDefaultWidth = 64;
@@ -82,45 +82,10 @@ std::vector<KB_Position> MakeRows() {
     return rows;
 }
 
-// What a window's loading reads from its section.
-struct Loaded {
-    std::vector<SortSelectionData> sort;
-    ColumnOptionMap columns;
-    std::vector<std::string> columnNames;
-    KeyDataVector hidden;
-    bool negation = false;
-    FilterData filters;
-    KeyDataVector schedule;
-};
-
-void ReadFilterLists(BaseIniFile& file, const InterfaceView& view, FilterData& filters) {
-    WindowConfigText::ReadFilters(
-        ChunkedKeyList(file, kSection, "FilterCondition").ReadKey1ValueList(kEntryEnd, kOpener, kCloser),
-        ChunkedKeyList(file, kSection, "Filter").ReadKey1ValueList(kValueEntryEnd, kOpener, kCloser),
-        ChunkedKeyList(file, kSection, "FilterUseDeltaTime")
-            .ReadKey1ValueList(kValueEntryEnd, kOpener, kCloser),
-        [&](const std::string& name) { return view.FindField(name); }, filters);
-}
-
-Loaded Load(BaseIniFile& file, const InterfaceView& view) {
-    Loaded loaded;
-    for (const Key1ValueData& entry :
-         ChunkedKeyList(file, kSection, "Sort").ReadKey1ValueList(kEntryEnd, kOpener, kCloser))
-        loaded.sort.emplace_back(entry.Key, entry.Value == "1");
-    WindowConfigText::ReadColumnOptions(
-        ChunkedKeyList(file, kSection, "ColumnOptions").ReadKey2ValueList(kEntryEnd, kOpener, ",", kCloser),
-        kDefaultWidth, loaded.columns, loaded.columnNames);
-    loaded.hidden = ChunkedKeyList(file, kSection, "HiddenColumns").ReadKeyList(kEntryEnd);
-    const std::string negation = file.ReadString(kSection, "FilterNegation", "0");
-    int32_t negated = 0;
-    loaded.negation = !negation.empty() && ParseDecimalText(negation, negated) && negated != 0;
-    loaded.filters.SoundAlertFilename =
-        WindowConfigText::Unquoted(file.ReadString(kSection, "FilterSoundAlertFilename", ""));
-    loaded.filters.PopupAlertMessage =
-        WindowConfigText::Unquoted(file.ReadString(kSection, "FilterPopupAlertMessage", ""));
-    ReadFilterLists(file, view, loaded.filters);
-    loaded.schedule = ChunkedKeyList(file, kSection, "CSVExportSchedule").ReadKeyList(kEntryEnd);
-    return loaded;
+// What a window's loading reads from the section of file.
+WindowConfig Load(BaseIniFile& file, const InterfaceView& view) {
+    return WindowConfig::Read(
+        file, kSection, [&](const std::string& name) { return view.FindField(name); }, kDefaultWidth);
 }
 
 // The filters written as the window saves them, into a file of their own.
@@ -179,13 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TInterfaceView<KB_Position> view;
     for (const KB_Position& row : rows) view.UpdateRow(&row);
-    Loaded loaded = Load(file, view);
+    WindowConfig loaded = Load(file, view);
 
     // The column order: a permutation of the screen columns with the row numbers first, which the
     // view takes as it is.
     const std::vector<std::string> titles = view.GetTitleList();
     const std::vector<int32_t> order =
-        WindowConfigText::ColumnOrder(titles, loaded.columns, loaded.columnNames, view.GetColumnCount());
+        WindowConfigText::ColumnOrder(titles, loaded.Columns, loaded.ColumnNames, view.GetColumnCount());
     Check(static_cast<int>(order.size()) == view.GetColumnCount());
     std::vector<bool> seen(order.size(), false);
     for (const int32_t column : order) {
@@ -195,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(order.front() == 0);
     view.SetColumnOrder(order.data(), static_cast<int>(order.size()));
     Check(view.ColumnOrder == order);
-    for (const auto& [name, option] : loaded.columns) Check(option.Width >= 0 && option.Width <= 4096);
+    for (const auto& [name, option] : loaded.Columns) Check(option.Width >= 0 && option.Width <= 4096);
     // Saved as the window saves it (each field at its screen column) and loaded again, the order
     // stays.
     ColumnOptionMap placed;
@@ -205,23 +170,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(WindowConfigText::ColumnOrder(titles, placed, titles, view.GetColumnCount()) == order);
 
     // The filters and the sort on the rows.
-    view.GetFilter() = loaded.filters;
-    view.SetFilterNegation(loaded.negation);
-    view.SetSortCriteria(loaded.sort);
+    view.GetFilter() = loaded.Filters;
+    view.SetFilterNegation(loaded.Negation);
+    view.SetSortCriteria(loaded.Sort);
     // The criteria left, on fields of the view, are saved and read back as they are.
     BaseIniFile saved("");
     ChunkedKeyList sort(saved, kSection, "Sort");
-    for (const SortSelectionData& criterion : loaded.sort) {
+    for (const SortSelectionData& criterion : loaded.Sort) {
         Check(view.FindField(criterion.Column) >= 0);
         sort.Add(WindowConfigText::Entry(criterion.Column, criterion.Ascending ? "1" : "0"));
     }
     sort.Save();
     const Key1ValueDataVector sortAgain =
         ChunkedKeyList(saved, kSection, "Sort").ReadKey1ValueList(kEntryEnd, kOpener, kCloser);
-    Check(sortAgain.size() == loaded.sort.size());
+    Check(sortAgain.size() == loaded.Sort.size());
     for (std::size_t i = 0; i < sortAgain.size(); ++i)
-        Check(sortAgain[i].Key == loaded.sort[i].Column &&
-              (sortAgain[i].Value == "1") == loaded.sort[i].Ascending);
+        Check(sortAgain[i].Key == loaded.Sort[i].Column &&
+              (sortAgain[i].Value == "1") == loaded.Sort[i].Ascending);
     view.ApplyFilter();
     view.SortRows();
     const std::vector<int32_t> shown = Shown(view);
@@ -242,8 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Saved and read again, the filters are the same and show the same rows.
     SaveFilters(view.GetFilter(), saved);
-    FilterData again;
-    ReadFilterLists(saved, view, again);
+    const FilterData again = Load(saved, view).Filters;
     Check(again.size() == view.GetFilter().size());
     bool sameTexts = true;
     bool delta = false;

@@ -49,6 +49,7 @@ class QMdiArea;
 class QMenu;
 class QPrinter;
 class TitleManager;
+class WindowConfig;
 struct CanvasRect;
 
 class TBaseGridForm : public MdiForm {
@@ -249,17 +250,17 @@ public:
     void InitWindowConfig();
     void LoadWindowConfig();
     void LoadGridOptions();
-    void LoadSortConfig();
-    void LoadColumnOptions();
+    void LoadSortConfig(const WindowConfig& config);
+    void LoadColumnOptions(const WindowConfig& config);
     // Sets the view's column order from saved positions: saved columns by ascending position
     // (after closing the gaps of columns the view no longer has; ties in field order), then the
     // columns without a position in field order.
     void ApplyColumnOrder(const ColumnOptionMap& saved, const std::vector<std::string>& savedNames);
-    void LoadHiddenColumns();
-    void LoadFilterConfig();
+    void LoadHiddenColumns(const WindowConfig& config);
+    void LoadFilterConfig(const WindowConfig& config);
     void LoadDynamicFilterConfig();
     void LoadWindowTitle();
-    void LoadExportSchedule();
+    void LoadExportSchedule(const WindowConfig& config);
     // The full save, into the window section.
     void SaveWindowConfig(BaseIniFile& file);
     // The data save, into a new section whose name it returns.

@@ -7,6 +7,7 @@
 #include "grid/DecimalText.h"
 #include "grid/DynamicLinkRegistry.h"
 #include "grid/TBaseGridForm.h"
+#include "grid/WindowConfig.h"
 #include "grid/WindowConfigText.h"
 #include "store/FilterData.h"
 #include "store/InterfaceView.h"
@@ -23,9 +24,6 @@ std::string TBaseGridForm::GetConfigSection() {
 namespace {
 
 constexpr const char* kEntryEnd = WindowConfigText::kEntryEnd;
-constexpr const char* kValueEntryEnd = WindowConfigText::kValueEntryEnd;
-constexpr const char* kOpener = WindowConfigText::kOpener;
-constexpr const char* kCloser = WindowConfigText::kCloser;
 
 // Swaps the window's current section for the time of a save.
 class SectionSwitch {
@@ -55,14 +53,18 @@ void TBaseGridForm::InitWindowConfig() {
 void TBaseGridForm::LoadWindowConfig() {
     SetRowHeaderWidth();
     LoadGridOptions();
-    LoadSortConfig();
-    LoadColumnOptions();
-    LoadHiddenColumns();
-    LoadFilterConfig();
+    const WindowConfig config = WindowConfig::Read(
+        *settingsFile_, GetConfigSection(),
+        [this](const std::string& name) { return view_ ? view_->FindField(name) : -1; },
+        BusinessObjectGrid::kDefaultColWidth);
+    LoadSortConfig(config);
+    LoadColumnOptions(config);
+    LoadHiddenColumns(config);
+    LoadFilterConfig(config);
     LoadDynamicFilterConfig();
     LoadWindowTitle();
     LoadWindowPosition();
-    LoadExportSchedule();
+    LoadExportSchedule(config);
 }
 
 void TBaseGridForm::LoadGridOptions() {
@@ -70,12 +72,9 @@ void TBaseGridForm::LoadGridOptions() {
     ApplyGridOptions();
 }
 
-void TBaseGridForm::LoadSortConfig() {
+void TBaseGridForm::LoadSortConfig(const WindowConfig& config) {
     if (!view_) return;
-    SortCriteria.clear();
-    const ChunkedKeyList list(*settingsFile_, GetConfigSection(), "Sort");
-    for (const Key1ValueData& entry : list.ReadKey1ValueList(kEntryEnd, kOpener, kCloser))
-        SortCriteria.emplace_back(entry.Key, entry.Value == "1");
+    SortCriteria = config.Sort;
     if (SortCriteria.empty()) return;
     view_->SetSortCriteria(SortCriteria);
     // Only the criteria on columns the view has remain: with none, no sort is active (and none is
@@ -83,15 +82,11 @@ void TBaseGridForm::LoadSortConfig() {
     SortActive = !SortCriteria.empty();
 }
 
-void TBaseGridForm::LoadColumnOptions() {
+void TBaseGridForm::LoadColumnOptions(const WindowConfig& config) {
     if (!view_) return;
-    ColumnOptionMap saved;
-    std::vector<std::string> names;
-    const ChunkedKeyList list(*settingsFile_, GetConfigSection(), "ColumnOptions");
-    WindowConfigText::ReadColumnOptions(list.ReadKey2ValueList(kEntryEnd, kOpener, ",", kCloser),
-                                        BusinessObjectGrid::kDefaultColWidth, saved, names);
+    const ColumnOptionMap& saved = config.Columns;
     if (saved.empty()) return;
-    ApplyColumnOrder(saved, names);
+    ApplyColumnOrder(saved, config.ColumnNames);
     const TitleVisibilityMap& visibility = view_->GetTitleVisibility();
     for (const std::string& name : view_->GetTitleList()) {
         const auto option = saved.find(name);
@@ -115,41 +110,21 @@ void TBaseGridForm::ApplyColumnOrder(const ColumnOptionMap& saved,
     view_->SetColumnOrder(order.data(), static_cast<int>(order.size()));
 }
 
-void TBaseGridForm::LoadHiddenColumns() {
+void TBaseGridForm::LoadHiddenColumns(const WindowConfig& config) {
     if (!view_) return;
     TitleVisibilityMap& visibility = view_->GetTitleVisibility();
     for (auto& [name, visible] : visibility) visible = true;
-    const ChunkedKeyList list(*settingsFile_, GetConfigSection(), "HiddenColumns");
-    for (const KeyData& entry : list.ReadKeyList(kEntryEnd)) {
+    for (const KeyData& entry : config.Hidden) {
         const auto flag = visibility.find(entry.Key);
         if (flag != visibility.end()) flag->second = false;
     }
     ApplyColumnVisibility(visibility);
 }
 
-void TBaseGridForm::LoadFilterConfig() {
+void TBaseGridForm::LoadFilterConfig(const WindowConfig& config) {
     if (!view_) return;
-    const std::string section = GetConfigSection();
-    BaseIniFile& file = *settingsFile_;
-    FilterData& filters = view_->GetFilter();
-    filters.clear();
-
-    const std::string negation = file.ReadString(section, "FilterNegation", "0");
-    int32_t negated = 0;
-    view_->SetFilterNegation(!negation.empty() && ParseDecimalText(negation, negated) && negated != 0);
-    filters.SoundAlertEnabled = file.ReadString(section, "FilterSoundAlertEnabled", "0") == "1";
-    filters.SoundAlertFilename =
-        WindowConfigText::Unquoted(file.ReadString(section, "FilterSoundAlertFilename", ""));
-    filters.PopupAlertEnabled = file.ReadString(section, "FitlerPopupAlertEnabled", "0") == "1";
-    filters.PopupAlertMessage =
-        WindowConfigText::Unquoted(file.ReadString(section, "FilterPopupAlertMessage", ""));
-
-    WindowConfigText::ReadFilters(
-        ChunkedKeyList(file, section, "FilterCondition").ReadKey1ValueList(kEntryEnd, kOpener, kCloser),
-        ChunkedKeyList(file, section, "Filter").ReadKey1ValueList(kValueEntryEnd, kOpener, kCloser),
-        ChunkedKeyList(file, section, "FilterUseDeltaTime")
-            .ReadKey1ValueList(kValueEntryEnd, kOpener, kCloser),
-        [this](const std::string& name) { return view_->FindField(name); }, filters);
+    view_->SetFilterNegation(config.Negation);
+    view_->GetFilter() = config.Filters;
 }
 
 void TBaseGridForm::LoadDynamicFilterConfig() {
@@ -205,10 +180,9 @@ void TBaseGridForm::LoadWindowPosition() {
     frame->resize(values[3], frame->height());
 }
 
-void TBaseGridForm::LoadExportSchedule() {
+void TBaseGridForm::LoadExportSchedule(const WindowConfig& config) {
     ExportSchedule.clear();
-    const ChunkedKeyList list(*settingsFile_, GetConfigSection(), "CSVExportSchedule");
-    for (const KeyData& entry : list.ReadKeyList(kEntryEnd)) ExportSchedule.insert(entry.Key);
+    for (const KeyData& entry : config.Schedule) ExportSchedule.insert(entry.Key);
 }
 
 void TBaseGridForm::SaveWindowConfig(BaseIniFile& file) {
