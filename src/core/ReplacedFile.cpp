@@ -46,7 +46,10 @@ ReplacedFile::ReplacedFile(const std::string& path) {
         fd_ = TemporaryFile::CreateReplacing(target_, ".", temporary_);
         if (fd_ < 0) temporary_.clear();
     } else {
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        // A named pipe that no program reads is refused at once ("No such device or address"),
+        // never waited on; once open, the writes wait as on any file.
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     }
     if (fd_ < 0) Fail(errno);
 }

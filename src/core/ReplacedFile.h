@@ -6,8 +6,9 @@
 // that is not there, is written into a new file beside it with its permissions
 // (TemporaryFile::CreateReplacing), which Commit syncs to the disk, closes and renames over it, so
 // that a full disk or a crash meanwhile leaves the earlier file as it was; whatever else the name is
-// (a device) is written in place. After any failure the temporary is removed and Error gives the
-// first failure's reason, the system's text. One object per write, on one thread; Qt-free.
+// (a device, a named pipe that a program reads) is written in place, a pipe that none reads refused
+// at once. After any failure the temporary is removed and Error gives the first failure's reason,
+// the system's text. One object per write, on one thread; Qt-free.
 #include <sys/stat.h>
 
 #include <string>

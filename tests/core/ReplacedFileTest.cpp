@@ -1,15 +1,23 @@
 // A file replaced whole: the parts written reach it only at the commit, the first failure's reason
 // is the one given, and nothing is left beside the target whatever failed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ReplacedFile.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/TestTempDir.h"
+#include "support/TestWaits.h"
 
 namespace {
 
@@ -78,6 +86,63 @@ TEST(ReplacedFile, TheFirstFailuresReasonIsGivenAndNothingIsLeftBeside) {
     }
     EXPECT_EQ(TestTempDir::Read(name), "earlier\n");
     EXPECT_EQ(EntriesOf(dir.Path()), std::vector<std::string>{"report.csv"});
+}
+
+// Whether thread tid of this process sleeps in an open: the system's call it waits in, which its
+// syscall file gives as a number ("running" while it runs).
+bool SleepsInOpen(pid_t tid) {
+    std::ifstream state("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long call = -1;
+    return static_cast<bool>(state >> call) && call == SYS_openat;
+}
+
+// A named pipe is written as it is while a program reads it; one that no program reads is refused
+// at once with the system's reason, never waited on: an export's writer thread would wait without
+// end (and the program's end with it), a dump would freeze its window. The write runs on a thread
+// of its own so that a wait in its open is seen as soon as it begins; a reader then sets it free.
+TEST(ReplacedFile, ANamedPipeIsWrittenWhileReadAndRefusedAtOnceWithoutAReader) {
+    TestTempDir dir;
+    const std::string pipe = dir.File("report.csv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        bool read;
+        bool written;
+        std::string reason;
+    } cases[] = {
+        {"a pipe that a program reads", true, true, ""},
+        {"a pipe that no program reads", false, false, "No such device or address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int reader = c.read ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        ASSERT_EQ(reader < 0, !c.read);
+        std::atomic<pid_t> writer{0};
+        std::atomic<bool> done{false};
+        bool written = false;
+        std::string error;
+        std::thread thread([&] {
+            writer = ::gettid();
+            written = ReplacedFile::WriteWhole(pipe, "A;\n", error);
+            done = true;
+        });
+        bool waited = false;
+        const auto end = TestWaitsEnd();
+        while (!done && !waited && std::chrono::steady_clock::now() < end) {
+            waited = writer != 0 && SleepsInOpen(writer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!done && reader < 0) reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        thread.join();
+        EXPECT_FALSE(waited) << "the write waited in its open for a reader of the pipe";
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(error, c.reason);
+        char bytes[8] = {};
+        const ssize_t got = reader < 0 ? -1 : ::read(reader, bytes, sizeof bytes);
+        EXPECT_EQ(std::string(bytes, got > 0 ? std::size_t(got) : 0), c.written ? "A;\n" : "");
+        if (reader >= 0) ::close(reader);
+        EXPECT_EQ(EntriesOf(dir.Path()), std::vector<std::string>{"report.csv"});
+    }
 }
 
 }  // namespace
