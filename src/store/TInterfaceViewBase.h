@@ -22,11 +22,16 @@
 // one by one: the next sort is a full one.
 //
 // K and R are the key and row types: BaseKey and TInterfaceViewData<T>. GUI thread only.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -268,11 +273,19 @@ public:
     // Written as any file the user replaces (ReplacedFile): into a temporary file beside the dump (a
     // new name of its own, made exclusively: see TemporaryFile), renamed over it once complete and
     // on the disk; a failure (a full disk, a dump made read-only) keeps the previous dump and is
-    // logged with the reason. A link leads to the file it names. A new dump is made as any file the
-    // user makes (0666 less the umask); one that replaces another keeps its permissions. The rows
-    // go to the file a part at a time.
+    // logged with the reason. A link leads to the file it names, when it is the user's own or the
+    // directory owner's: the dump goes to the current directory, which others may write too, and a
+    // link that another put at its name is not followed ("Permission denied"), as the system follows
+    // none such in a directory that all may write. A new dump is made as any file the user makes
+    // (0666 less the umask); one that replaces another keeps its permissions. The rows go to the
+    // file a part at a time.
     void DumpData() override {
         constexpr std::size_t kDumpPart = std::size_t(1) << 16;
+        if (!LinkOfTheUserOrNone(DumpFileName)) {
+            MLOG(LOG_ERROR, "Dump file '%s' not written (%s): the previous dump is kept",
+                 DumpFileName.c_str(), std::strerror(EACCES));
+            return;
+        }
         ReplacedFile file(DumpFileName);
         std::string part;
         std::string line;
@@ -393,6 +406,18 @@ protected:
     RowList SortBuffer;
 
 private:
+    // Whether name is no link, or one of the user or of the owner of its directory.
+    static bool LinkOfTheUserOrNone(const std::string& name) {
+        struct stat entry {};
+        if (::lstat(name.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode) || entry.st_uid == ::geteuid())
+            return true;
+        const std::size_t slash = name.rfind('/');
+        const std::string directory =
+            slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
+        struct stat owner {};
+        return ::stat(directory.c_str(), &owner) == 0 && owner.st_uid == entry.st_uid;
+    }
+
     static constexpr int kMaxPlacedKey = 64;              // the widest sort key a placed row is compared by
     static constexpr std::size_t kKeptOutOfPlace = 4096;  // the out-of-place list's capacity kept, and
                                                           // the rows it lists at least

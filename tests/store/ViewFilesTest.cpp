@@ -118,6 +118,31 @@ TEST_F(DumpData, ALinkAtANameKnownAheadIsNotFollowed) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("Trades.dump.tmp")));
 }
 
+// The dump's own name is as well known ahead: a link at it that another user put in the current
+// directory (neither the user's nor the directory owner's) is not followed, as the system follows
+// none such in a directory that all may write; the file it leads to stays as it was, and the line
+// says why. Only the superuser can give a link to another user.
+TEST_F(DumpData, ALinkOfAnotherUserAtTheDumpsNameIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+    const std::string kept = dir_.File("Korvane.ini");
+    TestTempDir::Write(kept, "[Config]\nEncryptionKey=0123456789abcdef\n");
+    const std::string dump = dir_.File("Trades.dump");
+    std::filesystem::create_symlink(kept, dump);
+    ASSERT_EQ(::lchown(dump.c_str(), 65534, 65534), 0);
+    TInterfaceView<Trade> view;
+    const Trade first(1, "a", -10);
+    view.UpdateRow(&first);
+    LogRecorder log;
+    view.DumpData();
+    EXPECT_EQ(TestTempDir::Read(kept), "[Config]\nEncryptionKey=0123456789abcdef\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dump));
+    EXPECT_TRUE(
+        log.Has(3, "Dump file 'Trades.dump' not written (Permission denied): the previous dump is kept"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+        EXPECT_TRUE(entry.path().filename() == "Trades.dump" || entry.path().filename() == "Korvane.ini")
+            << entry.path();
+}
+
 // A dump over a file the user made read-only leaves it as it was and says why; over a link the
 // link stays and the file it leads to is written.
 TEST_F(DumpData, ADumpLeavesAReadOnlyFileAndWritesThroughALink) {
