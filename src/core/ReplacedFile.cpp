@@ -38,7 +38,21 @@ bool ReplacedFile::Look(const std::string& path, Target& target, std::string& er
     return true;
 }
 
-ReplacedFile::ReplacedFile(const std::string& path) {
+bool ReplacedFile::OwnLinkOrNone(const std::string& name) {
+    struct stat entry {};
+    if (::lstat(name.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode) || entry.st_uid == ::geteuid())
+        return true;
+    const std::size_t slash = name.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
+    struct stat owner {};
+    return ::stat(directory.c_str(), &owner) == 0 && owner.st_uid == entry.st_uid;
+}
+
+ReplacedFile::ReplacedFile(const std::string& path, Links links) {
+    if (links == Links::OwnOnly && !OwnLinkOrNone(path)) {
+        Fail(EACCES);
+        return;
+    }
     Target target;
     if (!Look(path, target, error_)) return;
     target_ = target.path;

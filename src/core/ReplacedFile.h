@@ -25,8 +25,14 @@ public:
     };
     static bool Look(const std::string& path, Target& target, std::string& error);
 
+    // How a link at the name is taken: as any (a name the user chose), or only when it is the
+    // user's own or the owner's of its directory (a name known ahead, as an export's or a dump's,
+    // in a directory that others may write too): another's is refused ("Permission denied"), as the
+    // system follows none such in a directory that all may write.
+    enum class Links { Any, OwnOnly };
+
     // Looks at path and opens where its text goes; Failed and Error say a refusal.
-    explicit ReplacedFile(const std::string& path);
+    explicit ReplacedFile(const std::string& path, Links links = Links::Any);
     // A temporary not committed is removed.
     ~ReplacedFile();
     ReplacedFile(const ReplacedFile&) = delete;
@@ -47,6 +53,8 @@ public:
     static int WriteAll(int fd, std::string_view text);
 
 private:
+    // Whether name is no link, or one of the user or of the owner of its directory.
+    static bool OwnLinkOrNone(const std::string& name);
     void Fail(int reason);
     void Discard();
 

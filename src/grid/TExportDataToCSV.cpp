@@ -76,8 +76,9 @@ void TExportDataToCSV::AddLines(std::string&& lines) {
 
 bool TExportDataToCSV::Execute() {
     // As any file the user replaces: a file made read-only is left as it was, a link leads to the
-    // file it names, and a file replaced keeps its permissions.
-    ReplacedFile file(fileName_);
+    // file it names, and a file replaced keeps its permissions. The name is known ahead (it holds
+    // the second), so a link that another put at it is not followed.
+    ReplacedFile file(fileName_, ReplacedFile::Links::OwnOnly);
     const bool written = file.Write(lines_) && file.Commit();
     ReusedMemory::KeepText(std::move(lines_));
     lines_ = std::string();

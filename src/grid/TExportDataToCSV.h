@@ -7,7 +7,8 @@
 // The file is replaced as any file the user replaces (ReplacedFile): written under a temporary name
 // beside it and renamed into place when complete and on the disk, so a reader never sees a partial
 // file and two writers of one name never mix their bytes (the later rename wins); a file made
-// read-only is left as it was, and a link leads to the file it names. The temporary name keeps
+// read-only is left as it was, and a link leads to the file it names (one that another user put at
+// the name, known ahead, is not followed). The temporary name keeps
 // within the system's limit on a name whatever the length of the final one, and the file is made
 // with the user's umask applied. A failure is logged at level 3 with the file name and the reason,
 // and leaves no file behind.

@@ -22,16 +22,11 @@
 // one by one: the next sort is a full one.
 //
 // K and R are the key and row types: BaseKey and TInterfaceViewData<T>. GUI thread only.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -281,12 +276,7 @@ public:
     // file a part at a time.
     void DumpData() override {
         constexpr std::size_t kDumpPart = std::size_t(1) << 16;
-        if (!LinkOfTheUserOrNone(DumpFileName)) {
-            MLOG(LOG_ERROR, "Dump file '%s' not written (%s): the previous dump is kept",
-                 DumpFileName.c_str(), std::strerror(EACCES));
-            return;
-        }
-        ReplacedFile file(DumpFileName);
+        ReplacedFile file(DumpFileName, ReplacedFile::Links::OwnOnly);
         std::string part;
         std::string line;
         for (const std::string& title : TitleFormat.GetTitles()) line += title + ";";
@@ -406,18 +396,6 @@ protected:
     RowList SortBuffer;
 
 private:
-    // Whether name is no link, or one of the user or of the owner of its directory.
-    static bool LinkOfTheUserOrNone(const std::string& name) {
-        struct stat entry {};
-        if (::lstat(name.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode) || entry.st_uid == ::geteuid())
-            return true;
-        const std::size_t slash = name.rfind('/');
-        const std::string directory =
-            slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
-        struct stat owner {};
-        return ::stat(directory.c_str(), &owner) == 0 && owner.st_uid == entry.st_uid;
-    }
-
     static constexpr int kMaxPlacedKey = 64;              // the widest sort key a placed row is compared by
     static constexpr std::size_t kKeptOutOfPlace = 4096;  // the out-of-place list's capacity kept, and
                                                           // the rows it lists at least

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -1042,9 +1043,11 @@ TEST_F(GridTools, TheCsvExportWritesTheDisplayedRowsOfTheVisibleColumns) {
 }
 
 // An export over a file of its name that the user made read-only leaves that file as it was and
-// says why in the log; one over a link writes the file the link leads to, and the link stays. The
-// name holds the second of the export: a file (or link) of it stands for every second the test
-// can run to, so that Ctrl+B meets one of them however slow the machine.
+// says why in the log; one over the user's link writes the file the link leads to, and the link
+// stays; a link that another user put at the name (known ahead: it holds the second) is not
+// followed, the file it leads to left as it was. The name holds the second of the export: a file
+// (or link) of it stands for every second the test can run to, so that Ctrl+B meets one of them
+// however slow the machine. Only the superuser can give a link to another user.
 TEST_F(GridTools, TheCsvExportLeavesAReadOnlyFileAsItWasAndWritesThroughALink) {
     Open(2);
     Activate(&area);
@@ -1058,25 +1061,34 @@ TEST_F(GridTools, TheCsvExportLeavesAReadOnlyFileAsItWasAndWritesThroughALink) {
     const std::string exported = "Id;Name;Amount;\n1;N1;10;\n2;N2;20;\n";
     const std::string linked = dir.File("linked");
     std::filesystem::create_directory(linked);
+    enum class Kind { ReadOnly, OwnLink, AnothersLink };
     const struct {
         const char* name;
-        bool link;
-    } cases[] = {{"read-only", false}, {"link", true}};
+        Kind kind;
+        const char* refusal;  // in the log; none when the file is written
+    } cases[] = {{"read-only", Kind::ReadOnly, "the file is read-only"},
+                 {"link", Kind::OwnLink, nullptr},
+                 {"another user's link", Kind::AnothersLink, "Permission denied"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.kind == Kind::AnothersLink && ::geteuid() != 0) continue;
+        const bool link = c.kind != Kind::ReadOnly;
         for (const std::string& name : names) {
-            const std::string file = c.link ? linked + "/" + name : dir.File(name);
+            const std::string file = link ? linked + "/" + name : dir.File(name);
             TestTempDir::Write(file, "mine;\n");
-            ASSERT_EQ(::chmod(file.c_str(), c.link ? 0600 : 0444), 0);
-            if (c.link) std::filesystem::create_symlink(file, dir.File(name));
+            ASSERT_EQ(::chmod(file.c_str(), link ? 0600 : 0444), 0);
+            if (link) std::filesystem::create_symlink(file, dir.File(name));
+            if (c.kind == Kind::AnothersLink) {
+                ASSERT_EQ(::lchown(dir.File(name).c_str(), 65534, 65534), 0);
+            }
         }
         LogRecorder log;
         PlatformKey(area.windowHandle(), Qt::Key_B, Qt::ControlModifier);
         TExportDataToCSV::JoinAll();
         int written = 0;
         for (const std::string& name : names) {
-            const std::string file = c.link ? linked + "/" + name : dir.File(name);
-            EXPECT_EQ(std::filesystem::is_symlink(dir.File(name)), c.link) << name;
+            const std::string file = link ? linked + "/" + name : dir.File(name);
+            EXPECT_EQ(std::filesystem::is_symlink(dir.File(name)), link) << name;
             const std::string text = TestTempDir::Read(file);
             if (text == exported)
                 ++written;
@@ -1084,11 +1096,11 @@ TEST_F(GridTools, TheCsvExportLeavesAReadOnlyFileAsItWasAndWritesThroughALink) {
                 EXPECT_EQ(text, "mine;\n") << name;
             struct stat status {};
             ASSERT_EQ(::stat(file.c_str(), &status), 0);
-            EXPECT_EQ(status.st_mode & 07777, c.link ? 0600u : 0444u) << name;
+            EXPECT_EQ(status.st_mode & 07777, link ? 0600u : 0444u) << name;
         }
-        EXPECT_EQ(written, c.link ? 1 : 0);
-        if (!c.link) {
-            EXPECT_TRUE(log.Has(3, "the file is read-only"));
+        EXPECT_EQ(written, c.refusal ? 0 : 1);
+        if (c.refusal) {
+            EXPECT_TRUE(log.Has(3, c.refusal));
         }
         // Nothing else beside them: no temporary left.
         for (const std::string& folder : {dir.Path(), linked})
@@ -1100,7 +1112,7 @@ TEST_F(GridTools, TheCsvExportLeavesAReadOnlyFileAsItWasAndWritesThroughALink) {
             }
         for (const std::string& name : names) {
             std::filesystem::remove(dir.File(name));
-            if (c.link) std::filesystem::remove(linked + "/" + name);
+            if (link) std::filesystem::remove(linked + "/" + name);
         }
     }
 }
