@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMetaObject>
 #include <QTimer>
 #include <QtGlobal>
 #include <csignal>
@@ -27,6 +28,7 @@
 #include "fields/MTTimePoint.h"
 #include "net/SocketLibrary.h"
 #include "session/EventManager.h"
+#include "toolkit/DesktopLogout.h"
 #include "toolkit/TerminationSignals.h"
 
 ClientProgram::ClientProgram() : ClientProgram(GetLocalHostName(false)) {}
@@ -118,6 +120,18 @@ int ClientProgram::Run(const ProgramOptions& options) {
         else if (earlySignal.empty())
             earlySignal = name;
     });
+    // The desktop's logout asks what the close would ask before it, and its end closes the window
+    // asking nothing, once the manager's call has returned: a posted call, which the session's pump
+    // does not hold back (a close asked while it runs ends its work as a signal's does).
+    const DesktopLogout logout([&window] { return window && window->HasCloseQuestion(); },
+                               [&window] { return !window || window->AskBeforeLogout(); },
+                               [&window] {
+                                   if (!window || window->IsClosing()) return false;
+                                   TMainForm* form = window;
+                                   QMetaObject::invokeMethod(
+                                       form, [form] { form->CloseAtSessionEnd(); }, Qt::QueuedConnection);
+                                   return true;
+                               });
     SetIniFileForRun(options.ConfigFile());
     EventManager::SetServerListsForRun(options.HostNameList(), options.PortList());
     std::string settingsFile;

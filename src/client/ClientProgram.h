@@ -8,7 +8,9 @@
 // line's settings file and servers for the run, opens the log file, shows the main window and runs
 // the loop until that window has closed; the window is freed when the loop has ended. A SIGTERM,
 // SIGHUP or SIGINT while the window is open closes it as a close does (TMainForm::CloseForSignal), and the
-// run ends as after any close. Destroying the object switches logging off.
+// run ends as after any close. The desktop's logout (DesktopLogout) asks what the close would ask
+// before it, and may be cancelled there; its end closes the window asking nothing
+// (TMainForm::CloseAtSessionEnd). Destroying the object switches logging off.
 //
 // The log file ($XDG_STATE_HOME/korvane/korvane.log, see RotatingLogFile), in UTF-8, begins each
 // run with a line naming the version, the settings file and the platform (LogHeader, which also

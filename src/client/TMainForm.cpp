@@ -406,8 +406,26 @@ void TMainForm::FormResize() {
 
 void TMainForm::CloseForSignal(const std::string& name) {
     if (closing_ || !closeSignal_.empty()) return;
-    closeSignal_ = name;
     MLOG(LOG_INFO, "%s received: the program closes", name.c_str());
+    CloseAskingNothing(name);
+}
+
+bool TMainForm::HasCloseQuestion() const {
+    return !closing_ && closeSignal_.empty() && workspace_->IsModified();
+}
+
+bool TMainForm::AskBeforeLogout() {
+    return !HasCloseQuestion() || FormCloseQuery();
+}
+
+void TMainForm::CloseAtSessionEnd() {
+    if (closing_ || !closeSignal_.empty()) return;
+    MLOG(LOG_INFO, "The desktop session ends: the program closes");
+    CloseAskingNothing("the desktop session's end");
+}
+
+void TMainForm::CloseAskingNothing(const std::string& reason) {
+    closeSignal_ = reason;
     CloseWhenNoModalRuns();
 }
 

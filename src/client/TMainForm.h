@@ -111,6 +111,13 @@ public:
     // user's does; a modified workspace is left unsaved and a settings write that fails is logged
     // rather than shown. A signal during the close changes nothing.
     void CloseForSignal(const std::string& name);
+    // The desktop's logout (DesktopLogout): before it, what the close would ask is asked (the
+    // modified workspace's box; HasCloseQuestion tells whether there is any), false when the user
+    // cancels, which cancels the logout; at the session's end the window closes as at a signal,
+    // asking nothing, for the desktop no longer waits for an answer.
+    bool HasCloseQuestion() const;
+    bool AskBeforeLogout();
+    void CloseAtSessionEnd();
 
     // Status panel 1's text for the four digits of days to expiry.
     static std::string PasswordExpiryText(const std::string& days);
@@ -305,6 +312,8 @@ private:
     // The close of a signal: ends the innermost modal window and comes back a moment later, until
     // none runs, then closes the window.
     void CloseWhenNoModalRuns();
+    // The close for a signal or the session's end, for what ends the program.
+    void CloseAskingNothing(const std::string& reason);
     // The place, size and maximised state kept in the settings (MainWindowPlace), where the window
     // opens, fitted into the screens; the default place stays when none is kept.
     void RestorePlace();
@@ -382,7 +391,8 @@ private:
     char workspaceUserType_ = ' ';
     bool pumpNext_ = true;
     bool closing_ = false;
-    // A signal asked for the close (CloseForSignal).
+    // A signal, or the desktop session's end, asked for the close (CloseForSignal,
+    // CloseAtSessionEnd): what ends the program.
     std::string closeSignal_;
     // The window was shown: its place at the close is where the user left it.
     bool shown_ = false;

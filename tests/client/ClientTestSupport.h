@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,6 +48,15 @@ inline constexpr const char* kAccountFileHeader =
 // A file of the client tests' data directory.
 inline std::string DataFile(const std::string& name) {
     return std::string(KORVANE_TEST_DATA) + "/" + name;
+}
+
+// The last line of a text, without its line end: a log's end.
+inline std::string LastLine(const std::string& text) {
+    const std::size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const std::size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 // Runs the event loop (timers included) until done answers true or the wait ended; whether it did.

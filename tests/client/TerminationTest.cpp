@@ -38,18 +38,6 @@ extern char** environ;
 
 using namespace std::chrono_literals;
 
-namespace {
-
-std::string LastLine(const std::string& text) {
-    const std::size_t end = text.find_last_not_of('\n');
-    if (end == std::string::npos) return {};
-    const std::size_t start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1,
-                       end - (start == std::string::npos ? 0 : start + 1) + 1);
-}
-
-}  // namespace
-
 // The signal while a user is logged in: the TD on the wire before the program ends, the place of
 // the main window written into the settings, the signal and the end in the log.
 TEST(TerminationFreshProcess, ASigtermLogsOutWritesTheSettingsAndEndsTheLog) {
