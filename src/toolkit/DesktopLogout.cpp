@@ -13,6 +13,12 @@ DesktopLogout::DesktopLogout(std::function<bool()> needsAsking, std::function<bo
     connect(
         qApp, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager& manager) { CommitData(manager); }, Qt::DirectConnection);
+    // The program keeps nothing for the session to start it again with: the desktop does not start
+    // it at the next login (Qt's own hint would have it started again whenever it ran at the save).
+    connect(
+        qApp, &QGuiApplication::saveStateRequest, this,
+        [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); },
+        Qt::DirectConnection);
     qApp->installEventFilter(this);
 }
 
@@ -21,6 +27,8 @@ DesktopLogout::~DesktopLogout() {
 }
 
 void DesktopLogout::CommitData(QSessionManager& manager) {
+    // A save of the session's files alone comes here without the state's save.
+    manager.setRestartHint(QSessionManager::RestartNever);
     // Nothing to ask: the manager's turn to ask the user is not asked for.
     if (!needsAsking_()) return;
     // Waits for the manager's turn; false when it lets no program ask the user. The turn ends

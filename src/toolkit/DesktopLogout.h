@@ -8,7 +8,9 @@
 // manager's last word, asked while the program runs: nothing of the program's own asks Qt to quit)
 // is handed to onEnd, which closes the program asking nothing and answers true; when it answers
 // false (the program already closes) the quit goes on as Qt's own. A save asked without the user
-// (a checkpoint) asks and changes nothing. One object at a time, GUI thread.
+// (a checkpoint) asks and changes nothing. The desktop is told never to start the program again with
+// the session (at its next login), as nothing of it is kept for that. One object at a time, GUI
+// thread.
 #include <QObject>
 #include <functional>
 

@@ -146,6 +146,8 @@ public:
 
     // What the client said ("InteractRequest", ...) and what it was asked ("> Die", ...), in order.
     std::vector<std::string> events;
+    // The last RestartStyleHint the client set (-1: none).
+    int restartHint = -1;
 
 private:
     void Accept(IceListenObj listener) {
@@ -229,11 +231,20 @@ private:
                                            that->Drop();
                                        },
                                        self};
-        callbacks->set_properties = {[](SmsConn, SmPointer, int count, SmProp** properties) {
-                                         for (int i = 0; i < count; ++i) SmFreeProperty(properties[i]);
-                                         std::free(properties);
-                                     },
-                                     self};
+        callbacks->set_properties = {
+            [](SmsConn, SmPointer manager, int count, SmProp** properties) {
+                auto* that = static_cast<LogoutSessionManager*>(manager);
+                for (int i = 0; i < count; ++i) {
+                    const SmProp& property = *properties[i];
+                    // A CARD8, its first byte.
+                    if (std::string(property.name) == SmRestartStyleHint && property.num_vals > 0 &&
+                        property.vals[0].length > 0)
+                        that->restartHint = static_cast<const unsigned char*>(property.vals[0].value)[0];
+                    SmFreeProperty(properties[i]);
+                }
+                std::free(properties);
+            },
+            self};
         callbacks->delete_properties = {[](SmsConn, SmPointer, int count, char** names) {
                                             for (int i = 0; i < count; ++i) std::free(names[i]);
                                             std::free(names);
@@ -373,6 +384,7 @@ TEST(DesktopLogoutFreshProcess, TheLogoutAsksAsTheCloseDoesAndTheEndAsksNothing)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.answer);
         manager.events.clear();
+        manager.restartHint = -1;
         const std::string ready = dir.File("ready-" + test.answer);
         QProcess again;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -420,6 +432,8 @@ TEST(DesktopLogoutFreshProcess, TheLogoutAsksAsTheCloseDoesAndTheEndAsksNothing)
         const std::string output = again.readAll().toStdString();
         ASSERT_TRUE(readied) << output;
         EXPECT_EQ(manager.events, test.expected) << output;
+        // Not started again at the next login.
+        EXPECT_EQ(manager.restartHint, SmRestartNever);
         EXPECT_EQ(again.exitStatus(), QProcess::NormalExit) << output;
         EXPECT_EQ(again.exitCode(), 0) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
