@@ -8,6 +8,7 @@
 #include "fields/WindowTools.h"
 #include "session/KVNEventManager.h"
 #include "store/CommandCSVData.h"
+#include "store/WorkTick.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ bool AccountImporter::Refuse(std::FILE* log) {
 bool AccountImporter::ValidateRecords(TCommandCSVData<AccountImport>& data, std::FILE* log) {
     const int32_t records = data.GetRecordCount();
     for (int32_t i = 1; i < records; ++i) {
+        WorkTick::Row();
         Brae_AN_AccountEntry entry;
         const std::string failed = CheckRow(data.Records[static_cast<std::size_t>(i)], entry);
         if (!failed.empty()) {

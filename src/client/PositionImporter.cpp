@@ -7,6 +7,7 @@
 #include "fields/WindowTools.h"
 #include "grid/DateValidator.h"
 #include "session/KVNEventManager.h"
+#include "store/WorkTick.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ bool PositionImporter::SendRecords(TCommandCSVData<PositionImport>& data, std::F
     sent_ = 0;
     const int32_t records = data.GetRecordCount();
     for (int32_t index = 2; index <= records; ++index) {
+        WorkTick::Row();
         Brae_PN_PositionEntry entry;
         const std::string reason = CheckRow(data.Records[static_cast<std::size_t>(index - 1)], entry);
         if (!reason.empty()) {

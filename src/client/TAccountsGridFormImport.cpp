@@ -16,8 +16,10 @@ bool TAccountsGridForm::RunAccountImport(const std::string& fileName, CommandCSV
     const std::string what = "Account Import - " + PathText(fileName);
     if (RefuseImportUntilReady(what)) return false;
     AccountImporter importer(*Session());
-    const bool result =
-        importer.Run(fileName, ImportLogFileName(), static_cast<TCommandCSVData<AccountImport>&>(data));
+    const bool result = RunUnderImportProgress(fileName, [&] {
+        return importer.Run(fileName, ImportLogFileName(),
+                            static_cast<TCommandCSVData<AccountImport>&>(data));
+    });
     ImportCounter = importer.Imported();
     // A refused import has its own box, and no pending-operations dialog follows it.
     ImportRefused = importer.Refused();

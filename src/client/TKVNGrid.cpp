@@ -11,11 +11,14 @@
 #include "core/PathText.h"
 #include "core/UserFolders.h"
 #include "grid/BusinessObjectGrid.h"
+#include "grid/GridStep.h"
 #include "grid/TitleManager.h"
 #include "session/KVNEventManager.h"
 #include "store/CommandCSVData.h"
 #include "store/InterfaceView.h"
+#include "store/WorkTick.h"
 #include "toolkit/Action.h"
+#include "toolkit/ProgressBarManager.h"
 #include "toolkit/UiHost.h"
 
 namespace {
@@ -256,6 +259,14 @@ bool TKVNGrid::MakeImportLogFileName(const std::string& fileName) {
     const std::string date = LocalTimeText("%Y%m%d");
     importLogFileName_ = directory + base + "_" + date + "_" + time + ".log";
     return true;
+}
+
+bool TKVNGrid::RunUnderImportProgress(const std::string& fileName, const std::function<bool()>& steps) {
+    ProgressBarManager progress(this, "Importing", std::string(), 0, GridStep::kShowAfter, false);
+    const std::string name = PathText(std::filesystem::path(fileName).filename().string());
+    progress.SetText([&name](int) { return "Importing " + name; });
+    const WorkTick::Scope tick([&progress] { progress.Step(0); });
+    return steps();
 }
 
 bool TKVNGrid::RefuseImportUntilReady(const std::string& what) {

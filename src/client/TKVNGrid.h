@@ -10,6 +10,7 @@
 // only take effect once it is built.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +106,11 @@ public:
     // the window says what was not sent and offers the login, and ImportRefused is set, so that
     // no other box follows. Whether it was refused.
     bool RefuseImportUntilReady(const std::string& what);
+    // Runs an import's reading, row checks and sends (steps) under the program's progress window
+    // over this window, "Importing" and the file's name, once they have run a moment (ticked by
+    // WorkTick as the lines are read and the rows checked), the windows painted meanwhile. The
+    // rows sent stay sent, so it has no Cancel. Gives the steps' result.
+    bool RunUnderImportProgress(const std::string& fileName, const std::function<bool()>& steps);
     const std::string& ImportLogFileName() const { return importLogFileName_; }
     const std::string& SettingsFilePath() const { return settingsFilePath_; }
     TWaitProgressForm* PendingOperationsForm() const { return waitForm_; }

@@ -16,6 +16,7 @@
 #include "store/CommandCSVData.h"
 #include "store/KB_Position.h"
 #include "store/SharedRecord.h"
+#include "store/TCommandCSVData.h"
 #include "store/TInterfaceView.h"
 #include "toolkit/Action.h"
 #include "toolkit/UiHost.h"
@@ -52,6 +53,11 @@ bool TPositionsGridForm::CanImport() {
 }
 
 bool TPositionsGridForm::ImportData(const std::string& fileName) {
+    TCommandCSVData<PositionImport> data;
+    return RunPositionImport(fileName, data);
+}
+
+bool TPositionsGridForm::RunPositionImport(const std::string& fileName, CommandCSVData& data) {
     ImportCounter = 0;
     ImportRefused = false;
     if (!MakeImportLogFileName(fileName)) return false;
@@ -62,11 +68,13 @@ bool TPositionsGridForm::ImportData(const std::string& fileName) {
         MLOG(LOG_ERROR, "Unable to create log file: '%s'", PathText(ImportLogFileName()).c_str());
         return false;
     }
-    TCommandCSVData<PositionImport> data;
+    auto& rows = static_cast<TCommandCSVData<PositionImport>&>(data);
     bool loaded = true;
     const std::optional<bool> result = CommandCSVData::RunImportSteps(log, [&] {
-        loaded = PositionImporter::Load(data, fileName, log);
-        return loaded && ValidateImportRecord(data, log, fileName);
+        return RunUnderImportProgress(fileName, [&] {
+            loaded = PositionImporter::Load(rows, fileName, log);
+            return loaded && ValidateImportRecord(data, log, fileName);
+        });
     });
     if (!loaded) {
         CloseImportLog(log, ImportLogFileName());

@@ -22,6 +22,8 @@ public:
     void DeleteRecord(int row) override;
     void DeleteAllDisplayed() override;
     bool ValidateImportRecord(CommandCSVData& data, std::FILE* log, const std::string& fileName) override;
+    // The import of fileName read into data (a TCommandCSVData<PositionImport>).
+    bool RunPositionImport(const std::string& fileName, CommandCSVData& data);
 
 private:
     // Opens the position screen on the row (-1: empty) in create or modify mode.

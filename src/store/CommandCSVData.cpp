@@ -15,6 +15,7 @@
 #include "core/MException.h"
 #include "core/PathText.h"
 #include "core/RegularFile.h"
+#include "store/WorkTick.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ bool CommandCSVData::LoadFile(const std::string& fileName, std::string& errorTex
     while (!std::feof(File)) {
         const ssize_t length = ::getline(&buffer, &capacity, File);
         ++LineCounter;
+        WorkTick::Row();
         if (length < 0 && std::ferror(File)) {
             // A read error does not end in end of file (a directory, a failing device): the load
             // ends here.

@@ -1,6 +1,7 @@
 #pragma once
 // The tick of long work over a view's rows that cannot stop halfway (a sort, the filters applied,
-// a column's values collected, a new window's fill). Such work calls Row() once a row, and every
+// a column's values collected, a new window's fill, an import's lines read and rows checked and
+// sent). Such work calls Row() once a row, and every
 // kRows-th call ticks the function that whoever started the work installed meanwhile (Scope): it
 // shows the work's progress and keeps the windows painted, and must change no view. Without one a
 // tick costs a test. GUI thread only.

@@ -1,0 +1,242 @@
+// The imports at their windows as a user starts them (the import action's file dialog answered
+// with a file of N rows, every row good): a day's positions file at the positions window and an
+// accounts file at the accounts window, each from the action to the pending-operations dialog that
+// follows it. For each: its time ("ms"), the longest stretch without a painted frame
+// ("longest_unpainted_frame_ms", PaintTimes, while a screen asks for paints), when the
+// progress first showed, the longest time between two showings of it ("longest_unpainted_ms")
+// and the time from its last showing to the end ("after_progress_ms": the import data freed, the
+// log closed), and the process's resident memory before it and at its most ("rss_extra_mb", the
+// peak over the start). Goal: no wait over 0.5 s without the progress or a
+// painted frame. The rows go into the session's queue; no server reads them here.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientBenchSetup.h"
+#include "benchsupport/ScreenAskingPaints.h"
+#include "client/TAccountsGridForm.h"
+#include "client/TPositionsGridForm.h"
+#include "grid/TitleManager.h"
+#include "session/KVNEventManager.h"
+#include "store/KB_Position.h"
+#include "store/KR_Account.h"
+#include "store/TInterfaceView.h"
+#include "toolkit/Form.h"
+#include "toolkit/PaintTimes.h"
+#include "toolkit/UiHost.h"
+
+namespace {
+
+double ImportWallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
+double StatusMb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    return 0;
+}
+
+// Starts the peak resident memory afresh.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// No one at the screen: the file dialog answers with the file, every box with OK, a form (the
+// pending-operations dialog) is left at once; every showing of a progress is noted.
+class ImportHost : public UiHost {
+public:
+    int MessageBox(QWidget*, const std::string&, const std::string&, BoxIcon, BoxButtons) override {
+        return mrOk;
+    }
+    int RunModal(Form&) override { return mrCancel; }
+    bool ChooseFont(QWidget*, FontSpec&) override { return false; }
+    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
+    bool PrintSetup(QWidget*, QPrinter*) override { return false; }
+    bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
+    std::string ClipboardText() override { return {}; }
+    void SetClipboardText(std::string_view) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+    void ProcessMessages() override { QApplication::processEvents(); }
+    bool ShowProgress(QWidget*, const std::string&, const std::string&, int, int, bool) override {
+        ProcessMessages();
+        shown.push_back(ImportWallMs());
+        mostMb = std::max(mostMb, StatusMb("VmRSS"));
+        return true;
+    }
+    void AlertSound(const std::string&) override {}
+
+    std::string file;
+    std::vector<double> shown;
+    double mostMb = 0;
+
+protected:
+    bool ShowOpenFile(QWidget*, const FileDialogSpec&, std::string& path) override {
+        path = file;
+        return true;
+    }
+    bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
+};
+
+std::string ImportNumbered(const char* prefix, int number) {
+    return prefix + std::to_string(number);
+}
+
+// 10,000 instrument definitions "SYM<n>" of class "CLS<n / 4>", and 10,000 accounts "ACC<n>".
+constexpr int kInstruments = 10000;
+constexpr int kAccounts = 10000;
+
+void FillImportReferenceData(KVNEventManager& session) {
+    session.Instruments.resize(kInstruments);
+    for (int i = 0; i < kInstruments; ++i) {
+        BraeGroupInstrumentDefinition& definition = session.Instruments[static_cast<std::size_t>(i)];
+        definition.Group.SetText("OP");
+        definition.Instrument.SetText(ImportNumbered("I", i).c_str());
+        definition.CallPutCode.Set(i % 2 ? EnumBraeInstrumentCallPutCode::Put
+                                         : EnumBraeInstrumentCallPutCode::Call);
+        definition.StrikePrice.SetText(std::to_string(100 + i % 4).c_str());
+        definition.ExpirationDate.SetText("20301220", 8);
+        definition.ClassSymbol.SetText(ImportNumbered("CLS", i / 4).c_str());
+        definition.ExternalSymbol.SetText(ImportNumbered("SYM", i).c_str());
+    }
+    for (int i = 0; i < kAccounts; ++i) {
+        KR_Account account;
+        account.AccountNumber.SetText(ImportNumbered("ACC", i).c_str());
+        account.AccountId.SetText(std::to_string(i + 1).c_str());
+        session.Accounts.Store(account, true);
+    }
+}
+
+void WritePositions(const std::string& file, int rows) {
+    std::ofstream out(file);
+    out << "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;StrikePrice;"
+           "LongQuantity;ShortQuantity\n";
+    for (int row = 0; row < rows; ++row) {
+        const int i = row % kInstruments;
+        out << "20261201;" << ImportNumbered("ACC", row % kAccounts) << ';';
+        if (row % 2)
+            out << ImportNumbered("SYM", i) << ";;;;;";
+        else
+            out << ';' << ImportNumbered("CLS", i / 4) << ";20301220;" << (i % 2 ? "P" : "Call") << ';'
+                << 100 + i % 4 << ".00;";
+        out << row % 100 + 1 << ";0\n";
+    }
+}
+
+void WriteAccounts(const std::string& file, int rows) {
+    std::ofstream out(file);
+    out << "AffiliatedCie;AccountNumber;AccountType;AccountOwnerType;OwnerId;HedgeSpec;Name;Address;City;"
+           "State;ZipPostalCode;Phone;Fax;Email;CountryCode\n";
+    for (int i = 0; i < rows; ++i)
+        out << "Affiliate;IM-" << i << ";Client;CanadianBank;OWN" << i
+            << ";Hedger;Name;1 Road;Town;ST;12345;555-0100;;mail@example.com;CA\n";
+}
+
+void BM_ImportAtTheWindow(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const bool positions = state.range(1) == 0;
+    benchsetup::ServerSettings settings(benchsetup::QuietServer());
+    {
+        std::ofstream ini(settings.directory + "/Korvane.ini", std::ios::app);
+        ini << "WorkingDir=" << settings.directory << "\n";
+    }
+    KVNEventManager session;
+    benchsetup::LogIn(session, *settings.server, "part");
+    if (positions) FillImportReferenceData(session);
+    ImportHost host;
+    host.file = settings.directory + (positions ? "/positions.csv" : "/accounts.csv");
+    if (positions)
+        WritePositions(host.file, rows);
+    else
+        WriteAccounts(host.file, rows);
+    UiHost* previous = SetUi(&host);
+    QMdiArea area;
+    area.resize(1280, 800);
+    area.show();
+    TitleManager titles({"AccountNumber", "ReportDate"}, "Titles");
+    BaseGridConfig config;
+    config.SettingsFileName = settings.directory + "/Windows.ini";
+    config.WorkingDirectory = settings.directory;
+    config.WindowSection = positions ? "Positions1" : "Accounts1";
+    config.TitlesSection = "Titles";
+    config.WindowTitle = config.WindowSection;
+    TKVNGrid* window =
+        positions ? static_cast<TKVNGrid*>(new TPositionsGridForm(&area, config, &titles, &session,
+                                                                  new TInterfaceView<KB_Position>))
+                  : static_cast<TKVNGrid*>(new TAccountsGridForm(&area, ChildType::Accounts, config, &titles,
+                                                                 &session, new TInterfaceView<KR_Account>));
+    window->Show();
+    ScreenAskingPaints screen;
+    PaintTimes paints;
+    QApplication::processEvents();
+    const auto ms = [](PaintTimes::Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    std::vector<double> times, frames, gaps, firsts, extras, befores, tails;
+    for (auto _ : state) {
+        session.MessageQueue.Clear();
+        session.PendingCommands.clear();
+        QApplication::processEvents();
+        host.shown.clear();
+        paints.Clear();
+        const double before = StatusMb("VmRSS");
+        ResetPeak();
+        host.mostMb = 0;
+        const auto startAt = PaintTimes::Clock::now();
+        const double start = ImportWallMs();
+        window->ImportFromDialog();
+        const double end = ImportWallMs();
+        const auto endAt = PaintTimes::Clock::now();
+        if (window->ImportCounter != rows) state.SkipWithError("rows not sent");
+        double gap = 0, at = start;
+        for (const double shown : host.shown) {
+            gap = std::max(gap, shown - at);
+            at = shown;
+        }
+        gap = std::max(gap, end - at);
+        tails.push_back(end - at);
+        times.push_back(end - start);
+        frames.push_back(ms(paints.LongestStretch(startAt, endAt)));
+        gaps.push_back(gap);
+        firsts.push_back(host.shown.empty() ? 0 : host.shown.front() - start);
+        befores.push_back(before);
+        extras.push_back(std::max(StatusMb("VmHWM"), host.mostMb) - before);
+    }
+    delete window->SubWindow();
+    SetUi(previous);
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    };
+    state.counters["ms"] = median(times);
+    state.counters["longest_unpainted_frame_ms"] = median(frames);
+    state.counters["longest_unpainted_ms"] = median(gaps);
+    state.counters["first_progress_ms"] = median(firsts);
+    state.counters["after_progress_ms"] = median(tails);
+    state.counters["rss_before_mb"] = median(befores);
+    state.counters["rss_extra_mb"] = median(extras);
+    state.counters["goal_ms"] = 500;
+}
+// Rows, then 0 for positions and 1 for accounts.
+BENCHMARK(BM_ImportAtTheWindow)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
