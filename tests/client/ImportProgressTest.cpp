@@ -192,3 +192,56 @@ TEST_F(ImportProgressTest, ALargeImportShowsItsProgressWithoutACancelAndSendsEve
                   std::string::npos);
     }
 }
+
+// The connection drops while the rows are read: the import runs to its end all the same (no row is
+// sent before it), and the pending-operations dialog that follows says so: every row it sent
+// failed with the connection, each named once in the log's execution report.
+TEST_F(ImportProgressTest, AConnectionLostDuringTheImportFailsEveryRowOnceInItsLog) {
+    constexpr int kRows = 12500;
+    const std::string file = dir.File("positions.csv");
+    std::string text = kPositionFileHeader;
+    for (int i = 1; i <= kRows; ++i)
+        text += "20261201;NW-100;ABC 20301220 C 125.00;;;;;" + std::to_string(i) + ";0\n";
+    TestTempDir::Write(file, text);
+    TKVNGrid& window = Track(new SlowPositionsWindow(&area, Config("Positions"), &titles, session.get()));
+    const uint32_t first = session->SequenceCounter + 1;
+    bool dropped = false;
+    ui.cancelProgress = [&](const ScriptedUi::ProgressShown&) {
+        if (!dropped) {
+            dropped = true;
+            server->RefuseConnections(true);
+            server->DropConnections(false);
+        }
+        return true;
+    };
+    ui.ExpectOpenFile(file);
+    ClientGridFixture::Shown shown;
+    ExpectPendingOperations(shown, window);
+    ActionList::UpdateAll();
+    Activate(&area);
+    window.Grid()->setFocus();
+    PlatformKey(area.windowHandle(), Qt::Key_I, Qt::ControlModifier, "i");
+    ui.cancelProgress = nullptr;
+    EXPECT_EQ(ui.Pending(), 0u);
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(window.ImportCounter, kRows);
+    EXPECT_EQ(shown.result, "Connection Failure.");
+    EXPECT_TRUE(session->PendingCommands.empty());
+    const std::string log = TestTempDir::Read(window.ImportLogFileName());
+    const std::size_t report = log.find("Execution Report data ...");
+    ASSERT_NE(report, std::string::npos);
+    std::vector<std::string> failed;
+    for (std::size_t at = log.find('\n', report); at != std::string::npos && at + 1 < log.size();
+         at = log.find('\n', at + 1)) {
+        const std::string line = log.substr(at + 1, log.find('\n', at + 1) - at - 1);
+        if (!line.empty()) failed.push_back(line);
+    }
+    ASSERT_EQ(failed.size(), std::size_t(kRows));
+    for (int i = 0; i < kRows; i += 2500)
+        EXPECT_EQ(
+            failed[std::size_t(i)].rfind(std::to_string(first + 1 + uint32_t(i)) +
+                                             ";Failure with the connection to the server;Position Import  - ",
+                                         0),
+            0u)
+            << failed[std::size_t(i)];
+}
