@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <algorithm>
 #include <chrono>
@@ -22,9 +23,11 @@
 #include "ClientBenchSetup.h"
 #include "benchsupport/ScreenAskingPaints.h"
 #include "client/TAccountsGridForm.h"
+#include "client/TCommandHistoryGridForm.h"
 #include "client/TPositionsGridForm.h"
 #include "grid/TitleManager.h"
 #include "session/KVNEventManager.h"
+#include "store/CommandHistory.h"
 #include "store/KB_Position.h"
 #include "store/KR_Account.h"
 #include "store/TInterfaceView.h"
@@ -238,5 +241,94 @@ BENCHMARK(BM_ImportAtTheWindow)
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The server's answers after a day's positions file of N rows (the demo's instrument and account,
+// every row accepted), at a positions window beside a command-history window: the import, then the
+// main window's timer as it runs while the pending-operations dialog is up, each tick either the
+// session's pump or the windows' refresh, the windows painted between two ticks, until every
+// command is answered. Reported: the time to the last answer ("answers_ms"), the longest single
+// pump ("longest_pump_ms") and refresh ("longest_refresh_ms"), and the longest stretch without a
+// painted frame over them ("longest_unpainted_frame_ms").
+void BM_AnswersAfterTheImport(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    benchsetup::ServerSettings settings(benchsetup::QuietServer());
+    {
+        std::ofstream ini(settings.directory + "/Korvane.ini", std::ios::app);
+        ini << "WorkingDir=" << settings.directory << "\n";
+    }
+    KVNEventManager session;
+    benchsetup::LogIn(session, *settings.server, "part");
+    ImportHost host;
+    host.file = settings.directory + "/positions.csv";
+    {
+        std::ofstream out(host.file);
+        out << "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;StrikePrice;"
+               "LongQuantity;ShortQuantity\n";
+        for (int row = 0; row < rows; ++row)
+            out << "20261201;NW-100;ABC 20301220 C 125.00;;;;;" << row % 100 + 1 << ";0\n";
+    }
+    UiHost* previous = SetUi(&host);
+    QMdiArea area;
+    area.resize(1280, 800);
+    area.show();
+    TitleManager titles({"AccountNumber", "ReportDate", "SequenceNumber", "CommandStatus", "Description"},
+                        "Titles");
+    BaseGridConfig config;
+    config.SettingsFileName = settings.directory + "/Windows.ini";
+    config.WorkingDirectory = settings.directory;
+    config.WindowSection = "Positions1";
+    config.TitlesSection = "Titles";
+    config.WindowTitle = config.WindowSection;
+    auto* window = new TPositionsGridForm(&area, config, &titles, &session, new TInterfaceView<KB_Position>);
+    window->Show();
+    config.WindowSection = config.WindowTitle = "CommandHistory1";
+    auto* history =
+        new TCommandHistoryGridForm(&area, config, &titles, &session, new TInterfaceView<CommandHistory>);
+    history->Show();
+    session.RefreshGrids();
+    ScreenAskingPaints screen;
+    PaintTimes paints;
+    QApplication::processEvents();
+    const auto ms = [](PaintTimes::Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    for (auto _ : state) {
+        window->ImportFromDialog();
+        if (window->ImportCounter != rows) state.SkipWithError("rows not sent");
+        paints.Clear();
+        const auto startAt = PaintTimes::Clock::now();
+        double longestPump = 0, longestRefresh = 0;
+        const double start = ImportWallMs();
+        bool pump = true;
+        while (!session.PendingCommands.empty()) {
+            if (ImportWallMs() - start > 600000) {
+                state.SkipWithError("answers missing");
+                break;
+            }
+            const double at = ImportWallMs();
+            if (pump)
+                session.ProcessEvents();
+            else
+                session.RefreshGrids();
+            (pump ? longestPump : longestRefresh) =
+                std::max(pump ? longestPump : longestRefresh, ImportWallMs() - at);
+            pump = !pump;
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        session.RefreshGrids();
+        QApplication::processEvents();
+        const auto endAt = PaintTimes::Clock::now();
+        state.counters["answers_ms"] = ImportWallMs() - start;
+        state.counters["longest_pump_ms"] = longestPump;
+        state.counters["longest_refresh_ms"] = longestRefresh;
+        state.counters["longest_unpainted_frame_ms"] = ms(paints.LongestStretch(startAt, endAt));
+        state.counters["history_rows"] = history->View()->GetDisplayedRowCount();
+    }
+    delete history->SubWindow();
+    delete window->SubWindow();
+    SetUi(previous);
+    state.counters["goal_ms"] = 500;
+}
+BENCHMARK(BM_AnswersAfterTheImport)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
