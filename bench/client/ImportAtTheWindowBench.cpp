@@ -329,6 +329,11 @@ void BM_AnswersAfterTheImport(benchmark::State& state) {
     SetUi(previous);
     state.counters["goal_ms"] = 500;
 }
-BENCHMARK(BM_AnswersAfterTheImport)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AnswersAfterTheImport)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

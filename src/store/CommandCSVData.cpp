@@ -112,6 +112,11 @@ bool CommandCSVData::LoadFile(const std::string& fileName, std::string& errorTex
 void CommandCSVData::CheckFieldCount(bool header) {
     std::string_view text(ReadText);
     if (text.ends_with('\r')) text.remove_suffix(1);
+    // A carriage return before the line's end is no text of it: the file's lines end in one alone
+    // (a spreadsheet's Macintosh format), which would read the whole file as its header, or a field
+    // holds one, which would go out with it.
+    if (text.substr(0, text.find_last_not_of('\r') + 1).find('\r') != std::string_view::npos)
+        ThrowMException(1, "The line holds a carriage return before its end");
     const int32_t fields = text.empty() ? 0 : static_cast<int32_t>(std::ranges::count(text, ';')) + 1;
     if (header) {
         HeaderFields = fields;

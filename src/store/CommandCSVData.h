@@ -70,7 +70,8 @@ public:
 
 protected:
     // Takes the field count of the header's line, or raises for a later line whose count differs:
-    // its fields would go into the columns of others. A line with no text but its line end has no
+    // its fields would go into the columns of others. Raises for any line, the header's too, that
+    // holds a carriage return before the ones that end it. A line with no text but its line end has no
     // fields and is read as a row of empty fields; after a header with no text no line is counted.
     void CheckFieldCount(bool header);
 

@@ -396,3 +396,43 @@ TEST_F(AccountImportTest, AnErrorAnsweredAtOnceForOneAccountEndsTheImportInFailu
     ASSERT_NE(heading, std::string::npos) << log;
     EXPECT_NE(log.find("Refused for the test", heading), std::string::npos);
 }
+
+// A carriage return inside a line is no text of the file: a file whose lines end in a carriage
+// return alone (as a spreadsheet's Macintosh format saves it) read as its header alone and ended
+// in "Success." with none of its accounts sent; a field holding one went out with it. Either line
+// is refused as one the file cannot hold, and the import ends in failure, sending nothing.
+TEST_F(AccountImportTest, ALineHoldingACarriageReturnIsRefusedNotTakenForTheHeaderOrSent) {
+    WriteSettings(dir.Path());
+    auto& window = Track(new TAccountsGridForm(&area, ChildType::Accounts, Config("Accounts"), &titles,
+                                               session.get(), new TInterfaceView<KR_Account>));
+    std::string macHeader = kAccountFileHeader;
+    macHeader.back() = '\r';
+    const struct {
+        const char* name;
+        std::string file;
+        std::string firstError;
+    } cases[] = {
+        {"lines ended by a carriage return alone",
+         macHeader + ";IMP-1;1;A;OWN1;H;One;1 Road;Town;ST;12345;;;;CA\r"
+                     ";IMP-2;1;A;OWN2;H;Two;2 Road;Town;ST;12345;;;;CA\r",
+         "Line 1: Invalid data file format"},
+        {"a carriage return in a field",
+         std::string(kAccountFileHeader) + ";IMP-1;1;A;OWN1;H;On\re;1 Road;Town;ST;12345;;;;CA\r\n",
+         "Line 2: Invalid data file format"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("returns.csv");
+        TestTempDir::Write(path, c.file);
+        const std::size_t before = Queued().size();
+        ui.ExpectOpenFile(path);
+        ClientGridFixture::Shown shown;
+        ExpectPendingOperations(shown, window);
+        window.ImportAction->trigger();
+        EXPECT_EQ(ui.Pending(), 0u);
+        EXPECT_EQ(shown.result, "Failure.");
+        EXPECT_EQ(shown.firstError, c.firstError);
+        EXPECT_EQ(window.ImportCounter, 0);
+        EXPECT_TRUE(QueuedSince(before).empty());
+    }
+}
