@@ -9,9 +9,12 @@
 #include <X11/ICE/ICElib.h>
 #include <X11/ICE/ICEutil.h>
 #include <X11/SM/SMlib.h>
-// libICE's names for int, which the headers below use for names of their own.
+// libICE's names for int and its truth values, which the headers below and the sources compiled
+// after this one in a unity batch use for names of their own.
 #undef Bool
 #undef Status
+#undef True
+#undef False
 #include <gtest/gtest.h>
 
 #include <QApplication>
