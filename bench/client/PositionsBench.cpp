@@ -71,9 +71,12 @@ void BM_PositionImport(benchmark::State& state) {
             out << row % 100 + 1 << ";0\n";
         }
     }
+    // A session logged in, as the window's import takes none other.
+    const benchsetup::ServerSettings settings(benchsetup::QuietServer());
     for (auto _ : state) {
         state.PauseTiming();
         auto session = std::make_unique<KVNEventManager>();
+        benchsetup::LogIn(*session, *settings.server);
         FillReferenceData(*session, kInstruments, kAccounts);
         std::FILE* log = std::fopen((directory + "/import.log").c_str(), "w");
         state.ResumeTiming();
@@ -84,8 +87,12 @@ void BM_PositionImport(benchmark::State& state) {
         data.WriteImportSummary(log, importer.Sent(), true);
         std::fclose(log);
         state.PauseTiming();
-        if (importer.Sent() != kRows) state.SkipWithError("rows refused");
+        const bool allSent = importer.Sent() == kRows;
         session.reset();
+        if (!allSent) {
+            state.SkipWithError("rows refused");
+            break;
+        }
         state.ResumeTiming();
     }
     std::filesystem::remove_all(directory);
