@@ -96,9 +96,12 @@ void BM_PositionEntriesShownDone(benchmark::State& state) {
         while (!session.PendingCommands.empty()) session.ProcessEvents();
         session.RefreshGrids();
         state.PauseTiming();
-        if (sent != kCommands || setup->Rows() != kCommands)
-            state.SkipWithError("the window does not show every command");
+        const bool shown = sent == kCommands && setup->Rows() == kCommands;
         setup.reset();
+        if (!shown) {
+            state.SkipWithError("the window does not show every command");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kCommands);

@@ -70,7 +70,10 @@ void BM_HistoricalAnswerShown(benchmark::State& state) {
         state.ResumeTiming();
         setup.session->RefreshGrids();
         state.PauseTiming();
-        if (setup.Rows() != kRows) state.SkipWithError("the window does not show every row");
+        if (setup.Rows() != kRows) {
+            state.SkipWithError("the window does not show every row");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -84,12 +87,17 @@ void BM_HistoricalAnswerDeleted(benchmark::State& state) {
         state.PauseTiming();
         setup.StoreAnswer();
         setup.session->RefreshGrids();
-        if (setup.Rows() != kRows) state.SkipWithError("the window does not show every row");
+        if (setup.Rows() != kRows) {
+            state.SkipWithError("the window does not show every row");
+            break;
+        }
         state.ResumeTiming();
         setup.window->DeleteAnswer();
         state.PauseTiming();
-        if (setup.Rows() != 0 || !setup.session->HistoricalSubmissions.Records.empty())
+        if (setup.Rows() != 0 || !setup.session->HistoricalSubmissions.Records.empty()) {
             state.SkipWithError("rows left after the deletion");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows);

@@ -31,9 +31,12 @@ void BM_SendPositionEntries(benchmark::State& state) {
             sent += session.SendCommand(
                 entry, {EnumActionType::Add, EnumBusinessItemType::Position, "Import position", false});
         state.PauseTiming();
-        if (sent != count) state.SkipWithError("the session refused commands");
         benchmark::DoNotOptimize(session.MessageQueue.GetCount());
         setup.reset();
+        if (sent != count) {
+            state.SkipWithError("the session refused commands");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);

@@ -81,9 +81,13 @@ void MeasureLogins(benchmark::State& state, SessionBenchSetup& setup, const Load
         sessionCpu += ThreadCpuSeconds() - start;
         sessionSystem += ThreadSystemSeconds() - startSystem;
         state.PauseTiming();
-        if (setup.session->Positions.Records.size() != messages / 2) state.SkipWithError("positions missing");
+        const bool loaded = setup.session->Positions.Records.size() == messages / 2;
         setup.LogOut();
         floorCpu += replay.ReadPlain().cpuSeconds;
+        if (!loaded) {
+            state.SkipWithError("positions missing");
+            break;
+        }
         state.ResumeTiming();
     }
     ReportCpu(state, sessionCpu, sessionSystem, floorCpu);

@@ -738,9 +738,13 @@ void RefillNewWindows(benchmark::State& state, StoreSetup& setup, ChildType kind
         state.ResumeTiming();
         setup.session->RefreshGrids();
         state.PauseTiming();
-        if (view->GetAllRowCount() != rows + 1) state.SkipWithError("rows missing");
+        const bool whole = view->GetAllRowCount() == rows + 1;
         setup.session->UnregisterGridClient(0x7FFF0001);
         view.reset();
+        if (!whole) {
+            state.SkipWithError("rows missing");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * rows);
