@@ -1,6 +1,7 @@
 #pragma once
 // What the client benchmarks share: a loopback test server and a settings file naming it, in a
-// temporary directory taken as the executable's; and a session logged in to it.
+// temporary directory taken as the executable's; a session logged in to it; and a day's positions
+// file with the instruments and accounts it names.
 #include <unistd.h>
 
 #include <chrono>
@@ -12,8 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "brae/BraeGroupInstrumentDefinition.h"
 #include "core/IniFileLocation.h"
 #include "session/KVNEventManager.h"
+#include "store/KR_Account.h"
 #include "testserver/TestServer.h"
 
 namespace benchsetup {
@@ -71,6 +74,50 @@ inline void LogIn(KVNEventManager& session, testserver::TestServer& server, cons
     while (!session.IsConnected() || server.GetOpenSessionCount() != 1) session.ProcessEvents();
     session.Login(user, "secret");
     while (!session.LoggedIn || session.Loading) session.ProcessEvents();
+}
+
+inline std::string Numbered(const char* prefix, int number) {
+    return prefix + std::to_string(number);
+}
+
+// Instrument definitions "SYM<n>" of class "CLS<n / 4>", and accounts "ACC<n>", in the session.
+inline void FillReferenceData(KVNEventManager& session, int instruments, int accounts) {
+    session.Instruments.resize(static_cast<std::size_t>(instruments));
+    for (int i = 0; i < instruments; ++i) {
+        BraeGroupInstrumentDefinition& definition = session.Instruments[static_cast<std::size_t>(i)];
+        definition.Group.SetText("OP");
+        definition.Instrument.SetText(Numbered("I", i).c_str());
+        definition.CallPutCode.Set(i % 2 ? EnumBraeInstrumentCallPutCode::Put
+                                         : EnumBraeInstrumentCallPutCode::Call);
+        definition.StrikePrice.SetText(std::to_string(100 + i % 4).c_str());
+        definition.ExpirationDate.SetText("20301220", 8);
+        definition.ClassSymbol.SetText(Numbered("CLS", i / 4).c_str());
+        definition.ExternalSymbol.SetText(Numbered("SYM", i).c_str());
+    }
+    for (int i = 0; i < accounts; ++i) {
+        KR_Account account;
+        account.AccountNumber.SetText(Numbered("ACC", i).c_str());
+        account.AccountId.SetText(std::to_string(i + 1).c_str());
+        session.Accounts.Store(account, true);
+    }
+}
+
+// A day's positions file of `rows` rows over the reference data above: half by external symbol,
+// half by class symbol, call/put, strike and expiry.
+inline void WritePositionsFile(const std::string& file, int rows, int instruments, int accounts) {
+    std::ofstream out(file);
+    out << "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;StrikePrice;"
+           "LongQuantity;ShortQuantity\n";
+    for (int row = 0; row < rows; ++row) {
+        const int i = row % instruments;
+        out << "20261201;" << Numbered("ACC", row % accounts) << ';';
+        if (row % 2)
+            out << Numbered("SYM", i) << ";;;;;";
+        else
+            out << ';' << Numbered("CLS", i / 4) << ";20301220;" << (i % 2 ? "P" : "Call") << ';'
+                << 100 + i % 4 << ".00;";
+        out << row % 100 + 1 << ";0\n";
+    }
 }
 
 }  // namespace benchsetup

@@ -93,50 +93,9 @@ protected:
     bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
 };
 
-std::string ImportNumbered(const char* prefix, int number) {
-    return prefix + std::to_string(number);
-}
-
 // 10,000 instrument definitions "SYM<n>" of class "CLS<n / 4>", and 10,000 accounts "ACC<n>".
 constexpr int kInstruments = 10000;
 constexpr int kAccounts = 10000;
-
-void FillImportReferenceData(KVNEventManager& session) {
-    session.Instruments.resize(kInstruments);
-    for (int i = 0; i < kInstruments; ++i) {
-        BraeGroupInstrumentDefinition& definition = session.Instruments[static_cast<std::size_t>(i)];
-        definition.Group.SetText("OP");
-        definition.Instrument.SetText(ImportNumbered("I", i).c_str());
-        definition.CallPutCode.Set(i % 2 ? EnumBraeInstrumentCallPutCode::Put
-                                         : EnumBraeInstrumentCallPutCode::Call);
-        definition.StrikePrice.SetText(std::to_string(100 + i % 4).c_str());
-        definition.ExpirationDate.SetText("20301220", 8);
-        definition.ClassSymbol.SetText(ImportNumbered("CLS", i / 4).c_str());
-        definition.ExternalSymbol.SetText(ImportNumbered("SYM", i).c_str());
-    }
-    for (int i = 0; i < kAccounts; ++i) {
-        KR_Account account;
-        account.AccountNumber.SetText(ImportNumbered("ACC", i).c_str());
-        account.AccountId.SetText(std::to_string(i + 1).c_str());
-        session.Accounts.Store(account, true);
-    }
-}
-
-void WritePositions(const std::string& file, int rows) {
-    std::ofstream out(file);
-    out << "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;StrikePrice;"
-           "LongQuantity;ShortQuantity\n";
-    for (int row = 0; row < rows; ++row) {
-        const int i = row % kInstruments;
-        out << "20261201;" << ImportNumbered("ACC", row % kAccounts) << ';';
-        if (row % 2)
-            out << ImportNumbered("SYM", i) << ";;;;;";
-        else
-            out << ';' << ImportNumbered("CLS", i / 4) << ";20301220;" << (i % 2 ? "P" : "Call") << ';'
-                << 100 + i % 4 << ".00;";
-        out << row % 100 + 1 << ";0\n";
-    }
-}
 
 void WriteAccounts(const std::string& file, int rows) {
     std::ofstream out(file);
@@ -157,11 +116,11 @@ void BM_ImportAtTheWindow(benchmark::State& state) {
     }
     KVNEventManager session;
     benchsetup::LogIn(session, *settings.server, "part");
-    if (positions) FillImportReferenceData(session);
+    if (positions) benchsetup::FillReferenceData(session, kInstruments, kAccounts);
     ImportHost host;
     host.file = settings.directory + (positions ? "/positions.csv" : "/accounts.csv");
     if (positions)
-        WritePositions(host.file, rows);
+        benchsetup::WritePositionsFile(host.file, rows, kInstruments, kAccounts);
     else
         WriteAccounts(host.file, rows);
     UiHost* previous = SetUi(&host);

@@ -21,32 +21,6 @@
 
 namespace {
 
-std::string Numbered(const char* prefix, int number) {
-    return prefix + std::to_string(number);
-}
-
-// Instrument definitions "SYM<n>" of class "CLS<n / 4>", and accounts "ACC<n>".
-void FillReferenceData(KVNEventManager& session, int instruments, int accounts) {
-    session.Instruments.resize(static_cast<std::size_t>(instruments));
-    for (int i = 0; i < instruments; ++i) {
-        BraeGroupInstrumentDefinition& definition = session.Instruments[static_cast<std::size_t>(i)];
-        definition.Group.SetText("OP");
-        definition.Instrument.SetText(Numbered("I", i).c_str());
-        definition.CallPutCode.Set(i % 2 ? EnumBraeInstrumentCallPutCode::Put
-                                         : EnumBraeInstrumentCallPutCode::Call);
-        definition.StrikePrice.SetText(std::to_string(100 + i % 4).c_str());
-        definition.ExpirationDate.SetText("20301220", 8);
-        definition.ClassSymbol.SetText(Numbered("CLS", i / 4).c_str());
-        definition.ExternalSymbol.SetText(Numbered("SYM", i).c_str());
-    }
-    for (int i = 0; i < accounts; ++i) {
-        KR_Account account;
-        account.AccountNumber.SetText(Numbered("ACC", i).c_str());
-        account.AccountId.SetText(std::to_string(i + 1).c_str());
-        session.Accounts.Store(account, true);
-    }
-}
-
 // 100,000 rows against 10,000 definitions and 10,000 accounts: half by external symbol, half by
 // class symbol, call/put, strike and expiry.
 void BM_PositionImport(benchmark::State& state) {
@@ -56,28 +30,14 @@ void BM_PositionImport(benchmark::State& state) {
     char pattern[] = "/tmp/korvane-positions-bench-XXXXXX";
     const std::string directory = ::mkdtemp(pattern);
     const std::string file = directory + "/positions.csv";
-    {
-        std::ofstream out(file);
-        out << "ReportDate;AccountNumber;ExternalSymbol;ClassSymbol;ExpirationDate;CallPutCode;StrikePrice;"
-               "LongQuantity;ShortQuantity\n";
-        for (int row = 0; row < kRows; ++row) {
-            const int i = row % kInstruments;
-            out << "20261201;" << Numbered("ACC", row % kAccounts) << ';';
-            if (row % 2)
-                out << Numbered("SYM", i) << ";;;;;";
-            else
-                out << ';' << Numbered("CLS", i / 4) << ";20301220;" << (i % 2 ? "P" : "Call") << ';'
-                    << 100 + i % 4 << ".00;";
-            out << row % 100 + 1 << ";0\n";
-        }
-    }
+    benchsetup::WritePositionsFile(file, kRows, kInstruments, kAccounts);
     // A session logged in, as the window's import takes none other.
     const benchsetup::ServerSettings settings(benchsetup::QuietServer());
     for (auto _ : state) {
         state.PauseTiming();
         auto session = std::make_unique<KVNEventManager>();
         benchsetup::LogIn(*session, *settings.server);
-        FillReferenceData(*session, kInstruments, kAccounts);
+        benchsetup::FillReferenceData(*session, kInstruments, kAccounts);
         std::FILE* log = std::fopen((directory + "/import.log").c_str(), "w");
         state.ResumeTiming();
         TCommandCSVData<PositionImport> data;
@@ -103,7 +63,7 @@ BENCHMARK(BM_PositionImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 // lookup runs, a match every other time.
 void BM_ExternalSymbolKeystroke(benchmark::State& state) {
     KVNEventManager session;
-    FillReferenceData(session, 100000, 0);
+    benchsetup::FillReferenceData(session, 100000, 0);
     TPositionScreenForm form(nullptr, &session);
     form.mCreateMode = true;
     form.FormShow();
@@ -126,7 +86,7 @@ void BM_PositionsRefresh(benchmark::State& state) {
         KB_Position position;
         position.Key = BaseKey(i + 1, 20261201);
         position.ReportDate.SetText("20261201", 8);
-        position.AccountNumber.SetText(Numbered("ACC", i % 10000).c_str());
+        position.AccountNumber.SetText(benchsetup::Numbered("ACC", i % 10000).c_str());
         position.LongQuantity.SetValue(i % 1000);
         session.Positions.Store(position, true);
     }
