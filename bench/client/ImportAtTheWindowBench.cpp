@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ClientBenchSetup.h"
+#include "benchsupport/BenchUiHost.h"
 #include "benchsupport/ScreenAskingPaints.h"
 #include "client/TAccountsGridForm.h"
 #include "client/TCommandHistoryGridForm.h"
@@ -58,20 +59,8 @@ void ResetPeak() {
 
 // No one at the screen: the file dialog answers with the file, every box with OK, a form (the
 // pending-operations dialog) is left at once; every showing of a progress is noted.
-class ImportHost : public UiHost {
+class ImportHost : public BenchUiHost {
 public:
-    int MessageBox(QWidget*, const std::string&, const std::string&, BoxIcon, BoxButtons) override {
-        return mrOk;
-    }
-    int RunModal(Form&) override { return mrCancel; }
-    bool ChooseFont(QWidget*, FontSpec&) override { return false; }
-    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
-    bool PrintSetup(QWidget*, QPrinter*) override { return false; }
-    bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
-    std::string ClipboardText() override { return {}; }
-    void SetClipboardText(std::string_view) override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
     void ProcessMessages() override { QApplication::processEvents(); }
     bool ShowProgress(QWidget*, const std::string&, const std::string&, int, int, bool) override {
         ProcessMessages();
@@ -79,7 +68,6 @@ public:
         mostMb = std::max(mostMb, StatusMb("VmRSS"));
         return true;
     }
-    void AlertSound(const std::string&) override {}
 
     std::string file;
     std::vector<double> shown;
@@ -90,7 +78,6 @@ protected:
         path = file;
         return true;
     }
-    bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
 };
 
 // 10,000 instrument definitions "SYM<n>" of class "CLS<n / 4>", and 10,000 accounts "ACC<n>".

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "FourWindows.h"
+#include "benchsupport/BenchUiHost.h"
 #include "benchsupport/InterleavedSteps.h"
 #include "benchsupport/ScreenAskingPaints.h"
 #include "grid/BusinessObjectGrid.h"
@@ -60,37 +61,20 @@ double ResidentMb() {
 
 // No one at the screen: the print dialog notes when it came and is given up; the progress window
 // notes the memory, and is cancelled once kSheets sheets are printed.
-class PrintHost : public UiHost {
+class PrintHost : public BenchUiHost {
 public:
-    int MessageBox(QWidget*, const std::string&, const std::string&, BoxIcon, BoxButtons) override {
-        return mrOk;
-    }
-    int RunModal(Form&) override { return mrCancel; }
-    bool ChooseFont(QWidget*, FontSpec&) override { return false; }
-    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
     bool PrintSetup(QWidget*, QPrinter*) override {
         dialogCpu = interleaved::ClockMs(CLOCK_THREAD_CPUTIME_ID);
         dialogWall = PrintWallMs();
         return false;
     }
-    bool InputQuery(QWidget*, const std::string&, const std::string&, std::string&) override { return false; }
-    std::string ClipboardText() override { return {}; }
-    void SetClipboardText(std::string_view) override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
     void ProcessMessages() override { QApplication::processEvents(); }
     bool ShowProgress(QWidget*, const std::string&, const std::string& text, int done, int, bool) override {
         ProcessMessages();
         mostMb = std::max(mostMb, ResidentMb());
         return text.find("about") != std::string::npos || done < kSheets;
     }
-    void AlertSound(const std::string&) override {}
 
-protected:
-    bool ShowOpenFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-    bool ShowSaveFile(QWidget*, const FileDialogSpec&, std::string&) override { return false; }
-
-public:
     double dialogCpu = 0, dialogWall = 0;
     double mostMb = 0;
 };
